@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace dravik::sync_keys {
+
+// Credential-store entry of the bearer token (and, in old stores, a key-value key).
+inline const QString token = QStringLiteral("sync.token");
+inline const QString serverUrl = QStringLiteral("sync.server_url");
+inline const QString email = QStringLiteral("sync.email");
+inline const QString cursor = QStringLiteral("sync.cursor");
+inline const QString serverOverride = QStringLiteral("sync.server_override");
+
+} // namespace dravik::sync_keys
