@@ -1,0 +1,99 @@
+#include "core/utils/recurrence.h"
+
+#include "core/utils/dates.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace dravik {
+
+namespace detail {
+
+QDateTime addMonthClamped(const QDate& base, int months, int day)
+{
+    const QDate month = QDate(base.year(), base.month(), 1).addMonths(months);
+    return Dates::localMidnight(
+        QDate(month.year(), month.month(), std::min(day, month.daysInMonth())));
+}
+
+} // namespace detail
+
+namespace {
+
+enum class Step { weekly, monthly, yearly };
+
+Step stepOf(const QString& recurrence)
+{
+    if (recurrence == recurrence::weekly)
+        return Step::weekly;
+    if (recurrence == recurrence::yearly)
+        return Step::yearly;
+    return Step::monthly;
+}
+
+void projectRule(const Expense& rule, const QDateTime& start, const QDateTime& end,
+    std::vector<ProjectedExpense>& out)
+{
+    const auto firstDay = Dates::parseDay(rule.spentOn);
+    if (!firstDay)
+        return;
+    const QDateTime first = Dates::localMidnight(*firstDay);
+
+    QDateTime limit = end;
+    if (rule.recurrenceUntil) {
+        const auto until = Dates::parseKey(*rule.recurrenceUntil);
+        if (!until)
+            return;
+        limit = std::min(*until, end);
+    }
+
+    const Step step = stepOf(rule.recurrence);
+    QDateTime a = first;
+    for (int count = 0; a <= limit && count < maxRecurrenceSteps; ++count) {
+        if (a >= start)
+            out.push_back({rule, Dates::key(a)});
+        // Monthly and yearly steps are computed from the first payment, so a short month
+        // never pulls the later ones earlier.
+        switch (step) {
+        case Step::weekly:
+            // Elapsed time: across a daylight-saving change the local day can shift.
+            a = a.addSecs(604'800);
+            break;
+        case Step::yearly: {
+            const int years = a.date().year() - firstDay->year();
+            a = detail::addMonthClamped(*firstDay, 12 * (years + 1), firstDay->day());
+            break;
+        }
+        case Step::monthly: {
+            const QDate d = a.date();
+            const int months = 12 * (d.year() - firstDay->year()) + d.month() - firstDay->month();
+            a = detail::addMonthClamped(*firstDay, months + 1, firstDay->day());
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<ProjectedExpense> projectRecurring(
+    const std::vector<Expense>& rules, const QDateTime& start, const QDateTime& end)
+{
+    std::vector<ProjectedExpense> out;
+    for (const Expense& rule : rules) {
+        if (rule.recurrence == recurrence::none)
+            continue;
+        projectRule(rule, start, end, out);
+    }
+    return out;
+}
+
+QString occurrenceId(const QString& ruleId, const QString& dayKey)
+{
+    static const QUuid urlNamespace(QStringLiteral("6ba7b811-9dad-11d1-80b4-00c04fd430c8"));
+    const QString name = QStringLiteral("tallo:recur:") + ruleId + u':' + dayKey;
+    return QUuid::createUuidV5(urlNamespace, name).toString(QUuid::WithoutBraces);
+}
+
+} // namespace dravik
