@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/sql_value.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -11,6 +13,15 @@
 // Fields follow the tables' column order; the SQL name of each is its snake_case form.
 
 namespace dravik {
+
+class SqlRow;
+
+// Every record:
+// - fromRow() reads each column by its SQL name from the current row of a statement; for a
+//   query that aliases joined columns as "t.id", pass row.withPrefix("t"). A NULL in a
+//   NOT NULL column throws StoreError.
+// - toString() gives "Tag(id: ..., name: ..., ...)"; toJson() the camelCase diagnostic form
+//   (absent optional values are null), and toJsonText() the same in field order as text.
 
 struct Tag {
     QString id;
@@ -25,6 +36,8 @@ struct Tag {
     bool operator==(const Tag&) const = default;
     QString toString() const;
     QJsonObject toJson() const;
+    QString toJsonText() const;
+    static Tag fromRow(const SqlRow& row);
 };
 
 struct Expense {
@@ -44,6 +57,8 @@ struct Expense {
     bool operator==(const Expense&) const = default;
     QString toString() const;
     QJsonObject toJson() const;
+    QString toJsonText() const;
+    static Expense fromRow(const SqlRow& row);
 };
 
 struct WishlistItem {
@@ -63,6 +78,8 @@ struct WishlistItem {
     bool operator==(const WishlistItem&) const = default;
     QString toString() const;
     QJsonObject toJson() const;
+    QString toJsonText() const;
+    static WishlistItem fromRow(const SqlRow& row);
 };
 
 struct KeyValue {
@@ -72,7 +89,16 @@ struct KeyValue {
     bool operator==(const KeyValue&) const = default;
     QString toString() const;
     QJsonObject toJson() const;
+    QString toJsonText() const;
+    static KeyValue fromRow(const SqlRow& row);
 };
+
+// Change sets:
+// - toString() gives "ExpensesCompanion(id: Value(...), note: Value.absent(), ..., rowid: ...)".
+// - toColumns() gives the present fields as (SQL column name, value), in column order.
+// - checkInsert() throws IntegrityError naming, by camelCase field name, every field that
+//   the table requires on insert and that is absent. Updates need no check: each present
+//   value already has its column's type.
 
 // A change-set field: absent, or present with a value (which may itself be a null optional
 // for nullable columns). On insert an absent field takes the column default; on update it
@@ -108,6 +134,8 @@ struct TagsCompanion {
 
     bool operator==(const TagsCompanion&) const = default;
     QString toString() const;
+    ColumnValues toColumns() const;
+    void checkInsert() const;
 };
 
 struct ExpensesCompanion {
@@ -127,6 +155,8 @@ struct ExpensesCompanion {
 
     bool operator==(const ExpensesCompanion&) const = default;
     QString toString() const;
+    ColumnValues toColumns() const;
+    void checkInsert() const;
     // Stamps a write: `updatedAtMs` replaced, `pending` present and true, the rest unchanged.
     ExpensesCompanion copyWith(std::int64_t updatedAtMs) const;
 };
@@ -148,6 +178,8 @@ struct WishlistItemsCompanion {
 
     bool operator==(const WishlistItemsCompanion&) const = default;
     QString toString() const;
+    ColumnValues toColumns() const;
+    void checkInsert() const;
     WishlistItemsCompanion copyWith(std::int64_t updatedAtMs) const;
 };
 
@@ -159,6 +191,8 @@ struct KeyValuesCompanion {
     static KeyValuesCompanion insert(const QString& key, const QString& value);
     bool operator==(const KeyValuesCompanion&) const = default;
     QString toString() const;
+    ColumnValues toColumns() const;
+    void checkInsert() const;
 };
 
 // Hashes over every field in field order.

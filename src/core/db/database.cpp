@@ -1,0 +1,358 @@
+#include "core/db/database.h"
+
+#include "core/utils/clock.h"
+#include "platform/standard_folders.h"
+
+#include <QDir>
+
+#include <array>
+#include <string>
+
+namespace dravik {
+
+namespace {
+
+struct DefaultTag {
+    const char* id;
+    const char* name;
+    const char* color;
+    const char* icon;
+};
+
+// Same ids on every installation, so that two devices seeding alone agree after a sync.
+const std::array<DefaultTag, 6> kDefaultTags = {{
+    {"7a000001-0000-4000-8000-000000000001", "Еда", "#F0B13F", "food"},
+    {"7a000001-0000-4000-8000-000000000002", "Транспорт", "#419AED", "transport"},
+    {"7a000001-0000-4000-8000-000000000003", "Дом", "#5AAE69", "home"},
+    {"7a000001-0000-4000-8000-000000000004", "Развлечения", "#D977BF", "fun"},
+    {"7a000001-0000-4000-8000-000000000005", "Здоровье", "#F5688A", "health"},
+    {"7a000001-0000-4000-8000-000000000006", "Подписки", "#9585F4", "subs"},
+}};
+
+// Above this many ids a lookup is split over several statements (SQLite's parameter limit).
+constexpr int kIdsPerStatement = 500;
+
+QString locateInDocuments()
+{
+    const QString folder = StandardFolders::documents();
+    if (folder.isEmpty())
+        throw StoreError("The documents folder cannot be found");
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QString::fromLatin1(AppDatabase::kFileName));
+}
+
+template <typename R> QList<R> readAll(SqlStatement& s)
+{
+    QList<R> out;
+    while (s.step())
+        out.append(R::fromRow(s.row()));
+    return out;
+}
+
+template <typename R> QList<R> selectAll(SqlConnection& db, std::string_view sql)
+{
+    return readAll<R>(db.cached(sql));
+}
+
+// INSERT of the present columns; with `conflictKey`, an existing row with that key gets
+// exactly those columns instead. Only column names of our own tables go into the text;
+// values are bound.
+std::string insertSql(
+    std::string_view table, const ColumnValues& columns, std::string_view conflictKey = {})
+{
+    std::string names, params, updates;
+    for (const ColumnValue& c : columns) {
+        if (!names.empty()) {
+            names += ", ";
+            params += ", ";
+            updates += ", ";
+        }
+        names += '"';
+        names += c.column;
+        names += '"';
+        params += '?';
+        updates += '"';
+        updates += c.column;
+        updates += "\" = excluded.\"";
+        updates += c.column;
+        updates += '"';
+    }
+    std::string sql
+        = "INSERT INTO \"" + std::string(table) + "\" (" + names + ") VALUES (" + params + ")";
+    if (!conflictKey.empty())
+        sql += " ON CONFLICT(\"" + std::string(conflictKey) + "\") DO UPDATE SET " + updates;
+    return sql;
+}
+
+void insertRow(SqlConnection& db, std::string_view table, const ColumnValues& columns,
+    std::string_view conflictKey = {})
+{
+    SqlStatement& s = db.cached(insertSql(table, columns, conflictKey));
+    int i = 0;
+    for (const ColumnValue& c : columns)
+        s.bind(++i, c.value);
+    s.execute();
+}
+
+} // namespace
+
+AppDatabase::AppDatabase()
+    : core_(std::make_shared<detail::StoreCore>(&locateInDocuments))
+{
+}
+
+AppDatabase::AppDatabase(QString filePath)
+    : core_(std::make_shared<detail::StoreCore>([filePath] { return filePath; }))
+{
+}
+
+AppDatabase::~AppDatabase()
+{
+    close();
+}
+
+void AppDatabase::close()
+{
+    core_->worker.close();
+}
+
+bool AppDatabase::isClosed() const
+{
+    return core_->worker.isClosed();
+}
+
+std::int64_t AppDatabase::nowMs() const
+{
+    return clock().nowMs();
+}
+
+// ---- reactive queries ----
+
+WatchQuery<QList<Tag>> AppDatabase::watchTags()
+{
+    return watch<QList<Tag>>(Table::tags, [](SqlConnection& db) {
+        return selectAll<Tag>(
+            db, R"(SELECT * FROM "tags" WHERE "deleted" = 0 ORDER BY "sort_order" ASC)");
+    });
+}
+
+WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QString to)
+{
+    return watch<QList<Expense>>(Table::expenses, [from, to](SqlConnection& db) {
+        SqlStatement& s = db.cached(R"(SELECT * FROM "expenses")"
+                                    R"( WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)"
+                                    R"( ORDER BY "spent_on" DESC, "updated_at_ms" DESC)");
+        s.bindAll(from, to);
+        return readAll<Expense>(s);
+    });
+}
+
+WatchQuery<QList<WishlistItem>> AppDatabase::watchWishlist()
+{
+    return watch<QList<WishlistItem>>(Table::wishlistItems, [](SqlConnection& db) {
+        return selectAll<WishlistItem>(db,
+            R"(SELECT * FROM "wishlist_items" WHERE "deleted" = 0)"
+            R"( ORDER BY "purchased" ASC, "priority" ASC, "updated_at_ms" DESC)");
+    });
+}
+
+static QList<Expense> selectRecurring(SqlConnection& db)
+{
+    return selectAll<Expense>(
+        db, R"(SELECT * FROM "expenses" WHERE "deleted" = 0 AND "recurrence" <> 'none')");
+}
+
+WatchQuery<QList<Expense>> AppDatabase::watchRecurring()
+{
+    return watch<QList<Expense>>(Table::expenses, &selectRecurring);
+}
+
+// ---- one-shot queries ----
+
+QCoro::Task<QList<Expense>> AppDatabase::recurringTemplatesOnce()
+{
+    return run<QList<Expense>>(&selectRecurring);
+}
+
+QCoro::Task<QList<Expense>> AppDatabase::recentExpensesOnce()
+{
+    return run<QList<Expense>>([](SqlConnection& db) {
+        SqlStatement& s = db.cached(R"(SELECT * FROM "expenses")"
+                                    R"( WHERE "deleted" = 0 AND "recurrence" = 'none')"
+                                    R"( ORDER BY "updated_at_ms" DESC LIMIT ?)");
+        s.bindAll(kRecentExpensesLimit);
+        return readAll<Expense>(s);
+    });
+}
+
+QCoro::Task<QList<Expense>> AppDatabase::allExpensesOnce()
+{
+    return run<QList<Expense>>([](SqlConnection& db) {
+        return selectAll<Expense>(
+            db, R"(SELECT * FROM "expenses" WHERE "deleted" = 0 ORDER BY "spent_on" ASC)");
+    });
+}
+
+QCoro::Task<QList<Expense>> AppDatabase::expensesByIdsOnce(QStringList ids)
+{
+    if (ids.isEmpty())
+        co_return QList<Expense>();
+    std::function<QList<Expense>(SqlConnection&)> job = [ids](SqlConnection& db) {
+        QList<Expense> out;
+        for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
+            const qsizetype n = std::min<qsizetype>(kIdsPerStatement, ids.size() - start);
+            // Only the number of placeholders depends on the input.
+            std::string sql = R"(SELECT * FROM "expenses" WHERE "id" IN (?)";
+            for (qsizetype i = 1; i < n; ++i)
+                sql += ", ?";
+            sql += ')';
+            SqlStatement& s = db.cached(sql);
+            for (qsizetype i = 0; i < n; ++i)
+                s.bind(int(i + 1), ids[start + i]);
+            out.append(readAll<Expense>(s));
+        }
+        return out;
+    };
+    auto task = run<QList<Expense>>(std::move(job));
+    co_return co_await task;
+}
+
+QCoro::Task<QList<Tag>> AppDatabase::pendingTags()
+{
+    return run<QList<Tag>>([](SqlConnection& db) {
+        return selectAll<Tag>(db, R"(SELECT * FROM "tags" WHERE "pending" = 1)");
+    });
+}
+
+QCoro::Task<QList<Expense>> AppDatabase::pendingExpenses()
+{
+    return run<QList<Expense>>([](SqlConnection& db) {
+        return selectAll<Expense>(db, R"(SELECT * FROM "expenses" WHERE "pending" = 1)");
+    });
+}
+
+QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlist()
+{
+    return run<QList<WishlistItem>>([](SqlConnection& db) {
+        return selectAll<WishlistItem>(db, R"(SELECT * FROM "wishlist_items" WHERE "pending" = 1)");
+    });
+}
+
+// ---- writes ----
+
+QCoro::Task<> AppDatabase::upsertExpense(ExpensesCompanion changes)
+{
+    const ExpensesCompanion stamped = changes.copyWith(nowMs());
+    stamped.checkInsert();
+    std::function<void(SqlConnection&)> job = [columns = stamped.toColumns()](SqlConnection& db) {
+        insertRow(db, "expenses", columns, "id");
+    };
+    auto task = run<void>(std::move(job), Table::expenses);
+    co_await task;
+}
+
+QCoro::Task<> AppDatabase::upsertWishlistItem(WishlistItemsCompanion changes)
+{
+    const WishlistItemsCompanion stamped = changes.copyWith(nowMs());
+    stamped.checkInsert();
+    std::function<void(SqlConnection&)> job = [columns = stamped.toColumns()](SqlConnection& db) {
+        insertRow(db, "wishlist_items", columns, "id");
+    };
+    auto task = run<void>(std::move(job), Table::wishlistItems);
+    co_await task;
+}
+
+QCoro::Task<> AppDatabase::softDeleteExpense(QString id)
+{
+    return run<void>(
+        [id, now = nowMs()](SqlConnection& db) {
+            db.cached(R"(UPDATE "expenses" SET "updated_at_ms" = ?, "deleted" = 1, "pending" = 1)"
+                      R"( WHERE "id" = ?)")
+                .bindAll(now, id)
+                .execute();
+        },
+        Table::expenses);
+}
+
+QCoro::Task<> AppDatabase::softDeleteWishlistItem(QString id)
+{
+    return run<void>(
+        [id, now = nowMs()](SqlConnection& db) {
+            db.cached(R"(UPDATE "wishlist_items" SET "updated_at_ms" = ?, "deleted" = 1,)"
+                      R"( "pending" = 1 WHERE "id" = ?)")
+                .bindAll(now, id)
+                .execute();
+        },
+        Table::wishlistItems);
+}
+
+// ---- key-value pairs ----
+
+QCoro::Task<std::optional<QString>> AppDatabase::getValue(QString key)
+{
+    return run<std::optional<QString>>([key](SqlConnection& db) {
+        return db.cached(R"(SELECT "value" FROM "key_values" WHERE "key" = ?)")
+            .bindAll(key)
+            .first([](const SqlRow& row) { return row.text("value"); });
+    });
+}
+
+QCoro::Task<> AppDatabase::setValue(QString key, QString value)
+{
+    const KeyValuesCompanion pair = KeyValuesCompanion::insert(key, value);
+    return run<void>([columns = pair.toColumns()](
+                         SqlConnection& db) { insertRow(db, "key_values", columns, "key"); },
+        Table::keyValues);
+}
+
+QCoro::Task<> AppDatabase::deleteValue(QString key)
+{
+    return run<void>(
+        [key](SqlConnection& db) {
+            db.cached(R"(DELETE FROM "key_values" WHERE "key" = ?)").bindAll(key).execute();
+        },
+        Table::keyValues);
+}
+
+// ---- seeding ----
+
+static std::int64_t countTags(SqlConnection& db)
+{
+    // Deleted rows count: a store that ever held a tag is never seeded again.
+    return *db.cached(R"(SELECT COUNT(*) AS "n" FROM "tags")").first([](const SqlRow& row) {
+        return row.int64("n");
+    });
+}
+
+QCoro::Task<> AppDatabase::seedIfEmpty()
+{
+    // Only the shared core is used past the first wait.
+    auto core = core_;
+    auto countTask = runOn<std::int64_t>(core, &countTags);
+    const std::int64_t count = co_await countTask;
+    if (count > 0)
+        co_return;
+
+    const std::int64_t now = clock().nowMs();
+    QList<ColumnValues> rows;
+    for (std::size_t i = 0; i < kDefaultTags.size(); ++i) {
+        const DefaultTag& t = kDefaultTags[i];
+        TagsCompanion tag;
+        tag.id = QString::fromUtf8(t.id);
+        tag.name = QString::fromUtf8(t.name);
+        tag.color = QString::fromUtf8(t.color);
+        tag.icon = QString::fromUtf8(t.icon);
+        tag.sortOrder = std::int64_t(i);
+        tag.updatedAtMs = now;
+        tag.checkInsert();
+        rows.append(tag.toColumns());
+    }
+    std::function<void(SqlConnection&)> insert = [rows](SqlConnection& db) {
+        for (const ColumnValues& columns : rows)
+            insertRow(db, "tags", columns);
+    };
+    auto insertTask = runOn<void>(core, wrapInTransaction<void>(std::move(insert)), Table::tags);
+    co_await insertTask;
+}
+
+} // namespace dravik

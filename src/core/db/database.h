@@ -1,0 +1,187 @@
+#pragma once
+
+#include "core/db/job.h"
+#include "core/db/records.h"
+#include "core/db/sql.h"
+#include "core/db/store_error.h"
+#include "core/db/table_set.h"
+#include "core/db/watch_query.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+#include <qcoro/qcorotask.h>
+
+namespace dravik {
+
+// The local store: the one object through which the application reads and writes
+// "tallo.sqlite".
+//
+// Threads. Create it, call it and await it on the UI thread. All SQL runs on the store's
+// own worker thread, one job at a time, in call order; awaiting callers resume on the UI
+// thread and never block. The file is opened (created, or its schema upgraded) by the first
+// job; if that fails, every operation fails with the same StoreError.
+//
+// Errors. Every failure (SQLite error, constraint violation, refused insert, closed store)
+// is a StoreError thrown into the awaiting caller.
+//
+// Writes. upsertExpense and upsertWishlistItem stamp the row (updated_at_ms = nowMs(),
+// pending = 1) whatever the change set says, insert it, and on an existing id update exactly
+// the columns present in the change set. Every write completes once SQLite has committed
+// it, and the reactive queries reading the written table then run again.
+//
+// Lifetime. close() ends the store: it waits for the jobs already queued, closes the file
+// and stops the worker; afterwards every operation fails. The destructor closes too.
+class AppDatabase {
+public:
+    static constexpr const char* kFileName = "tallo.sqlite";
+    static constexpr int kRecentExpensesLimit = 300;
+
+    // "tallo.sqlite" in the user's documents folder (StandardFolders::documents()).
+    AppDatabase();
+    // The file at `filePath` (tests, benchmarks, the screenshot renderer).
+    explicit AppDatabase(QString filePath);
+    ~AppDatabase();
+    AppDatabase(const AppDatabase&) = delete;
+    AppDatabase& operator=(const AppDatabase&) = delete;
+
+    void close();
+    bool isClosed() const;
+
+    // ---- reactive queries (see WatchQuery for the subscription rules) ----
+
+    // Live tags by sort_order.
+    WatchQuery<QList<Tag>> watchTags();
+    // Live expenses (templates included) with from <= spent_on <= to as text, later days
+    // first, then the most recently changed first.
+    WatchQuery<QList<Expense>> watchExpensesBetween(QString from, QString to);
+    // Live wishlist items: not yet bought first, then priority ascending, then the most
+    // recently changed first.
+    WatchQuery<QList<WishlistItem>> watchWishlist();
+    // Live templates of regular payments (recurrence other than "none"), in no set order.
+    WatchQuery<QList<Expense>> watchRecurring();
+
+    // ---- one-shot queries ----
+
+    QCoro::Task<QList<Expense>> recurringTemplatesOnce();
+    // Live ordinary expenses, most recently changed first, at most kRecentExpensesLimit.
+    QCoro::Task<QList<Expense>> recentExpensesOnce();
+    // Live expenses, templates included, by spent_on ascending.
+    QCoro::Task<QList<Expense>> allExpensesOnce();
+    // Every expense with one of `ids`, deleted ones included; no SQL for an empty list.
+    QCoro::Task<QList<Expense>> expensesByIdsOnce(QStringList ids);
+    // Rows with pending = 1, deleted ones included.
+    QCoro::Task<QList<Tag>> pendingTags();
+    QCoro::Task<QList<Expense>> pendingExpenses();
+    QCoro::Task<QList<WishlistItem>> pendingWishlist();
+
+    // ---- writes ----
+
+    // Stamped upserts. The change set must carry every column required on insert, also for
+    // an update; otherwise an IntegrityError and nothing is written.
+    QCoro::Task<> upsertExpense(ExpensesCompanion changes);
+    QCoro::Task<> upsertWishlistItem(WishlistItemsCompanion changes);
+    // Marks the row deleted and pending with a fresh stamp; an unknown id changes nothing.
+    QCoro::Task<> softDeleteExpense(QString id);
+    QCoro::Task<> softDeleteWishlistItem(QString id);
+
+    // ---- key-value pairs ----
+
+    QCoro::Task<std::optional<QString>> getValue(QString key);
+    QCoro::Task<> setValue(QString key, QString value);
+    // Removing an absent key does nothing.
+    QCoro::Task<> deleteValue(QString key);
+
+    // Writes the six default tags, in one transaction, when `tags` has never held a row.
+    QCoro::Task<> seedIfEmpty();
+
+    // Wall-clock milliseconds since the epoch, from the process clock.
+    std::int64_t nowMs() const;
+
+    // ---- transactions (used by the sync engine's apply step) ----
+    //
+    // Runs `job(SqlConnection&)` on the worker inside ONE transaction (BEGIN IMMEDIATE ...
+    // COMMIT); other store operations queue behind it until it ends. The job uses the
+    // connection directly: connection.cached(sql) for statements reused within and across
+    // jobs, connection.prepare(sql) for one-off ones, bind values as parameters only.
+    // Records can be read with Tag::fromRow(statement.row()) and so on.
+    //
+    // - After the commit, every reactive query that reads one of `touched` runs again;
+    //   pass every table the job may write.
+    // - If the job throws, the transaction is rolled back and the exception reaches the
+    //   awaiting caller unchanged; no query is notified.
+    // - The job must not call back into AppDatabase (it runs on the worker) and must not
+    //   begin or end transactions itself.
+    // - The result R is returned to the awaiting caller on the UI thread (void allowed).
+    //
+    // Example:
+    //   co_await db.transaction([rows](SqlConnection& c) {
+    //       auto& up = c.cached("UPDATE \"expenses\" SET \"pending\" = 0 WHERE \"id\" = ?");
+    //       for (const QString& id : rows) { up.reset(); up.bindAll(id).execute(); }
+    //   }, TableSet(Table::expenses) | Table::keyValues);
+    template <typename Job, typename R = std::invoke_result_t<Job&, SqlConnection&>>
+    QCoro::Task<R> transaction(Job job, TableSet touched) const
+    {
+        return runOn<R>(
+            core_, wrapInTransaction<R>(std::function<R(SqlConnection&)>(std::move(job))), touched);
+    }
+
+    // Builds a reactive query over custom SQL, for callers that need one beyond the above.
+    template <typename T>
+    WatchQuery<T> watch(TableSet reads, std::function<T(SqlConnection&)> query)
+    {
+        return WatchQuery<T>(core_, reads, std::move(query));
+    }
+
+private:
+    template <typename R>
+    static std::function<R(SqlConnection&)> wrapInTransaction(std::function<R(SqlConnection&)> job)
+    {
+        return [job = std::move(job)](SqlConnection& db) -> R {
+            db.execute("BEGIN IMMEDIATE");
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    job(db);
+                    db.execute("COMMIT");
+                } else {
+                    R result = job(db);
+                    db.execute("COMMIT");
+                    return result;
+                }
+            } catch (...) {
+                if (db.inTransaction())
+                    db.execute("ROLLBACK");
+                throw;
+            }
+        };
+    }
+
+    // Runs one job on the worker (no transaction of its own beyond SQLite's implicit one).
+    template <typename R>
+    QCoro::Task<R> run(std::function<R(SqlConnection&)> job, TableSet touched = {})
+    {
+        return runOn<R>(core_, std::move(job), touched);
+    }
+    // Same, for coroutines that must not touch `this` after their first wait.
+    template <typename R>
+    static QCoro::Task<R> runOn(std::shared_ptr<detail::StoreCore> core,
+        std::function<R(SqlConnection&)> job, TableSet touched = {})
+    {
+        // Named, not a temporary inside co_await: GCC mishandles those.
+        detail::JobAwaiter<R> awaiter(std::move(core), std::move(job), touched);
+        if constexpr (std::is_void_v<R>)
+            co_await awaiter;
+        else
+            co_return co_await awaiter;
+    }
+
+    std::shared_ptr<detail::StoreCore> core_;
+};
+
+} // namespace dravik
