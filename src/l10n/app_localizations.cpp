@@ -1,0 +1,78 @@
+#include "l10n/app_localizations.h"
+
+#include "l10n/app_localizations_en.h"
+#include "l10n/app_localizations_ru.h"
+
+namespace dravik {
+
+namespace {
+
+// Language subtags that were replaced by newer ones, read the way platforms read them.
+QString replaceOutdatedCode(const QString& code)
+{
+    static const std::pair<const char*, const char*> replaced[]
+        = {{"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}};
+    for (const auto& [from, to] : replaced) {
+        if (code == QLatin1String(from))
+            return QString::fromLatin1(to);
+    }
+    return code;
+}
+
+} // namespace
+
+QStringList supportedLanguages()
+{
+    return {QStringLiteral("en"), QStringLiteral("ru")};
+}
+
+QString languageCodeOf(const QString& localeName)
+{
+    qsizetype end = 0;
+    while (end < localeName.size()) {
+        const QChar c = localeName[end];
+        if (c == u'_' || c == u'-' || c == u'.' || c == u'@')
+            break;
+        ++end;
+    }
+    return replaceOutdatedCode(localeName.left(end).trimmed().toLower());
+}
+
+bool isSupportedLocale(const QString& localeName)
+{
+    return supportedLanguages().contains(languageCodeOf(localeName));
+}
+
+const AppLocalizations& lookupAppLocalizations(const QString& localeName)
+{
+    static const AppLocalizationsEn english;
+    static const AppLocalizationsRu russian;
+    const QString code = languageCodeOf(localeName);
+    if (code == QLatin1String("en"))
+        return english;
+    if (code == QLatin1String("ru"))
+        return russian;
+    throw UnsupportedLocaleError(
+        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". "
+                       "This is likely an issue with how the text tables were generated: "
+                       "every supported locale must have a text set.")
+            .arg(localeName)
+            .toStdString());
+}
+
+QString resolveLanguage(const std::optional<QString>& requested, const QStringList& systemLocales)
+{
+    const QStringList supported = supportedLanguages();
+    if (requested) {
+        const QString code = languageCodeOf(*requested);
+        return supported.contains(code) ? code : supported.first();
+    }
+    for (const QString& locale : systemLocales) {
+        const QString code = languageCodeOf(locale);
+        if (supported.contains(code))
+            return code;
+    }
+    return supported.first();
+}
+
+} // namespace dravik
