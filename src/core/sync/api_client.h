@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/db/records.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+
+namespace dravik {
+
+// The result of a successful code check.
+struct VerifyResult {
+    QString accountId;
+    bool created = false;
+    QString token;
+
+    bool operator==(const VerifyResult&) const = default;
+};
+
+// The local rows pushed by one sync.
+struct SyncChanges {
+    QList<Tag> tags;
+    QList<Expense> expenses;
+    QList<WishlistItem> wishlist;
+};
+
+// The three request-response exchanges with the sync server. Short-lived: the engine makes
+// one per operation. Status 200 is success; any other status is an ApiException. Secrets
+// are only sent over HTTPS (or plain HTTP to a loopback address).
+class ApiClient {
+public:
+    static constexpr std::chrono::milliseconds timeLimit{20'000};
+
+    // `server` is an absolute address without a trailing slash, possibly with a path prefix.
+    // The HTTP client is shared and stays open.
+    ApiClient(QString server, std::optional<QString> token, QNetworkAccessManager& http);
+
+    QCoro::Task<> requestCode(QString email);
+    QCoro::Task<VerifyResult> verifyCode(QString email, QString code);
+    // The answer object; its "changes" and "cursor" are read by the engine.
+    QCoro::Task<QJsonObject> sync(std::int64_t cursor, SyncChanges changes);
+
+    // Request bodies, exactly as sent.
+    static QByteArray requestCodeBody(const QString& email);
+    static QByteArray verifyCodeBody(const QString& email, const QString& code);
+    static QByteArray syncBody(std::int64_t cursor, const SyncChanges& changes);
+
+private:
+    struct Answer {
+        QByteArray body;
+        QByteArray contentType;
+    };
+    // Sends one POST and waits for a complete 200 answer.
+    QCoro::Task<Answer> _post(QString path, QByteArray body);
+
+    QString server_;
+    std::optional<QString> token_;
+    QNetworkAccessManager& http_;
+};
+
+} // namespace dravik
