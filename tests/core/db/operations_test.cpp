@@ -1,0 +1,304 @@
+#include "store_fixture.h"
+
+namespace dravik {
+namespace {
+
+using test::await;
+
+// Collects the first result of a reactive query.
+template <typename T> T firstOf(const WatchQuery<T>& query)
+{
+    std::optional<T> got;
+    Subscription s = query.subscribe([&](const T& v) {
+        if (!got)
+            got = v;
+    });
+    EXPECT_TRUE(test::waitUntil([&] { return got.has_value(); }));
+    return got.value_or(T());
+}
+
+class OperationsTest : public test::StoreTest { };
+
+TEST_F(OperationsTest, MonthQueryIncludesBothEndDaysLaterDayFirstThenLatestChange)
+{
+    const char* rows[][2] = {
+        {"before", "2025-02-28"},
+        {"first-old", "2025-03-01"},
+        {"last", "2025-03-31"},
+        {"mid", "2025-03-15"},
+        {"first-new", "2025-03-01"},
+        {"after", "2025-04-01"},
+    };
+    for (const auto& r : rows) {
+        advance(1000);
+        await(db->upsertExpense(expense(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]))));
+    }
+    advance(1000);
+    await(db->upsertExpense(
+        expense(QStringLiteral("rule"), QStringLiteral("2025-03-10"), 100, "monthly")));
+
+    const auto month = firstOf(
+        db->watchExpensesBetween(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")));
+    EXPECT_EQ(ids(month), (QStringList{"last", "mid", "rule", "first-new", "first-old"}));
+}
+
+TEST_F(OperationsTest, WishlistUnboughtFirstThenPriorityThenLatestChange)
+{
+    struct {
+        const char* id;
+        int priority;
+        bool purchased;
+    } rows[] = {
+        {"bought-1", 1, true},
+        {"p3", 3, false},
+        {"p1-old", 1, false},
+        {"p2", 2, false},
+        {"p1-new", 1, false},
+        {"bought-3", 3, true},
+    };
+    for (const auto& r : rows) {
+        advance(10);
+        await(db->upsertWishlistItem(wish(QString::fromLatin1(r.id), r.priority, r.purchased)));
+    }
+    EXPECT_EQ(ids(firstOf(db->watchWishlist())),
+        (QStringList{"p1-new", "p1-old", "p2", "p3", "bought-1", "bought-3"}));
+}
+
+TEST_F(OperationsTest, TagsLiveBySortOrder)
+{
+    exec("INSERT INTO tags (id, name, color, sort_order, updated_at_ms, deleted) VALUES"
+         " ('c', 'C', '#000000', 2, 1, 0), ('a', 'A', '#000000', 0, 1, 0),"
+         " ('gone', 'G', '#000000', 1, 1, 1), ('b', 'B', '#000000', 1, 1, 0)");
+    QStringList names;
+    for (const Tag& t : firstOf(db->watchTags()))
+        names << t.name;
+    EXPECT_EQ(names, (QStringList{"A", "B", "C"}));
+}
+
+TEST_F(OperationsTest, SoftDeletedExpenseIsHiddenExceptFromSyncAndIdLookups)
+{
+    await(db->upsertExpense(expense("keep", "2025-03-05")));
+    await(db->upsertExpense(expense("gone", "2025-03-06")));
+    await(db->upsertExpense(expense("rule-gone", "2025-03-07", 100, "weekly")));
+    await(db->softDeleteExpense("gone"));
+    await(db->softDeleteExpense("rule-gone"));
+
+    const QStringList keep{"keep"};
+    EXPECT_EQ(ids(firstOf(db->watchExpensesBetween("2025-03-01", "2025-03-31"))), keep);
+    EXPECT_TRUE(firstOf(db->watchRecurring()).isEmpty());
+    EXPECT_TRUE(await(db->recurringTemplatesOnce()).isEmpty());
+    EXPECT_EQ(ids(await(db->allExpensesOnce())), keep);
+    EXPECT_EQ(ids(await(db->recentExpensesOnce())), keep);
+
+    QStringList pending = ids(await(db->pendingExpenses()));
+    pending.sort();
+    EXPECT_EQ(pending, (QStringList{"gone", "keep", "rule-gone"}));
+    QStringList byId = ids(await(db->expensesByIdsOnce({"gone", "keep", "unknown"})));
+    byId.sort();
+    EXPECT_EQ(byId, (QStringList{"gone", "keep"}));
+}
+
+TEST_F(OperationsTest, SoftDeleteStampsAndKeepsTheRest)
+{
+    auto c = expense("e", "2025-03-05", 4200);
+    c.note = QStringLiteral("n");
+    await(db->upsertExpense(c));
+    const Expense before = await(db->expensesByIdsOnce({"e"}))[0];
+    exec("UPDATE expenses SET pending = 0");
+    advance(5000);
+    await(db->softDeleteExpense("e"));
+    await(db->softDeleteExpense("no-such-id"));
+
+    Expense want = before;
+    want.deleted = true;
+    want.pending = true;
+    want.updatedAtMs = kStartMs + 5000;
+    EXPECT_EQ(await(db->expensesByIdsOnce({"e"}))[0], want);
+
+    await(db->upsertWishlistItem(wish("w", 1, false)));
+    await(db->softDeleteWishlistItem("w"));
+    const auto w = await(db->pendingWishlist());
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_TRUE(w[0].deleted);
+    EXPECT_EQ(w[0].title, QStringLiteral("Wish w"));
+    EXPECT_TRUE(firstOf(db->watchWishlist()).isEmpty());
+}
+
+TEST_F(OperationsTest, UpsertStampsNowAndPendingWhateverTheCallerSaid)
+{
+    await(db->upsertExpense(expense("e", "2025-03-05")));
+    exec("UPDATE expenses SET pending = 0, updated_at_ms = 7");
+    advance(12'345);
+
+    auto c = expense("e", "2025-03-06", 999);
+    c.updatedAtMs = std::int64_t(0);
+    c.pending = false;
+    await(db->upsertExpense(c));
+
+    const Expense e = await(db->expensesByIdsOnce({"e"}))[0];
+    EXPECT_EQ(e.updatedAtMs, kStartMs + 12'345);
+    EXPECT_EQ(e.updatedAtMs, db->nowMs());
+    EXPECT_TRUE(e.pending);
+    EXPECT_EQ(e.amountMinor, 999);
+    EXPECT_EQ(e.spentOn, QStringLiteral("2025-03-06"));
+}
+
+TEST_F(OperationsTest, UpsertUpdatesOnlyPresentColumns)
+{
+    auto first = expense("e", "2025-03-05");
+    first.note = QStringLiteral("kept");
+    first.tagId = std::optional<QString>(QStringLiteral("t1"));
+    await(db->upsertExpense(first));
+    await(db->softDeleteExpense("e"));
+
+    auto second = expense("e", "2025-03-05", 1);
+    second.tagId = std::optional<QString>(); // present and null: clears the tag
+    await(db->upsertExpense(second));
+
+    const Expense e = await(db->expensesByIdsOnce({"e"}))[0];
+    EXPECT_EQ(e.note, QStringLiteral("kept"));
+    EXPECT_EQ(e.tagId, std::nullopt);
+    EXPECT_TRUE(e.deleted); // absent `deleted` leaves the row as it was
+    EXPECT_EQ(e.amountMinor, 1);
+}
+
+TEST_F(OperationsTest, UpsertMissingRequiredFieldsWritesNothing)
+{
+    ExpensesCompanion c;
+    c.id = QStringLiteral("e");
+    c.title = QStringLiteral("t");
+    try {
+        await(db->upsertExpense(c));
+        ADD_FAILURE() << "accepted";
+    } catch (const IntegrityError& e) {
+        const std::string what = e.what();
+        for (const char* field : {"amountMinor", "currency", "spentOn"})
+            EXPECT_NE(what.find(field), std::string::npos) << what;
+        // Stamped before the check, so the time is never missing.
+        EXPECT_EQ(what.find("updatedAtMs"), std::string::npos) << what;
+    }
+    EXPECT_THROW(await(db->upsertWishlistItem(WishlistItemsCompanion())), IntegrityError);
+    EXPECT_TRUE(await(db->pendingExpenses()).isEmpty());
+    EXPECT_TRUE(await(db->pendingWishlist()).isEmpty());
+}
+
+TEST_F(OperationsTest, RecentExpensesAreOrdinaryLatestChangedFirstAtMost300)
+{
+    await(db->transaction(
+        [](SqlConnection& c) {
+            auto& s = c.cached("INSERT INTO expenses (id, title, amount_minor, currency, spent_on,"
+                               " updated_at_ms) VALUES (?, 't', 1, 'RUB', '2025-01-01', ?)");
+            for (int i = 0; i < 310; ++i) {
+                s.reset();
+                s.bindAll(QStringLiteral("e%1").arg(i), std::int64_t(1000 + i)).execute();
+            }
+        },
+        Table::expenses));
+    advance(1);
+    await(db->upsertExpense(expense("rule", "2025-01-01", 1, "yearly")));
+
+    const auto recent = await(db->recentExpensesOnce());
+    ASSERT_EQ(recent.size(), 300);
+    EXPECT_EQ(recent.front().id, QStringLiteral("e309"));
+    EXPECT_EQ(recent.back().id, QStringLiteral("e10"));
+    EXPECT_FALSE(ids(recent).contains("rule"));
+    EXPECT_EQ(ids(await(db->recurringTemplatesOnce())), QStringList{"rule"});
+}
+
+TEST_F(OperationsTest, AllExpensesBySpentOnIncludingTemplates)
+{
+    await(db->upsertExpense(expense("b", "2025-02-01")));
+    await(db->upsertExpense(expense("rule", "2024-12-31", 1, "monthly")));
+    await(db->upsertExpense(expense("a", "2025-01-15")));
+    EXPECT_EQ(ids(await(db->allExpensesOnce())), (QStringList{"rule", "a", "b"}));
+}
+
+TEST_F(OperationsTest, ExpensesByIdsHandlesEmptyAndLongLists)
+{
+    EXPECT_TRUE(await(db->expensesByIdsOnce({})).isEmpty());
+
+    QStringList wanted;
+    await(db->transaction(
+        [](SqlConnection& c) {
+            auto& s = c.cached("INSERT INTO expenses (id, title, amount_minor, currency, spent_on,"
+                               " updated_at_ms) VALUES (?, 't', 1, 'RUB', '2025-01-01', 1)");
+            for (int i = 0; i < 1200; ++i) {
+                s.reset();
+                s.bindAll(QStringLiteral("id-%1").arg(i)).execute();
+            }
+        },
+        Table::expenses));
+    for (int i = 0; i < 1200; i += 1)
+        wanted << QStringLiteral("id-%1").arg(i);
+    wanted << QStringLiteral("id-x' OR '1'='1");
+    EXPECT_EQ(await(db->expensesByIdsOnce(wanted)).size(), 1200);
+}
+
+TEST_F(OperationsTest, KeyValuesGetSetReplaceDelete)
+{
+    const QString key = QStringLiteral("budget.RUB");
+    EXPECT_EQ(await(db->getValue(key)), std::nullopt);
+    await(db->setValue(key, QStringLiteral("500000")));
+    EXPECT_EQ(await(db->getValue(key)), QStringLiteral("500000"));
+    await(db->setValue(key, QString())); // a cleared budget stays as the empty text
+    const auto cleared = await(db->getValue(key));
+    ASSERT_TRUE(cleared.has_value());
+    EXPECT_TRUE(cleared->isEmpty());
+    await(db->deleteValue(key));
+    EXPECT_EQ(await(db->getValue(key)), std::nullopt);
+    EXPECT_NO_THROW(await(db->deleteValue(key)));
+}
+
+TEST_F(OperationsTest, OperationsRunInCallOrder)
+{
+    // Started together, without waiting in between.
+    auto set = db->setValue("k", "1");
+    auto replace = db->setValue("k", "2");
+    auto get = db->getValue("k");
+    EXPECT_EQ(await(std::move(get)), QStringLiteral("2"));
+    await(std::move(set));
+    await(std::move(replace));
+}
+
+TEST_F(OperationsTest, SeedingWritesSixTagsOnceWithOneTime)
+{
+    await(db->seedIfEmpty());
+    const auto tags = await(db->pendingTags());
+    ASSERT_EQ(tags.size(), 6);
+    const QStringList names{"Еда", "Транспорт", "Дом", "Развлечения", "Здоровье", "Подписки"};
+    const QStringList icons{"food", "transport", "home", "fun", "health", "subs"};
+    const auto live = firstOf(db->watchTags());
+    ASSERT_EQ(live.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(live[i].id, QStringLiteral("7a000001-0000-4000-8000-00000000000%1").arg(i + 1));
+        EXPECT_EQ(live[i].name, names[i]);
+        EXPECT_EQ(live[i].icon, icons[i]);
+        EXPECT_EQ(live[i].sortOrder, i);
+        EXPECT_EQ(live[i].updatedAtMs, kStartMs);
+        EXPECT_FALSE(live[i].deleted);
+        EXPECT_TRUE(live[i].pending);
+    }
+    EXPECT_EQ(live[0].color, QStringLiteral("#F0B13F"));
+    EXPECT_EQ(live[5].color, QStringLiteral("#9585F4"));
+
+    // A store whose tags were all deleted is never seeded again, not even after a restart.
+    exec("UPDATE tags SET deleted = 1", Table::tags);
+    await(db->seedIfEmpty());
+    db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)));
+    await(db->seedIfEmpty());
+    EXPECT_TRUE(firstOf(db->watchTags()).isEmpty());
+    EXPECT_EQ(await(db->pendingTags()).size(), 6);
+}
+
+TEST_F(OperationsTest, ClosedStoreRefusesStatements)
+{
+    await(db->setValue("k", "v"));
+    db->close();
+    EXPECT_TRUE(db->isClosed());
+    EXPECT_THROW(await(db->getValue("k")), StoreError);
+    EXPECT_THROW(await(db->upsertExpense(expense("e", "2025-01-01"))), StoreError);
+    db->close(); // twice is fine
+}
+
+} // namespace
+} // namespace dravik
