@@ -1,0 +1,104 @@
+#include "features/expenses/quick_add_form.h"
+
+#include "core/utils/dates.h"
+#include "features/expenses/date_text.h"
+#include "l10n/app_localizations.h"
+
+#include <QUuid>
+
+namespace dravik::quick_add {
+
+namespace {
+const QString kNone = QStringLiteral("none");
+const QString kEmDash = QStringLiteral("\u2014");
+} // namespace
+
+QStringList recurrenceValues()
+{
+    return {kNone, QStringLiteral("weekly"), QStringLiteral("monthly"), QStringLiteral("yearly")};
+}
+
+QString recurrenceLabel(const QString& value, const AppLocalizations& texts)
+{
+    if (value == kNone)
+        return texts.recurrenceOnce();
+    if (value == QLatin1String("weekly"))
+        return texts.recurrenceWeekly();
+    if (value == QLatin1String("monthly"))
+        return texts.recurrenceMonthly();
+    if (value == QLatin1String("yearly"))
+        return texts.recurrenceYearly();
+    return value;
+}
+
+QString amountText(std::int64_t amountMinor)
+{
+    const std::int64_t units = amountMinor / 100;
+    const std::int64_t cents = amountMinor % 100;
+    if (cents == 0)
+        return QString::number(units);
+    const QString sign = amountMinor < 0 && units == 0 ? QStringLiteral("-") : QString();
+    return sign + QString::number(units) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(cents < 0 ? -cents : cents, 2, 10, QLatin1Char('0'));
+}
+
+QString sheetTitle(bool isEdit, bool isRule, const AppLocalizations& texts)
+{
+    if (isRule)
+        return isEdit ? texts.recurringPayment() : texts.newPayment();
+    return isEdit ? texts.editExpense() : texts.addExpense();
+}
+
+QString datePillLabel(
+    const QString& date, const QString& today, bool isRule, const AppLocalizations& texts)
+{
+    QString label;
+    if (date == today) {
+        label = texts.today();
+    } else {
+        const auto day = Dates::parseDay(date);
+        label = day ? formatDatePattern(*day, QStringLiteral("d MMM"), texts.localeName()) : date;
+    }
+    return isRule ? texts.firstPayment() + QStringLiteral(": ") + label : label;
+}
+
+QString endPillLabel(const std::optional<QString>& until, const AppLocalizations& texts)
+{
+    if (!until)
+        return texts.lastPayment() + QStringLiteral(": \u2014");
+    const auto day = Dates::parseDay(*until);
+    return texts.lastPayment() + QStringLiteral(": ")
+        + (day ? formatDatePattern(*day, QStringLiteral("d MMM yyyy"), texts.localeName())
+               : *until);
+}
+
+std::optional<ExpensesCompanion> buildChangeSet(const Fields& fields,
+    const std::optional<QString>& editId, const std::function<QString()>& newId, std::int64_t nowMs)
+{
+    const std::optional<std::int64_t> amount = Money::parse(fields.amount);
+    if (!amount || *amount == 0)
+        return std::nullopt;
+    const bool isRule = fields.recurrence != kNone;
+    const QString title = fields.title.trimmed();
+
+    ExpensesCompanion c;
+    c.id = editId ? *editId : newId();
+    c.title = title.isEmpty() ? kEmDash : title;
+    c.note = fields.note.trimmed();
+    c.amountMinor = *amount;
+    c.currency = currencyCode(fields.currency);
+    c.tagId = fields.tagId;
+    c.spentOn = fields.date;
+    c.recurrence = fields.recurrence;
+    // A rule switched to "Once" loses its end day.
+    c.recurrenceUntil = isRule ? fields.until : std::optional<QString>();
+    c.updatedAtMs = nowMs;
+    return c;
+}
+
+QString newExpenseId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace dravik::quick_add

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/db/records.h"
+#include "core/utils/money.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace dravik {
+
+class AppLocalizations;
+
+// The quick-add sheet's rules, apart from drawing: initial values, labels of its pills and
+// the change set its save writes.
+namespace quick_add {
+
+// The recurrence values in menu order: "none", "weekly", "monthly", "yearly".
+QStringList recurrenceValues();
+// "Once", "Weekly" ...; a value the sheet does not know (a row from the server) reads as
+// its own text.
+QString recurrenceLabel(const QString& value, const AppLocalizations& texts);
+
+// An amount as the amount field starts with: 1250 -> "12.50", 1200 -> "12".
+QString amountText(std::int64_t amountMinor);
+
+// "Add expense", "Edit expense", "New payment", "Recurring payment".
+QString sheetTitle(bool isEdit, bool isRule, const AppLocalizations& texts);
+
+// "Today" or "d MMM"; rules prefix "First payment: ".
+QString datePillLabel(
+    const QString& date, const QString& today, bool isRule, const AppLocalizations& texts);
+// "Last payment: —" or "Last payment: d MMM yyyy".
+QString endPillLabel(const std::optional<QString>& until, const AppLocalizations& texts);
+
+// What the form holds when Save is pressed.
+struct Fields {
+    QString amount;
+    QString title;
+    QString note;
+    Currency currency = Currency::rub;
+    std::optional<QString> tagId;
+    QString date;
+    QString recurrence = QStringLiteral("none");
+    std::optional<QString> until;
+};
+
+// The change set of a save, or nothing when the amount does not parse or is 0. `editId`
+// keeps the edited row's id; otherwise `newId` makes one.
+std::optional<ExpensesCompanion> buildChangeSet(const Fields& fields,
+    const std::optional<QString>& editId, const std::function<QString()>& newId,
+    std::int64_t nowMs);
+
+// A random version-4 UUID, lower case, without braces.
+QString newExpenseId();
+
+} // namespace quick_add
+} // namespace dravik

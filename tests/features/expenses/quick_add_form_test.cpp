@@ -1,0 +1,151 @@
+#include "features/expenses/quick_add_form.h"
+
+#include "l10n/app_localizations.h"
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+const AppLocalizations& en()
+{
+    return lookupAppLocalizations(QStringLiteral("en"));
+}
+const AppLocalizations& ru()
+{
+    return lookupAppLocalizations(QStringLiteral("ru"));
+}
+
+QString fixedId()
+{
+    return QStringLiteral("new-id");
+}
+
+quick_add::Fields fields(const QString& amount)
+{
+    quick_add::Fields f;
+    f.amount = amount;
+    f.title = QStringLiteral("Coffee");
+    f.date = QStringLiteral("2025-03-15");
+    return f;
+}
+
+TEST(QuickAddSave, AmountsThatSaveAndAmountsThatDoNot)
+{
+    struct Case {
+        const char* typed;
+        std::optional<std::int64_t> saved;
+    };
+    const Case cases[] = {
+        {"250", 25000},
+        {"1 234,5", 123450},
+        {"12.50", 1250},
+        {".5", 50},
+        {"0", std::nullopt},
+        {"0,00", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"1,234.5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto set = quick_add::buildChangeSet(fields(c.typed), std::nullopt, fixedId, 7);
+        ASSERT_EQ(set.has_value(), c.saved.has_value()) << c.typed;
+        if (set)
+            EXPECT_EQ(set->amountMinor.value(), *c.saved) << c.typed;
+    }
+}
+
+TEST(QuickAddSave, NewEntryCarriesEveryColumnButDeletedAndPending)
+{
+    auto f = fields("250");
+    f.title = QStringLiteral("  Coffee  ");
+    f.note = QStringLiteral(" oat milk ");
+    f.currency = Currency::usd;
+    f.tagId = QStringLiteral("tag-1");
+    const auto set = quick_add::buildChangeSet(f, std::nullopt, fixedId, 1234);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->id.value(), "new-id");
+    EXPECT_EQ(set->title.value(), "Coffee");
+    EXPECT_EQ(set->note.value(), "oat milk");
+    EXPECT_EQ(set->currency.value(), "USD");
+    EXPECT_EQ(set->tagId.value(), std::optional<QString>("tag-1"));
+    EXPECT_EQ(set->spentOn.value(), "2025-03-15");
+    EXPECT_EQ(set->recurrence.value(), "none");
+    EXPECT_TRUE(set->recurrenceUntil.present());
+    EXPECT_EQ(set->recurrenceUntil.value(), std::nullopt);
+    EXPECT_EQ(set->updatedAtMs.value(), 1234);
+    EXPECT_FALSE(set->deleted.present());
+    EXPECT_FALSE(set->pending.present());
+    EXPECT_NO_THROW(set->checkInsert());
+}
+
+TEST(QuickAddSave, TitleOfSpacesOnlyIsAnEmDash)
+{
+    auto f = fields("1");
+    f.title = QStringLiteral("   ");
+    EXPECT_EQ(quick_add::buildChangeSet(f, std::nullopt, fixedId, 0)->title.value(), "\u2014");
+}
+
+TEST(QuickAddSave, EditKeepsTheIdAndRuleKeepsItsEndUntilSwitchedToOnce)
+{
+    auto f = fields("100");
+    f.recurrence = QStringLiteral("monthly");
+    f.until = QStringLiteral("2026-01-10");
+    const auto rule = quick_add::buildChangeSet(f, QStringLiteral("rule-1"), fixedId, 0);
+    EXPECT_EQ(rule->id.value(), "rule-1");
+    EXPECT_EQ(rule->recurrenceUntil.value(), std::optional<QString>("2026-01-10"));
+
+    f.recurrence = QStringLiteral("none");
+    const auto once = quick_add::buildChangeSet(f, QStringLiteral("rule-1"), fixedId, 0);
+    EXPECT_EQ(once->recurrence.value(), "none");
+    EXPECT_EQ(once->spentOn.value(), "2025-03-15");
+    EXPECT_EQ(once->recurrenceUntil.value(), std::nullopt);
+}
+
+TEST(QuickAddAmount, EditedAmountsAsTheFieldShowsThem)
+{
+    EXPECT_EQ(quick_add::amountText(1250), "12.50");
+    EXPECT_EQ(quick_add::amountText(1200), "12");
+    EXPECT_EQ(quick_add::amountText(5), "0.05");
+    EXPECT_EQ(quick_add::amountText(123450), "1234.50");
+    // What the field shows parses back to the same amount.
+    for (std::int64_t v : {1, 99, 100, 1250, 123456789})
+        EXPECT_EQ(Money::parse(quick_add::amountText(v)), v);
+}
+
+TEST(QuickAddLabels, TitlesPillsAndRecurrences)
+{
+    EXPECT_EQ(quick_add::sheetTitle(false, false, en()), "Add expense");
+    EXPECT_EQ(quick_add::sheetTitle(true, false, ru()), "Изменить трату");
+    EXPECT_EQ(quick_add::sheetTitle(false, true, en()), "New payment");
+    EXPECT_EQ(quick_add::sheetTitle(true, true, ru()), "Регулярный платёж");
+
+    EXPECT_EQ(quick_add::datePillLabel("2025-03-15", "2025-03-15", false, en()), "Today");
+    EXPECT_EQ(
+        quick_add::datePillLabel("2025-03-15", "2025-03-15", true, en()), "First payment: Today");
+    EXPECT_EQ(quick_add::datePillLabel("2025-03-02", "2025-03-15", false, en()), "2 Mar");
+    EXPECT_EQ(
+        quick_add::datePillLabel("2025-03-02", "2025-03-15", true, ru()), "Первый платёж: 2 мар.");
+
+    EXPECT_EQ(quick_add::endPillLabel(std::nullopt, en()), "Last payment: \u2014");
+    EXPECT_EQ(
+        quick_add::endPillLabel(QStringLiteral("2026-01-10"), en()), "Last payment: 10 Jan 2026");
+    EXPECT_EQ(quick_add::endPillLabel(QStringLiteral("2026-01-10"), ru()),
+        "Последний платёж: 10 янв. 2026");
+
+    QStringList labels;
+    for (const QString& v : quick_add::recurrenceValues())
+        labels << quick_add::recurrenceLabel(v, ru());
+    EXPECT_EQ(labels, QStringList({"Разово", "Каждую неделю", "Каждый месяц", "Раз в год"}));
+}
+
+TEST(QuickAddId, NewIdsAreRandomVersionFourUuids)
+{
+    const QString a = quick_add::newExpenseId();
+    EXPECT_EQ(a.size(), 36);
+    EXPECT_EQ(a[14], QLatin1Char('4'));
+    EXPECT_NE(a, quick_add::newExpenseId());
+}
+
+} // namespace
+} // namespace dravik
