@@ -112,7 +112,9 @@ QCoro::Task<ApiClient::Answer> ApiClient::_post(QString path, QByteArray body)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     QNetworkReply* raw = http_.post(request, body);
-    const auto outcome = co_await ReplyWaiter(raw, timeLimit);
+    // Named, not a temporary inside co_await: GCC destroys those twice.
+    ReplyWaiter waiter(raw, timeLimit);
+    const auto outcome = co_await waiter;
     if (outcome == ReplyWaiter::Outcome::timedOut)
         throw TimeoutError("the sync server did not answer within 20 seconds");
     if (outcome == ReplyWaiter::Outcome::destroyed)

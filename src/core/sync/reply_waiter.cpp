@@ -2,49 +2,70 @@
 
 namespace dravik {
 
-ReplyWaiter::ReplyWaiter(QNetworkReply* reply, std::chrono::milliseconds limit)
-    : reply_(reply)
-    , limit_(limit)
-{
-}
+struct ReplyWaiter::State {
+    QPointer<QNetworkReply> reply;
+    std::chrono::milliseconds limit;
+    std::coroutine_handle<> handle;
+    std::unique_ptr<TimerHandle> timer;
+    QMetaObject::Connection finished;
+    QMetaObject::Connection destroyed;
+    Outcome outcome = Outcome::finished;
+    bool settled = false;
 
-ReplyWaiter::~ReplyWaiter()
+    ~State()
+    {
+        QObject::disconnect(finished);
+        QObject::disconnect(destroyed);
+    }
+
+    void settle(Outcome how)
+    {
+        if (settled)
+            return;
+        settled = true;
+        outcome = how;
+        QObject::disconnect(finished);
+        QObject::disconnect(destroyed);
+        if (how == Outcome::timedOut && reply) {
+            // Nobody reads this answer any more; let it finish or fail on its own.
+            QObject::connect(
+                reply.data(), &QNetworkReply::finished, reply.data(), &QObject::deleteLater);
+        } else if (timer) {
+            timer->cancel();
+        }
+        handle.resume();
+    }
+};
+
+ReplyWaiter::ReplyWaiter(QNetworkReply* reply, std::chrono::milliseconds limit)
+    : state_(std::make_shared<State>())
 {
-    QObject::disconnect(finished_);
-    QObject::disconnect(destroyed_);
+    state_->reply = reply;
+    state_->limit = limit;
 }
 
 bool ReplyWaiter::await_ready() const noexcept
 {
-    return !reply_ || reply_->isFinished();
+    return !state_->reply || state_->reply->isFinished();
 }
 
 void ReplyWaiter::await_suspend(std::coroutine_handle<> h)
 {
-    handle_ = h;
-    finished_ = QObject::connect(
-        reply_.data(), &QNetworkReply::finished, [this] { settle(Outcome::finished); });
-    destroyed_ = QObject::connect(
-        reply_.data(), &QObject::destroyed, [this] { settle(Outcome::destroyed); });
-    timer_ = clock().singleShot(limit_, [this] { settle(Outcome::timedOut); });
+    State* s = state_.get();
+    s->handle = h;
+    // The waiter lives in the awaiting frame until it resumes, so a raw pointer is enough.
+    s->finished = QObject::connect(
+        s->reply.data(), &QNetworkReply::finished, [s] { s->settle(Outcome::finished); });
+    s->destroyed = QObject::connect(
+        s->reply.data(), &QObject::destroyed, [s] { s->settle(Outcome::destroyed); });
+    s->timer = clock().singleShot(s->limit, [s] { s->settle(Outcome::timedOut); });
 }
 
-void ReplyWaiter::settle(Outcome outcome)
+ReplyWaiter::Outcome ReplyWaiter::await_resume() const noexcept
 {
-    if (settled_)
-        return;
-    settled_ = true;
-    outcome_ = outcome;
-    QObject::disconnect(finished_);
-    QObject::disconnect(destroyed_);
-    if (outcome == Outcome::timedOut && reply_) {
-        // Nobody reads this answer any more; let it finish or fail on its own.
-        QObject::connect(
-            reply_.data(), &QNetworkReply::finished, reply_.data(), &QObject::deleteLater);
-    } else if (timer_) {
-        timer_->cancel();
-    }
-    handle_.resume();
+    if (!state_->settled && !state_->reply)
+        return Outcome::destroyed;
+    return state_->outcome;
 }
 
 } // namespace dravik

@@ -1,22 +1,55 @@
 #include "core/sync/sync_engine.h"
 
+#include "core/db/database.h"
+#include "core/sync/api_client.h"
+#include "core/sync/sync_errors.h"
 #include "core/sync/sync_keys.h"
 
+#include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 
 namespace dravik {
 
-SyncEngine::SyncEngine(SyncStore& store, SecretStore& secrets)
-    : store_(store)
+struct SyncEngine::FlightAwaiter {
+    std::shared_ptr<Flight> flight;
+
+    bool await_ready() const noexcept { return flight->done; }
+    void await_suspend(std::coroutine_handle<> h) { flight->waiters.push_back(h); }
+    void await_resume() const
+    {
+        if (flight->error)
+            std::rethrow_exception(flight->error);
+    }
+};
+
+SyncEngine::SyncEngine(AppDatabase& db, SecretStore& secrets, NetworkFactory network)
+    : db_(db)
     , secrets_(secrets)
+    , http_(network())
 {
 }
 
-SyncEngine::~SyncEngine() = default;
+SyncEngine::~SyncEngine()
+{
+    *alive_ = false;
+}
 
 QString SyncEngine::defaultServerUrl()
 {
     return QStringLiteral(DRAVIK_DEFAULT_SERVER_URL);
+}
+
+QNetworkAccessManager& SyncEngine::http()
+{
+    if (!http_)
+        throw NetworkError("the sync engine is closed");
+    return *http_;
+}
+
+void SyncEngine::dispose()
+{
+    http_.reset();
 }
 
 QCoro::Task<std::optional<QString>> SyncEngine::_readToken()
@@ -24,17 +57,17 @@ QCoro::Task<std::optional<QString>> SyncEngine::_readToken()
     std::optional<QString> token = co_await secrets_.read(sync_keys::token);
     if (token && !token->isEmpty())
         co_return token;
-    std::optional<QString> legacy = co_await store_.getValue(sync_keys::token);
+    std::optional<QString> legacy = co_await db_.getValue(sync_keys::token);
     if (!legacy || legacy->isEmpty())
         co_return std::nullopt;
     co_await secrets_.write(sync_keys::token, *legacy);
-    co_await store_.deleteValue(sync_keys::token);
+    co_await db_.deleteValue(sync_keys::token);
     co_return legacy;
 }
 
 QCoro::Task<std::optional<SyncCredentials>> SyncEngine::credentials()
 {
-    std::optional<QString> server = co_await store_.getValue(sync_keys::serverUrl);
+    std::optional<QString> server = co_await db_.getValue(sync_keys::serverUrl);
     if (!server || server->isEmpty())
         co_return std::nullopt;
     std::optional<QString> token = co_await _readToken();
@@ -51,7 +84,7 @@ QCoro::Task<bool> SyncEngine::isConfigured()
 
 QCoro::Task<QString> SyncEngine::serverUrl()
 {
-    std::optional<QString> override = co_await store_.getValue(sync_keys::serverOverride);
+    std::optional<QString> override = co_await db_.getValue(sync_keys::serverOverride);
     if (override && !override->isEmpty())
         co_return *override;
     co_return defaultServerUrl();
@@ -59,7 +92,7 @@ QCoro::Task<QString> SyncEngine::serverUrl()
 
 QCoro::Task<std::optional<QString>> SyncEngine::email()
 {
-    co_return co_await store_.getValue(sync_keys::email);
+    co_return co_await db_.getValue(sync_keys::email);
 }
 
 QCoro::Task<> SyncEngine::setServerOverride(QString text)
@@ -67,17 +100,113 @@ QCoro::Task<> SyncEngine::setServerOverride(QString text)
     static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
     const QString cleaned = text.trimmed().remove(trailingSlashes);
     if (cleaned.isEmpty())
-        co_await store_.deleteValue(sync_keys::serverOverride);
+        co_await db_.deleteValue(sync_keys::serverOverride);
     else
-        co_await store_.setValue(sync_keys::serverOverride, cleaned);
+        co_await db_.setValue(sync_keys::serverOverride, cleaned);
+}
+
+QCoro::Task<> SyncEngine::requestCode(QString email)
+{
+    const QString server = co_await serverUrl();
+    ApiClient client(server, std::nullopt, http());
+    co_await client.requestCode(email);
+}
+
+QCoro::Task<bool> SyncEngine::verifyCode(QString email, QString code)
+{
+    const QString server = co_await serverUrl();
+    ApiClient client(server, std::nullopt, http());
+    const VerifyResult result = co_await client.verifyCode(email, code);
+    // Four separate writes, in this order.
+    co_await db_.setValue(sync_keys::serverUrl, server);
+    co_await secrets_.write(sync_keys::token, result.token);
+    co_await db_.setValue(sync_keys::email, email.trimmed().toLower());
+    co_await db_.setValue(sync_keys::cursor, QStringLiteral("0"));
+    co_return result.created;
 }
 
 QCoro::Task<> SyncEngine::logout()
 {
     co_await secrets_.remove(sync_keys::token);
-    co_await store_.deleteValue(sync_keys::token);
-    co_await store_.deleteValue(sync_keys::email);
-    co_await store_.deleteValue(sync_keys::cursor);
+    co_await db_.deleteValue(sync_keys::token);
+    co_await db_.deleteValue(sync_keys::email);
+    co_await db_.deleteValue(sync_keys::cursor);
+}
+
+QCoro::Task<> SyncEngine::syncNow()
+{
+    std::shared_ptr<Flight> flight = flight_;
+    if (flight) {
+        rerun_ = true;
+    } else {
+        flight = std::make_shared<Flight>();
+        flight_ = flight;
+        // Runs on its own; every caller waits on the flight instead.
+        _drain(flight, alive_);
+    }
+    // Named, not a temporary inside co_await: GCC destroys those twice.
+    FlightAwaiter joined{flight};
+    co_await joined;
+}
+
+QCoro::Task<> SyncEngine::_drain(std::shared_ptr<Flight> flight, std::shared_ptr<bool> alive)
+{
+    std::exception_ptr error;
+    try {
+        do {
+            rerun_ = false;
+            co_await _syncOnce(alive);
+        } while (*alive && rerun_);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (*alive) {
+        flight_.reset();
+        rerun_ = false;
+    }
+    flight->done = true;
+    flight->error = error;
+    const auto waiters = std::move(flight->waiters);
+    for (std::coroutine_handle<> h : waiters)
+        h.resume();
+}
+
+QCoro::Task<> SyncEngine::_syncOnce(std::shared_ptr<bool> alive)
+{
+    const auto check = [&] {
+        if (!*alive)
+            throw NetworkError("the sync engine is closed");
+    };
+    const std::optional<SyncCredentials> creds = co_await credentials();
+    check();
+    if (!creds)
+        co_return;
+    const std::optional<QString> cursorText = co_await db_.getValue(sync_keys::cursor);
+    check();
+    bool ok = false;
+    std::int64_t cursor = cursorText.value_or(QStringLiteral("0")).toLongLong(&ok, 10);
+    if (!ok)
+        cursor = 0;
+
+    SyncChanges changes;
+    changes.tags = co_await db_.pendingTags();
+    changes.expenses = co_await db_.pendingExpenses();
+    changes.wishlist = co_await db_.pendingWishlist();
+    check();
+
+    ApiClient client(creds->server, creds->token, http());
+    const QJsonObject answer = co_await client.sync(cursor, std::move(changes));
+    check();
+
+    co_await db_.transaction(
+        [answer, cursor](SqlConnection& db) { applyAnswer(db, answer, cursor); },
+        TableSet(Table::tags) | Table::expenses | Table::wishlistItems | Table::keyValues);
+}
+
+bool SyncEngine::_remoteWins(
+    std::int64_t remoteUpdatedAtMs, const std::optional<LocalRowState>& local)
+{
+    return !(local && local->pending && local->updatedAtMs > remoteUpdatedAtMs);
 }
 
 } // namespace dravik

@@ -1,15 +1,26 @@
 #pragma once
 
+#include "core/sync/network.h"
 #include "core/sync/secret_store.h"
-#include "core/sync/sync_store.h"
 
 #include <QString>
 
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
+class QJsonObject;
+class QNetworkAccessManager;
+
 namespace dravik {
+
+class AppDatabase;
+class SqlConnection;
 
 // Where and as whom to sync: the address the account signed in on and its bearer token.
 struct SyncCredentials {
@@ -19,12 +30,20 @@ struct SyncCredentials {
     bool operator==(const SyncCredentials&) const = default;
 };
 
+// What the conflict rule knows of the local copy of a received row.
+struct LocalRowState {
+    bool pending = false;
+    std::int64_t updatedAtMs = 0;
+};
+
 // The client side of synchronisation: the sign-in state (token in the secure credential
 // store, the rest in the store's key-value table), the sign-in exchanges and the sync.
-// One engine serves the whole run; it has no timers of its own.
+// One engine serves the whole run; it has no timers of its own and holds no lock: at most
+// one sync runs at a time, and requests made meanwhile cause one more run after it.
 class SyncEngine {
 public:
-    SyncEngine(SyncStore& store, SecretStore& secrets);
+    SyncEngine(
+        AppDatabase& db, SecretStore& secrets, NetworkFactory network = defaultNetworkFactory());
     ~SyncEngine();
     SyncEngine(const SyncEngine&) = delete;
     SyncEngine& operator=(const SyncEngine&) = delete;
@@ -41,16 +60,47 @@ public:
     QCoro::Task<std::optional<QString>> email();
     // Stores the address trimmed and without trailing slashes; an empty result removes it.
     QCoro::Task<> setServerOverride(QString text);
+
+    // Asks the server in force for a sign-in code; the address goes out as typed.
+    QCoro::Task<> requestCode(QString email);
+    // Trades the code for a token and stores the sign-in; true when a new account was made.
+    QCoro::Task<bool> verifyCode(QString email, QString code);
+    // Runs a sync, or joins the one in flight; completes when that drain is over and fails
+    // with its error. Signed out, it completes at once and sends nothing.
+    QCoro::Task<> syncNow();
     // Forgets the token, e-mail and cursor. Server addresses and every row stay.
     QCoro::Task<> logout();
+    // Closes the HTTP client; later exchanges fail.
+    void dispose();
+
+    // The conflict rule: the received row loses only to a pending local row that is
+    // strictly newer.
+    static bool _remoteWins(
+        std::int64_t remoteUpdatedAtMs, const std::optional<LocalRowState>& local);
+    // The apply step on the store's worker, inside the caller's transaction: every received
+    // row under the conflict rule, then the cursor (the answer's, else `sentCursor`).
+    static void applyAnswer(SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor);
 
 private:
-    // The token from the credential store, moving a value left in the key-value table by
-    // an older version over to it first.
-    QCoro::Task<std::optional<QString>> _readToken();
+    struct Flight {
+        bool done = false;
+        std::exception_ptr error;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+    struct FlightAwaiter;
 
-    SyncStore& store_;
+    QCoro::Task<std::optional<QString>> _readToken();
+    QCoro::Task<> _drain(std::shared_ptr<Flight> flight, std::shared_ptr<bool> alive);
+    QCoro::Task<> _syncOnce(std::shared_ptr<bool> alive);
+    QNetworkAccessManager& http();
+
+    AppDatabase& db_;
     SecretStore& secrets_;
+    std::unique_ptr<QNetworkAccessManager> http_;
+    std::shared_ptr<Flight> flight_;
+    bool rerun_ = false;
+    // Cleared on destruction, so that a drain still waiting finds out.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace dravik

@@ -1,35 +1,12 @@
 #pragma once
 
 #include "core/sync/secret_store.h"
-#include "core/sync/sync_store.h"
 
 #include <QMap>
 
 namespace dravik::test {
 
-// Key-value pairs and secrets kept in memory, for the sign-in state tests.
-class MemorySyncStore : public SyncStore {
-public:
-    QMap<QString, QString> values;
-
-    QCoro::Task<std::optional<QString>> getValue(QString key) override
-    {
-        if (!values.contains(key))
-            co_return std::nullopt;
-        co_return values.value(key);
-    }
-    QCoro::Task<> setValue(QString key, QString value) override
-    {
-        values.insert(key, value);
-        co_return;
-    }
-    QCoro::Task<> deleteValue(QString key) override
-    {
-        values.remove(key);
-        co_return;
-    }
-};
-
+// A credential store in memory.
 class MemorySecretStore : public SecretStore {
 public:
     QMap<QString, QString> entries;

@@ -1,7 +1,4 @@
-#include "core/sync/sync_engine.h"
-#include "memory_stores.h"
-#include "qstring_printer.h"
-#include "support/async.h"
+#include "engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +7,16 @@ using dravik::test::await;
 
 namespace {
 
-class SignInState : public ::testing::Test {
-protected:
-    test::MemorySyncStore store;
-    test::MemorySecretStore secrets;
-    SyncEngine engine{store, secrets};
-};
+class SignInState : public test::EngineTest { };
 
 } // namespace
 
 TEST_F(SignInState, NothingStoredMeansSignedOutOnTheDefaultServer)
 {
-    EXPECT_FALSE(await(engine.isConfigured()));
-    EXPECT_EQ(await(engine.credentials()), std::nullopt);
-    EXPECT_EQ(await(engine.email()), std::nullopt);
-    EXPECT_EQ(await(engine.serverUrl()), SyncEngine::defaultServerUrl());
+    EXPECT_FALSE(await(engine->isConfigured()));
+    EXPECT_EQ(await(engine->credentials()), std::nullopt);
+    EXPECT_EQ(await(engine->email()), std::nullopt);
+    EXPECT_EQ(await(engine->serverUrl()), SyncEngine::defaultServerUrl());
     EXPECT_TRUE(SyncEngine::defaultServerUrl().startsWith("https://"));
     EXPECT_FALSE(SyncEngine::defaultServerUrl().endsWith("/"));
 }
@@ -32,45 +24,45 @@ TEST_F(SignInState, NothingStoredMeansSignedOutOnTheDefaultServer)
 TEST_F(SignInState, TokenFromTheCredentialStoreAndServerFromTheStore)
 {
     secrets.entries["sync.token"] = "tok";
-    EXPECT_TRUE(await(engine.isConfigured()));
+    EXPECT_TRUE(await(engine->isConfigured()));
     // No account address yet: no credentials, although a token is held.
-    EXPECT_EQ(await(engine.credentials()), std::nullopt);
-    store.values["sync.server_url"] = "https://a.example";
-    EXPECT_EQ(await(engine.credentials()), (SyncCredentials{"https://a.example", "tok"}));
+    EXPECT_EQ(await(engine->credentials()), std::nullopt);
+    await(db->setValue("sync.server_url", "https://a.example"));
+    EXPECT_EQ(await(engine->credentials()), (SyncCredentials{"https://a.example", "tok"}));
 }
 
 TEST_F(SignInState, EmptyTokenOrEmptyServerIsNotSignedIn)
 {
     secrets.entries["sync.token"] = "";
-    store.values["sync.server_url"] = "https://a.example";
-    EXPECT_FALSE(await(engine.isConfigured()));
-    EXPECT_EQ(await(engine.credentials()), std::nullopt);
+    await(db->setValue("sync.server_url", "https://a.example"));
+    EXPECT_FALSE(await(engine->isConfigured()));
+    EXPECT_EQ(await(engine->credentials()), std::nullopt);
     secrets.entries["sync.token"] = "tok";
-    store.values["sync.server_url"] = "";
-    EXPECT_EQ(await(engine.credentials()), std::nullopt);
+    await(db->setValue("sync.server_url", ""));
+    EXPECT_EQ(await(engine->credentials()), std::nullopt);
 }
 
 TEST_F(SignInState, LegacyTokenInTheTableMovesToTheCredentialStoreOnce)
 {
-    store.values["sync.token"] = "old-token";
-    store.values["sync.server_url"] = "https://a.example";
-    EXPECT_TRUE(await(engine.isConfigured()));
+    await(db->setValue("sync.token", "old-token"));
+    await(db->setValue("sync.server_url", "https://a.example"));
+    EXPECT_TRUE(await(engine->isConfigured()));
     EXPECT_EQ(secrets.entries.value("sync.token"), "old-token");
-    EXPECT_FALSE(store.values.contains("sync.token"));
-    EXPECT_EQ(await(engine.credentials()), (SyncCredentials{"https://a.example", "old-token"}));
+    EXPECT_EQ(value("sync.token"), std::nullopt);
+    EXPECT_EQ(await(engine->credentials()), (SyncCredentials{"https://a.example", "old-token"}));
 }
 
 TEST_F(SignInState, CredentialStoreWinsOverALeftoverTableValue)
 {
     secrets.entries["sync.token"] = "new";
-    store.values["sync.token"] = "old";
-    EXPECT_TRUE(await(engine.isConfigured()));
+    await(db->setValue("sync.token", "old"));
+    EXPECT_TRUE(await(engine->isConfigured()));
     EXPECT_EQ(secrets.entries.value("sync.token"), "new");
     // The leftover stays until sign-out removes it.
-    EXPECT_EQ(store.values.value("sync.token"), "old");
-    await(engine.logout());
-    EXPECT_FALSE(store.values.contains("sync.token"));
-    EXPECT_FALSE(await(engine.isConfigured()));
+    EXPECT_EQ(value("sync.token"), "old");
+    await(engine->logout());
+    EXPECT_EQ(value("sync.token"), std::nullopt);
+    EXPECT_FALSE(await(engine->isConfigured()));
 }
 
 TEST_F(SignInState, ServerOverrideIsTrimmedOfSpacesAndTrailingSlashes)
@@ -87,34 +79,28 @@ TEST_F(SignInState, ServerOverrideIsTrimmedOfSpacesAndTrailingSlashes)
         {"not a url", "not a url"},
     };
     for (const Case& c : cases) {
-        store.values["sync.server_override"] = "previous";
-        await(engine.setServerOverride(c.typed));
-        if (c.stored) {
-            EXPECT_EQ(store.values.value("sync.server_override"), *c.stored)
-                << c.typed.toStdString();
-            EXPECT_EQ(await(engine.serverUrl()), *c.stored);
-        } else {
-            EXPECT_FALSE(store.values.contains("sync.server_override")) << c.typed.toStdString();
-            EXPECT_EQ(await(engine.serverUrl()), SyncEngine::defaultServerUrl());
-        }
+        await(db->setValue("sync.server_override", "previous"));
+        await(engine->setServerOverride(c.typed));
+        EXPECT_EQ(value("sync.server_override"), c.stored) << c.typed.toStdString();
+        EXPECT_EQ(await(engine->serverUrl()), c.stored.value_or(SyncEngine::defaultServerUrl()));
     }
 }
 
 TEST_F(SignInState, LogoutForgetsTokenEmailAndCursorButKeepsAddresses)
 {
     secrets.entries["sync.token"] = "tok";
-    store.values["sync.server_url"] = "https://a.example";
-    store.values["sync.server_override"] = "https://b.example";
-    store.values["sync.email"] = "me@example.com";
-    store.values["sync.cursor"] = "42";
-    store.values["budget.RUB"] = "100";
-    await(engine.logout());
+    await(db->setValue("sync.server_url", "https://a.example"));
+    await(db->setValue("sync.server_override", "https://b.example"));
+    await(db->setValue("sync.email", "me@example.com"));
+    await(db->setValue("sync.cursor", "42"));
+    await(db->setValue("budget.RUB", "100"));
+    await(engine->logout());
     EXPECT_FALSE(secrets.entries.contains("sync.token"));
-    EXPECT_FALSE(store.values.contains("sync.email"));
-    EXPECT_FALSE(store.values.contains("sync.cursor"));
-    EXPECT_EQ(store.values.value("sync.server_url"), "https://a.example");
-    EXPECT_EQ(store.values.value("sync.server_override"), "https://b.example");
-    EXPECT_EQ(store.values.value("budget.RUB"), "100");
-    EXPECT_FALSE(await(engine.isConfigured()));
-    EXPECT_EQ(await(engine.email()), std::nullopt);
+    EXPECT_EQ(value("sync.email"), std::nullopt);
+    EXPECT_EQ(value("sync.cursor"), std::nullopt);
+    EXPECT_EQ(value("sync.server_url"), "https://a.example");
+    EXPECT_EQ(value("sync.server_override"), "https://b.example");
+    EXPECT_EQ(value("budget.RUB"), "100");
+    EXPECT_FALSE(await(engine->isConfigured()));
+    EXPECT_EQ(await(engine->email()), std::nullopt);
 }

@@ -1,0 +1,151 @@
+// The apply step of a sync: runs on the store's worker inside one transaction.
+
+#include "core/db/sql.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_errors.h"
+#include "core/sync/sync_keys.h"
+#include "core/sync/sync_rows.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace dravik {
+
+namespace {
+
+// Statement texts are constants; every value is bound.
+constexpr const char* kTagLookup
+    = R"(SELECT "pending", "updated_at_ms" FROM "tags" WHERE "id" = ?)";
+constexpr const char* kExpenseLookup
+    = R"(SELECT "pending", "updated_at_ms" FROM "expenses" WHERE "id" = ?)";
+constexpr const char* kWishlistLookup
+    = R"(SELECT "pending", "updated_at_ms" FROM "wishlist_items" WHERE "id" = ?)";
+
+constexpr const char* kTagWrite = R"(INSERT INTO "tags" ("id", "name", "color", "icon",
+ "sort_order", "updated_at_ms", "deleted", "pending") VALUES (?, ?, ?, ?, ?, ?, ?, ?)
+ ON CONFLICT ("id") DO UPDATE SET "name" = excluded."name", "color" = excluded."color",
+ "icon" = excluded."icon", "sort_order" = excluded."sort_order",
+ "updated_at_ms" = excluded."updated_at_ms", "deleted" = excluded."deleted",
+ "pending" = excluded."pending")";
+
+constexpr const char* kExpenseWrite = R"(INSERT INTO "expenses" ("id", "title", "note",
+ "amount_minor", "currency", "tag_id", "spent_on", "recurrence", "recurrence_until",
+ "updated_at_ms", "deleted", "pending") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+ ON CONFLICT ("id") DO UPDATE SET "title" = excluded."title", "note" = excluded."note",
+ "amount_minor" = excluded."amount_minor", "currency" = excluded."currency",
+ "tag_id" = excluded."tag_id", "spent_on" = excluded."spent_on",
+ "recurrence" = excluded."recurrence", "recurrence_until" = excluded."recurrence_until",
+ "updated_at_ms" = excluded."updated_at_ms", "deleted" = excluded."deleted",
+ "pending" = excluded."pending")";
+
+constexpr const char* kWishlistWrite = R"(INSERT INTO "wishlist_items" ("id", "title", "note",
+ "amount_minor", "currency", "priority", "tag_id", "planned_on", "purchased", "updated_at_ms",
+ "deleted", "pending") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+ ON CONFLICT ("id") DO UPDATE SET "title" = excluded."title", "note" = excluded."note",
+ "amount_minor" = excluded."amount_minor", "currency" = excluded."currency",
+ "priority" = excluded."priority", "tag_id" = excluded."tag_id",
+ "planned_on" = excluded."planned_on", "purchased" = excluded."purchased",
+ "updated_at_ms" = excluded."updated_at_ms", "deleted" = excluded."deleted",
+ "pending" = excluded."pending")";
+
+constexpr const char* kCursorWrite = R"(INSERT INTO "key_values" ("key", "value") VALUES (?, ?)
+ ON CONFLICT ("key") DO UPDATE SET "value" = excluded."value")";
+
+std::optional<LocalRowState> lookup(SqlConnection& db, const char* sql, const QString& id)
+{
+    SqlStatement& st = db.cached(sql);
+    st.reset();
+    st.bind(1, id);
+    std::optional<LocalRowState> local;
+    if (st.step()) {
+        const SqlRow row = st.row();
+        local = LocalRowState{row.boolean("pending"), row.int64("updated_at_ms")};
+    }
+    st.reset();
+    return local;
+}
+
+// Members other than "id" and "updated_at_ms" are read only when the row wins.
+bool wins(SqlConnection& db, const char* lookupSql, const QJsonValue& row, const char* table)
+{
+    const RowStamp stamp = readRowStamp(row, table);
+    return SyncEngine::_remoteWins(stamp.updatedAtMs, lookup(db, lookupSql, stamp.id));
+}
+
+void applyTag(SqlConnection& db, const QJsonValue& row)
+{
+    if (!wins(db, kTagLookup, row, "tags"))
+        return;
+    const TagsCompanion c = readTagRow(row);
+    SqlStatement& st = db.cached(kTagWrite);
+    st.reset();
+    st.bindAll(c.id.value(), c.name.value(), c.color.value(), c.icon.value(), c.sortOrder.value(),
+          c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
+        .execute();
+}
+
+void applyExpense(SqlConnection& db, const QJsonValue& row)
+{
+    if (!wins(db, kExpenseLookup, row, "expenses"))
+        return;
+    const ExpensesCompanion c = readExpenseRow(row);
+    SqlStatement& st = db.cached(kExpenseWrite);
+    st.reset();
+    st.bindAll(c.id.value(), c.title.value(), c.note.value(), c.amountMinor.value(),
+          c.currency.value(), c.tagId.value(), c.spentOn.value(), c.recurrence.value(),
+          c.recurrenceUntil.value(), c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
+        .execute();
+}
+
+void applyWishlist(SqlConnection& db, const QJsonValue& row)
+{
+    if (!wins(db, kWishlistLookup, row, "wishlist"))
+        return;
+    const WishlistItemsCompanion c = readWishlistRow(row);
+    SqlStatement& st = db.cached(kWishlistWrite);
+    st.reset();
+    st.bindAll(c.id.value(), c.title.value(), c.note.value(), c.amountMinor.value(),
+          c.currency.value(), c.priority.value(), c.tagId.value(), c.plannedOn.value(),
+          c.purchased.value(), c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
+        .execute();
+}
+
+// An absent or null member is an empty list; anything but an array is malformed.
+QJsonArray rowsOf(const QJsonObject& changes, const char* name)
+{
+    const QJsonValue v = changes.value(QLatin1String(name));
+    if (v.isUndefined() || v.isNull())
+        return {};
+    if (!v.isArray())
+        throw ResponseFormatError(std::string("sync answer: \"") + name + "\" must be an array");
+    return v.toArray();
+}
+
+} // namespace
+
+void SyncEngine::applyAnswer(SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor)
+{
+    QJsonObject changes;
+    const QJsonValue changesValue = answer.value(QStringLiteral("changes"));
+    if (changesValue.isObject())
+        changes = changesValue.toObject();
+    else if (!changesValue.isUndefined() && !changesValue.isNull())
+        throw ResponseFormatError("sync answer: \"changes\" must be an object");
+
+    for (const QJsonValue& row : rowsOf(changes, "tags"))
+        applyTag(db, row);
+    for (const QJsonValue& row : rowsOf(changes, "expenses"))
+        applyExpense(db, row);
+    for (const QJsonValue& row : rowsOf(changes, "wishlist"))
+        applyWishlist(db, row);
+
+    const QJsonValue cursorValue = answer.value(QStringLiteral("cursor"));
+    std::int64_t cursor = sentCursor;
+    if (!cursorValue.isUndefined() && !cursorValue.isNull())
+        cursor = readJsonInteger(cursorValue, "sync answer \"cursor\"");
+    SqlStatement& st = db.cached(kCursorWrite);
+    st.reset();
+    st.bindAll(sync_keys::cursor, QString::number(cursor)).execute();
+}
+
+} // namespace dravik
