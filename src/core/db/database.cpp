@@ -197,6 +197,7 @@ QCoro::Task<QList<Expense>> AppDatabase::expensesByIdsOnce(QStringList ids)
 {
     if (ids.isEmpty())
         co_return QList<Expense>();
+    ids.removeDuplicates(); // a row found by two chunks would come back twice
     std::function<QList<Expense>(SqlConnection&)> job = [ids](SqlConnection& db) {
         QList<Expense> out;
         for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {

@@ -33,18 +33,7 @@ std::string columnText(std::string_view prefix, std::string_view column)
 
 int SqlRow::indexOf(std::string_view column) const
 {
-    if (prefix_.empty())
-        return statement_->columnIndex(column);
-    const auto& names = statement_->names_;
-    const std::size_t size = prefix_.size() + 1 + column.size();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& n = names[i];
-        if (n.size() == size && n[prefix_.size()] == '.'
-            && std::string_view(n).substr(0, prefix_.size()) == prefix_
-            && std::string_view(n).substr(prefix_.size() + 1) == column)
-            return int(i);
-    }
-    return -1;
+    return statement_->columnIndex(column, prefix_);
 }
 
 int SqlRow::require(std::string_view column) const
@@ -226,11 +215,23 @@ void SqlStatement::reset()
     sqlite3_clear_bindings(stmt_);
 }
 
-int SqlStatement::columnIndex(std::string_view name) const
+int SqlStatement::columnIndex(std::string_view name, std::string_view prefix) const
 {
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == name)
+    const std::size_t n = names_.size();
+    const std::size_t size = prefix.empty() ? name.size() : prefix.size() + 1 + name.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (hint_ + k) % n;
+        const std::string_view candidate = names_[i];
+        if (candidate.size() != size)
+            continue;
+        const bool match = prefix.empty() ? candidate == name
+                                          : candidate.substr(0, prefix.size()) == prefix
+                && candidate[prefix.size()] == '.' && candidate.substr(prefix.size() + 1) == name;
+        if (match) {
+            hint_ = i + 1;
             return int(i);
+        }
+    }
     return -1;
 }
 
@@ -268,6 +269,12 @@ SqlStatement& SqlConnection::cached(std::string_view sql)
         it = cache_.emplace(std::string(sql), std::make_unique<SqlStatement>(db_, sql)).first;
     it->second->reset();
     return *it->second;
+}
+
+void SqlConnection::resetCached()
+{
+    for (auto& [sql, statement] : cache_)
+        sqlite3_reset(statement->handle());
 }
 
 void SqlConnection::execute(std::string_view sql)

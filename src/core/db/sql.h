@@ -111,8 +111,9 @@ public:
     }
 
     int columnCount() const { return int(names_.size()); }
-    // Index of a result column by its name, or -1.
-    int columnIndex(std::string_view name) const;
+    // Index of a result column by its name (with "prefix." in front when a prefix is
+    // given), or -1.
+    int columnIndex(std::string_view name, std::string_view prefix = {}) const;
 
     sqlite3_stmt* handle() const { return stmt_; }
 
@@ -123,6 +124,9 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     std::vector<std::string> names_;
+    // Records read their columns in result order, so the next lookup starts after the last
+    // hit and usually matches at once.
+    mutable std::size_t hint_ = 0;
 };
 
 // An open database file. Owns the sqlite3 handle and a cache of prepared statements.
@@ -139,6 +143,8 @@ public:
     // A statement kept for reuse across calls with the same text, already reset. Do not
     // hold the reference across another call to cached() with the same text.
     SqlStatement& cached(std::string_view sql);
+    // Resets every cached statement, so that none holds a read lock between jobs.
+    void resetCached();
     // Runs a statement without parameters or results (DDL, PRAGMA, BEGIN ...).
     void execute(std::string_view sql);
 

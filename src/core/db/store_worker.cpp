@@ -95,6 +95,7 @@ void StoreWorker::loop()
             } catch (...) {
                 error = std::current_exception();
             }
+            connection->resetCached();
         }
         // The job's captures die here, on the worker, before the completion is delivered.
         entry.job = nullptr;

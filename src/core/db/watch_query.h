@@ -83,7 +83,11 @@ public:
             w->invalidate();
     }
 
-    void add(const std::shared_ptr<WatcherBase>& w) { watchers_.push_back(w); }
+    void add(const std::shared_ptr<WatcherBase>& w)
+    {
+        std::erase_if(watchers_, [](const auto& weak) { return weak.expired(); });
+        watchers_.push_back(w);
+    }
 
     StoreWorker worker;
 

@@ -231,6 +231,7 @@ TEST_F(OperationsTest, ExpensesByIdsHandlesEmptyAndLongLists)
     for (int i = 0; i < 1200; i += 1)
         wanted << QStringLiteral("id-%1").arg(i);
     wanted << QStringLiteral("id-x' OR '1'='1");
+    wanted << QStringLiteral("id-0"); // again, in another chunk
     EXPECT_EQ(await(db->expensesByIdsOnce(wanted)).size(), 1200);
 }
 

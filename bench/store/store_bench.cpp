@@ -1,0 +1,322 @@
+// Month query and write-to-emission on a store of realistic size: 100,000 expenses over five
+// years and 2,000 wishlist items, with the schema as shipped (no index beyond primary keys).
+//
+//   bench_store                      all figures
+//   --benchmark_filter=Month         the month query through the store, the wrapper, bare sqlite3
+//
+// The argument "variant" picks the file: 0 is the store as shipped; 1 to 3 are copies with
+// an index on expenses.spent_on and/or WAL journal mode, made here only, to show what each
+// would change (see Files).
+
+#include "core/db/database.h"
+#include "core/db/sql.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+
+namespace dravik {
+namespace {
+
+constexpr int kExpenses = 100'000;
+constexpr int kWishlistItems = 2'000;
+const QString kFrom = QStringLiteral("2024-03-01");
+const QString kTo = QStringLiteral("2024-03-31");
+constexpr const char* kMonthSql = R"(SELECT * FROM "expenses")"
+                                  R"( WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)"
+                                  R"( ORDER BY "spent_on" DESC, "updated_at_ms" DESC)";
+
+// Runs `task` on the event loop until it finishes.
+template <typename T> T run(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    std::exception_ptr error;
+    bool done = false;
+    QEventLoop loop;
+    auto body = [&]() -> QCoro::Task<> {
+        try {
+            out.emplace(co_await std::move(task));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto t = body();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*out);
+}
+
+void fill(AppDatabase& db)
+{
+    run(db.transaction(
+        [](SqlConnection& c) {
+            auto& e = c.cached(
+                R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
+                R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "deleted", "pending"))"
+                R"( VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+            const QDate start(2021, 1, 1);
+            const int days = start.daysTo(QDate(2025, 12, 31)) + 1;
+            std::uint32_t seed = 12345;
+            auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+            for (int i = 0; i < kExpenses; ++i) {
+                e.reset();
+                const QDate day = start.addDays(std::int64_t(i) * days / kExpenses);
+                e.bindAll(
+                    QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
+                    QStringLiteral("Expense %1").arg(i),
+                    i % 7 == 0 ? QStringLiteral("note") : QString(), std::int64_t(next() % 500'000),
+                    i % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("RUB"),
+                    std::optional<QString>(
+                        QStringLiteral("7a000001-0000-4000-8000-00000000000%1").arg(i % 6 + 1)),
+                    day.toString(Qt::ISODate),
+                    i % 997 == 0 ? QStringLiteral("monthly") : QStringLiteral("none"),
+                    std::int64_t(1'600'000'000'000) + i, i % 50 == 0, false);
+                e.execute();
+            }
+            auto& w = c.cached(R"(INSERT INTO "wishlist_items" ("id", "title", "amount_minor",)"
+                               R"( "currency", "priority", "updated_at_ms", "purchased"))"
+                               R"( VALUES (?, ?, ?, 'RUB', ?, ?, ?))");
+            for (int i = 0; i < kWishlistItems; ++i) {
+                w.reset();
+                w.bindAll(QStringLiteral("w-%1").arg(i), QStringLiteral("Wish %1").arg(i),
+                    std::int64_t(i * 100), std::int64_t(i % 3 + 1), std::int64_t(i), i % 4 == 0);
+                w.execute();
+            }
+            return kExpenses + kWishlistItems;
+        },
+        kAllTables));
+}
+
+// The store file as shipped, built once, and copies for comparison only:
+//   variant 0  as shipped
+//   variant 1  with an index on expenses.spent_on
+//   variant 2  as shipped, but in WAL journal mode (kept in the file)
+//   variant 3  index and WAL
+struct Files {
+    QTemporaryDir dir;
+    QString variants[4];
+
+    Files()
+    {
+        for (int i = 0; i < 4; ++i)
+            variants[i] = dir.filePath(QStringLiteral("variant-%1.sqlite").arg(i));
+        {
+            AppDatabase db(variants[0]);
+            fill(db);
+        }
+        for (int i = 1; i < 4; ++i) {
+            QFile::copy(variants[0], variants[i]);
+            SqlConnection c(variants[i]);
+            if (i & 1)
+                c.execute(R"(CREATE INDEX "expenses_spent_on" ON "expenses" ("spent_on"))");
+            if (i & 2)
+                c.execute("PRAGMA journal_mode = WAL");
+        }
+    }
+};
+
+Files& files()
+{
+    static Files f;
+    return f;
+}
+
+const QString& fileFor(const benchmark::State& state)
+{
+    return files().variants[state.range(0)];
+}
+
+// (1) The month query as the screens get it: subscribe, first list arrives on this thread.
+void BM_MonthQuery_Store(benchmark::State& state)
+{
+    AppDatabase db(fileFor(state));
+    run(db.getValue(QStringLiteral("open"))); // opening is not part of the figure
+    const auto query = db.watchExpensesBetween(kFrom, kTo);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        Subscription s = query.subscribe([&](const QList<Expense>& v) {
+            rows = v.size();
+            loop.quit();
+        });
+        loop.exec();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// (3a) The same SQL through the wrapper, on the calling thread: cached statement, bound
+// parameters, records read by column name.
+void BM_MonthQuery_Wrapper(benchmark::State& state)
+{
+    SqlConnection c(fileFor(state));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        SqlStatement& s = c.cached(kMonthSql);
+        s.bindAll(kFrom, kTo);
+        QList<Expense> out;
+        while (s.step())
+            out.append(Expense::fromRow(s.row()));
+        rows = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+QString textAt(sqlite3_stmt* s, int i)
+{
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+}
+
+std::optional<QString> optionalTextAt(sqlite3_stmt* s, int i)
+{
+    if (sqlite3_column_type(s, i) == SQLITE_NULL)
+        return std::nullopt;
+    return textAt(s, i);
+}
+
+// (3b) The same SQL in a bare sqlite3_step loop, columns by position.
+void BM_MonthQuery_BareSqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(fileFor(state).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, kMonthSql, -1, &s, nullptr);
+    const QByteArray from = kFrom.toUtf8();
+    const QByteArray to = kTo.toUtf8();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+        QList<Expense> out;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            Expense e;
+            e.id = textAt(s, 0);
+            e.title = textAt(s, 1);
+            e.note = textAt(s, 2);
+            e.amountMinor = sqlite3_column_int64(s, 3);
+            e.currency = textAt(s, 4);
+            e.tagId = optionalTextAt(s, 5);
+            e.spentOn = textAt(s, 6);
+            e.recurrence = textAt(s, 7);
+            e.recurrenceUntil = optionalTextAt(s, 8);
+            e.updatedAtMs = sqlite3_column_int64(s, 9);
+            e.deleted = sqlite3_column_int64(s, 10) != 0;
+            e.pending = sqlite3_column_int64(s, 11) != 0;
+            out.append(std::move(e));
+        }
+        rows = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    state.counters["rows"] = double(rows);
+}
+
+// (2) From upsertExpense to the re-emitted month list arriving on this (the UI) thread.
+void BM_WriteToEmission(benchmark::State& state)
+{
+    AppDatabase db(fileFor(state));
+    int emissions = 0;
+    QEventLoop* waiting = nullptr;
+    Subscription s = db.watchExpensesBetween(kFrom, kTo).subscribe([&](const QList<Expense>&) {
+        ++emissions;
+        if (waiting)
+            waiting->quit();
+    });
+    while (emissions == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    std::int64_t amount = 0;
+    for (auto _ : state) {
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = ++amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        const int before = emissions;
+        QEventLoop loop;
+        waiting = &loop;
+        auto write = db.upsertExpense(c);
+        while (emissions == before)
+            loop.exec();
+        waiting = nullptr;
+    }
+    state.counters["emissions"] = double(emissions);
+}
+
+// The write alone: upsertExpense awaited on this thread, without any subscription.
+void BM_UpsertOnly(benchmark::State& state)
+{
+    AppDatabase db(fileFor(state));
+    run(db.getValue(QStringLiteral("open")));
+    std::int64_t amount = 0;
+    for (auto _ : state) {
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = ++amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        auto write = [&db, c]() -> QCoro::Task<int> {
+            co_await db.upsertExpense(c);
+            co_return 0;
+        };
+        run(write());
+    }
+}
+
+BENCHMARK(BM_MonthQuery_Store)
+    ->ArgName("variant")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MonthQuery_Wrapper)->ArgName("variant")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthQuery_BareSqlite)
+    ->ArgName("variant")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpsertOnly)
+    ->ArgName("variant")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteToEmission)
+    ->ArgName("variant")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+} // namespace dravik
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    dravik::files(); // build the store before any timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
