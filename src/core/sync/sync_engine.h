@@ -68,6 +68,8 @@ public:
     // Runs a sync, or joins the one in flight; completes when that drain is over and fails
     // with its error. Signed out, it completes at once and sends nothing.
     QCoro::Task<> syncNow();
+    // Whether a sync is in flight.
+    bool isSyncing() const { return flight_ != nullptr; }
     // Forgets the token, e-mail and cursor. Server addresses and every row stay.
     QCoro::Task<> logout();
     // Closes the HTTP client; later exchanges fail.
