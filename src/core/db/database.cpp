@@ -111,6 +111,16 @@ AppDatabase::~AppDatabase()
     close();
 }
 
+void AppDatabase::rollback(SqlConnection& db) noexcept
+{
+    try {
+        if (db.inTransaction())
+            db.execute("ROLLBACK");
+    } catch (...) {
+        // SQLite has already rolled back when ROLLBACK itself fails.
+    }
+}
+
 void AppDatabase::close()
 {
     core_->worker.close();

@@ -155,12 +155,14 @@ private:
                     return result;
                 }
             } catch (...) {
-                if (db.inTransaction())
-                    db.execute("ROLLBACK");
+                rollback(db);
                 throw;
             }
         };
     }
+
+    // Ends a failed transaction; its own failure must not hide the job's exception.
+    static void rollback(SqlConnection& db) noexcept;
 
     // Runs one job on the worker (no transaction of its own beyond SQLite's implicit one).
     template <typename R>

@@ -77,7 +77,11 @@ void migrateSchema(SqlConnection& db)
         db.setUserVersion(kSchemaVersion);
         db.execute("COMMIT");
     } catch (...) {
-        db.execute("ROLLBACK");
+        try {
+            db.execute("ROLLBACK");
+        } catch (...) {
+            // The open fails with the first error, not this one.
+        }
         throw;
     }
 }
