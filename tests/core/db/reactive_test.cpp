@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
+
 namespace dravik {
 namespace {
 
@@ -194,12 +196,14 @@ TEST_F(ReactiveTest, FailedTransactionRollsBackAndReachesTheCaller)
 
 TEST_F(ReactiveTest, FailedRunReportsErrorAndKeepsWatching)
 {
-    int runs = 0;
+    // Shared with the worker, which may still hold the query when the test ends.
+    auto runs = std::make_shared<std::atomic<int>>(0);
     Recorder<int> r;
-    r.watch(db->watch<int>(Table::keyValues, [&runs](SqlConnection&) -> int {
-        if (++runs == 1)
+    r.watch(db->watch<int>(Table::keyValues, [runs](SqlConnection&) -> int {
+        const int run = ++*runs;
+        if (run == 1)
             throw StoreError("first run fails");
-        return runs;
+        return run;
     }));
     ASSERT_TRUE(waitUntil([&] { return r.errors.size() == 1; }));
     EXPECT_TRUE(r.values.isEmpty());
