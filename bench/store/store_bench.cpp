@@ -4,6 +4,9 @@
 //   bench_store                      all figures
 //   --benchmark_filter=Month         the month query through the store, the wrapper, bare sqlite3
 //
+// Benchmarks that cross to the store's worker report the process CPU time (both threads) next
+// to the wall time; on a busy machine the former is the steadier figure.
+//
 // The argument "variant" picks the file: 0 is the store as shipped; 1 to 3 are copies with
 // an index on expenses.spent_on and/or WAL journal mode, made here only, to show what each
 // would change (see Files).
@@ -287,6 +290,7 @@ BENCHMARK(BM_MonthQuery_Store)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_MonthQuery_Wrapper)->ArgName("variant")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthQuery_BareSqlite)
@@ -299,11 +303,13 @@ BENCHMARK(BM_UpsertOnly)
     ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_WriteToEmission)
     ->ArgName("variant")
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 } // namespace
