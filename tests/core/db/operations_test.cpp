@@ -301,5 +301,20 @@ TEST_F(OperationsTest, ClosedStoreRefusesStatements)
     db->close(); // twice is fine
 }
 
+TEST_F(OperationsTest, ClosingFinishesQueuedWritesAndTheirCallersResume)
+{
+    auto write = db->upsertExpense(expense("e", "2025-01-01"));
+    auto set = db->setValue("k", "v");
+    Subscription outliving = db->watchTags().subscribe([](const QList<Tag>&) {});
+    db.reset(); // closes: waits for the queued jobs, then stops the worker
+    await(std::move(write));
+    await(std::move(set));
+    outliving.cancel();
+
+    db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)));
+    EXPECT_EQ(await(db->expensesByIdsOnce({"e"})).size(), 1);
+    EXPECT_EQ(await(db->getValue("k")), QStringLiteral("v"));
+}
+
 } // namespace
 } // namespace dravik
