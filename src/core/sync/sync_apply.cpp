@@ -26,7 +26,8 @@ constexpr const char* kTagWrite = R"(INSERT INTO "tags" ("id", "name", "color", 
  ON CONFLICT ("id") DO UPDATE SET "name" = excluded."name", "color" = excluded."color",
  "icon" = excluded."icon", "sort_order" = excluded."sort_order",
  "updated_at_ms" = excluded."updated_at_ms", "deleted" = excluded."deleted",
- "pending" = excluded."pending")";
+ "pending" = excluded."pending"
+ WHERE NOT ("tags"."pending" = 1 AND "tags"."updated_at_ms" > excluded."updated_at_ms"))";
 
 constexpr const char* kExpenseWrite = R"(INSERT INTO "expenses" ("id", "title", "note",
  "amount_minor", "currency", "tag_id", "spent_on", "recurrence", "recurrence_until",
@@ -36,7 +37,8 @@ constexpr const char* kExpenseWrite = R"(INSERT INTO "expenses" ("id", "title", 
  "tag_id" = excluded."tag_id", "spent_on" = excluded."spent_on",
  "recurrence" = excluded."recurrence", "recurrence_until" = excluded."recurrence_until",
  "updated_at_ms" = excluded."updated_at_ms", "deleted" = excluded."deleted",
- "pending" = excluded."pending")";
+ "pending" = excluded."pending"
+ WHERE NOT ("expenses"."pending" = 1 AND "expenses"."updated_at_ms" > excluded."updated_at_ms"))";
 
 constexpr const char* kWishlistWrite = R"(INSERT INTO "wishlist_items" ("id", "title", "note",
  "amount_minor", "currency", "priority", "tag_id", "planned_on", "purchased", "updated_at_ms",
@@ -46,14 +48,22 @@ constexpr const char* kWishlistWrite = R"(INSERT INTO "wishlist_items" ("id", "t
  "priority" = excluded."priority", "tag_id" = excluded."tag_id",
  "planned_on" = excluded."planned_on", "purchased" = excluded."purchased",
  "updated_at_ms" = excluded."updated_at_ms", "deleted" = excluded."deleted",
- "pending" = excluded."pending")";
+ "pending" = excluded."pending"
+ WHERE NOT ("wishlist_items"."pending" = 1
+   AND "wishlist_items"."updated_at_ms" > excluded."updated_at_ms"))";
 
 constexpr const char* kCursorWrite = R"(INSERT INTO "key_values" ("key", "value") VALUES (?, ?)
  ON CONFLICT ("key") DO UPDATE SET "value" = excluded."value")";
 
-std::optional<LocalRowState> lookup(SqlConnection& db, const char* sql, const QString& id)
+// The upserts carry the conflict rule (SyncEngine::_remoteWins) in their WHERE clause, so a
+// well-formed row costs one statement whatever the outcome.
+struct Statements {
+    SqlStatement& lookup;
+    SqlStatement& write;
+};
+
+std::optional<LocalRowState> lookup(SqlStatement& st, const QString& id)
 {
-    SqlStatement& st = db.cached(sql);
     st.reset();
     st.bind(1, id);
     std::optional<LocalRowState> local;
@@ -65,48 +75,58 @@ std::optional<LocalRowState> lookup(SqlConnection& db, const char* sql, const QS
     return local;
 }
 
-// Members other than "id" and "updated_at_ms" are read only when the row wins.
-bool wins(SqlConnection& db, const char* lookupSql, const QJsonValue& row, const char* table)
+// Reads the whole row; a malformed row is an error only when it would have won, since
+// members other than "id" and "updated_at_ms" are not read for a row that loses.
+template <typename Read>
+auto readOrSkip(Statements& st, const QJsonValue& row, const char* table, Read read)
+    -> std::optional<decltype(read(row))>
 {
-    const RowStamp stamp = readRowStamp(row, table);
-    return SyncEngine::_remoteWins(stamp.updatedAtMs, lookup(db, lookupSql, stamp.id));
+    try {
+        return read(row);
+    } catch (const ResponseFormatError&) {
+        const RowStamp stamp = readRowStamp(row, table);
+        if (SyncEngine::_remoteWins(stamp.updatedAtMs, lookup(st.lookup, stamp.id)))
+            throw;
+        return std::nullopt;
+    }
 }
 
-void applyTag(SqlConnection& db, const QJsonValue& row)
+void applyTag(Statements& st, const QJsonValue& row)
 {
-    if (!wins(db, kTagLookup, row, "tags"))
+    const auto c = readOrSkip(st, row, "tags", readTagRow);
+    if (!c)
         return;
-    const TagsCompanion c = readTagRow(row);
-    SqlStatement& st = db.cached(kTagWrite);
-    st.reset();
-    st.bindAll(c.id.value(), c.name.value(), c.color.value(), c.icon.value(), c.sortOrder.value(),
-          c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
+    st.write.reset();
+    st.write
+        .bindAll(c->id.value(), c->name.value(), c->color.value(), c->icon.value(),
+            c->sortOrder.value(), c->updatedAtMs.value(), c->deleted.value(), c->pending.value())
         .execute();
 }
 
-void applyExpense(SqlConnection& db, const QJsonValue& row)
+void applyExpense(Statements& st, const QJsonValue& row)
 {
-    if (!wins(db, kExpenseLookup, row, "expenses"))
+    const auto c = readOrSkip(st, row, "expenses", readExpenseRow);
+    if (!c)
         return;
-    const ExpensesCompanion c = readExpenseRow(row);
-    SqlStatement& st = db.cached(kExpenseWrite);
-    st.reset();
-    st.bindAll(c.id.value(), c.title.value(), c.note.value(), c.amountMinor.value(),
-          c.currency.value(), c.tagId.value(), c.spentOn.value(), c.recurrence.value(),
-          c.recurrenceUntil.value(), c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
+    st.write.reset();
+    st.write
+        .bindAll(c->id.value(), c->title.value(), c->note.value(), c->amountMinor.value(),
+            c->currency.value(), c->tagId.value(), c->spentOn.value(), c->recurrence.value(),
+            c->recurrenceUntil.value(), c->updatedAtMs.value(), c->deleted.value(),
+            c->pending.value())
         .execute();
 }
 
-void applyWishlist(SqlConnection& db, const QJsonValue& row)
+void applyWishlist(Statements& st, const QJsonValue& row)
 {
-    if (!wins(db, kWishlistLookup, row, "wishlist"))
+    const auto c = readOrSkip(st, row, "wishlist", readWishlistRow);
+    if (!c)
         return;
-    const WishlistItemsCompanion c = readWishlistRow(row);
-    SqlStatement& st = db.cached(kWishlistWrite);
-    st.reset();
-    st.bindAll(c.id.value(), c.title.value(), c.note.value(), c.amountMinor.value(),
-          c.currency.value(), c.priority.value(), c.tagId.value(), c.plannedOn.value(),
-          c.purchased.value(), c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
+    st.write.reset();
+    st.write
+        .bindAll(c->id.value(), c->title.value(), c->note.value(), c->amountMinor.value(),
+            c->currency.value(), c->priority.value(), c->tagId.value(), c->plannedOn.value(),
+            c->purchased.value(), c->updatedAtMs.value(), c->deleted.value(), c->pending.value())
         .execute();
 }
 
@@ -132,12 +152,16 @@ void SyncEngine::applyAnswer(SqlConnection& db, const QJsonObject& answer, std::
     else if (!changesValue.isUndefined() && !changesValue.isNull())
         throw ResponseFormatError("sync answer: \"changes\" must be an object");
 
+    // Fetched once: looking a statement up by its text costs more than running it.
+    Statements tags{db.cached(kTagLookup), db.cached(kTagWrite)};
+    Statements expenses{db.cached(kExpenseLookup), db.cached(kExpenseWrite)};
+    Statements wishlist{db.cached(kWishlistLookup), db.cached(kWishlistWrite)};
     for (const QJsonValue& row : rowsOf(changes, "tags"))
-        applyTag(db, row);
+        applyTag(tags, row);
     for (const QJsonValue& row : rowsOf(changes, "expenses"))
-        applyExpense(db, row);
+        applyExpense(expenses, row);
     for (const QJsonValue& row : rowsOf(changes, "wishlist"))
-        applyWishlist(db, row);
+        applyWishlist(wishlist, row);
 
     const QJsonValue cursorValue = answer.value(QStringLiteral("cursor"));
     std::int64_t cursor = sentCursor;
