@@ -147,6 +147,11 @@ struct UpgradeCase {
     std::vector<std::string> expensesTail;
 };
 
+void PrintTo(const UpgradeCase& c, std::ostream* os)
+{
+    *os << "version " << c.from;
+}
+
 class UpgradeTest : public test::TempDirTest, public ::testing::WithParamInterface<UpgradeCase> { };
 
 TEST_P(UpgradeTest, GainsMissingColumnsAtTheEndWithNullInOldRows)
