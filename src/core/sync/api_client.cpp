@@ -37,11 +37,11 @@ struct ReplyDeleter {
 
 QJsonObject parseObject(const QByteArray& body, const QByteArray& contentType, const char* what)
 {
-    const std::optional<QString> text = decodeResponseBody(body, contentType);
-    if (!text)
+    const std::optional<QByteArray> utf8 = responseBodyAsUtf8(body, contentType);
+    if (!utf8)
         throw ResponseFormatError(std::string(what) + ": the body is not valid text");
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(*utf8, &error);
     if (error.error != QJsonParseError::NoError)
         throw ResponseFormatError(std::string(what) + ": the body is not JSON ("
             + error.errorString().toStdString() + ")");

@@ -57,6 +57,19 @@ Charset charsetOf(const QByteArray& contentType)
 
 } // namespace
 
+std::optional<QByteArray> responseBodyAsUtf8(const QByteArray& body, const QByteArray& contentType)
+{
+    if (charsetOf(contentType) == Charset::utf8) {
+        if (!body.isValidUtf8())
+            return std::nullopt;
+        return body;
+    }
+    const std::optional<QString> text = decodeResponseBody(body, contentType);
+    if (!text)
+        return std::nullopt;
+    return text->toUtf8();
+}
+
 std::optional<QString> decodeResponseBody(const QByteArray& body, const QByteArray& contentType)
 {
     switch (charsetOf(contentType)) {

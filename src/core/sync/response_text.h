@@ -13,4 +13,8 @@ namespace dravik {
 // bytes are not valid in that charset.
 std::optional<QString> decodeResponseBody(const QByteArray& body, const QByteArray& contentType);
 
+// The same text as UTF-8 bytes, ready for the JSON reader; UTF-8 bodies are passed through
+// without a round trip through UTF-16.
+std::optional<QByteArray> responseBodyAsUtf8(const QByteArray& body, const QByteArray& contentType);
+
 } // namespace dravik

@@ -330,3 +330,16 @@ TEST_F(ApiClientTimeLimit, SlowAnswerWithinTheLimitSucceeds)
     EXPECT_EQ(answer->value("cursor").toInteger(), 3);
     EXPECT_EQ(fake.pendingTimers(), 0);
 }
+
+TEST_F(ApiClientTest, SuccessfulAnswersAreReadInTheirCharset)
+{
+    server.enqueue(200, "{\"token\":\"caf\xE9\",\"account_id\":\"a\"}",
+        "application/json; charset=ISO-8859-1");
+    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).token, "caf\u00e9");
+    server.enqueue(200, "{\"token\":\"caf\xC3\xA9\",\"account_id\":\"a\"}", "application/json");
+    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).token, "caf\u00e9");
+    server.enqueue(200, "{\"token\":\"caf\xC3\xA9\",\"account_id\":\"a\"}", "");
+    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).token, "caf\u00c3\u00a9");
+    server.enqueue(200, "{\"token\":\"caf\xE9\",\"account_id\":\"a\"}", "application/json");
+    EXPECT_THROW(await(client().verifyCode("a@b.c", "1")), ResponseFormatError);
+}
