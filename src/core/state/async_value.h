@@ -39,7 +39,7 @@ public:
 
     // The value rule: the data when there is some (current or kept); in loading without
     // data nothing; in error without data the error is raised.
-    const std::optional<T>& value() const
+    std::optional<T> value() const
     {
         if (!data_ && kind_ == Kind::error)
             std::rethrow_exception(error_);
@@ -48,11 +48,14 @@ public:
     // The value, or `fallback` where the value rule gives nothing.
     T valueOr(T fallback) const
     {
-        const auto& v = value();
-        return v ? *v : std::move(fallback);
+        if (data_)
+            return *data_;
+        if (kind_ == Kind::error)
+            std::rethrow_exception(error_);
+        return fallback;
     }
     // The data without raising anything; nothing when there is none.
-    const std::optional<T>& valueOrNull() const { return data_; }
+    std::optional<T> valueOrNull() const { return data_; }
 
 private:
     AsyncValue(Kind k, std::optional<T> d, std::exception_ptr e)

@@ -10,18 +10,18 @@
 namespace dravik {
 
 // A live subscription; destroying it (or calling cancel) stops further deliveries.
-class Subscription {
+class SourceSubscription {
 public:
-    Subscription() = default;
-    explicit Subscription(std::function<void()> cancel)
+    SourceSubscription() = default;
+    explicit SourceSubscription(std::function<void()> cancel)
         : cancel_(std::move(cancel))
     {
     }
-    Subscription(Subscription&& o) noexcept
+    SourceSubscription(SourceSubscription&& o) noexcept
         : cancel_(std::exchange(o.cancel_, nullptr))
     {
     }
-    Subscription& operator=(Subscription&& o) noexcept
+    SourceSubscription& operator=(SourceSubscription&& o) noexcept
     {
         if (this != &o) {
             cancel();
@@ -29,9 +29,9 @@ public:
         }
         return *this;
     }
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription() { cancel(); }
+    SourceSubscription(const SourceSubscription&) = delete;
+    SourceSubscription& operator=(const SourceSubscription&) = delete;
+    ~SourceSubscription() { cancel(); }
 
     void cancel()
     {
@@ -50,7 +50,7 @@ template <typename T> class Source {
 public:
     using DataFn = std::function<void(T)>;
     using ErrorFn = std::function<void(std::exception_ptr)>;
-    using SubscribeFn = std::function<Subscription(DataFn, ErrorFn)>;
+    using SubscribeFn = std::function<SourceSubscription(DataFn, ErrorFn)>;
 
     Source() = default;
     explicit Source(SubscribeFn subscribe)
@@ -58,7 +58,7 @@ public:
     {
     }
 
-    Subscription subscribe(DataFn onData, ErrorFn onError) const
+    SourceSubscription subscribe(DataFn onData, ErrorFn onError) const
     {
         return subscribe_(std::move(onData), std::move(onError));
     }

@@ -440,7 +440,7 @@ public:
                 return;
             }
             std::weak_ptr<ElementBase> weak = this->weak_from_this();
-            auto sub = std::make_shared<Subscription>();
+            auto sub = std::make_shared<SourceSubscription>();
             ref.onDispose([sub] { sub->cancel(); });
             *sub = source->subscribe(
                 [weak, token](T v) {

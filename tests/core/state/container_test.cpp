@@ -22,7 +22,7 @@ public:
             const int id = nextId_++;
             subs_[id] = {std::move(d), std::move(e)};
             ++subscribeCount;
-            return Subscription([this, id] { subs_.erase(id); });
+            return SourceSubscription([this, id] { subs_.erase(id); });
         });
     }
     void push(const T& v)

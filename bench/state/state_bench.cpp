@@ -1,0 +1,170 @@
+// From a stamped upsert to monthTotalsProvider and upcomingProvider holding the new values,
+// with 100,000 expenses in the store.
+
+#include "core/providers/app_providers.h"
+#include "core/providers/upcoming.h"
+#include "core/utils/dates.h"
+#include "core/utils/fake_clock.h"
+#include "platform/standard_folders.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+
+using namespace dravik;
+
+namespace {
+
+constexpr int kExpenses = 100'000;
+
+template <typename Pred> void spinUntil(Pred pred)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > 30'000)
+            throw std::runtime_error("timed out");
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+template <typename T> T run(QCoro::Task<T> task)
+{
+    bool done = false;
+    std::optional<T> out;
+    auto wrap = [&]() -> QCoro::Task<> {
+        out.emplace(co_await std::move(task));
+        done = true;
+    };
+    auto w = wrap();
+    spinUntil([&] { return done; });
+    return *out;
+}
+
+void run(QCoro::Task<> task)
+{
+    bool done = false;
+    auto wrap = [&]() -> QCoro::Task<> {
+        co_await std::move(task);
+        done = true;
+    };
+    auto w = wrap();
+    spinUntil([&] { return done; });
+}
+
+// Three years of history around the selected month, about 90 expenses a day, a handful of
+// rules and wishlist items.
+void fill(AppDatabase& db)
+{
+    run(db.transaction(
+        [](SqlConnection& c) {
+            auto& ins = c.cached(
+                "INSERT INTO \"expenses\" (\"id\", \"title\", \"note\", \"amount_minor\", "
+                "\"currency\", \"tag_id\", \"spent_on\", \"recurrence\", \"updated_at_ms\", "
+                "\"deleted\", \"pending\") VALUES (?, ?, '', ?, ?, NULL, ?, ?, ?, 0, 0)");
+            const QDate first(2022, 1, 1);
+            for (int i = 0; i < kExpenses; ++i) {
+                const QString day = Dates::key(first.addDays(i % 1100));
+                const bool rule = i % 5000 == 0;
+                ins.reset();
+                ins.bindAll(QString("e%1").arg(i), QString("Expense %1").arg(i % 97),
+                       std::int64_t(100 + i % 5000), QString(i % 7 ? "RUB" : "USD"), day,
+                       QString(rule ? "monthly" : "none"), std::int64_t(1'600'000'000'000 + i))
+                    .execute();
+            }
+            auto& wish = c.cached("INSERT INTO \"wishlist_items\" (\"id\", \"title\", \"note\", "
+                                  "\"amount_minor\", \"currency\", \"planned_on\", "
+                                  "\"updated_at_ms\") VALUES (?, ?, '', ?, 'RUB', ?, 0)");
+            for (int i = 0; i < 50; ++i) {
+                wish.reset();
+                wish.bindAll(QString("w%1").arg(i), QString("Wish %1").arg(i),
+                        std::int64_t(1000 * i),
+                        std::optional<QString>(i % 2
+                                ? std::optional<QString>(Dates::key(QDate(2024, 3, 1 + i % 28)))
+                                : std::nullopt))
+                    .execute();
+            }
+        },
+        TableSet(Table::expenses) | Table::wishlistItems));
+}
+
+void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    StandardFolders::setDocumentsOverride(dir.path());
+    FakeClock clock;
+    clock.setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
+    setClock(&clock);
+    {
+        ProviderContainer c;
+        auto db = c.read(dbProvider);
+        fill(*db);
+
+        CurrencyTotals totals;
+        Upcoming upcoming;
+        auto s1 = c.listen(
+            monthTotalsProvider, [&](const auto&, const CurrencyTotals& v) { totals = v; }, true);
+        auto s2 = c.listen(
+            upcomingProvider, [&](const auto&, const Upcoming& v) { upcoming = v; }, true);
+        spinUntil([&] {
+            return !c.read(monthExpensesProvider).isLoading()
+                && !c.read(recurringProvider).isLoading() && !c.read(wishlistProvider).isLoading();
+        });
+
+        // One row moves between today (counted in the totals) and tomorrow (upcoming), with
+        // a new amount each time: both nodes change on every write.
+        const std::int64_t baseRub = totals.get(Currency::rub);
+        std::int64_t amount = 1'000'000;
+        bool tomorrow = false;
+        for (auto _ : state) {
+            ++amount;
+            tomorrow = !tomorrow;
+            ExpensesCompanion row;
+            row.id = QString("moving");
+            row.title = QString("Moving");
+            row.amountMinor = amount;
+            row.currency = QString("RUB");
+            row.spentOn = QString(tomorrow ? "2024-03-16" : "2024-03-15");
+            const auto wanted = amount;
+
+            const auto start = std::chrono::steady_clock::now();
+            run(db->upsertExpense(row));
+            spinUntil([&] {
+                const bool inUpcoming = std::any_of(
+                    upcoming.items.begin(), upcoming.items.end(), [&](const UpcomingItem& i) {
+                        return i.expense && i.expense->id == "moving"
+                            && i.expense->amountMinor == wanted;
+                    });
+                const std::int64_t rub = totals.get(Currency::rub);
+                return tomorrow ? inUpcoming && rub == baseRub
+                                : !inUpcoming && rub == baseRub + wanted;
+            });
+            const auto end = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        }
+        state.counters["month_rows"] = double(c.read(monthExpensesProvider).valueOr({}).size());
+    }
+    setClock(nullptr);
+    StandardFolders::setDocumentsOverride({});
+}
+
+BENCHMARK(BM_UpsertToTotalsAndUpcoming)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

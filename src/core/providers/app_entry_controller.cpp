@@ -1,0 +1,34 @@
+#include "core/providers/app_entry_controller.h"
+
+#include "core/providers/store_nodes.h"
+
+namespace dravik {
+
+const AsyncNotifierProvider<AppEntryController> appEntryProvider("appEntryProvider");
+
+QString toString(AppEntry entry)
+{
+    return entry == AppEntry::login ? QStringLiteral("AppEntry.login")
+                                    : QStringLiteral("AppEntry.home");
+}
+
+QCoro::Task<AppEntry> AppEntryController::build()
+{
+    auto engine = ref().read(syncEngineProvider);
+    auto db = ref().read(dbProvider);
+    if (co_await engine->isConfigured())
+        co_return AppEntry::home;
+    const std::optional<QString> skipped = co_await db->getValue(skippedKey);
+    co_return skipped == QStringLiteral("1") ? AppEntry::home : AppEntry::login;
+}
+
+QCoro::Task<> AppEntryController::enterHome(bool skipped)
+{
+    if (skipped) {
+        auto db = ref().read(dbProvider);
+        co_await db->setValue(skippedKey, QStringLiteral("1"));
+    }
+    setData(AppEntry::home);
+}
+
+} // namespace dravik

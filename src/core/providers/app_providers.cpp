@@ -1,0 +1,67 @@
+#include "core/providers/app_providers.h"
+
+#include "core/utils/clock.h"
+#include "core/utils/dates.h"
+#include "core/utils/recurrence.h"
+
+#include <chrono>
+#include <memory>
+
+namespace dravik {
+
+const Provider<QString> todayProvider("todayProvider", [](Ref& ref) {
+    const QDateTime now = clock().now();
+    // Calendar arithmetic carries the day into the next month and year.
+    const QDateTime nextMidnight(now.date().addDays(1), QTime(0, 0), now.timeSpec());
+    const auto delay = std::chrono::milliseconds(now.msecsTo(nextMidnight) + 1000);
+    std::shared_ptr<TimerHandle> timer = clock().singleShot(delay, [ref] { ref.invalidateSelf(); });
+    ref.onDispose([timer] { timer->cancel(); });
+    return Dates::key(now);
+});
+
+const StateProvider<QDateTime> selectedMonthProvider(
+    "selectedMonthProvider", [](Ref&) { return Dates::monthStart(clock().now()); });
+
+const StreamProvider<QList<Tag>> tagsProvider(
+    "tagsProvider", [](Ref& ref) { return sourceOf(ref.watch(dbProvider)->watchTags()); });
+
+const StreamProvider<QList<Expense>> monthExpensesProvider("monthExpensesProvider", [](Ref& ref) {
+    const QDateTime month = ref.watch(selectedMonthProvider);
+    auto db = ref.watch(dbProvider);
+    const QString from = Dates::key(Dates::monthStart(month));
+    const QString to = Dates::key(Dates::monthEnd(month));
+    return sourceOf(db->watchExpensesBetween(from, to)).map([](QList<Expense> all) {
+        QList<Expense> oneOff;
+        oneOff.reserve(all.size());
+        for (auto& e : all) {
+            if (e.recurrence == recurrence::none)
+                oneOff.push_back(std::move(e));
+        }
+        return oneOff;
+    });
+});
+
+CurrencyTotals monthTotals(const QList<Expense>& expenses, const QString& today)
+{
+    CurrencyTotals totals;
+    for (const Expense& e : expenses) {
+        if (e.spentOn > today)
+            continue;
+        totals.add(e.currency, e.amountMinor);
+    }
+    return totals;
+}
+
+const Provider<CurrencyTotals> monthTotalsProvider("monthTotalsProvider", [](Ref& ref) {
+    const QList<Expense> list = ref.watch(monthExpensesProvider).valueOr({});
+    const QString today = ref.watch(todayProvider);
+    return monthTotals(list, today);
+});
+
+const StreamProvider<QList<WishlistItem>> wishlistProvider(
+    "wishlistProvider", [](Ref& ref) { return sourceOf(ref.watch(dbProvider)->watchWishlist()); });
+
+const StreamProvider<QList<Expense>> recurringProvider("recurringProvider",
+    [](Ref& ref) { return sourceOf(ref.watch(dbProvider)->watchRecurring()); });
+
+} // namespace dravik

@@ -1,0 +1,44 @@
+#include "core/providers/budget_controller.h"
+
+#include "core/providers/store_nodes.h"
+
+namespace dravik {
+
+const AsyncNotifierProvider<BudgetController> budgetProvider("budgetProvider");
+
+QString BudgetController::key(Currency currency)
+{
+    return QStringLiteral("budget.") + currencyCode(currency);
+}
+
+std::optional<std::int64_t> BudgetController::parse(const std::optional<QString>& text)
+{
+    bool ok = false;
+    const qlonglong n = text.value_or(QString()).toLongLong(&ok, 10);
+    if (!ok || n <= 0)
+        return std::nullopt;
+    return n;
+}
+
+QCoro::Task<CurrencyTotals> BudgetController::build()
+{
+    auto db = ref().watch(dbProvider);
+    CurrencyTotals budgets;
+    for (Currency c : allCurrencies) {
+        if (auto amount = parse(co_await db->getValue(key(c))))
+            budgets.add(c, *amount);
+    }
+    co_return budgets;
+}
+
+QCoro::Task<> BudgetController::setBudget(
+    Currency currency, std::optional<std::int64_t> amountMinor)
+{
+    auto db = ref().read(dbProvider);
+    const QString text
+        = !amountMinor || *amountMinor < 1 ? QString() : QString::number(*amountMinor);
+    co_await db->setValue(key(currency), text);
+    invalidateSelf();
+}
+
+} // namespace dravik

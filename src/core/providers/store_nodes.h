@@ -1,0 +1,69 @@
+#pragma once
+
+// The nodes that hold the store and the sync engine. Header-only, so that modules below
+// the providers (the sync controller) can reach them without a link-time cycle.
+
+#include "core/db/database.h"
+#include "core/state/state.h"
+#include "core/sync/secret_store.h"
+#include "core/sync/sync_engine.h"
+#include "platform/credential_store.h"
+
+#include <memory>
+
+namespace dravik {
+
+// Adapts the platform's credential store to what the sync engine asks of one.
+class CredentialSecretStore final : public SecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        return credentialStore().read(std::move(key));
+    }
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        return credentialStore().write(std::move(key), std::move(value));
+    }
+    QCoro::Task<> remove(QString key) override { return credentialStore().remove(std::move(key)); }
+};
+
+// Wraps a query of the store as a source for stream nodes; the subscription lives as long
+// as the node's current computation.
+template <typename T> Source<T> sourceOf(WatchQuery<T> query)
+{
+    return Source<T>(
+        [query](typename Source<T>::DataFn onData, typename Source<T>::ErrorFn onError) {
+            auto sub = std::make_shared<Subscription>(
+                query.subscribe([onData](const T& v) { onData(v); }, onError));
+            return SourceSubscription([sub] { sub->cancel(); });
+        });
+}
+
+// The store on "tallo.sqlite" in the documents folder; closed when the container goes.
+inline const auto dbProvider = Provider<std::shared_ptr<AppDatabase>>("dbProvider", [](Ref& ref) {
+    auto db = std::make_shared<AppDatabase>();
+    ref.onDispose([db] { db->close(); });
+    return db;
+});
+
+// The one sync engine, with a new HTTP client; its client is closed when the node goes.
+inline const auto syncEngineProvider
+    = Provider<std::shared_ptr<SyncEngine>>("syncEngineProvider", [](Ref& ref) {
+          auto db = ref.watch(dbProvider);
+          auto secrets = std::make_shared<CredentialSecretStore>();
+          // The engine refers to both; the deleter keeps them until it is gone.
+          std::shared_ptr<SyncEngine> engine(
+              new SyncEngine(*db, *secrets), [db, secrets](SyncEngine* e) { delete e; });
+          ref.onDispose([engine] { engine->dispose(); });
+          return engine;
+      });
+
+// Whether a sign-in token is stored. Not recomputed by itself: whoever signs in or out
+// invalidates it.
+inline const auto authStateProvider
+    = FutureProvider<bool>("authStateProvider", [](Ref ref) -> QCoro::Task<bool> {
+          auto engine = ref.watch(syncEngineProvider);
+          co_return co_await engine->isConfigured();
+      });
+
+} // namespace dravik

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace dravik {
+
+// The platform's secure credential store: one secret text per key (the sign-in token).
+// Secrets never go anywhere else in the clear: not to files, settings or logs.
+class CredentialStore {
+public:
+    virtual ~CredentialStore() = default;
+
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<> write(QString key, QString value) = 0;
+    // Removing an absent key does nothing.
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+// The store in force for the process: the keychain unless another was installed.
+CredentialStore& credentialStore();
+// Installs `s` (not owned); nullptr restores the keychain store.
+void setCredentialStore(CredentialStore* s);
+
+// Secrets held in memory for the life of the object; never written anywhere.
+class MemoryCredentialStore final : public CredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    QHash<QString, QString> secrets;
+    // Makes every operation fail (tests of the callers' failure paths).
+    bool fail = false;
+};
+
+// The system keychain through QtKeychain (Keychain on macOS, Secret Service on Linux).
+// When no keychain service is available (a headless machine), it keeps the secrets in
+// memory for the rest of the run instead: a sign-in then lasts until the application quits.
+// It never falls back to a plain-text file.
+class KeychainCredentialStore final : public CredentialStore {
+public:
+    explicit KeychainCredentialStore(QString service = QStringLiteral("Dravik Finance"));
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    // True once the keychain turned out to be unusable and memory took over.
+    bool usingMemory() const { return usingMemory_; }
+
+private:
+    QString service_;
+    bool usingMemory_ = false;
+    MemoryCredentialStore memory_;
+};
+
+} // namespace dravik
