@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Dravik
+
+// One expense row: tag box, title with the recurring badge, note, amount. A tap edits it;
+// a swipe from right to left deletes it (not for projected rows, which are drawn faded).
+Item {
+    id: tile
+    objectName: "expenseTile"
+    // An expense as a map (id, title, note, amountMinor, currency, tagId, recurrence ...).
+    property var expense: ({})
+    property bool projected: false
+    property string language: Tr.language
+
+    readonly property var tag: expense.tagId ? ExpenseActions.tagsById[expense.tagId] : undefined
+    readonly property color tagColor: tag ? Palette.hexToColor(tag.color) : Palette.muted
+    property bool dismissed: false
+    // The drag distance past which a release deletes the row.
+    readonly property real dismissThreshold: width * 0.4
+
+    implicitHeight: 60
+    opacity: projected ? 0.65 : 1
+    clip: true
+
+    ExpenseTexts { id: texts; language: tile.language }
+
+    // Behind the row while it is dragged.
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: Palette.tint(Palette.rose, 0.15)
+        visible: face.x < 0
+        Icon {
+            name: "delete"
+            size: 22
+            color: Palette.rose
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    Item {
+        id: face
+        width: parent.width
+        height: parent.height
+        Behavior on x {
+            enabled: !drag.active
+            NumberAnimation { duration: Ui.fast; easing.type: Easing.OutCubic }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Palette.text
+            opacity: tap.pressed ? 0.07 : (hover.hovered ? 0.025 : 0)
+            Behavior on opacity { NumberAnimation { duration: Ui.fast } }
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 12
+
+            Rectangle {
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                radius: 11
+                color: Palette.tint(tile.tagColor, 0.14)
+                Icon {
+                    anchors.centerIn: parent
+                    name: TagIcons.iconOrTag(tile.tag ? tile.tag.icon : "")
+                    size: 18
+                    color: tile.tagColor
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Text {
+                        Layout.fillWidth: implicitWidth > width
+                        Layout.maximumWidth: implicitWidth
+                        Layout.fillHeight: false
+                        text: tile.expense.title || ""
+                        font: AppType.text(14.5, 600)
+                        color: Palette.text
+                        elide: Text.ElideRight
+                    }
+                    RecurringBadge {
+                        visible: (tile.expense.recurrence || "none") !== "none"
+                        label: texts.recurringBadge
+                        tooltip: texts.recurringHint
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    visible: (tile.expense.note || "").length > 0
+                    text: tile.expense.note || ""
+                    font: AppType.text(12.5)
+                    color: Palette.muted
+                    elide: Text.ElideRight
+                }
+            }
+
+            AmountText {
+                size: 15
+                text: tile.expense.amountText
+                      || ExpenseActions.formatMoney(tile.expense.amountMinor || 0, tile.expense.currency || "RUB")
+                color: tile.projected ? Palette.textDim : Palette.forCurrency(tile.expense.currency || "RUB")
+            }
+        }
+    }
+
+    HoverHandler { id: hover }
+    TapHandler {
+        id: tap
+        onTapped: QuickAdd.showQuickAddSheet(tile, { "edit": tile.expense })
+    }
+    DragHandler {
+        id: drag
+        enabled: !tile.projected && !tile.dismissed
+        target: null
+        xAxis.enabled: true
+        yAxis.enabled: false
+        // Right to left only.
+        onTranslationChanged: face.x = Math.min(0, translation.x)
+        onActiveChanged: {
+            if (active)
+                return
+            if (-face.x >= tile.dismissThreshold)
+                tile.dismiss()
+            else
+                face.x = 0
+        }
+    }
+
+    function dismiss() {
+        dismissed = true
+        face.x = -width
+        ExpenseActions.deleteExpense(expense.id)
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Dravik
+
+// What is left of each monthly limit, per day; an overrun in rose.
+Flow {
+    id: line
+    property var lines: []
+    property string tooltip
+    spacing: 14
+    visible: lines.length > 0
+
+    Repeater {
+        model: line.lines
+        Item {
+            implicitWidth: row.implicitWidth
+            implicitHeight: row.implicitHeight
+            Row {
+                id: row
+                spacing: 5
+                Icon {
+                    name: modelData.over ? "error" : "flag"
+                    size: 13
+                    color: modelData.over ? Palette.rose : Palette.muted
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "budgetText"
+                    text: modelData.text
+                    font: AppType.text(12.5, 600)
+                    color: modelData.over ? Palette.rose : Palette.muted
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            HoverHandler { id: hover }
+            ToolTip {
+                visible: hover.hovered
+                delay: 600
+                text: line.tooltip
+            }
+        }
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import Dravik
+
+// "Total:" and the day's sum per currency, for days with more than one expense.
+Row {
+    id: totals
+    property var entries: []
+    property string label
+    spacing: 8
+    Text {
+        text: totals.label + ":"
+        font: AppType.text(12)
+        color: Palette.muted
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    Repeater {
+        model: totals.entries
+        AmountText {
+            size: 13
+            text: modelData.text
+            color: Palette.textDim
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

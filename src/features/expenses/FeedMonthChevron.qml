@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Dravik
+
+// A round month arrow of the feed's month header.
+AbstractButton {
+    id: chevron
+    property string iconName: "chevron_left"
+    implicitWidth: 34
+    implicitHeight: 34
+    hoverEnabled: true
+    background: Rectangle {
+        radius: width / 2
+        color: chevron.pressed ? Palette.surfaceHigh : Palette.surfaceLow
+        Behavior on color { ColorAnimation { duration: Ui.fast } }
+    }
+    contentItem: Item {
+        Icon {
+            anchors.centerIn: parent
+            name: chevron.iconName
+            size: 20
+            color: Palette.textDim
+        }
+    }
+}

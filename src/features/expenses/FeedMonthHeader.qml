@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import Dravik
+
+// "Spent in <month>" with the month arrows, the animated totals and the budget line.
+GlassCard {
+    id: header
+    property var model
+    property var texts
+    radius: 20
+    padding: 18
+    implicitHeight: column.implicitHeight + 2 * padding
+
+    ColumnLayout {
+        id: column
+        width: header.width - 2 * header.padding
+        spacing: 8
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Text {
+                objectName: "monthTitle"
+                Layout.fillWidth: true
+                text: header.model.monthTitle
+                font: AppType.text(14, 600)
+                color: Palette.textDim
+                elide: Text.ElideRight
+            }
+            FeedMonthChevron {
+                objectName: "previousMonth"
+                iconName: "chevron_left"
+                onClicked: header.model.previousMonth()
+            }
+            FeedMonthChevron {
+                objectName: "nextMonth"
+                iconName: "chevron_right"
+                onClicked: header.model.nextMonth()
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 18
+            Repeater {
+                model: header.model.totals
+                FeedAnimatedTotal {
+                    amountMinor: modelData.amountMinor
+                    currency: modelData.currency
+                }
+            }
+        }
+        FeedBudgetLine {
+            Layout.fillWidth: true
+            lines: header.model.budgetLines
+            tooltip: header.texts.budgetTooltip
+        }
+    }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Dravik
+
+// What is still to come this month, and the wishlist without a date.
+GlassCard {
+    id: card
+    objectName: "upcomingCard"
+    property var model
+    property var texts
+    property real slide: 0.04
+    radius: 20
+    padding: 16
+    visible: model.upcomingShown
+    implicitHeight: column.implicitHeight + 2 * padding
+    opacity: 0
+    transform: Translate { y: card.slide * card.height }
+
+    ParallelAnimation {
+        running: card.visible
+        NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+        NumberAnimation { target: card; property: "slide"; from: 0.04; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+    }
+
+    ColumnLayout {
+        id: column
+        width: card.width - 2 * card.padding
+        spacing: 4
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 4
+            spacing: 6
+            Row {
+                spacing: 6
+                Icon { name: "star_shine"; size: 15; color: Palette.violet; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: card.texts.upcoming.toUpperCase()
+                    font.family: AppType.text(12).family
+                    font.pixelSize: 12
+                    font.weight: 800
+                    font.letterSpacing: 0.8
+                    color: Palette.violet
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                HoverHandler { id: headHover }
+                ToolTip { visible: headHover.hovered; delay: 600; text: card.texts.upcomingTooltip }
+            }
+            Item { Layout.fillWidth: true }
+            Repeater {
+                model: card.model.upcomingTotals
+                AmountText { size: 15; text: modelData.text; color: Palette.forCurrency(modelData.currency) }
+            }
+        }
+        Repeater {
+            model: card.model.upcomingItems
+            FeedUpcomingRow { Layout.fillWidth: true; item: modelData }
+        }
+        Text {
+            visible: card.model.upcomingItems.length === 0
+            text: card.texts.nothingScheduled
+            font: AppType.text(12.5)
+            color: Palette.muted
+        }
+        Rectangle {
+            visible: card.model.undatedTotals.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            height: 1
+            color: Palette.border
+        }
+        RowLayout {
+            visible: card.model.undatedTotals.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 6
+            Icon { name: "favorite"; size: 13; color: Palette.muted }
+            Text {
+                Layout.fillWidth: true
+                text: card.texts.wishlistWithoutDate
+                font: AppType.text(12)
+                color: Palette.muted
+                elide: Text.ElideRight
+            }
+            Repeater {
+                model: card.model.undatedTotals
+                AmountText { size: 12; text: modelData.text; color: Palette.textDim }
+            }
+        }
+    }
+}

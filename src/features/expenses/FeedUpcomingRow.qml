@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Layouts
+import Dravik
+
+// One thing still to come: day, kind mark, title, amount. A tap edits what it stands for.
+Item {
+    id: row
+    property var item: ({})
+    implicitHeight: 36
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: Palette.text
+        opacity: tap.pressed ? 0.07 : (hover.hovered ? 0.03 : 0)
+    }
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        spacing: 8
+        Text {
+            Layout.preferredWidth: 52
+            text: row.item.dateText || ""
+            font: AppType.text(12, 600)
+            color: Palette.muted
+        }
+        Icon {
+            size: 14
+            name: row.item.kind === "plan" ? "favorite" : (row.item.kind === "recurring" ? "repeat" : "schedule")
+            color: row.item.kind === "plan" ? Palette.violet
+                 : (row.item.kind === "recurring" ? Palette.amber : Palette.muted)
+        }
+        Text {
+            Layout.fillWidth: true
+            text: row.item.title || ""
+            font: AppType.text(13.5, 600)
+            color: Palette.text
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        AmountText {
+            size: 13.5
+            text: row.item.amountText || "\u2014"
+            color: row.item.hasAmount ? Palette.forCurrency(row.item.currency) : Palette.muted
+        }
+    }
+    HoverHandler { id: hover }
+    TapHandler {
+        id: tap
+        onTapped: {
+            if (row.item.kind === "plan") {
+                // The plans screen owns its sheet; open it when it is built.
+                const url = ShellSections.moduleFile("AddPlanSheet.qml")
+                if (url.toString().length > 0)
+                    Sheets.showAppSheet(row, Qt.createComponent(url), { "edit": row.item.plan })
+            } else if (row.item.expense) {
+                QuickAdd.showQuickAddSheet(row, { "edit": row.item.expense })
+            }
+        }
+    }
+}

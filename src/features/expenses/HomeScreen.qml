@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Dravik
+
+// The first section: the month's spending against its limits, what is still to come, and
+// the month's expenses up to today as one card per day, newest first.
+Item {
+    id: screen
+    objectName: "homeScreen"
+    readonly property bool columns: Ui.hasColumns(width)
+    readonly property alias model: feed
+
+    HomeModel { id: feed; language: Tr.language }
+    ExpenseTexts { id: texts; language: Tr.language }
+
+    // Days whose card has already played its entry, so a redraw does not replay it.
+    property var entered: ({})
+
+    function openQuickAdd() {
+        return QuickAdd.showQuickAddSheet(screen, {})
+    }
+
+    Component {
+        id: headerComponent
+        ScreenHeader {
+            title: texts.feed
+            HeaderButton {
+                objectName: "addExpenseButton"
+                text: texts.expenseButton
+                color: Palette.accent
+                iconName: "add"
+                tooltip: texts.expenseShortcut
+                onClicked: screen.openQuickAdd()
+            }
+        }
+    }
+
+    Component {
+        id: dayDelegate
+        FeedDayCard {
+            id: card
+            required property var modelData
+            required property int index
+            width: ListView.view ? ListView.view.width : 0
+            day: modelData
+            texts: texts
+            property real slide: 0
+            transform: Translate { y: card.slide * card.height }
+            Component.onCompleted: {
+                const key = modelData.day
+                if (screen.entered[key])
+                    return
+                screen.entered[key] = true
+                opacity = 0
+                slide = 0.04
+                enter.start()
+            }
+            SequentialAnimation {
+                id: enter
+                PauseAnimation { duration: Math.min(40 * card.index, 400) }
+                ParallelAnimation {
+                    NumberAnimation { target: card; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+                    NumberAnimation { target: card; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+                }
+            }
+        }
+    }
+
+    // ---- one column, below 1100 ----
+    ListView {
+        id: narrowList
+        objectName: "feedList"
+        visible: !screen.columns
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 920)
+        leftMargin: 16
+        rightMargin: 16
+        topMargin: 16
+        bottomMargin: 96
+        spacing: 12
+        // Always scrollable, also when the content is short.
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        boundsMovement: Flickable.FollowBoundsBehavior
+        model: screen.columns || feed.empty ? [] : feed.days
+        delegate: dayDelegate
+        cacheBuffer: 600
+        header: Column {
+            width: narrowList.width - narrowList.leftMargin - narrowList.rightMargin
+            spacing: 12
+            bottomPadding: 12
+            Loader { width: parent.width; sourceComponent: headerComponent }
+            FeedMonthHeader { width: parent.width; model: feed; texts: texts }
+            EmptyState {
+                visible: feed.empty
+                width: parent.width
+                height: Math.max(implicitHeight, narrowList.height - y - narrowList.topMargin)
+                centered: true
+                iconName: "receipt_long"
+                title: texts.emptyFeedTitle
+                message: texts.emptyFeedMessage
+            }
+            FeedUpcomingCard {
+                visible: !feed.empty && feed.upcomingShown
+                width: parent.width
+                model: feed
+                texts: texts
+            }
+        }
+    }
+
+    // ---- two columns, from 1100 ----
+    Item {
+        id: wide
+        visible: screen.columns
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 1480)
+
+        Loader {
+            id: wideHeader
+            x: 24
+            y: 20
+            width: parent.width - 48
+            sourceComponent: headerComponent
+        }
+
+        // Empty: one centred block.
+        Flickable {
+            visible: feed.empty
+            anchors.top: wideHeader.bottom
+            anchors.topMargin: 16
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(480, parent.width - 48)
+            contentHeight: emptyColumn.implicitHeight
+            Column {
+                id: emptyColumn
+                width: parent.width
+                spacing: 12
+                FeedMonthHeader { width: parent.width; model: feed; texts: texts }
+                EmptyState {
+                    width: parent.width
+                    centered: false
+                    iconName: "receipt_long"
+                    title: texts.emptyFeedTitle
+                    message: texts.emptyFeedMessage
+                }
+            }
+        }
+
+        Item {
+            id: columnsRow
+            visible: !feed.empty
+            anchors.top: wideHeader.bottom
+            anchors.topMargin: 16
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            readonly property real gap: 20
+            readonly property real leftWidth: (width - gap) * 3 / 5
+
+            ListView {
+                id: wideList
+                objectName: "feedList"
+                width: columnsRow.leftWidth
+                height: parent.height
+                spacing: 12
+                bottomMargin: 24
+                clip: true
+                model: screen.columns && !feed.empty ? feed.days : []
+                delegate: dayDelegate
+                cacheBuffer: 600
+            }
+            Flickable {
+                x: columnsRow.leftWidth + columnsRow.gap
+                width: columnsRow.width - x
+                height: parent.height
+                contentHeight: side.implicitHeight + 24
+                clip: true
+                Column {
+                    id: side
+                    width: parent.width
+                    spacing: 12
+                    FeedMonthHeader { width: parent.width; model: feed; texts: texts }
+                    FeedUpcomingCard { width: parent.width; model: feed; texts: texts }
+                }
+            }
+        }
+    }
+}

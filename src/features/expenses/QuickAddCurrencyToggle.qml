@@ -1,0 +1,43 @@
+import QtQuick
+import Dravik
+
+// One segment per currency (₽, $); the selected one tinted in its currency's colour.
+Rectangle {
+    id: toggle
+    objectName: "currencyToggle"
+    property string currency: "RUB"
+    signal changed(string code)
+
+    implicitWidth: row.implicitWidth + 8
+    implicitHeight: 56
+    radius: 14
+    color: Palette.surfaceLow
+    border.width: 1
+    border.color: Palette.border
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 2
+        Repeater {
+            model: [{ "code": "RUB", "symbol": "\u20BD" }, { "code": "USD", "symbol": "$" }]
+            Rectangle {
+                readonly property bool selected: toggle.currency === modelData.code
+                objectName: "currency" + modelData.code
+                width: 44
+                height: toggle.height - 8
+                radius: 10
+                color: selected ? Palette.tint(Palette.forCurrency(modelData.code), 0.18) : "transparent"
+                Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
+                Text {
+                    anchors.centerIn: parent
+                    text: modelData.symbol
+                    font: AppType.text(18, 800)
+                    color: parent.selected ? Palette.forCurrency(modelData.code) : Palette.muted
+                    Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
+                }
+                TapHandler { onTapped: toggle.changed(modelData.code) }
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Dravik
+
+// A rounded pill of the quick-add sheet: icon, label, and an optional clear cross. Amber
+// while active.
+AbstractButton {
+    id: pill
+    property string iconName
+    property string label
+    property bool active: false
+    property bool clearable: false
+    property string tooltip
+    signal cleared()
+
+    readonly property color tone: active ? Palette.amber : Palette.textDim
+    implicitHeight: 44
+    hoverEnabled: true
+
+    background: Rectangle {
+        radius: 12
+        color: Palette.surfaceLow
+        border.width: 1
+        border.color: pill.active ? Palette.tint(Palette.amber, 0.5) : Palette.border
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Palette.text
+            opacity: pill.pressed ? 0.07 : (pill.hovered ? 0.03 : 0)
+        }
+    }
+    contentItem: Item {
+        Row {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 6
+            Icon {
+                id: icon
+                name: pill.iconName
+                size: 16
+                color: pill.tone
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                objectName: "pillLabel"
+                width: Math.min(implicitWidth, pill.availableWidth - icon.width - 6 - (clear.visible ? clear.width + 6 : 0))
+                text: pill.label
+                font: AppType.text(13, 600)
+                color: pill.tone
+                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Icon {
+                id: clear
+                visible: pill.clearable
+                name: "close"
+                size: 14
+                color: Palette.muted
+                anchors.verticalCenter: parent.verticalCenter
+                TapHandler { onTapped: pill.cleared() }
+            }
+        }
+    }
+    ToolTip.visible: hovered && tooltip.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: tooltip
+}

@@ -1,0 +1,402 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Dravik
+
+// Creates or edits an expense or a regular payment. Opened through
+// `QuickAdd.showQuickAddSheet`; the amount field has the focus, Enter in any field saves,
+// and the sheet closes itself after a save or a delete.
+FocusScope {
+    id: form
+    objectName: "quickAddSheet"
+    // Set by the sheet that shows this form.
+    property var sheet
+    property var edit
+    property string initialDate
+    property string initialRecurrence
+    readonly property alias model: quick
+
+    implicitHeight: content.implicitHeight + 18 + 20
+
+    QuickAddModel {
+        id: quick
+        language: Tr.language
+        onSaved: {
+            if (form.sheet)
+                form.sheet.finish(true)
+        }
+    }
+    ExpenseTexts { id: texts; language: Tr.language }
+
+    Component.onCompleted: Qt.callLater(function () {
+        quick.start(form.edit, form.initialDate, form.initialRecurrence)
+        amountField.forceActiveFocus()
+    })
+
+    component FormField: TextField {
+        id: field
+        font: AppType.text(15, 500)
+        color: Palette.text
+        placeholderTextColor: Palette.muted
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 14
+        bottomPadding: 14
+        selectByMouse: true
+        background: Rectangle {
+            radius: 14
+            color: Palette.surfaceLow
+            border.width: field.activeFocus ? 1.4 : 1
+            border.color: field.activeFocus ? Palette.accent : Palette.border
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        x: 20
+        y: 18
+        width: form.width - 40
+        spacing: 12
+
+        // 1. Title row.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Rectangle {
+                visible: quick.isRule
+                Layout.preferredWidth: 30
+                Layout.preferredHeight: 30
+                radius: 9
+                color: Palette.tint(Palette.amber, 0.14)
+                Icon { anchors.centerIn: parent; name: "repeat"; size: 17; color: Palette.amber }
+            }
+            DisplayText {
+                objectName: "sheetTitle"
+                Layout.fillWidth: true
+                size: 18
+                text: quick.sheetTitle
+            }
+            ToolButton {
+                objectName: "deleteButton"
+                visible: quick.isEdit
+                implicitWidth: 40
+                implicitHeight: 40
+                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Palette.rose } }
+                background: Rectangle {
+                    radius: 20
+                    color: Palette.tint(Palette.rose, parent.pressed ? 0.2 : (parent.hovered ? 0.1 : 0))
+                }
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.deleteAction
+                onClicked: quick.remove()
+            }
+        }
+
+        // 2. Amount and currency.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            TextField {
+                id: amountField
+                objectName: "amountField"
+                Layout.fillWidth: true
+                implicitHeight: 56
+                focus: true
+                text: quick.amount
+                placeholderText: "0"
+                placeholderTextColor: Palette.muted
+                font: AppType.amount(32)
+                color: Palette.text
+                leftPadding: 16
+                rightPadding: 16
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectByMouse: true
+                background: Rectangle {
+                    radius: 14
+                    color: Palette.surfaceLow
+                    border.width: amountField.activeFocus ? 1.4 : 1
+                    border.color: amountField.activeFocus ? Palette.accent : Palette.border
+                }
+                // Digits, whitespace, "." and "," only; anything else typed or pasted is dropped.
+                onTextEdited: {
+                    const clean = text.replace(/[^\d\s.,]/g, "")
+                    if (clean !== text) {
+                        const pos = cursorPosition - (text.length - clean.length)
+                        text = clean
+                        cursorPosition = Math.max(0, pos)
+                    }
+                    quick.amount = text
+                }
+                onAccepted: quick.save()
+            }
+            QuickAddCurrencyToggle {
+                currency: quick.currency
+                onChanged: function (code) { quick.currency = code }
+            }
+        }
+
+        // 3. Title with the note toggle.
+        FormField {
+            id: titleField
+            objectName: "titleField"
+            Layout.fillWidth: true
+            text: quick.title
+            placeholderText: texts.titleHint
+            rightPadding: 48
+            onTextEdited: quick.title = text
+            onAccepted: quick.save()
+            ToolButton {
+                objectName: "noteToggle"
+                anchors.right: parent.right
+                anchors.rightMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 36
+                implicitHeight: 36
+                hoverEnabled: true
+                background: Item {}
+                contentItem: Item {
+                    Icon {
+                        anchors.centerIn: parent
+                        name: quick.showNote ? "sticky_note_2-fill" : "sticky_note_2"
+                        size: 20
+                        color: quick.showNote ? Palette.accent : Palette.muted
+                    }
+                }
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.noteHint
+                onClicked: quick.showNote = !quick.showNote
+            }
+        }
+
+        // 4. The note, sliding the sheet's height open and shut.
+        Item {
+            id: noteBox
+            Layout.fillWidth: true
+            Layout.topMargin: -2
+            Layout.preferredHeight: quick.showNote ? noteField.implicitHeight : 0
+            Layout.bottomMargin: quick.showNote ? 0 : -12
+            clip: true
+            Behavior on Layout.preferredHeight { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
+            Behavior on Layout.bottomMargin { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
+            FormField {
+                id: noteField
+                objectName: "noteField"
+                width: parent.width
+                text: quick.note
+                placeholderText: texts.noteHint
+                enabled: quick.showNote
+                onTextEdited: quick.note = text
+                onAccepted: quick.save()
+            }
+        }
+
+        // 5. Suggestions for a new one-off entry.
+        Flow {
+            id: suggestionRow
+            objectName: "suggestions"
+            Layout.fillWidth: true
+            visible: quick.suggestions.length > 0
+            spacing: 8
+            opacity: 0
+            Repeater {
+                model: quick.suggestions
+                QuickAddSuggestionChip {
+                    suggestion: modelData
+                    onClicked: quick.applySuggestion(index)
+                }
+            }
+            SequentialAnimation {
+                running: suggestionRow.visible
+                PauseAnimation { duration: 40 }
+                NumberAnimation { target: suggestionRow; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+            }
+        }
+
+        // 6. Tags.
+        Flow {
+            id: tagRow
+            objectName: "tagRow"
+            Layout.fillWidth: true
+            spacing: 8
+            opacity: 0
+            property real slide: 0.06
+            transform: Translate { y: tagRow.slide * tagRow.height }
+            Repeater {
+                model: quick.tags
+                TagChip {
+                    tag: modelData
+                    selected: quick.tagId === modelData.id
+                    onClicked: quick.toggleTag(modelData.id)
+                }
+            }
+            SequentialAnimation {
+                running: true
+                PauseAnimation { duration: 60 }
+                ParallelAnimation {
+                    NumberAnimation { target: tagRow; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+                    NumberAnimation { target: tagRow; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+                }
+            }
+        }
+
+        // 7. Date and repetition.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            QuickAddPill {
+                objectName: "datePill"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                iconName: "calendar_month"
+                label: quick.dateLabel
+                onClicked: datePicker.openAt(quick.date, "2020-01-01", "2040-01-01")
+            }
+            QuickAddPill {
+                id: repeatPill
+                objectName: "repeatPill"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                iconName: "repeat"
+                label: quick.recurrenceLabel
+                active: quick.isRule
+                tooltip: texts.makeRecurringTooltip
+                onClicked: {
+                    const w = form.sheet ? form.sheet.width : NaN
+                    const h = form.sheet ? form.sheet.height : NaN
+                    if (isFinite(w) && isFinite(h) && w > 0 && h > 0) {
+                        const corner = form.sheet.contentItem.mapToItem(form, w, h)
+                        menu.popup(form, corner.x - menu.width, corner.y - menu.height)
+                    } else {
+                        menu.popup(form, 100, 100)
+                    }
+                }
+            }
+        }
+
+        // 8. The rule's end and what a rule does.
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: quick.isRule ? ruleColumn.implicitHeight : 0
+            Layout.topMargin: quick.isRule ? 0 : -12
+            clip: true
+            Behavior on Layout.preferredHeight { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
+            Behavior on Layout.topMargin { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
+            ColumnLayout {
+                id: ruleColumn
+                width: parent.width
+                spacing: 8
+                QuickAddPill {
+                    objectName: "endPill"
+                    Layout.fillWidth: true
+                    iconName: quick.until.length > 0 ? "event_busy" : "all_inclusive"
+                    label: quick.endLabel
+                    active: quick.until.length > 0
+                    clearable: quick.until.length > 0
+                    tooltip: texts.ruleEndTooltip
+                    onCleared: quick.clearUntil()
+                    onClicked: {
+                        form.pickingEnd = true
+                        datePicker.openAt(quick.until.length > 0 ? quick.until : quick.date,
+                                          quick.date, "2045-01-01")
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: texts.ruleExplanation
+                    font: AppType.text(11.5)
+                    color: Palette.muted
+                    wrapMode: Text.WordWrap
+                    lineHeight: 1.35
+                }
+            }
+        }
+
+        // 9. Save.
+        Button {
+            id: saveButton
+            objectName: "saveButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            implicitHeight: 54
+            text: texts.save
+            onClicked: quick.save()
+            contentItem: Text {
+                text: saveButton.text
+                font: AppType.text(15, 700)
+                color: quick.isRule ? Palette.onAmber : Palette.onAccent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 16
+                color: quick.isRule ? Palette.amber : Palette.accent
+                Behavior on color { ColorAnimation { duration: Ui.fast } }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 16
+                    color: "white"
+                    opacity: saveButton.pressed ? 0.12 : (saveButton.hovered ? 0.06 : 0)
+                }
+            }
+        }
+    }
+
+    // Which date the picker is choosing: the first day or the rule's end.
+    property bool pickingEnd: false
+    QuickAddDatePicker {
+        id: datePicker
+        onPicked: function (key) {
+            if (form.pickingEnd)
+                quick.until = key
+            else
+                quick.date = key
+        }
+        onClosed: form.pickingEnd = false
+    }
+
+    Menu {
+        id: menu
+        objectName: "recurrenceMenu"
+        width: 240
+        padding: 6
+        background: Rectangle {
+            radius: 14
+            color: Palette.surfaceLow
+            border.width: 1
+            border.color: Palette.border
+        }
+        Repeater {
+            model: quick.recurrenceOptions
+            MenuItem {
+                id: option
+                required property var modelData
+                readonly property bool current: modelData.value === quick.recurrence
+                implicitHeight: 48
+                onTriggered: quick.recurrence = modelData.value
+                background: Rectangle {
+                    radius: 10
+                    color: option.highlighted ? Palette.surfaceHigh : "transparent"
+                }
+                contentItem: Row {
+                    spacing: 12
+                    leftPadding: 6
+                    Icon {
+                        name: option.modelData.value === "none" ? "looks_one" : "repeat"
+                        size: 16
+                        color: option.current ? Palette.amber : Palette.textDim
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: option.modelData.label
+                        font: AppType.text(14, option.current ? 700 : 500)
+                        color: option.current ? Palette.amber : Palette.text
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Dravik
+
+// A recent entry offered with one click: tag dot, title, amount.
+AbstractButton {
+    id: chip
+    property var suggestion: ({})
+    hoverEnabled: true
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 7
+    bottomPadding: 7
+    background: Rectangle {
+        radius: 20
+        color: Palette.surfaceLow
+        border.width: 1
+        border.color: Palette.border
+        Rectangle {
+            anchors.fill: parent
+            radius: 20
+            color: Palette.text
+            opacity: chip.pressed ? 0.08 : (chip.hovered ? 0.03 : 0)
+        }
+    }
+    contentItem: Row {
+        spacing: 6
+        Rectangle {
+            width: 7
+            height: 7
+            radius: 3.5
+            color: chip.suggestion.color ? Palette.hexToColor(chip.suggestion.color) : Palette.muted
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: chip.suggestion.title || ""
+            font: AppType.text(12.5, 600)
+            color: Palette.text
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        AmountText {
+            size: 11.5
+            text: chip.suggestion.amountText || ""
+            color: Palette.muted
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

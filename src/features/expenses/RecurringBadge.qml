@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Dravik
+
+// The amber "recurring" pill of an expense row.
+Rectangle {
+    id: badge
+    property string label
+    property string tooltip
+
+    implicitWidth: row.implicitWidth + 12
+    implicitHeight: row.implicitHeight + 4
+    radius: 6
+    color: Palette.tint(Palette.amber, 0.15)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 3
+        Icon {
+            name: "repeat"
+            size: 11
+            color: Palette.amber
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: badge.label
+            font: AppType.text(10.5, 700)
+            color: Palette.amber
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    HoverHandler { id: hover }
+    ToolTip {
+        visible: hover.hovered && badge.tooltip.length > 0
+        delay: 600
+        text: badge.tooltip
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/db/records.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace dravik {
+
+// An expense as QML sees it: its fields by their camel-case names (an absent tag or end day
+// is null) plus `amountText` (Money.format in its currency) and `usd`.
+QVariantMap expenseToVariant(const Expense& expense);
+// The record back from such a map; missing fields take the record's defaults.
+Expense expenseFromVariant(const QVariantMap& map);
+
+// A tag as QML sees it: id, name, color, icon.
+QVariantMap tagToVariant(const Tag& tag);
+
+} // namespace dravik

@@ -1,0 +1,243 @@
+#include "features/expenses/home_model.h"
+
+#include "core/providers/app_providers.h"
+#include "core/providers/budget_controller.h"
+#include "core/providers/sync_scheduler.h"
+#include "core/providers/upcoming.h"
+#include "core/utils/dates.h"
+#include "features/expenses/date_text.h"
+#include "features/expenses/expense_variant.h"
+#include "features/expenses/feed_logic.h"
+#include "features/expenses/screen_container.h"
+#include "l10n/app_localizations.h"
+
+#include <QMetaObject>
+
+namespace dravik {
+
+namespace {
+
+// The value rule of the screens: the last data, or `fallback` while there never was any.
+template <typename T> T lastOr(const AsyncValue<T>& v, T fallback)
+{
+    const auto& data = v.valueOrNull();
+    return data ? *data : std::move(fallback);
+}
+
+template <typename T> T readOr(ProviderContainer& c, const T& fallback, auto read)
+{
+    try {
+        return read(c);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+QString kindName(UpcomingKind kind)
+{
+    switch (kind) {
+    case UpcomingKind::expense:
+        return QStringLiteral("expense");
+    case UpcomingKind::recurring:
+        return QStringLiteral("recurring");
+    case UpcomingKind::plan:
+        return QStringLiteral("plan");
+    }
+    return {};
+}
+
+QVariantMap planToVariant(const WishlistItem& p)
+{
+    return {
+        {QStringLiteral("id"), p.id},
+        {QStringLiteral("title"), p.title},
+        {QStringLiteral("note"), p.note},
+        {QStringLiteral("amountMinor"), qlonglong(p.amountMinor)},
+        {QStringLiteral("currency"), p.currency},
+        {QStringLiteral("priority"), qlonglong(p.priority)},
+        {QStringLiteral("tagId"), p.tagId ? QVariant(*p.tagId) : QVariant()},
+        {QStringLiteral("plannedOn"), p.plannedOn ? QVariant(*p.plannedOn) : QVariant()},
+        {QStringLiteral("purchased"), p.purchased},
+        {QStringLiteral("updatedAtMs"), qlonglong(p.updatedAtMs)},
+    };
+}
+
+QVariantMap upcomingRow(const UpcomingItem& item, const QString& language)
+{
+    const QString code = item.expense ? item.expense->currency
+        : item.plan                   ? item.plan->currency
+                                      : QStringLiteral("RUB");
+    const Currency currency = currencyFromCode(code);
+    const QString title = item.expense ? item.expense->title
+        : item.plan                    ? item.plan->title
+                                       : QString();
+    const std::optional<std::int64_t> amount = item.expense
+        ? std::optional(item.expense->amountMinor)
+        : item.plan ? std::optional(item.plan->amountMinor)
+                    : std::nullopt;
+    const bool hasAmount = amount && *amount != 0;
+    const auto day = Dates::parseDay(item.date);
+    return {
+        {QStringLiteral("kind"), kindName(item.kind)},
+        {QStringLiteral("date"), item.date},
+        {QStringLiteral("dateText"),
+            day ? formatDatePattern(*day, QStringLiteral("d MMM"), language) : item.date},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("hasAmount"), hasAmount},
+        {QStringLiteral("amountText"),
+            hasAmount ? Money::format(*amount, currency) : QStringLiteral("\u2014")},
+        {QStringLiteral("currency"), currencyCode(currency)},
+        {QStringLiteral("expense"),
+            item.expense ? QVariant(expenseToVariant(*item.expense)) : QVariant()},
+        {QStringLiteral("plan"), item.plan ? QVariant(planToVariant(*item.plan)) : QVariant()},
+    };
+}
+
+QVariantList totalsTexts(const CurrencyTotals& totals, const QString& prefix)
+{
+    QVariantList out;
+    for (const auto& [currency, sum] : totals)
+        out.append(QVariantMap{{QStringLiteral("text"), prefix + Money::format(sum, currency)},
+            {QStringLiteral("currency"), currencyCode(currency)}});
+    return out;
+}
+
+} // namespace
+
+void deleteExpenseFromFeed(ProviderContainer& container, const QString& id)
+{
+    auto db = container.read(dbProvider);
+    auto scheduler = container.read(syncSchedulerProvider);
+    // Neither is awaited and a failure shows nothing on the feed.
+    [](std::shared_ptr<AppDatabase> db, QString id) -> QCoro::Task<> {
+        try {
+            co_await db->softDeleteExpense(std::move(id));
+        } catch (...) {
+        }
+    }(db, id);
+    scheduler->scheduleSync();
+}
+
+HomeModel::HomeModel(QObject* parent)
+    : QObject(parent)
+{
+    ProviderContainer& c = screenContainer();
+    auto later = [this](const auto&, const auto&) { scheduleRefresh(); };
+    auto onError = [this](std::exception_ptr) { scheduleRefresh(); };
+    subs_.push_back(c.listen(monthExpensesProvider, later, false, onError));
+    subs_.push_back(c.listen(upcomingProvider, later, false, onError));
+    subs_.push_back(c.listen(todayProvider, later, false, onError));
+    subs_.push_back(c.listen(selectedMonthProvider, later, false, onError));
+    subs_.push_back(c.listen(monthTotalsProvider, later, false, onError));
+    subs_.push_back(c.listen(budgetProvider, later, false, onError));
+    subs_.push_back(c.listen(undatedPlansTotalsProvider, later, false, onError));
+    refresh();
+}
+
+HomeModel::~HomeModel() = default;
+
+void HomeModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    emit languageChanged();
+    refresh();
+}
+
+void HomeModel::scheduleRefresh()
+{
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refreshQueued_)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void HomeModel::refresh()
+{
+    refreshQueued_ = false;
+    ProviderContainer& c = screenContainer();
+    const AppLocalizations& texts = lookupAppLocalizations(
+        language_ == QLatin1String("ru") ? QStringLiteral("ru") : QStringLiteral("en"));
+
+    const QString today = readOr(c, Dates::today(), [](auto& c) { return c.read(todayProvider); });
+    const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),
+        [](auto& c) { return c.read(selectedMonthProvider); });
+    const QList<Expense> monthList = readOr(c, QList<Expense>(),
+        [](auto& c) { return lastOr(c.read(monthExpensesProvider), QList<Expense>()); });
+    const Upcoming upcoming
+        = readOr(c, Upcoming(), [](auto& c) { return c.read(upcomingProvider); });
+    const CurrencyTotals monthTotals
+        = readOr(c, CurrencyTotals(), [](auto& c) { return c.read(monthTotalsProvider); });
+    const CurrencyTotals limits = readOr(c, CurrencyTotals(),
+        [](auto& c) { return lastOr(c.read(budgetProvider), CurrencyTotals()); });
+    const CurrencyTotals undated
+        = readOr(c, CurrencyTotals(), [](auto& c) { return c.read(undatedPlansTotalsProvider); });
+
+    const QList<Expense> list = feed::feedList(monthList, today);
+    empty_ = feed::isEmpty(list, upcoming.items.size());
+
+    const QString yesterday = Dates::yesterdayKey();
+    days_.clear();
+    for (const feed::DayGroup& group : feed::groupByDay(list)) {
+        QVariantList expenses;
+        expenses.reserve(group.expenses.size());
+        for (const Expense& e : group.expenses)
+            expenses.append(expenseToVariant(e));
+        days_.append(QVariantMap{
+            {QStringLiteral("day"), group.day},
+            {QStringLiteral("label"), feed::dayLabel(group.day, today, yesterday, texts)},
+            {QStringLiteral("totals"), totalsTexts(feed::dayTotals(group.expenses), QString())},
+            {QStringLiteral("expenses"), expenses},
+        });
+    }
+
+    monthTitle_ = feed::monthTitle(month.date(), texts);
+    totals_.clear();
+    for (const auto& [currency, sum] : feed::headerTotals(monthTotals))
+        totals_.append(QVariantMap{{QStringLiteral("amountMinor"), qlonglong(sum)},
+            {QStringLiteral("currency"), currencyCode(currency)}});
+
+    budgetLines_.clear();
+    for (const feed::BudgetLine& line :
+        feed::budgetLines(month.date(), today, limits, monthTotals, texts))
+        budgetLines_.append(
+            QVariantMap{{QStringLiteral("text"), line.text}, {QStringLiteral("over"), line.over}});
+
+    upcomingShown_ = !upcoming.items.isEmpty() || !undated.isEmpty();
+    upcomingItems_.clear();
+    for (const UpcomingItem& item : upcoming.items)
+        upcomingItems_.append(upcomingRow(item, texts.localeName()));
+    upcomingTotals_ = totalsTexts(upcoming.totals, QString());
+    undatedTotals_ = totalsTexts(undated, QStringLiteral("~"));
+    emit changed();
+}
+
+void HomeModel::shiftMonth(int months)
+{
+    ProviderContainer& c = screenContainer();
+    const QDate shown = c.read(selectedMonthProvider).date();
+    c.controller(selectedMonthProvider).set(Dates::monthStart(shown.addMonths(months)));
+}
+
+void HomeModel::previousMonth()
+{
+    shiftMonth(-1);
+}
+void HomeModel::nextMonth()
+{
+    shiftMonth(1);
+}
+
+void HomeModel::deleteExpense(const QString& id)
+{
+    deleteExpenseFromFeed(screenContainer(), id);
+}
+
+} // namespace dravik

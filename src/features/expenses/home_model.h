@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/state/state.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace dravik {
+
+// What the home feed shows, from the state nodes of the screen container: day cards with
+// their labels and totals, the month header, the budget line and the upcoming card. Every
+// notified change recomputes it all once, on the next turn of the event loop.
+class HomeModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // "en" or "ru": the language of the labels and dates.
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // No feed rows and no upcoming items.
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    // One entry per day, newest first: {day, label, totals: [{text}], expenses: [expense]}.
+    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+    // "Spent in March".
+    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
+    // [{amountMinor, currency ("RUB"/"USD")}] for the animated totals.
+    Q_PROPERTY(QVariantList totals READ totals NOTIFY changed)
+    // [{text, over}].
+    Q_PROPERTY(QVariantList budgetLines READ budgetLines NOTIFY changed)
+    // Whether the upcoming card is shown at all.
+    Q_PROPERTY(bool upcomingShown READ upcomingShown NOTIFY changed)
+    // [{kind ("expense"/"recurring"/"plan"), dateText, title, amountText, currency,
+    //   hasAmount, expense (map or null), plan (map or null)}].
+    Q_PROPERTY(QVariantList upcomingItems READ upcomingItems NOTIFY changed)
+    // [{text, currency}].
+    Q_PROPERTY(QVariantList upcomingTotals READ upcomingTotals NOTIFY changed)
+    // [{text}]: "~" and the amount.
+    Q_PROPERTY(QVariantList undatedTotals READ undatedTotals NOTIFY changed)
+
+public:
+    explicit HomeModel(QObject* parent = nullptr);
+    ~HomeModel() override;
+
+    QString language() const { return language_; }
+    void setLanguage(const QString& code);
+
+    bool empty() const { return empty_; }
+    QVariantList days() const { return days_; }
+    QString monthTitle() const { return monthTitle_; }
+    QVariantList totals() const { return totals_; }
+    QVariantList budgetLines() const { return budgetLines_; }
+    bool upcomingShown() const { return upcomingShown_; }
+    QVariantList upcomingItems() const { return upcomingItems_; }
+    QVariantList upcomingTotals() const { return upcomingTotals_; }
+    QVariantList undatedTotals() const { return undatedTotals_; }
+
+    // The month chevrons: day 1 of the month before or after the one on show, no bound.
+    Q_INVOKABLE void previousMonth();
+    Q_INVOKABLE void nextMonth();
+    // A swipe on a tile: soft delete, not awaited, then a sync is asked for.
+    Q_INVOKABLE void deleteExpense(const QString& id);
+
+    // Recomputes now instead of on the next turn (tests).
+    Q_INVOKABLE void refresh();
+
+signals:
+    void languageChanged();
+    void changed();
+
+private:
+    void scheduleRefresh();
+    void shiftMonth(int months);
+
+    QString language_ = QStringLiteral("en");
+    bool refreshQueued_ = false;
+    std::vector<ProviderSubscription> subs_;
+
+    bool empty_ = true;
+    QVariantList days_;
+    QString monthTitle_;
+    QVariantList totals_;
+    QVariantList budgetLines_;
+    bool upcomingShown_ = false;
+    QVariantList upcomingItems_;
+    QVariantList upcomingTotals_;
+    QVariantList undatedTotals_;
+};
+
+// Deletes an expense the way a swipe does: soft delete not awaited, then a sync asked for.
+void deleteExpenseFromFeed(ProviderContainer& container, const QString& id);
+
+} // namespace dravik

@@ -1,0 +1,325 @@
+#include "features/expenses/quick_add_model.h"
+
+#include "core/providers/app_providers.h"
+#include "core/providers/suggestions.h"
+#include "core/providers/sync_scheduler.h"
+#include "core/utils/dates.h"
+#include "core/utils/money.h"
+#include "features/expenses/expense_variant.h"
+#include "features/expenses/quick_add_form.h"
+#include "features/expenses/screen_container.h"
+#include "l10n/app_localizations.h"
+
+#include <QPointer>
+
+namespace dravik {
+
+namespace {
+
+const AppLocalizations& textsFor(const QString& language)
+{
+    return lookupAppLocalizations(
+        language == QLatin1String("ru") ? QStringLiteral("ru") : QStringLiteral("en"));
+}
+
+QString todayKey()
+{
+    try {
+        return screenContainer().read(todayProvider);
+    } catch (...) {
+        return Dates::today();
+    }
+}
+
+} // namespace
+
+QuickAddModel::QuickAddModel(QObject* parent)
+    : QObject(parent)
+    , date_(todayKey())
+{
+    ProviderContainer& c = screenContainer();
+    tagsSub_ = c.listen(
+        tagsProvider, [this](const auto&, const auto&) { readTags(); }, false,
+        [](std::exception_ptr) {});
+    // Listening keeps the auto-disposed node alive exactly as long as the sheet.
+    suggestionsSub_ = c.listen(
+        suggestionsProvider, [this](const auto&, const auto&) { readSuggestions(); }, false,
+        [](std::exception_ptr) {});
+    readTags();
+    readSuggestions();
+}
+
+QuickAddModel::~QuickAddModel() = default;
+
+void QuickAddModel::start(
+    const QVariant& edit, const QString& initialDate, const QString& initialRecurrence)
+{
+    const QVariantMap map = edit.toMap();
+    if (!map.isEmpty() && map.contains(QStringLiteral("id"))) {
+        const Expense e = expenseFromVariant(map);
+        editId_ = e.id;
+        amount_ = quick_add::amountText(e.amountMinor);
+        title_ = e.title;
+        note_ = e.note;
+        currency_ = currencyCode(currencyFromCode(e.currency));
+        tagId_ = e.tagId.value_or(QString());
+        date_ = e.spentOn;
+        recurrence_ = e.recurrence;
+        until_ = e.recurrenceUntil.value_or(QString());
+        showNote_ = !e.note.isEmpty();
+    } else {
+        editId_.reset();
+        if (!initialDate.isEmpty())
+            date_ = initialDate;
+        if (!initialRecurrence.isEmpty())
+            recurrence_ = initialRecurrence;
+    }
+    emit fieldsChanged();
+    emit suggestionsChanged();
+}
+
+void QuickAddModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    emit languageChanged();
+    emit fieldsChanged();
+    readSuggestions();
+}
+
+#define DRAVIK_SETTER(name, member)                                                                \
+    void QuickAddModel::name(const QString& v)                                                     \
+    {                                                                                              \
+        if (member == v)                                                                           \
+            return;                                                                                \
+        member = v;                                                                                \
+        emit fieldsChanged();                                                                      \
+    }
+DRAVIK_SETTER(setAmount, amount_)
+DRAVIK_SETTER(setTitle, title_)
+DRAVIK_SETTER(setNote, note_)
+DRAVIK_SETTER(setTagId, tagId_)
+DRAVIK_SETTER(setDate, date_)
+DRAVIK_SETTER(setUntil, until_)
+#undef DRAVIK_SETTER
+
+void QuickAddModel::setCurrency(const QString& v)
+{
+    const QString code = currencyCode(currencyFromCode(v));
+    if (code == currency_)
+        return;
+    currency_ = code;
+    emit fieldsChanged();
+}
+
+void QuickAddModel::setRecurrence(const QString& v)
+{
+    if (v == recurrence_)
+        return;
+    const bool wasRule = isRule();
+    recurrence_ = v;
+    emit fieldsChanged();
+    if (wasRule != isRule())
+        emit suggestionsChanged();
+}
+
+void QuickAddModel::setShowNote(bool v)
+{
+    if (v == showNote_)
+        return;
+    showNote_ = v;
+    emit fieldsChanged();
+}
+
+QString QuickAddModel::sheetTitle() const
+{
+    return quick_add::sheetTitle(isEdit(), isRule(), textsFor(language_));
+}
+
+QString QuickAddModel::dateLabel() const
+{
+    return quick_add::datePillLabel(date_, todayKey(), isRule(), textsFor(language_));
+}
+
+QString QuickAddModel::endLabel() const
+{
+    return quick_add::endPillLabel(
+        until_.isEmpty() ? std::nullopt : std::optional<QString>(until_), textsFor(language_));
+}
+
+QString QuickAddModel::recurrenceLabel() const
+{
+    return quick_add::recurrenceLabel(recurrence_, textsFor(language_));
+}
+
+QVariantList QuickAddModel::recurrenceOptions() const
+{
+    QVariantList out;
+    for (const QString& v : quick_add::recurrenceValues())
+        out.append(QVariantMap{{QStringLiteral("value"), v},
+            {QStringLiteral("label"), quick_add::recurrenceLabel(v, textsFor(language_))}});
+    return out;
+}
+
+QVariantList QuickAddModel::suggestions() const
+{
+    return isEdit() || isRule() ? QVariantList() : suggestionList_;
+}
+
+void QuickAddModel::readTags()
+{
+    QList<Tag> tags;
+    try {
+        const auto& data = screenContainer().read(tagsProvider).valueOrNull();
+        if (data)
+            tags = *data;
+    } catch (...) {
+    }
+    tags_.clear();
+    for (const Tag& t : tags)
+        tags_.append(tagToVariant(t));
+    emit tagsChanged();
+    readSuggestions(); // chip dots take their tag's colour
+}
+
+void QuickAddModel::readSuggestions()
+{
+    QList<ExpenseSuggestion> list;
+    try {
+        const auto& data = screenContainer().read(suggestionsProvider).valueOrNull();
+        if (data)
+            list = *data;
+    } catch (...) {
+        // A failed read shows no suggestions.
+    }
+    suggestionList_.clear();
+    suggestionData_.clear();
+    for (const ExpenseSuggestion& s : list) {
+        QString color;
+        for (const QVariant& t : std::as_const(tags_)) {
+            const QVariantMap tag = t.toMap();
+            if (s.tagId && tag.value(QStringLiteral("id")).toString() == *s.tagId) {
+                color = tag.value(QStringLiteral("color")).toString();
+                break;
+            }
+        }
+        suggestionList_.append(QVariantMap{
+            {QStringLiteral("title"), s.title},
+            {QStringLiteral("amountText"),
+                Money::format(s.amountMinor, currencyFromCode(s.currency))},
+            {QStringLiteral("color"), color},
+        });
+        suggestionData_.append(QVariantMap{
+            {QStringLiteral("title"), s.title},
+            {QStringLiteral("amountMinor"), qlonglong(s.amountMinor)},
+            {QStringLiteral("currency"), s.currency},
+            {QStringLiteral("tagId"), s.tagId.value_or(QString())},
+        });
+    }
+    emit suggestionsChanged();
+}
+
+void QuickAddModel::toggleTag(const QString& id)
+{
+    setTagId(tagId_ == id ? QString() : id);
+}
+
+void QuickAddModel::applySuggestion(int index)
+{
+    if (index < 0 || index >= suggestionData_.size())
+        return;
+    const QVariantMap s = suggestionData_.at(index).toMap();
+    title_ = s.value(QStringLiteral("title")).toString();
+    amount_ = quick_add::amountText(s.value(QStringLiteral("amountMinor")).toLongLong());
+    currency_ = currencyCode(currencyFromCode(s.value(QStringLiteral("currency")).toString()));
+    tagId_ = s.value(QStringLiteral("tagId")).toString();
+    emit fieldsChanged();
+}
+
+void QuickAddModel::clearUntil()
+{
+    setUntil(QString());
+}
+
+void QuickAddModel::setBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+void QuickAddModel::save()
+{
+    if (busy_)
+        return;
+    doSave();
+}
+
+void QuickAddModel::remove()
+{
+    if (busy_ || !editId_)
+        return;
+    doRemove();
+}
+
+QCoro::Task<> QuickAddModel::doSave()
+{
+    quick_add::Fields f;
+    f.amount = amount_;
+    f.title = title_;
+    f.note = note_;
+    f.currency = currencyFromCode(currency_);
+    f.tagId = tagId_.isEmpty() ? std::nullopt : std::optional<QString>(tagId_);
+    f.date = date_;
+    f.recurrence = recurrence_;
+    f.until = until_.isEmpty() ? std::nullopt : std::optional<QString>(until_);
+
+    ProviderContainer& c = screenContainer();
+    auto db = c.read(dbProvider);
+    const auto changes
+        = quick_add::buildChangeSet(f, editId_, quick_add::newExpenseId, db->nowMs());
+    if (!changes)
+        co_return; // nothing to save: the form stays as it is
+    auto scheduler = c.read(syncSchedulerProvider);
+    QPointer<QuickAddModel> self(this);
+    setBusy(true);
+    try {
+        co_await db->upsertExpense(*changes);
+    } catch (...) {
+        // The sheet stays open and no sync is asked for.
+        if (self)
+            self->setBusy(false);
+        co_return;
+    }
+    scheduler->scheduleSync();
+    if (self) {
+        self->setBusy(false);
+        emit self->saved();
+    }
+}
+
+QCoro::Task<> QuickAddModel::doRemove()
+{
+    ProviderContainer& c = screenContainer();
+    auto db = c.read(dbProvider);
+    auto scheduler = c.read(syncSchedulerProvider);
+    const QString id = *editId_;
+    QPointer<QuickAddModel> self(this);
+    setBusy(true);
+    try {
+        co_await db->softDeleteExpense(id);
+    } catch (...) {
+        if (self)
+            self->setBusy(false);
+        co_return;
+    }
+    scheduler->scheduleSync();
+    if (self) {
+        self->setBusy(false);
+        emit self->saved();
+    }
+}
+
+} // namespace dravik

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/state/state.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace dravik {
+
+// The state of one open quick-add sheet: its fields, the labels derived from them, the tags
+// and suggestions it offers, and its save and delete.
+class QuickAddModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+
+    Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY fieldsChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY fieldsChanged)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY fieldsChanged)
+    // "RUB" or "USD".
+    Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY fieldsChanged)
+    // "" for no tag.
+    Q_PROPERTY(QString tagId READ tagId WRITE setTagId NOTIFY fieldsChanged)
+    Q_PROPERTY(QString date READ date WRITE setDate NOTIFY fieldsChanged)
+    Q_PROPERTY(QString recurrence READ recurrence WRITE setRecurrence NOTIFY fieldsChanged)
+    // "" for no end.
+    Q_PROPERTY(QString until READ until WRITE setUntil NOTIFY fieldsChanged)
+    Q_PROPERTY(bool showNote READ showNote WRITE setShowNote NOTIFY fieldsChanged)
+
+    Q_PROPERTY(bool isEdit READ isEdit NOTIFY fieldsChanged)
+    Q_PROPERTY(bool isRule READ isRule NOTIFY fieldsChanged)
+    Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY fieldsChanged)
+    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY fieldsChanged)
+    Q_PROPERTY(QString endLabel READ endLabel NOTIFY fieldsChanged)
+    Q_PROPERTY(QString recurrenceLabel READ recurrenceLabel NOTIFY fieldsChanged)
+    // [{value, label}] in menu order.
+    Q_PROPERTY(QVariantList recurrenceOptions READ recurrenceOptions NOTIFY languageChanged)
+    // [{id, name, color, icon}] in the tags node's order.
+    Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
+    // [{title, amountText, color}]: shown only for a new one-off entry.
+    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit QuickAddModel(QObject* parent = nullptr);
+    ~QuickAddModel() override;
+
+    // Sets the fields from the sheet's inputs: `edit` an expense map (or nothing),
+    // `initialDate` a day key or "", `initialRecurrence` a recurrence or "".
+    Q_INVOKABLE void start(
+        const QVariant& edit, const QString& initialDate, const QString& initialRecurrence);
+
+    Q_INVOKABLE void toggleTag(const QString& id);
+    Q_INVOKABLE void applySuggestion(int index);
+    Q_INVOKABLE void clearUntil();
+    // Starts `_save`; `saved` follows a successful write. An amount that does not parse or
+    // is 0 does nothing.
+    Q_INVOKABLE void save();
+    // Starts `_delete` (edit only); `saved` follows.
+    Q_INVOKABLE void remove();
+
+    QString language() const { return language_; }
+    void setLanguage(const QString& code);
+    QString amount() const { return amount_; }
+    void setAmount(const QString& v);
+    QString title() const { return title_; }
+    void setTitle(const QString& v);
+    QString note() const { return note_; }
+    void setNote(const QString& v);
+    QString currency() const { return currency_; }
+    void setCurrency(const QString& v);
+    QString tagId() const { return tagId_; }
+    void setTagId(const QString& v);
+    QString date() const { return date_; }
+    void setDate(const QString& v);
+    QString recurrence() const { return recurrence_; }
+    void setRecurrence(const QString& v);
+    QString until() const { return until_; }
+    void setUntil(const QString& v);
+    bool showNote() const { return showNote_; }
+    void setShowNote(bool v);
+
+    bool isEdit() const { return editId_.has_value(); }
+    bool isRule() const { return recurrence_ != QLatin1String("none"); }
+    QString sheetTitle() const;
+    QString dateLabel() const;
+    QString endLabel() const;
+    QString recurrenceLabel() const;
+    QVariantList recurrenceOptions() const;
+    QVariantList tags() const { return tags_; }
+    QVariantList suggestions() const;
+    bool busy() const { return busy_; }
+
+signals:
+    void languageChanged();
+    void fieldsChanged();
+    void tagsChanged();
+    void suggestionsChanged();
+    void busyChanged();
+    // The write is done: the sheet closes.
+    void saved();
+
+private:
+    QCoro::Task<> doSave();
+    QCoro::Task<> doRemove();
+    void setBusy(bool busy);
+    void readTags();
+    void readSuggestions();
+
+    QString language_ = QStringLiteral("en");
+    std::optional<QString> editId_;
+    QString amount_;
+    QString title_;
+    QString note_;
+    QString currency_ = QStringLiteral("RUB");
+    QString tagId_;
+    QString date_;
+    QString recurrence_ = QStringLiteral("none");
+    QString until_;
+    bool showNote_ = false;
+    bool busy_ = false;
+
+    QVariantList tags_;
+    QVariantList suggestionList_;
+    QVariantList suggestionData_; // the suggestions' own fields, for applySuggestion
+    ProviderSubscription tagsSub_;
+    ProviderSubscription suggestionsSub_;
+};
+
+} // namespace dravik

@@ -1,0 +1,138 @@
+#include "feed_scene.h"
+
+#include "core/utils/dates.h"
+#include "support/async.h"
+
+#include <QQuickItem>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using test::await;
+using test::waitUntil;
+
+QObject* tileTitled(const test::FeedScene& scene, const QString& title)
+{
+    for (QObject* t : scene.findAll(QStringLiteral("expenseTile")))
+        if (t->property("expense").toMap().value(QStringLiteral("title")).toString() == title)
+            return t;
+    return nullptr;
+}
+
+QObject* openSheet(test::FeedScene& scene)
+{
+    QTest::keyClick(scene.window(), Qt::Key_N, Qt::ControlModifier);
+    QObject* sheet = nullptr;
+    waitUntil([&] { return (sheet = scene.find(QStringLiteral("appSheet"))) != nullptr; });
+    return sheet;
+}
+
+TEST(FeedFlow, ControlNTypeAmountAndTitleEnterStoresAndShowsTheRow)
+{
+    test::FeedScene scene;
+    openSheet(scene);
+    QObject* amount = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        amount = scene.find(QStringLiteral("amountField"));
+        return amount && amount->property("activeFocus").toBool();
+    })) << "the amount field has the focus when the sheet opens";
+
+    // Letters are dropped by the amount field's filter.
+    QTest::keyClicks(scene.window(), QStringLiteral("2x50"));
+    EXPECT_EQ(amount->property("text").toString(), "250");
+    QObject* title = scene.find(QStringLiteral("titleField"));
+    scene.focus(title);
+    QTest::keyClicks(scene.window(), QStringLiteral("Coffee beans"));
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+
+    QList<Expense> stored;
+    ASSERT_TRUE(waitUntil([&] {
+        stored = await(scene.db().recentExpensesOnce());
+        return !stored.isEmpty();
+    }));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].amountMinor, 25000);
+    EXPECT_EQ(stored[0].title, "Coffee beans");
+    EXPECT_EQ(stored[0].currency, "RUB");
+    EXPECT_EQ(stored[0].recurrence, "none");
+    EXPECT_TRUE(stored[0].pending);
+
+    ASSERT_TRUE(waitUntil([&] { return tileTitled(scene, "Coffee beans") != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return scene.find(QStringLiteral("appSheet")) == nullptr; }))
+        << "the sheet closes after saving";
+    QObject* label = scene.find(QStringLiteral("dayLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), "Today");
+}
+
+TEST(FeedFlow, ZeroAmountKeepsTheSheetOpenAndWritesNothing)
+{
+    test::FeedScene scene;
+    openSheet(scene);
+    ASSERT_TRUE(waitUntil([&] {
+        QObject* a = scene.find(QStringLiteral("amountField"));
+        return a && a->property("activeFocus").toBool();
+    }));
+    QTest::keyClicks(scene.window(), QStringLiteral("0,00"));
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    QTest::qWait(200);
+    EXPECT_NE(scene.find(QStringLiteral("appSheet")), nullptr);
+    EXPECT_TRUE(await(scene.db().recentExpensesOnce()).isEmpty());
+}
+
+TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
+{
+    test::FeedScene scene;
+    ExpensesCompanion c;
+    c.id = QStringLiteral("e-1");
+    c.title = QStringLiteral("Taxi");
+    c.note = QString();
+    c.amountMinor = 90000;
+    c.currency = QStringLiteral("RUB");
+    c.tagId = std::nullopt;
+    c.spentOn = Dates::today();
+    c.recurrence = QStringLiteral("none");
+    c.recurrenceUntil = std::nullopt;
+    await(scene.db().upsertExpense(c));
+
+    QQuickItem* tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        tile = qobject_cast<QQuickItem*>(tileTitled(scene, "Taxi"));
+        return tile && tile->isVisible() && tile->width() > 0;
+    }));
+    QTest::qWait(700); // let the card's entry finish
+
+    // Left to right does nothing.
+    const QPointF mid = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2));
+    auto drag = [&](double dx) {
+        QPoint p = mid.toPoint();
+        QTest::mousePress(scene.window(), Qt::LeftButton, {}, p);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(scene.window(), p + QPoint(int(dx * i / 10), 0), 10);
+        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, p + QPoint(int(dx), 0), 10);
+    };
+    drag(tile->width() * 0.7);
+    QTest::qWait(200);
+    EXPECT_FALSE(await(scene.db().expensesByIdsOnce({"e-1"}))[0].deleted);
+
+    drag(-tile->width() * 0.7);
+    ASSERT_TRUE(waitUntil([&] { return await(scene.db().expensesByIdsOnce({"e-1"}))[0].deleted; }));
+    EXPECT_TRUE(await(scene.db().expensesByIdsOnce({"e-1"}))[0].pending);
+    EXPECT_TRUE(waitUntil([&] { return tileTitled(scene, "Taxi") == nullptr; }));
+}
+
+TEST(FeedFlow, SheetIsADialogFrom720AndABottomSheetBelow)
+{
+    for (auto [width, bottom] : {std::pair{720, false}, std::pair{719, true}}) {
+        test::FeedScene scene(width, 800);
+        QObject* sheet = openSheet(scene);
+        ASSERT_TRUE(sheet) << width;
+        EXPECT_EQ(sheet->property("bottomSheet").toBool(), bottom) << width;
+    }
+}
+
+} // namespace
+} // namespace dravik

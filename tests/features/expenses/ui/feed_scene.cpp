@@ -1,0 +1,97 @@
+#include "feed_scene.h"
+
+#include "app/app_session.h"
+#include "support/async.h"
+
+#include <QQmlComponent>
+#include <QtTest/QTest>
+
+namespace dravik::test {
+
+namespace {
+
+const char* const kScene = R"(
+import QtQuick
+import Dravik
+
+Window {
+    visible: true
+    color: Palette.bg
+    AppShell { anchors.fill: parent }
+}
+)";
+
+void collect(QObject* root, const QString& name, QList<QObject*>& out)
+{
+    for (QObject* child : root->children()) {
+        if (child->objectName() == name)
+            out.append(child);
+        collect(child, name, out);
+    }
+    // Items reach their visual children also through childItems (popups, delegates).
+    if (auto* item = qobject_cast<QQuickItem*>(root))
+        for (QQuickItem* child : item->childItems())
+            if (child->parent() != root) {
+                if (child->objectName() == name)
+                    out.append(child);
+                collect(child, name, out);
+            }
+}
+
+} // namespace
+
+FeedScene::FeedScene(int width, int height)
+{
+    db_ = std::make_shared<AppDatabase>(dir_.filePath(QStringLiteral("tallo.sqlite")));
+    await(db_->seedIfEmpty());
+    container_ = std::make_unique<ProviderContainer>(
+        std::vector<Override>{dbProvider.overrideWithValue(db_)});
+    setScreenContainer(container_.get());
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    setupEngine(*engine_);
+    QQmlComponent component(engine_.get());
+    component.setData(kScene, QUrl(QStringLiteral("qrc:/feed_scene.qml")));
+    QObject* root = component.create();
+    if (!root)
+        throw std::runtime_error(component.errorString().toStdString());
+    window_ = qobject_cast<QQuickWindow*>(root);
+    window_->resize(width, height);
+    window_->requestActivate();
+    QTest::qWaitForWindowExposed(window_);
+}
+
+FeedScene::~FeedScene()
+{
+    delete window_;
+    engine_.reset();
+    setScreenContainer(nullptr);
+    container_.reset();
+    db_->close();
+}
+
+QList<QObject*> FeedScene::findAll(const QString& name) const
+{
+    QList<QObject*> out;
+    collect(window_, name, out);
+    QList<QObject*> unique;
+    for (QObject* o : out)
+        if (!unique.contains(o))
+            unique.append(o);
+    return unique;
+}
+
+QObject* FeedScene::find(const QString& name, const char* key, const QVariant& value) const
+{
+    for (QObject* o : findAll(name))
+        if (!key || o->property(key) == value)
+            return o;
+    return nullptr;
+}
+
+void FeedScene::focus(QObject* item) const
+{
+    QMetaObject::invokeMethod(item, "forceActiveFocus");
+}
+
+} // namespace dravik::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/db/database.h"
+#include "core/providers/app_providers.h"
+#include "core/state/state.h"
+#include "features/expenses/screen_container.h"
+#include <QTemporaryDir>
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace dravik::test {
+
+// A store in a temporary folder, a state container reading it, and a window with the
+// application's shell (home feed as the first section) at a given size.
+class FeedScene {
+public:
+    explicit FeedScene(int width = 800, int height = 760);
+    ~FeedScene();
+
+    AppDatabase& db() { return *db_; }
+    ProviderContainer& container() { return *container_; }
+    QQuickWindow* window() const { return window_; }
+
+    // The first object of the scene (popups included) named `name` whose property `key`
+    // equals `value` when a key is given.
+    QObject* find(const QString& name, const char* key = nullptr, const QVariant& value = {}) const;
+    QList<QObject*> findAll(const QString& name) const;
+    // Puts the window's keyboard focus on `item`.
+    void focus(QObject* item) const;
+
+private:
+    QTemporaryDir dir_;
+    std::shared_ptr<AppDatabase> db_;
+    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow* window_ = nullptr;
+};
+
+} // namespace dravik::test
