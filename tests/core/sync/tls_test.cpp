@@ -77,18 +77,36 @@ TEST(Tls, AnUntrustedCertificateFailsTheExchangeBeforeAnythingIsSent)
     QSslServer server;
     server.setSslConfiguration(config);
     QByteArray received;
+    QList<QTcpSocket*> sockets;
     QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [&] {
-        while (QTcpSocket* s = server.nextPendingConnection())
+        while (QTcpSocket* s = server.nextPendingConnection()) {
+            sockets.push_back(s);
             QObject::connect(
                 s, &QTcpSocket::readyRead, [&received, s] { received += s->readAll(); });
+        }
     });
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
 
-    QNetworkAccessManager nam;
+    auto nam = std::make_unique<QNetworkAccessManager>();
     ApiClient client(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()),
-        QStringLiteral("secret-token"), nam);
+        QStringLiteral("secret-token"), *nam);
     EXPECT_THROW(await(client.sync(0, {})), NetworkError);
-    QCoreApplication::processEvents();
+    // Let the server side see the refused handshake through before the sockets go.
+    test::waitUntil(
+        [&] {
+            for (QTcpSocket* s : sockets)
+                if (s->state() != QAbstractSocket::UnconnectedState)
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(3));
     EXPECT_FALSE(received.contains("secret-token"));
     EXPECT_TRUE(received.isEmpty());
+    qDeleteAll(sockets);
+    server.close();
+    // The client's HTTP thread ends after its manager; give it the time to release the TLS
+    // library's per-thread state, or the leak checker reports it.
+    nam.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(300));
 }
