@@ -104,6 +104,17 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
         ProviderContainer c;
         auto db = c.read(dbProvider);
         fill(*db);
+        if (state.range(0) == 1) {
+            // Variant for comparison only: the indexes the store does not have yet.
+            run(db->transaction(
+                [](SqlConnection& c) {
+                    c.execute(
+                        "CREATE INDEX IF NOT EXISTS bench_spent_on ON \"expenses\" (\"spent_on\")");
+                    c.execute("CREATE INDEX IF NOT EXISTS bench_recurrence ON \"expenses\" "
+                              "(\"recurrence\")");
+                },
+                TableSet{}));
+        }
 
         CurrencyTotals totals;
         Upcoming upcoming;
@@ -118,6 +129,13 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
 
         // One row moves between today (counted in the totals) and tomorrow (upcoming), with
         // a new amount each time: both nodes change on every write.
+        // Where the time goes: when the write committed, and when each store query re-emitted.
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point monthAt;
+        auto s3 = c.listen(
+            monthExpensesProvider, [&](const auto&, const auto&) { monthAt = Clock::now(); });
+        double writeMs = 0, monthMs = 0, graphMs = 0;
+
         const std::int64_t baseRub = totals.get(Currency::rub);
         std::int64_t amount = 1'000'000;
         bool tomorrow = false;
@@ -134,6 +152,7 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
 
             const auto start = std::chrono::steady_clock::now();
             run(db->upsertExpense(row));
+            const auto written = std::chrono::steady_clock::now();
             spinUntil([&] {
                 const bool inUpcoming = std::any_of(
                     upcoming.items.begin(), upcoming.items.end(), [&](const UpcomingItem& i) {
@@ -146,14 +165,28 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
             });
             const auto end = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            auto ms = [&](Clock::time_point t) {
+                return std::chrono::duration<double, std::milli>(t - start).count();
+            };
+            writeMs += ms(written);
+            monthMs += ms(monthAt);
+            graphMs += std::chrono::duration<double, std::milli>(end - monthAt).count();
         }
+        const double n = double(state.iterations());
+        state.counters["write_done_ms"] = writeMs / n;
+        state.counters["month_query_ms"] = monthMs / n;
+        // From the month query's new rows to both nodes holding their new values.
+        state.counters["graph_ms"] = graphMs / n;
         state.counters["month_rows"] = double(c.read(monthExpensesProvider).valueOr({}).size());
     }
     setClock(nullptr);
     StandardFolders::setDocumentsOverride({});
 }
 
+// Argument 0: the store as it is; 1: with indexes on spent_on and recurrence added.
 BENCHMARK(BM_UpsertToTotalsAndUpcoming)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
