@@ -582,3 +582,29 @@ TEST_F(ContainerTest, OverrideReplacesANodeInOneContainer)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::pair<std::optional<int>, int>> heard;
+const auto listenerProvider = Provider<int>("listenerProvider", [](Ref& ref) {
+    ref.listen(counterProvider,
+        [](const std::optional<int>& prev, const int& next) { heard.emplace_back(prev, next); });
+    return ref.watch(flagProvider) ? 1 : 0;
+});
+
+TEST_F(ContainerTest, ListenFromAComputationLastsUntilItsRunEnds)
+{
+    heard.clear();
+    ProviderContainer c;
+    auto sub = c.listen(listenerProvider, {});
+    c.controller(counterProvider).set(3);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::optional<int>, int>>{{0, 3}}));
+    c.controller(flagProvider).set(false); // a new run: the old listener goes, a new one comes
+    c.controller(counterProvider).set(4);
+    EXPECT_EQ(heard.size(), 2u) << "one listener only, not two";
+    sub.close();
+    c.dispose();
+    c.dispose();
+}
+
+} // namespace
