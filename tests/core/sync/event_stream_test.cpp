@@ -203,3 +203,15 @@ TEST_F(EventStreamTest, MalformedUtf8EndsTheConnectionAndRetries)
     ASSERT_TRUE(retryArmed());
     EXPECT_EQ(fake.msUntilNextTimer(), 2000);
 }
+
+TEST_F(EventStreamTest, NeverSendsTheTokenToAPlainHttpServerOrABadAddress)
+{
+    // Refused before any connection: the retry is armed at once, as for a failed connect.
+    for (QString url : {QString("http://sync.example"), QString("not a url")}) {
+        make(url);
+        stream->start();
+        EXPECT_EQ(fake.pendingTimers(), 1) << url.toStdString();
+        EXPECT_EQ(fake.msUntilNextTimer(), 2000);
+        stream->stop();
+    }
+}

@@ -377,3 +377,12 @@ TEST_F(SyncEngineTest, PendingRowsSurviveLogoutAndArePushedAfterTheNextSignIn)
     EXPECT_EQ(bodyOf(r).value("cursor").toInteger(), 0);
     EXPECT_EQ(bodyOf(r).value("changes").toObject().value("expenses").toArray().size(), 1);
 }
+
+TEST_F(SyncEngineTest, AfterDisposeExchangesFail)
+{
+    signIn();
+    engine->dispose();
+    EXPECT_THROW(await(engine->syncNow()), NetworkError);
+    EXPECT_THROW(await(engine->requestCode("a@b.c")), NetworkError);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
