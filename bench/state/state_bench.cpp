@@ -110,8 +110,8 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
                 [](SqlConnection& c) {
                     c.execute(
                         "CREATE INDEX IF NOT EXISTS bench_spent_on ON \"expenses\" (\"spent_on\")");
-                    c.execute("CREATE INDEX IF NOT EXISTS bench_recurrence ON \"expenses\" "
-                              "(\"recurrence\")");
+                    c.execute("CREATE INDEX IF NOT EXISTS bench_rules ON \"expenses\" (\"id\") "
+                              "WHERE \"deleted\" = 0 AND \"recurrence\" <> 'none'");
                 },
                 TableSet{}));
         }
@@ -183,7 +183,8 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
     StandardFolders::setDocumentsOverride({});
 }
 
-// Argument 0: the store as it is; 1: with indexes on spent_on and recurrence added.
+// Argument 0: the store as it is; 1: with an index on spent_on and a partial index of the
+// live rules added.
 BENCHMARK(BM_UpsertToTotalsAndUpcoming)
     ->Arg(0)
     ->Arg(1)
