@@ -293,6 +293,13 @@ protected:
         detail::finishAsync<T>(this->weak_from_this(), token, std::move(task));
     }
 
+    // An invalidated run is superseded at once, even before the node is computed again.
+    void discard() override
+    {
+        ++token_;
+        TypedElement<AsyncValue<T>>::discard();
+    }
+
 private:
     void setKeepingData(AsyncValue<T> next)
     {

@@ -430,6 +430,20 @@ TEST_F(ContainerTest, OnlyTheNewestOfSupersededRunsSetsTheState)
     EXPECT_EQ(kinds, std::vector<AsyncValue<int>::Kind>{AsyncValue<int>::Kind::data});
 }
 
+TEST_F(ContainerTest, InvalidatedRunFinishingBeforeTheNextReadIsIgnored)
+{
+    script = {};
+    ProviderContainer c;
+    c.read(asyncProvider); // run 1, not watched
+    c.invalidate(asyncProvider);
+    clock.advance(10ms); // run 1 finishes, superseded
+    const auto v = c.read(asyncProvider); // run 2 starts
+    EXPECT_TRUE(v.isLoading());
+    EXPECT_FALSE(v.hasValue());
+    clock.advance(10ms);
+    EXPECT_EQ(c.read(asyncProvider).value(), 200);
+}
+
 // --- stream --------------------------------------------------------------------------------
 
 ManualSource<int>* currentSource = nullptr;
