@@ -1,0 +1,286 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Dravik
+
+// Sign-in with an e-mail address and a one-time code, in two steps. The opener passes
+// `completion(skipped)`; the gate's default enters the home screen.
+Rectangle {
+    id: screen
+    objectName: "loginScreen"
+    color: Palette.bg
+
+    // Whether "Continue without signing in" is offered (the gate's sign-in only).
+    property bool showSkip: true
+    property var completion: function(skipped) { TalloAppState.enterHome(skipped) }
+
+    LoginModel {
+        id: login
+        objectName: "loginModel"
+        onCompleted: screen.completion(false)
+        onStepChanged: focusTimer.restart()
+    }
+
+    // Focus moves once the new step's field is visible.
+    Timer {
+        id: focusTimer
+        interval: 0
+        onTriggered: (login.step === LoginModel.EmailStep ? emailField : codeField).forceActiveFocus()
+    }
+    Component.onCompleted: focusTimer.restart()
+
+    component LinkButton: Button {
+        id: link
+        property color tint: Palette.muted
+        property real size: 12.5
+        flat: true
+        padding: 6
+        font: AppType.text(size, 600)
+        contentItem: Text {
+            text: link.text
+            font: link.font
+            color: link.tint
+            opacity: link.enabled ? (link.hovered ? 1 : 0.9) : 0.4
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            radius: 10
+            color: link.hovered && link.enabled ? Palette.tint(link.tint, 0.1) : "transparent"
+        }
+    }
+
+    component MainButton: Button {
+        id: main
+        width: parent.width
+        implicitHeight: 52
+        font: AppType.labelLarge
+        contentItem: Text {
+            text: main.text
+            font: main.font
+            color: Palette.onAccent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 16
+            opacity: main.enabled ? 1 : 0.45
+            color: main.pressed ? Qt.darker(Palette.accent, 1.15)
+                 : main.hovered ? Qt.lighter(Palette.accent, 1.08) : Palette.accent
+        }
+    }
+
+    component FieldBackground: Rectangle {
+        property bool active: false
+        radius: 14
+        color: Palette.surfaceLow
+        border.width: active ? 1.4 : 1
+        border.color: active ? Palette.accent : Palette.border
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 2 * 28)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Column {
+            id: column
+            width: Math.min(380, scroller.width - 2 * 28)
+            x: (scroller.width - width) / 2
+            y: Math.max(28, (scroller.contentHeight - implicitHeight) / 2)
+            spacing: 0
+
+            TalloLogo {
+                size: 72
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Item { width: 1; height: 22 }
+            DisplayText {
+                objectName: "loginTitle"
+                size: 22
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: Tr.signInTitle
+            }
+            Item { width: 1; height: 10 }
+            Text {
+                objectName: "loginExplanation"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font: AppType.text(13.5)
+                lineHeight: 1.4
+                color: Palette.textDim
+                text: login.step === LoginModel.EmailStep ? Tr.signInExplanation
+                                                          : Tr.codeSentTo(login.sentTo)
+            }
+            Item { width: 1; height: 26 }
+
+            // The two steps' controls, cross-faded.
+            Item {
+                id: steps
+                width: parent.width
+                height: login.step === LoginModel.EmailStep ? emailStep.implicitHeight
+                                                            : codeStep.implicitHeight
+
+                Column {
+                    id: emailStep
+                    objectName: "emailStep"
+                    width: parent.width
+                    spacing: 14
+                    opacity: login.step === LoginModel.EmailStep ? 1 : 0
+                    visible: opacity > 0
+                    enabled: login.step === LoginModel.EmailStep
+                    Behavior on opacity { NumberAnimation { duration: Ui.medium } }
+
+                    Column {
+                        width: parent.width
+                        spacing: 6
+                        Text {
+                            text: Tr.emailLabel
+                            font: AppType.text(12.5, 600)
+                            color: Palette.textDim
+                        }
+                        TextField {
+                            id: emailField
+                            objectName: "emailField"
+                            width: parent.width
+                            text: login.email
+                            onTextEdited: login.email = text
+                            onAccepted: login.requestCode()
+                            placeholderText: "name@example.com"
+                            placeholderTextColor: Palette.muted
+                            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                            font: AppType.text(15, 500)
+                            color: Palette.text
+                            selectByMouse: true
+                            leftPadding: 44
+                            rightPadding: 16
+                            topPadding: 14
+                            bottomPadding: 14
+                            background: FieldBackground { active: emailField.activeFocus }
+                            Text {
+                                // The at-sign in front of the address.
+                                x: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "@"
+                                font: AppType.text(18, 700)
+                                color: emailField.activeFocus ? Palette.accent : Palette.muted
+                            }
+                        }
+                    }
+                    MainButton {
+                        objectName: "getCodeButton"
+                        text: login.busy ? Tr.busyLabel : Tr.getCode
+                        enabled: !login.busy
+                        onClicked: login.requestCode()
+                    }
+                }
+
+                Column {
+                    id: codeStep
+                    objectName: "codeStep"
+                    width: parent.width
+                    spacing: 14
+                    opacity: login.step === LoginModel.CodeStep ? 1 : 0
+                    visible: opacity > 0
+                    enabled: login.step === LoginModel.CodeStep
+                    Behavior on opacity { NumberAnimation { duration: Ui.medium } }
+
+                    Column {
+                        width: parent.width
+                        spacing: 6
+                        Text {
+                            text: Tr.codeFromEmail
+                            font: AppType.text(12.5, 600)
+                            color: Palette.textDim
+                        }
+                        TextField {
+                            id: codeField
+                            objectName: "codeField"
+                            width: parent.width
+                            text: login.code
+                            // Every character but a digit is dropped, typed or pasted; the
+                            // model keeps six at most.
+                            onTextEdited: login.code = text
+                            onAccepted: login.verify()
+                            inputMethodHints: Qt.ImhDigitsOnly
+                            horizontalAlignment: TextInput.AlignHCenter
+                            readonly property font amountFont: AppType.amount(26)
+                            font.family: amountFont.family
+                            font.pixelSize: amountFont.pixelSize
+                            font.weight: amountFont.weight
+                            font.letterSpacing: 8
+                            color: Palette.text
+                            selectByMouse: true
+                            topPadding: 12
+                            bottomPadding: 12
+                            background: FieldBackground { active: codeField.activeFocus }
+                        }
+                    }
+                    MainButton {
+                        objectName: "signInButton"
+                        text: login.busy ? Tr.busyLabel : Tr.signInButton
+                        enabled: !login.busy
+                        onClicked: login.verify()
+                    }
+                    Item {
+                        width: parent.width
+                        height: Math.max(differentEmail.implicitHeight, sendAgain.implicitHeight)
+                        LinkButton {
+                            id: differentEmail
+                            objectName: "useDifferentEmailButton"
+                            anchors.left: parent.left
+                            leftPadding: 0
+                            width: Math.min(implicitWidth, parent.width / 2)
+                            text: Tr.useDifferentEmail
+                            tint: Palette.muted
+                            enabled: !login.busy
+                            onClicked: login.useDifferentEmail()
+                        }
+                        LinkButton {
+                            id: sendAgain
+                            objectName: "sendCodeAgainButton"
+                            anchors.right: parent.right
+                            rightPadding: 0
+                            width: Math.min(implicitWidth, parent.width / 2)
+                            text: Tr.sendCodeAgain
+                            tint: Palette.accent
+                            enabled: !login.busy
+                            onClicked: login.requestCode()
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: errorText.visible ? 14 : 0 }
+            Text {
+                id: errorText
+                objectName: "loginError"
+                visible: login.error.length > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font: AppType.text(12.5, 500)
+                color: Palette.rose
+                text: login.error
+            }
+
+            Item { width: 1; height: screen.showSkip ? 18 : 0 }
+            LinkButton {
+                objectName: "continueWithoutSignIn"
+                visible: screen.showSkip
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: 13.5
+                tint: Palette.muted
+                text: Tr.continueWithoutSigningIn
+                enabled: !login.busy
+                onClicked: screen.completion(true)
+            }
+        }
+    }
+}

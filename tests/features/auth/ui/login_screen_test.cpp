@@ -1,0 +1,231 @@
+#include "login_scene.h"
+
+#include "support/async.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace dravik::test {
+namespace {
+
+constexpr auto kVerified = R"({"token":"tok-1","account_id":"a1","created":false})";
+constexpr auto kEmptySync = R"({"changes":null,"cursor":7})";
+
+QJsonObject bodyOf(const RecordedRequest& r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+std::string text(const QObject* o, const char* property = "text")
+{
+    return o ? o->property(property).toString().toStdString() : "<missing>";
+}
+
+// Enters the address and gets to the code step against the scripted server.
+void reachCodeStep(LoginScene& scene, const QString& email)
+{
+    scene.server().enqueue(200, "{}");
+    scene.type("emailField", email);
+    scene.click("getCodeButton");
+    ASSERT_TRUE(waitUntil([&] { return scene.model("step").toInt() == 1; }));
+    ASSERT_FALSE(scene.model("busy").toBool());
+}
+
+TEST(LoginScreen, SignsInRunsTheFirstSyncThenCallsTheCallback)
+{
+    LoginScene scene;
+    reachCodeStep(scene, "  Ann@Example.com ");
+    ASSERT_EQ(scene.server().requests().size(), 1);
+    EXPECT_EQ(scene.server().requests()[0].target, "/v1/auth/request");
+    EXPECT_EQ(bodyOf(scene.server().requests()[0]).value("email").toString(), "Ann@Example.com");
+    EXPECT_EQ(text(scene.find("loginExplanation")), "We sent a 6-digit code to Ann@Example.com");
+
+    // The code check is held to look at the busy screen.
+    scene.server().enqueueHold();
+    scene.server().enqueue(200, kEmptySync);
+    scene.type("codeField", "123456");
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scene.server().held().size() == 1; }));
+    EXPECT_TRUE(scene.model("busy").toBool());
+    EXPECT_EQ(text(scene.find("signInButton")), "…");
+    for (const char* button :
+        {"signInButton", "useDifferentEmailButton", "sendCodeAgainButton", "continueWithoutSignIn"})
+        EXPECT_FALSE(scene.find(button)->property("enabled").toBool()) << button;
+    EXPECT_EQ(scene.log(), "");
+
+    const RecordedRequest verify = scene.server().held()[0]->request();
+    EXPECT_EQ(verify.target, "/v1/auth/verify");
+    EXPECT_EQ(bodyOf(verify).value("email").toString(), "Ann@Example.com");
+    EXPECT_EQ(bodyOf(verify).value("code").toString(), "123456");
+    scene.server().held()[0]->respond(200, kVerified);
+
+    ASSERT_TRUE(waitUntil([&] { return scene.log() == "F"; }));
+    EXPECT_EQ(scene.firstSyncs(), 1);
+    ASSERT_EQ(scene.server().requests().size(), 3);
+    EXPECT_EQ(scene.server().requests()[2].target, "/v1/sync");
+    EXPECT_EQ(scene.server().requests()[2].header("Authorization"), "Bearer tok-1");
+    EXPECT_EQ(scene.secrets().entries.value("sync.token"), "tok-1");
+    EXPECT_EQ(await(scene.db().getValue("sync.email")), QString("ann@example.com"));
+    // The first sync moved the cursor on.
+    EXPECT_EQ(await(scene.db().getValue("sync.cursor")), QString("7"));
+    EXPECT_FALSE(scene.model("busy").toBool());
+}
+
+TEST(LoginScreen, FailedFirstSyncStillSignsIn)
+{
+    LoginScene scene;
+    reachCodeStep(scene, "a@b.c");
+    scene.server().enqueue(200, kVerified);
+    scene.server().enqueue(500, "oops", "text/plain");
+    scene.type("codeField", "111111");
+    scene.click("signInButton");
+    ASSERT_TRUE(waitUntil([&] { return !scene.log().isEmpty(); }));
+    // The failure belongs to the sync status, not to this screen.
+    EXPECT_EQ(scene.log(), "F");
+    EXPECT_EQ(scene.secrets().entries.value("sync.token"), "tok-1");
+}
+
+TEST(LoginScreen, RejectedCodeShowsTheErrorAndKeepsTheCode)
+{
+    LoginScene scene;
+    reachCodeStep(scene, "a@b.c");
+    scene.server().enqueue(400, R"({"error":"invalid code"})");
+    scene.type("codeField", "999");
+    scene.click("signInButton");
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
+
+    EXPECT_EQ(text(scene.find("loginError")), "ApiException(400): invalid code");
+    EXPECT_TRUE(scene.find("loginError")->property("visible").toBool());
+    // A short code goes out unchanged.
+    EXPECT_EQ(bodyOf(scene.server().requests()[1]).value("code").toString(), "999");
+    EXPECT_EQ(scene.model("step").toInt(), 1);
+    EXPECT_EQ(text(scene.find("codeField")), "999");
+    EXPECT_EQ(text(scene.find("signInButton")), "Sign in");
+    EXPECT_TRUE(scene.secrets().entries.isEmpty());
+    EXPECT_EQ(scene.firstSyncs(), 0);
+    EXPECT_EQ(scene.log(), "");
+}
+
+TEST(LoginScreen, FailedCodeRequestStaysOnTheEmailStep)
+{
+    LoginScene scene;
+    scene.server().enqueue(500, "down", "text/plain");
+    scene.type("emailField", "a@b.c");
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
+    EXPECT_EQ(text(scene.find("loginError")), "ApiException(500): HTTP 500");
+    EXPECT_EQ(scene.model("step").toInt(), 0);
+    EXPECT_EQ(text(scene.find("getCodeButton")), "Get code");
+
+    // The next attempt clears the message.
+    scene.server().enqueueHold();
+    scene.click("getCodeButton");
+    ASSERT_TRUE(waitUntil([&] { return scene.server().held().size() == 1; }));
+    EXPECT_EQ(scene.model("error").toString(), "");
+    EXPECT_FALSE(scene.find("loginError")->property("visible").toBool());
+    scene.server().closeHeld();
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("busy").toBool(); }));
+}
+
+TEST(LoginScreen, BlankAddressSendsNothing)
+{
+    LoginScene scene;
+    scene.type("emailField", "   ");
+    scene.click("getCodeButton");
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_TRUE(scene.server().requests().isEmpty());
+    EXPECT_FALSE(scene.model("busy").toBool());
+    EXPECT_EQ(scene.model("error").toString(), "");
+}
+
+TEST(LoginScreen, CodeFieldKeepsDigitsOnlyAndSixAtMost)
+{
+    LoginScene scene;
+    reachCodeStep(scene, "a@b.c");
+    scene.paste("codeField", "12-34 56");
+    EXPECT_EQ(text(scene.find("codeField")), "123456");
+    scene.type("codeField", "7");
+    EXPECT_EQ(text(scene.find("codeField")), "123456");
+    EXPECT_EQ(scene.model("code").toString(), "123456");
+
+    QMetaObject::invokeMethod(scene.find("codeField"), "selectAll");
+    scene.type("codeField", "4a2");
+    EXPECT_EQ(text(scene.find("codeField")), "42");
+}
+
+TEST(LoginScreen, DifferentEmailGoesBackAndSendAgainUsesTheNewAddress)
+{
+    LoginScene scene;
+    reachCodeStep(scene, "old@b.c");
+    scene.type("codeField", "12");
+
+    scene.server().enqueue(400, R"({"error":"invalid code"})");
+    scene.click("signInButton");
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
+
+    scene.click("useDifferentEmailButton");
+    EXPECT_EQ(scene.model("step").toInt(), 0);
+    EXPECT_EQ(scene.model("error").toString(), "");
+    EXPECT_EQ(text(scene.find("emailField")), "old@b.c"); // kept
+
+    QMetaObject::invokeMethod(scene.find("emailField"), "selectAll");
+    reachCodeStep(scene, "new@b.c");
+    EXPECT_EQ(text(scene.find("codeField")), "12"); // kept too
+
+    scene.server().enqueue(200, "{}");
+    scene.click("sendCodeAgainButton");
+    ASSERT_TRUE(waitUntil([&] { return scene.server().requests().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("busy").toBool(); }));
+    EXPECT_EQ(scene.server().requests()[3].target, "/v1/auth/request");
+    EXPECT_EQ(bodyOf(scene.server().requests()[3]).value("email").toString(), "new@b.c");
+    EXPECT_EQ(scene.model("step").toInt(), 1);
+}
+
+TEST(LoginScreen, SkipCallsTheCallbackWithoutAnyRequest)
+{
+    LoginScene scene;
+    scene.click("continueWithoutSignIn");
+    EXPECT_EQ(scene.log(), "S");
+    EXPECT_TRUE(scene.server().requests().isEmpty());
+}
+
+TEST(LoginScreen, WithoutTheSkipFlagThereIsNoSkipButton)
+{
+    LoginScene scene(600, 900, false);
+    EXPECT_FALSE(scene.find("continueWithoutSignIn")->property("visible").toBool());
+}
+
+TEST(LoginScreen, SignInCompletesAfterTheScreenWentButCallsNothing)
+{
+    LoginScene scene;
+    reachCodeStep(scene, "a@b.c");
+    scene.server().enqueueHold();
+    scene.server().enqueue(200, kEmptySync);
+    scene.type("codeField", "123456");
+    scene.click("signInButton");
+    ASSERT_TRUE(waitUntil([&] { return scene.server().held().size() == 1; }));
+
+    scene.closeScreen();
+    scene.server().held()[0]->respond(200, kVerified);
+    ASSERT_TRUE(waitUntil([&] { return scene.firstSyncs() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return scene.server().requests().size() == 3; }));
+    QTest::qWait(50);
+    EXPECT_EQ(scene.secrets().entries.value("sync.token"), "tok-1");
+    EXPECT_EQ(scene.log(), "");
+}
+
+TEST(LoginScreen, SpeaksRussian)
+{
+    LoginScene scene(1280, 860, true, QStringLiteral("ru"));
+    EXPECT_EQ(text(scene.find("loginTitle")), "Вход");
+    EXPECT_EQ(text(scene.find("getCodeButton")), "Получить код");
+    reachCodeStep(scene, "a@b.c");
+    EXPECT_EQ(text(scene.find("loginExplanation")), "Код из 6 цифр отправлен на a@b.c");
+    EXPECT_EQ(text(scene.find("sendCodeAgainButton")), "Отправить код снова");
+}
+
+} // namespace
+} // namespace dravik::test
