@@ -146,7 +146,8 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
             amount = findNamed(window, QStringLiteral("amountField"));
             return amount && amount->property("activeFocus").toBool();
         });
-        QTest::keyClicks(window, QStringLiteral("250"));
+        for (char ch : {'2', '5', '0'})
+            QTest::keyClick(window, ch);
         QTest::qWait(50);
 
         const int changesBefore = changes;

@@ -12,7 +12,7 @@ Item {
     readonly property alias model: feed
 
     HomeModel { id: feed; language: Tr.language }
-    ExpenseTexts { id: texts; language: Tr.language }
+    ExpenseTexts { id: feedTexts; language: Tr.language }
 
     // Days whose card has already played its entry, so a redraw does not replay it.
     property var entered: ({})
@@ -24,13 +24,13 @@ Item {
     Component {
         id: headerComponent
         ScreenHeader {
-            title: texts.feed
+            title: feedTexts.feed
             HeaderButton {
                 objectName: "addExpenseButton"
-                text: texts.expenseButton
+                text: feedTexts.expenseButton
                 color: Palette.accent
                 iconName: "add"
-                tooltip: texts.expenseShortcut
+                tooltip: feedTexts.expenseShortcut
                 onClicked: screen.openQuickAdd()
             }
         }
@@ -42,9 +42,9 @@ Item {
             id: card
             required property var modelData
             required property int index
-            width: ListView.view ? ListView.view.width : 0
+            width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
             day: modelData
-            texts: texts
+            texts: feedTexts
             property real slide: 0
             transform: Translate { y: card.slide * card.height }
             Component.onCompleted: {
@@ -92,21 +92,21 @@ Item {
             spacing: 12
             bottomPadding: 12
             Loader { width: parent.width; sourceComponent: headerComponent }
-            FeedMonthHeader { width: parent.width; model: feed; texts: texts }
+            FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
             EmptyState {
                 visible: feed.empty
                 width: parent.width
                 height: Math.max(implicitHeight, narrowList.height - y - narrowList.topMargin)
                 centered: true
                 iconName: "receipt_long"
-                title: texts.emptyFeedTitle
-                message: texts.emptyFeedMessage
+                title: feedTexts.emptyFeedTitle
+                message: feedTexts.emptyFeedMessage
             }
             FeedUpcomingCard {
                 visible: !feed.empty && feed.upcomingShown
                 width: parent.width
                 model: feed
-                texts: texts
+                texts: feedTexts
             }
         }
     }
@@ -141,13 +141,13 @@ Item {
                 id: emptyColumn
                 width: parent.width
                 spacing: 12
-                FeedMonthHeader { width: parent.width; model: feed; texts: texts }
+                FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
                 EmptyState {
                     width: parent.width
                     centered: false
                     iconName: "receipt_long"
-                    title: texts.emptyFeedTitle
-                    message: texts.emptyFeedMessage
+                    title: feedTexts.emptyFeedTitle
+                    message: feedTexts.emptyFeedMessage
                 }
             }
         }
@@ -187,8 +187,8 @@ Item {
                     id: side
                     width: parent.width
                     spacing: 12
-                    FeedMonthHeader { width: parent.width; model: feed; texts: texts }
-                    FeedUpcomingCard { width: parent.width; model: feed; texts: texts }
+                    FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
+                    FeedUpcomingCard { width: parent.width; model: feed; texts: feedTexts }
                 }
             }
         }

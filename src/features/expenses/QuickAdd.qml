@@ -5,7 +5,9 @@ import Dravik
 // `QuickAdd.showQuickAddSheet(context, { edit, initialDate, initialRecurrence })`: the one
 // way to create or edit an expense or a regular payment. Every option may be left out.
 QtObject {
-    readonly property Component sheetComponent: Component { QuickAddSheet {} }
+    // Made on first use: a singleton that names a type of its own module would be loaded
+    // before that type, a cycle.
+    readonly property Component sheetComponent: Qt.createComponent("QuickAddSheet.qml")
 
     function showQuickAddSheet(context, options) {
         const o = options || {}

@@ -12,6 +12,7 @@ namespace dravik {
 namespace {
 
 using test::await;
+using test::typeText;
 using test::waitUntil;
 
 QObject* tileTitled(const test::FeedScene& scene, const QString& title)
@@ -41,11 +42,11 @@ TEST(FeedFlow, ControlNTypeAmountAndTitleEnterStoresAndShowsTheRow)
     })) << "the amount field has the focus when the sheet opens";
 
     // Letters are dropped by the amount field's filter.
-    QTest::keyClicks(scene.window(), QStringLiteral("2x50"));
+    typeText(scene.window(), QStringLiteral("2x50"));
     EXPECT_EQ(amount->property("text").toString(), "250");
     QObject* title = scene.find(QStringLiteral("titleField"));
     scene.focus(title);
-    QTest::keyClicks(scene.window(), QStringLiteral("Coffee beans"));
+    typeText(scene.window(), QStringLiteral("Coffee beans"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
 
     QList<Expense> stored;
@@ -76,7 +77,7 @@ TEST(FeedFlow, ZeroAmountKeepsTheSheetOpenAndWritesNothing)
         QObject* a = scene.find(QStringLiteral("amountField"));
         return a && a->property("activeFocus").toBool();
     }));
-    QTest::keyClicks(scene.window(), QStringLiteral("0,00"));
+    typeText(scene.window(), QStringLiteral("0,00"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
     QTest::qWait(200);
     EXPECT_NE(scene.find(QStringLiteral("appSheet")), nullptr);
@@ -92,10 +93,10 @@ TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
     c.note = QString();
     c.amountMinor = 90000;
     c.currency = QStringLiteral("RUB");
-    c.tagId = std::nullopt;
+    c.tagId = std::optional<QString>();
     c.spentOn = Dates::today();
     c.recurrence = QStringLiteral("none");
-    c.recurrenceUntil = std::nullopt;
+    c.recurrenceUntil = std::optional<QString>();
     await(scene.db().upsertExpense(c));
 
     QQuickItem* tile = nullptr;

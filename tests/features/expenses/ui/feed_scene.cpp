@@ -89,6 +89,12 @@ QObject* FeedScene::find(const QString& name, const char* key, const QVariant& v
     return nullptr;
 }
 
+void typeText(QWindow* window, const QString& text)
+{
+    for (QChar ch : text)
+        QTest::keyClick(window, ch.toLatin1());
+}
+
 void FeedScene::focus(QObject* item) const
 {
     QMetaObject::invokeMethod(item, "forceActiveFocus");

@@ -40,4 +40,7 @@ private:
     QQuickWindow* window_ = nullptr;
 };
 
+// Types `text` into the window's focused item, key by key.
+void typeText(QWindow* window, const QString& text);
+
 } // namespace dravik::test

@@ -14,6 +14,7 @@ namespace dravik {
 namespace {
 
 using test::await;
+using test::typeText;
 using test::waitUntil;
 
 // Renders the feed and the quick-add sheet, empty and filled, in both languages and at both
@@ -33,7 +34,7 @@ void addExpense(AppDatabase& db, const QString& id, const QString& title, std::i
     c.tagId = tag;
     c.spentOn = day;
     c.recurrence = recurrence;
-    c.recurrenceUntil = std::nullopt;
+    c.recurrenceUntil = std::optional<QString>();
     await(db.upsertExpense(c));
 }
 
@@ -46,12 +47,14 @@ TEST_P(FeedShots, Render)
     test::FeedScene scene(width, width > 1000 ? 860 : 900);
     Tr::instance()->setLanguage(QString::fromLatin1(language));
     if (filled) {
-        const auto tags = await(scene.db().transaction(
-            [](SqlConnection& c) {
-                auto s = c.prepare(R"(SELECT "id" FROM "tags" ORDER BY "sort_order")");
-                return s.collect([](const SqlRow& r) { return r.text("id"); });
-            },
-            TableSet()));
+        std::vector<QString> tags;
+        waitUntil([&] {
+            const auto& list = scene.container().read(tagsProvider).valueOrNull();
+            if (list)
+                for (const Tag& t : *list)
+                    tags.push_back(t.id);
+            return !tags.empty();
+        });
         const QDate today = QDate::currentDate();
         auto tag = [&](std::size_t i) {
             return i < tags.size() ? std::optional<QString>(tags[i]) : std::nullopt;
@@ -78,7 +81,7 @@ TEST_P(FeedShots, Render)
     QTest::keyClick(scene.window(), Qt::Key_N, Qt::ControlModifier);
     QTest::qWait(900);
     if (filled) {
-        QTest::keyClicks(scene.window(), QStringLiteral("1250"));
+        typeText(scene.window(), QStringLiteral("1250"));
         QTest::qWait(100);
     }
     ASSERT_TRUE(scene.window()->grabWindow().save(QString(name).replace("feed-", "sheet-")));
