@@ -1,7 +1,7 @@
 #pragma once
 
-// The nodes that hold the store and the sync engine. Header-only, so that modules below
-// the providers (the sync controller) can reach them without a link-time cycle.
+// The nodes that hold the store and the sync engine, and whether someone is signed in. The
+// sync controller's node is in sync_controller_node.h.
 
 #include "core/db/database.h"
 #include "core/state/state.h"

@@ -1,21 +1,36 @@
 #include "core/providers/sync_scheduler.h"
 
+#include "core/providers/sync_controller_node.h"
+
 namespace dravik {
 
 namespace {
 
-class UnconnectedScheduler final : public SyncScheduler {
+// Hands every request to the sync controller, creating it on the first write if nothing
+// has touched it yet.
+class ControllerScheduler final : public SyncScheduler {
 public:
-    void scheduleSync() override { }
+    explicit ControllerScheduler(Ref ref)
+        : ref_(std::move(ref))
+    {
+    }
+    void scheduleSync() override
+    {
+        // A write finishing while the container goes: the run is over, nothing to push.
+        if (!ref_.mounted())
+            return;
+        ref_.controller(syncControllerProvider).scheduleSync();
+    }
+
+private:
+    Ref ref_;
 };
 
 } // namespace
 
-// SEAM: the sync controller connects here, e.g. by returning a scheduler whose
-// scheduleSync() calls ref.read(syncControllerProvider-controller).scheduleSync().
-std::shared_ptr<SyncScheduler> createSyncScheduler(Ref&)
+std::shared_ptr<SyncScheduler> createSyncScheduler(Ref& ref)
 {
-    return std::make_shared<UnconnectedScheduler>();
+    return std::make_shared<ControllerScheduler>(ref);
 }
 
 const Provider<std::shared_ptr<SyncScheduler>> syncSchedulerProvider(

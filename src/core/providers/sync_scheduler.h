@@ -7,16 +7,16 @@
 namespace dravik {
 
 // The one way writers (sheets, tiles, the materializer) ask for a sync after a local
-// write: `ref.read(syncSchedulerProvider)->scheduleSync()`. The sync controller's
-// debounced `scheduleSync` answers it once connected in `createSyncScheduler`.
+// write: `ref.read(syncSchedulerProvider)->scheduleSync()`. It reaches the debounced
+// `scheduleSync` of the controller of `syncControllerProvider`; tests override the node.
 class SyncScheduler {
 public:
     virtual ~SyncScheduler() = default;
     virtual void scheduleSync() = 0;
 };
 
-// Builds the scheduler for the node below. Until the sync controller is connected there, a
-// call asks for nothing (the next start, resume or periodic sync pushes the writes).
+// Builds the scheduler for the node below. Once the container is disposed a call asks for
+// nothing.
 std::shared_ptr<SyncScheduler> createSyncScheduler(Ref& ref);
 
 extern const Provider<std::shared_ptr<SyncScheduler>> syncSchedulerProvider;
