@@ -11,8 +11,9 @@ namespace dravik {
 
 const Provider<QString> todayProvider("todayProvider", [](Ref& ref) {
     const QDateTime now = clock().now();
-    // Calendar arithmetic carries the day into the next month and year.
-    const QDateTime nextMidnight(now.date().addDays(1), QTime(0, 0), now.timeSpec());
+    // Calendar arithmetic carries the day into the next month and year; where the clocks
+    // skip midnight the next day starts at its first local time that exists.
+    const QDateTime nextMidnight = Dates::localMidnight(now.date().addDays(1));
     const auto delay = std::chrono::milliseconds(now.msecsTo(nextMidnight) + 1000);
     std::shared_ptr<TimerHandle> timer = clock().singleShot(delay, [ref] { ref.invalidateSelf(); });
     ref.onDispose([timer] { timer->cancel(); });
