@@ -1,11 +1,21 @@
-#include <QCoreApplication>
+#include "app/app_session.h"
+#include "generated_plugin_registrant.h"
 
-#include <cstdio>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
 
-// Until the window lands the host only proves that the library loads.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::puts("Dravik Finance: the window is not there yet.");
-    return 0;
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik Finance"));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    // The session outlives the engine: the window's objects go before the state graph.
+    dravik::AppSession session;
+    QQmlApplicationEngine engine;
+    if (!session.load(engine))
+        return 1;
+    dravik::PluginRegistry registry;
+    registerGeneratedPlugins(registry);
+    return QGuiApplication::exec();
 }

@@ -1,5 +1,5 @@
-import QtQuick
 import Dravik
+import QtQuick
 
 // A month total that runs to its amount: from 0 when first shown, then from the value on
 // screen to each new amount (550 ms, ease-out cubic).

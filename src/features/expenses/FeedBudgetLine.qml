@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
-import Dravik
 
 // What is left of each monthly limit, per day; an overrun in rose.
 Flow {

@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Layouts
-import Dravik
 
 // One day of the feed: its label, its totals when it holds more than one expense, and its
 // expense rows.

@@ -1,5 +1,5 @@
-import QtQuick
 import Dravik
+import QtQuick
 
 // "Total:" and the day's sum per currency, for days with more than one expense.
 Row {

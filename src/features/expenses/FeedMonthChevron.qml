@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
-import Dravik
 
 // A round month arrow of the feed's month header.
 AbstractButton {

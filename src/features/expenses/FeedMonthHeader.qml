@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Layouts
-import Dravik
 
 // "Spent in <month>" with the month arrows, the animated totals and the budget line.
 GlassCard {

@@ -1,7 +1,7 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Dravik
 
 // What is still to come this month, and the wishlist without a date.
 GlassCard {

@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Layouts
-import Dravik
 
 // One thing still to come: day, kind mark, title, amount. A tap edits what it stands for.
 Item {

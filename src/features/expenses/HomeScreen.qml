@@ -1,7 +1,7 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Dravik
 
 // The first section: the month's spending against its limits, what is still to come, and
 // the month's expenses up to today as one card per day, newest first.

@@ -1,6 +1,6 @@
 pragma Singleton
-import QtQuick
 import Dravik
+import QtQuick
 
 // `QuickAdd.showQuickAddSheet(context, { edit, initialDate, initialRecurrence })`: the one
 // way to create or edit an expense or a regular payment. Every option may be left out.

@@ -1,5 +1,5 @@
-import QtQuick
 import Dravik
+import QtQuick
 
 // One segment per currency (₽, $); the selected one tinted in its currency's colour.
 Rectangle {

@@ -1,7 +1,7 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Dravik
 
 // The dark month-grid date picker: `open(initialKey, fromKey, toKey)`; `picked(key)` on a
 // choice, nothing when dismissed.

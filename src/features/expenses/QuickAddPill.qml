@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
-import Dravik
 
 // A rounded pill of the quick-add sheet: icon, label, and an optional clear cross. Amber
 // while active.

@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
-import Dravik
 
 // A recent entry offered with one click: tag dot, title, amount.
 AbstractButton {

@@ -1,6 +1,6 @@
+import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
-import Dravik
 
 // The amber "recurring" pill of an expense row.
 Rectangle {

@@ -1,0 +1,104 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The frame around the four sections: a rail from the wide breakpoint, a bottom bar below
+// it; shortcuts Ctrl/Meta+N and Ctrl/Meta+1..4 while the focus is inside.
+FocusScope {
+    id: shell
+    objectName: "appShell"
+    signal openSettings()
+
+    property int currentIndex: 0
+    readonly property bool wide: Ui.isWide(width)
+    readonly property var sections: [
+        { "label": Tr.feed, "icon": "view_agenda" },
+        { "label": Tr.calendar, "icon": "calendar_month" },
+        { "label": Tr.plans, "icon": "star_shine" },
+        { "label": Tr.stats, "icon": "donut_small" }
+    ]
+    readonly property Item currentSection: host.frame ? host.frame.section : null
+    readonly property int shownIndex: host.frame ? host.frame.index : -1
+
+    function select(index) {
+        if (index !== currentIndex)
+            currentIndex = index
+    }
+    function openQuickAdd() {
+        return Sheets.showAppSheet(shell, Qt.createComponent(ShellSections.quickAddSource()), {})
+    }
+
+    Keys.onPressed: function (event) {
+        const action = ShellSections.actionFor(event.key, event.modifiers)
+        if (action < 0)
+            return
+        event.accepted = true
+        if (action === 0)
+            openQuickAdd()
+        else
+            select(action - 1)
+    }
+
+    NavRail {
+        id: rail
+        visible: shell.wide
+        height: parent.height
+        sections: shell.sections
+        currentIndex: shell.currentIndex
+        onSelected: function (index) { shell.select(index) }
+        onSettings: shell.openSettings()
+    }
+    Rectangle {
+        id: divider
+        visible: shell.wide
+        x: rail.width
+        width: 1
+        height: parent.height
+        color: Palette.border
+    }
+
+    Item {
+        id: content
+        objectName: "shellContent"
+        x: shell.wide ? rail.width + 1 : 0
+        width: parent.width - x
+        height: parent.height - (shell.wide ? 0 : bar.height)
+        clip: true
+
+        Loader {
+            id: banner
+            width: parent.width
+            source: ShellSections.moduleFile("UpdateBanner.qml")
+        }
+        SectionHost {
+            id: host
+            y: banner.height
+            width: parent.width
+            height: parent.height - banner.height
+            index: shell.currentIndex
+            sections: shell.sections
+        }
+    }
+
+    BottomBar {
+        id: bar
+        visible: !shell.wide
+        width: parent.width
+        anchors.bottom: parent.bottom
+        sections: shell.sections
+        currentIndex: shell.currentIndex
+        onSelected: function (index) { shell.select(index) }
+    }
+
+    AddButton {
+        id: fab
+        objectName: "addButton"
+        shown: !shell.wide && shell.currentIndex === 0
+        anchors.right: parent.right
+        anchors.bottom: bar.top
+        anchors.margins: 20
+        onClicked: shell.openQuickAdd()
+    }
+
+    Component.onCompleted: forceActiveFocus()
+}

@@ -1,0 +1,35 @@
+import Dravik
+import QtQuick
+
+// The narrow layout's bottom navigation bar.
+Rectangle {
+    id: bar
+    objectName: "bottomBar"
+    property var sections: []
+    property int currentIndex: 0
+    signal selected(int index)
+
+    height: 76
+    color: Palette.surfaceLow
+
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: Palette.border
+    }
+    Row {
+        y: 8
+        width: parent.width
+        Repeater {
+            model: bar.sections.length
+            delegate: NavDestination {
+                objectName: "barDestination" + index
+                width: bar.width / bar.sections.length
+                label: bar.sections[index].label
+                iconName: bar.sections[index].icon
+                selected: bar.currentIndex === index
+                onClicked: bar.selected(index)
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The gate's sign-in branch until the sign-in screen is built: the logo and the way on
+// without signing in.
+Rectangle {
+    id: page
+    objectName: "signInPage"
+    color: Palette.bg
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 28
+        width: Math.min(parent.width - 48, 380)
+
+        TalloLogo {
+            size: 72
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        DisplayText {
+            size: 22
+            text: "Dravik Finance"
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Button {
+            id: skip
+            objectName: "continueWithoutSignIn"
+            width: parent.width
+            text: Tr.continueWithoutSigningIn
+            font: AppType.labelLarge
+            padding: 16
+            leftPadding: 24
+            rightPadding: 24
+            onClicked: TalloAppState.enterHome(true)
+            contentItem: Text {
+                text: skip.text
+                font: skip.font
+                color: Palette.onAccent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 16
+                color: skip.pressed ? Qt.darker(Palette.accent, 1.15)
+                     : skip.hovered ? Qt.lighter(Palette.accent, 1.08) : Palette.accent
+            }
+        }
+    }
+}

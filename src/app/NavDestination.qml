@@ -1,0 +1,44 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// One destination of the rail or the bottom bar: icon in a pill, label below.
+AbstractButton {
+    id: dest
+    property string label
+    property string iconName
+    property bool selected: false
+    hoverEnabled: true
+    height: 60
+
+    contentItem: Item {
+        Rectangle {
+            id: pill
+            width: 56
+            height: 32
+            radius: 16
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 2
+            color: dest.selected ? Palette.tint(Palette.accent, 0.14)
+                 : dest.hovered ? Palette.tint(Palette.text, 0.05) : "transparent"
+            Behavior on color { ColorAnimation { duration: Ui.fast } }
+            Icon {
+                anchors.centerIn: parent
+                name: dest.selected ? dest.iconName + "-fill" : dest.iconName
+                size: 22
+                color: dest.selected ? Palette.accent : Palette.textDim
+            }
+        }
+        Text {
+            anchors.top: pill.bottom
+            anchors.topMargin: 4
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: dest.label
+            font: AppType.labelMedium
+            color: dest.selected ? Palette.text : Palette.textDim
+            elide: Text.ElideRight
+        }
+    }
+    background: null
+}

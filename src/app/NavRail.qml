@@ -1,0 +1,69 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The wide layout's rail: logo, the four destinations with labels, Settings at the bottom.
+Rectangle {
+    id: rail
+    objectName: "navRail"
+    property var sections: []
+    property int currentIndex: 0
+    signal selected(int index)
+    signal settings()
+
+    width: 96
+    color: Palette.surfaceLow
+
+    TalloLogo {
+        id: logo
+        size: 40
+        y: 20
+        anchors.horizontalCenter: parent.horizontalCenter
+    }
+
+    Column {
+        anchors.top: logo.bottom
+        anchors.topMargin: 28
+        width: parent.width
+        spacing: 12
+        Repeater {
+            model: rail.sections.length
+            delegate: NavDestination {
+                objectName: "railDestination" + index
+                width: rail.width
+                label: rail.sections[index].label
+                iconName: rail.sections[index].icon
+                selected: rail.currentIndex === index
+                onClicked: rail.selected(index)
+            }
+        }
+    }
+
+    AbstractButton {
+        id: settingsButton
+        objectName: "settingsButton"
+        width: 48
+        height: 48
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 20
+        hoverEnabled: true
+        onClicked: rail.settings()
+        background: Rectangle {
+            radius: 14
+            color: settingsButton.pressed ? Palette.surfaceHigh
+                 : settingsButton.hovered ? Palette.surface : "transparent"
+        }
+        contentItem: Item {
+            Icon {
+                anchors.centerIn: parent
+                name: "settings"
+                size: 24
+                color: settingsButton.hovered ? Palette.text : Palette.textDim
+            }
+        }
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: Tr.settings
+    }
+}

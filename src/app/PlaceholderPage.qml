@@ -1,0 +1,42 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A full page whose screen is not built yet: a back button and its title.
+Rectangle {
+    id: page
+    objectName: "placeholderPage"
+    property string title
+    signal back()
+    color: Palette.bg
+
+    Row {
+        x: 16
+        y: 16
+        spacing: 8
+        ToolButton {
+            objectName: "backButton"
+            width: 40
+            height: 40
+            onClicked: page.back()
+            contentItem: Text {
+                text: "\u2190"
+                color: Palette.text
+                font: AppType.titleLarge
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 12
+                color: parent.hovered ? Palette.surfaceHigh : "transparent"
+            }
+        }
+        DisplayText {
+            size: 22
+            text: page.title
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    Keys.onEscapePressed: page.back()
+    Component.onCompleted: forceActiveFocus()
+}

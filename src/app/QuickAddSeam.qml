@@ -1,0 +1,15 @@
+import Dravik
+import QtQuick
+
+// Stands in for the quick-add sheet until it is built.
+Item {
+    objectName: "quickAddSeam"
+    property var sheet
+    implicitHeight: 160
+    DisplayText {
+        x: 24
+        y: 24
+        size: 18
+        text: Tr.addExpense
+    }
+}

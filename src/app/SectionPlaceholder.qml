@@ -1,0 +1,13 @@
+import Dravik
+import QtQuick
+
+// A section whose screen is not built yet shows its title.
+Item {
+    property string title
+    DisplayText {
+        x: 24
+        y: 24
+        size: 22
+        text: parent.title
+    }
+}

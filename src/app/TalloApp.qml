@@ -1,0 +1,38 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The root: starts the application's jobs and holds the page stack, with the entry gate
+// at its bottom. Pages such as Settings are pushed above the gate.
+Item {
+    id: root
+    objectName: "talloApp"
+
+    function openSettingsPage() {
+        openPage(ShellSections.settingsSource())
+    }
+    function openPage(url) {
+        if (url.toString().length > 0)
+            pages.push(url)
+        else
+            pages.push(placeholderPage, { "title": Tr.settings })
+    }
+
+    StackView {
+        id: pages
+        objectName: "pages"
+        anchors.fill: parent
+        initialItem: Gate {
+            onOpenSettings: root.openSettingsPage()
+        }
+    }
+
+    Component {
+        id: placeholderPage
+        PlaceholderPage {
+            onBack: pages.pop()
+        }
+    }
+
+    Component.onCompleted: TalloAppState.start()
+}

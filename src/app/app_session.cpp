@@ -1,0 +1,42 @@
+#include "app/app_session.h"
+
+#include "app/app_backend.h"
+#include "app/plugin_registrant.h"
+#include "core/theme/theme.h"
+#include "core/widgets/icon_provider.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+
+namespace dravik {
+
+std::unique_ptr<AppBackend> makeDefaultBackend(); // the state graph: providers_backend.cpp
+
+void setupEngine(QQmlEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine.imageProvider(QStringLiteral("icons")))
+        engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+}
+
+AppSession::AppSession(std::unique_ptr<AppBackend> backend)
+{
+    registerAppPlugins();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    applyDarkTheme();
+    setAppBackend(backend ? std::move(backend) : makeDefaultBackend());
+}
+
+AppSession::~AppSession()
+{
+    resetAppBackend();
+}
+
+bool AppSession::load(QQmlApplicationEngine& engine)
+{
+    setupEngine(engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Main.qml")));
+    return !engine.rootObjects().isEmpty();
+}
+
+} // namespace dravik

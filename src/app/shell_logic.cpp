@@ -1,0 +1,68 @@
+#include "app/shell_logic.h"
+
+#include <QFile>
+
+namespace dravik {
+
+ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (mods != Qt::ControlModifier && mods != Qt::MetaModifier)
+        return ShellAction::none;
+    switch (key) {
+    case Qt::Key_N:
+        return ShellAction::quickAdd;
+    case Qt::Key_1:
+        return ShellAction::select0;
+    case Qt::Key_2:
+        return ShellAction::select1;
+    case Qt::Key_3:
+        return ShellAction::select2;
+    case Qt::Key_4:
+        return ShellAction::select3;
+    default:
+        return ShellAction::none;
+    }
+}
+
+int ShellSections::actionFor(int key, int modifiers) const
+{
+    const ShellAction a = shellActionFor(key, Qt::KeyboardModifiers(modifiers));
+    return a == ShellAction::none ? -1 : int(a) - 1;
+}
+
+namespace {
+bool screensEnabled = true;
+} // namespace
+
+void ShellSections::setScreensEnabled(bool enabled) { screensEnabled = enabled; }
+
+QUrl ShellSections::moduleFileUrl(const QString& name)
+{
+    if (!screensEnabled && name != QLatin1String("QuickAddSeam.qml"))
+        return {};
+    const QString path = QStringLiteral(":/qt/qml/Dravik/") + name;
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}
+
+QUrl ShellSections::sectionSource(int index) const
+{
+    static const char* const screens[]
+        = {"HomeScreen.qml", "CalendarScreen.qml", "WishlistScreen.qml", "StatsScreen.qml"};
+    if (index < 0 || index > 3)
+        return {};
+    return moduleFileUrl(QString::fromLatin1(screens[index]));
+}
+
+QUrl ShellSections::settingsSource() const
+{
+    return moduleFileUrl(QStringLiteral("SettingsScreen.qml"));
+}
+
+QUrl ShellSections::quickAddSource() const
+{
+    const QUrl sheet = moduleFileUrl(QStringLiteral("QuickAddSheet.qml"));
+    return sheet.isEmpty() ? moduleFileUrl(QStringLiteral("QuickAddSeam.qml")) : sheet;
+}
+
+} // namespace dravik

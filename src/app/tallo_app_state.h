@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/app_backend.h"
+#include "app/language.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace dravik {
+
+// The root's state: the start-up jobs, the lifecycle sync, the listener on the
+// regular-payment templates, the language in effect and the entry gate's decision.
+class TalloAppState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(Entry entry READ entry NOTIFY entryChanged)
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+
+public:
+    enum Entry { Loading, Login, Home, Failed };
+    Q_ENUM(Entry)
+
+    explicit TalloAppState(QObject* parent = nullptr);
+    ~TalloAppState() override;
+
+    Entry entry() const { return entry_; }
+    QString language() const { return language_; }
+
+    // Runs once, when the root is first shown: lifecycle observer, seeding, update
+    // service, and (after the first build) the materializer followed by one sync.
+    Q_INVOKABLE void start();
+    // The gate's completion: `skipped` when the person goes on without signing in.
+    Q_INVOKABLE void enterHome(bool skipped);
+    // The language choice of Settings: "en", "ru", or empty for the system's language.
+    Q_INVOKABLE void setLocale(const QString& code);
+
+    // The system's preferred languages; tests replace them.
+    static void setSystemLanguagesForTesting(std::optional<QStringList> languages);
+
+signals:
+    void entryChanged();
+    void languageChanged();
+
+private:
+    void applyLanguage();
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+    bool started_ = false;
+    bool wasActive_ = false;
+    Entry entry_ = Loading;
+    QString language_;
+    std::optional<QString> requested_;
+    ToolkitTranslations toolkit_;
+};
+
+} // namespace dravik

@@ -1,0 +1,48 @@
+#include "core/theme/typography.h"
+
+#include <QFontDatabase>
+
+namespace dravik {
+
+bool loadBundledFonts()
+{
+    static const char* const files[] = {
+        ":/dravik/fonts/Manrope-Regular.ttf",
+        ":/dravik/fonts/Manrope-Medium.ttf",
+        ":/dravik/fonts/Manrope-SemiBold.ttf",
+        ":/dravik/fonts/Manrope-Bold.ttf",
+        ":/dravik/fonts/Manrope-ExtraBold.ttf",
+        ":/dravik/fonts/ManropeTabular-ExtraBold.ttf",
+        ":/dravik/fonts/Unbounded-SemiBold.ttf",
+    };
+    bool all = true;
+    for (const char* f : files)
+        all = QFontDatabase::addApplicationFont(QString::fromLatin1(f)) >= 0 && all;
+    return all;
+}
+
+QFont AppType::display(qreal size)
+{
+    QFont f(QString::fromLatin1(kDisplayFamily));
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont AppType::amount(qreal size)
+{
+    QFont f(QString::fromLatin1(kAmountFamily));
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setWeight(QFont::ExtraBold);
+    return f;
+}
+
+QFont AppType::text(qreal size, int weight)
+{
+    QFont f(QString::fromLatin1(kTextFamily));
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+} // namespace dravik

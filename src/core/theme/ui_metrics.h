@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace dravik {
+
+// The widths where layouts switch and the durations of motion, in one place.
+namespace metrics {
+inline constexpr int wideBreakpoint = 720; // rail instead of bottom bar; dialog instead of sheet
+inline constexpr int splitBreakpoint = 1000; // calendar grid and day side by side
+inline constexpr int columnsBreakpoint = 1100; // home and plans in columns
+inline constexpr int fastMs = 180; // state changes of cards and chips
+inline constexpr int mediumMs = 320; // entries, section changes
+inline constexpr int slowMs = 550; // animated totals and bars
+
+// True when `width` gets the wide layout; a width that is not a number gets the narrow one.
+bool isWide(double width);
+} // namespace metrics
+
+// QML face of the breakpoints and durations: `Ui.isWide(width)`, `Ui.fast` ...
+class Ui : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int wideBreakpoint READ wideBreakpoint CONSTANT)
+    Q_PROPERTY(int splitBreakpoint READ splitBreakpoint CONSTANT)
+    Q_PROPERTY(int columnsBreakpoint READ columnsBreakpoint CONSTANT)
+    Q_PROPERTY(int fast READ fast CONSTANT)
+    Q_PROPERTY(int medium READ medium CONSTANT)
+    Q_PROPERTY(int slow READ slow CONSTANT)
+
+public:
+    using QObject::QObject;
+    int wideBreakpoint() const { return metrics::wideBreakpoint; }
+    int splitBreakpoint() const { return metrics::splitBreakpoint; }
+    int columnsBreakpoint() const { return metrics::columnsBreakpoint; }
+    int fast() const { return metrics::fastMs; }
+    int medium() const { return metrics::mediumMs; }
+    int slow() const { return metrics::slowMs; }
+
+    Q_INVOKABLE bool isWide(double width) const { return metrics::isWide(width); }
+    Q_INVOKABLE bool isSplit(double width) const { return width >= metrics::splitBreakpoint; }
+    Q_INVOKABLE bool hasColumns(double width) const { return width >= metrics::columnsBreakpoint; }
+};
+
+} // namespace dravik

@@ -1,0 +1,137 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A form over the current screen: a bottom sheet below the wide breakpoint, a centred
+// dialog from it. Opened through `Sheets.showAppSheet`; the content closes it with
+// `sheet.finish(value)`, and `done(value)` follows (undefined when dismissed).
+Popup {
+    id: sheet
+    objectName: "appSheet"
+    property Component contentComponent
+    property var contentProperties: ({})
+    property var result
+    // Decided once, from the window's width when the sheet opens.
+    property bool bottomSheet: true
+    readonly property Item contentItemLoaded: loader.item
+    signal done(var result)
+
+    function finish(value) {
+        result = value
+        close()
+    }
+
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+
+    readonly property real areaWidth: parent ? parent.width : 0
+    readonly property real areaHeight: parent ? parent.height : 0
+
+    width: bottomSheet ? areaWidth : Math.min(520, areaWidth - 48)
+    height: bottomSheet
+            ? Math.min(loader.implicitHeight + handle.height, areaHeight)
+            : Math.min(loader.implicitHeight, areaHeight - 48)
+    x: bottomSheet ? 0 : (areaWidth - width) / 2
+    y: bottomSheet ? areaHeight - height + drag.offset : (areaHeight - height) / 2
+
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: sheet.bottomSheet ? 28 : 24
+            color: Palette.surfaceLow
+            border.width: sheet.bottomSheet ? 0 : 1
+            border.color: Palette.border
+        }
+        // The bottom sheet's lower corners are square.
+        Rectangle {
+            visible: sheet.bottomSheet
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 28
+            color: Palette.surfaceLow
+        }
+    }
+
+    contentItem: Item {
+        Item {
+            id: handle
+            width: parent.width
+            height: sheet.bottomSheet ? 20 : 0
+            Rectangle {
+                visible: sheet.bottomSheet
+                anchors.centerIn: parent
+                width: 36
+                height: 4
+                radius: 2
+                color: Palette.border
+            }
+            DragHandler {
+                id: drag
+                property real offset: 0
+                enabled: sheet.bottomSheet
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                onTranslationChanged: offset = Math.max(0, translation.y)
+                onActiveChanged: {
+                    if (!active) {
+                        if (offset > sheet.height * 0.25)
+                            sheet.close()
+                        offset = 0
+                    }
+                }
+            }
+        }
+        Flickable {
+            anchors.top: handle.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            contentWidth: width
+            contentHeight: loader.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Loader {
+                id: loader
+                width: parent.width
+                sourceComponent: sheet.contentComponent
+                onLoaded: {
+                    if (item.hasOwnProperty("sheet"))
+                        item.sheet = sheet
+                    for (const key in sheet.contentProperties)
+                        item[key] = sheet.contentProperties[key]
+                }
+            }
+        }
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Ui.fast
+            easing.type: Easing.OutCubic
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: Ui.fast
+            easing.type: Easing.InCubic
+        }
+    }
+
+    onClosed: {
+        done(result)
+        destroy()
+    }
+}

@@ -1,0 +1,11 @@
+import Dravik
+import QtQuick
+
+// Text in the display face ("Unbounded", weight 600, line height 1.15).
+Text {
+    property real size: 22
+    font: AppType.display(size)
+    color: Palette.text
+    lineHeight: 1.15
+    elide: Text.ElideRight
+}

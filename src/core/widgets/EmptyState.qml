@@ -1,0 +1,60 @@
+import Dravik
+import QtQuick
+
+// Where a list has nothing to show: a breathing icon, a title and a message.
+Item {
+    id: empty
+    property string iconName: "receipt_long"
+    property string title
+    property string message
+    property bool centered: false
+
+    implicitWidth: column.implicitWidth + 64
+    implicitHeight: column.implicitHeight + 64
+
+    Column {
+        id: column
+        x: empty.centered ? (empty.width - width) / 2 : 32
+        y: (empty.centered ? (empty.height - height) / 2 : 32) + slide * height
+        width: Math.min(implicitWidth, Math.max(0, empty.width - 64))
+        spacing: 10
+        opacity: 0
+        property real slide: 0.05
+
+        Icon {
+            id: icon
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: empty.iconName
+            size: 56
+            color: Palette.muted
+            SequentialAnimation on scale {
+                loops: Animation.Infinite
+                NumberAnimation { from: 1.0; to: 1.08; duration: 1600; easing.type: Easing.InOutQuad }
+                NumberAnimation { from: 1.08; to: 1.0; duration: 1600; easing.type: Easing.InOutQuad }
+            }
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: empty.title
+            font: AppType.headlineSmall
+            color: Palette.text
+            wrapMode: Text.WordWrap
+        }
+        Text {
+            width: Math.min(implicitWidth, 360)
+            anchors.horizontalCenter: parent.horizontalCenter
+            horizontalAlignment: Text.AlignHCenter
+            text: empty.message
+            font: AppType.bodyMedium
+            color: Palette.textDim
+            wrapMode: Text.WordWrap
+        }
+
+        ParallelAnimation {
+            running: true
+            NumberAnimation { target: column; property: "opacity"; from: 0; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+            NumberAnimation { target: column; property: "slide"; from: 0.05; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A tinted button of a section header: icon before the label, tooltip after 600 ms.
+AbstractButton {
+    id: button
+    property color color: Palette.accent
+    property string iconName: "add"
+    property string tooltip
+
+    hoverEnabled: true
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 10
+    bottomPadding: 10
+
+    background: Rectangle {
+        radius: 12
+        color: Palette.tint(button.color, button.pressed ? 0.24 : (button.hovered ? 0.2 : 0.14))
+        Behavior on color { ColorAnimation { duration: Ui.fast } }
+    }
+    contentItem: Row {
+        spacing: 6
+        Icon {
+            name: button.iconName
+            size: 17
+            color: button.color
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: button.text
+            font: AppType.text(13, 700)
+            color: button.color
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    ToolTip.visible: hovered && tooltip.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: tooltip
+}

@@ -1,0 +1,17 @@
+import Dravik
+import QtQuick
+
+// A bundled rounded icon tinted in one colour.
+Image {
+    id: icon
+    property string name
+    property color color: Palette.text
+    property real size: 24
+
+    width: size
+    height: size
+    sourceSize: Qt.size(Math.ceil(size * Screen.devicePixelRatio), Math.ceil(size * Screen.devicePixelRatio))
+    source: name.length > 0 ? "image://icons/" + name + "?" + color : ""
+    fillMode: Image.PreserveAspectFit
+    smooth: true
+}

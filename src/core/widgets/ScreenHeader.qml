@@ -1,0 +1,22 @@
+import Dravik
+import QtQuick
+import QtQuick.Layouts
+
+// A section's title row with its action buttons at the right.
+RowLayout {
+    id: header
+    property string title
+    default property alias actions: actionRow.data
+    spacing: 0
+
+    DisplayText {
+        Layout.fillWidth: true
+        size: 22
+        text: header.title
+    }
+    Row {
+        id: actionRow
+        spacing: 8
+        Layout.alignment: Qt.AlignVCenter
+    }
+}

@@ -1,0 +1,60 @@
+import Dravik
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A selectable tag: its icon (or a dot when the key has none) and its name.
+AbstractButton {
+    id: chip
+    // A tag record as a map: name, color ("#RRGGBB"), icon.
+    property var tag: ({})
+    property bool selected: false
+    readonly property color tagColor: Palette.hexToColor(tag.color || "")
+    readonly property string iconName: TagIcons.iconFor(tag.icon || "")
+
+    hoverEnabled: true
+    padding: 0
+    leftPadding: 12
+    rightPadding: 14
+    topPadding: 8
+    bottomPadding: 8
+    scale: selected ? 1.0 : 1.0
+
+    background: Rectangle {
+        radius: 12
+        color: chip.selected ? Palette.tint(chip.tagColor, 0.18) : Palette.surfaceLow
+        border.width: 1
+        border.color: chip.selected ? chip.tagColor : Palette.border
+        Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
+        Behavior on border.color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Palette.text
+            opacity: chip.pressed ? 0.08 : (chip.hovered ? 0.03 : 0)
+        }
+    }
+
+    contentItem: Row {
+        spacing: 6
+        Icon {
+            visible: chip.iconName.length > 0
+            name: chip.iconName
+            size: 16
+            color: chip.tagColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        TagDot {
+            visible: chip.iconName.length === 0
+            color: chip.tagColor
+            size: 8
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: chip.tag.name || ""
+            font: AppType.text(13, 600)
+            color: chip.selected ? chip.tagColor : Palette.textDim
+            anchors.verticalCenter: parent.verticalCenter
+            Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
+        }
+    }
+}

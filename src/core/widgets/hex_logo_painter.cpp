@@ -1,0 +1,83 @@
+#include "core/widgets/hex_logo_painter.h"
+
+#include "core/theme/palette.h"
+#include "core/widgets/logo_geometry.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace dravik {
+
+namespace {
+
+QPainterPath polygon(const QPolygonF& designPoints, qreal s)
+{
+    QPainterPath path;
+    for (qsizetype i = 0; i < designPoints.size(); ++i) {
+        const QPointF p = designPoints[i] * s;
+        if (i == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QColor withAlpha(QRgb rgb, qreal a)
+{
+    QColor c = QColor::fromRgba(rgb);
+    c.setAlphaF(float(a));
+    return c;
+}
+
+} // namespace
+
+HexLogoPainter::HexLogoPainter(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void HexLogoPainter::setPhase(qreal t)
+{
+    if (t == phase_)
+        return;
+    phase_ = t;
+    emit phaseChanged();
+    update();
+}
+
+void HexLogoPainter::paint(QPainter* painter)
+{
+    const qreal s = width() / logo::kDesignSize;
+    if (s <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    const QPainterPath inner = polygon(logo::innerHexagon(), s);
+    const QPainterPath outer = polygon(logo::outerHexagon(), s);
+    painter->fillPath(inner, withAlpha(colors::accent, 0.06));
+    painter->strokePath(inner,
+        QPen(
+            withAlpha(colors::accent, 0.25), 0.75 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->strokePath(outer,
+        QPen(
+            QColor::fromRgba(colors::accent), 2.5 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+    // The monogram "T" kept inside (44, 34)-(76, 86) with its round caps.
+    QPen stroke(
+        QColor::fromRgba(colors::accent), 6 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter->setPen(stroke);
+    painter->drawLine(QPointF(47, 37) * s, QPointF(73, 37) * s);
+    painter->drawLine(QPointF(60, 37) * s, QPointF(60, 83) * s);
+
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor::fromRgba(colors::amber));
+    for (const auto& dot : logo::orbitDots(phase_)) {
+        if (dot)
+            painter->drawEllipse(*dot * s, 3 * s, 3 * s);
+    }
+}
+
+} // namespace dravik

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlComponent;
+class QQuickItem;
+
+namespace dravik {
+
+// `Sheets.showAppSheet(context, component, properties)`: opens `component` over the window
+// of `context` as a bottom sheet below the wide breakpoint and as a centred dialog from it,
+// and returns the sheet; its `done(value)` tells how it closed (undefined when dismissed).
+class Sheets : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QObject* showAppSheet(
+        QQuickItem* context, QQmlComponent* component, const QVariantMap& properties = {});
+};
+
+} // namespace dravik

@@ -1,0 +1,35 @@
+#include "app/shell_logic.h"
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+struct KeyCase {
+    int key;
+    Qt::KeyboardModifiers mods;
+    ShellAction expected;
+};
+
+class ShellKeysTest : public ::testing::TestWithParam<KeyCase> { };
+
+TEST_P(ShellKeysTest, ExactlyOneOfTheTwoModifiers)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(shellActionFor(c.key, c.mods), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellKeysTest,
+    ::testing::Values(KeyCase{Qt::Key_N, Qt::ControlModifier, ShellAction::quickAdd},
+        KeyCase{Qt::Key_N, Qt::MetaModifier, ShellAction::quickAdd},
+        KeyCase{Qt::Key_1, Qt::ControlModifier, ShellAction::select0},
+        KeyCase{Qt::Key_4, Qt::MetaModifier, ShellAction::select3},
+        KeyCase{Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier, ShellAction::select2},
+        KeyCase{Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier, ShellAction::none},
+        KeyCase{Qt::Key_3, Qt::ControlModifier | Qt::AltModifier, ShellAction::none},
+        KeyCase{Qt::Key_N, Qt::ControlModifier | Qt::MetaModifier, ShellAction::none},
+        KeyCase{Qt::Key_3, Qt::NoModifier, ShellAction::none},
+        KeyCase{Qt::Key_5, Qt::ControlModifier, ShellAction::none}));
+
+} // namespace
+} // namespace dravik
