@@ -5,6 +5,7 @@
 #include "core/providers/locale_controller.h"
 #include "core/providers/recurring_materializer.h"
 #include "core/providers/store_nodes.h"
+#include "core/providers/sync_controller_node.h"
 #include "features/expenses/screen_container.h"
 
 namespace dravik {
@@ -53,9 +54,9 @@ QCoro::Task<> ProvidersBackend::runMaterializer()
 
 QCoro::Task<> ProvidersBackend::syncNow()
 {
-    // The seam for the sync controller: the first sync after start and the one on every
-    // return to the foreground call SyncController.syncNow here once its node exists.
-    co_return;
+    // The first sync after start and the one on every return to the foreground; the
+    // outcome shows through the sync status node, not here.
+    co_await foregroundSync(*container_);
 }
 
 void ProvidersBackend::listenRecurring(std::function<void()> onChange)
