@@ -100,7 +100,11 @@ QCoro::Task<> LoginModel::_verify(QString address, QString code)
     std::exception_ptr failure;
     try {
         co_await service->verifyCode(std::move(address), std::move(code));
-        co_await service->firstSync();
+        try {
+            co_await service->firstSync();
+        } catch (...) {
+            // Signed in all the same; the sync status shows what went wrong.
+        }
     } catch (...) {
         failure = std::current_exception();
     }

@@ -112,7 +112,8 @@ LoginScene::LoginScene(int width, int height, bool showSkip, const QString& lang
     window_ = qobject_cast<QQuickWindow*>(root);
     window_->resize(width, height);
     window_->requestActivate();
-    QTest::qWaitForWindowExposed(window_);
+    if (!QTest::qWaitForWindowExposed(window_))
+        throw std::runtime_error("the sign-in window was never shown");
 }
 
 LoginScene::~LoginScene()
@@ -157,7 +158,8 @@ void LoginScene::click(const QString& name) const
 void LoginScene::type(const QString& field, const QString& text) const
 {
     QMetaObject::invokeMethod(find(field), "forceActiveFocus");
-    QTest::keyClicks(window_, text);
+    for (QChar ch : text)
+        QTest::keyClick(window_, ch.toLatin1());
 }
 
 void LoginScene::paste(const QString& field, const QString& text) const

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(LoginScreen, FailedFirstSyncStillSignsIn)
     scene.server().enqueue(200, kVerified);
     scene.server().enqueue(500, "oops", "text/plain");
     scene.type("codeField", "111111");
-    scene.click("signInButton");
+    QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
     ASSERT_TRUE(waitUntil([&] { return !scene.log().isEmpty(); }));
     // The failure belongs to the sync status, not to this screen.
     EXPECT_EQ(scene.log(), "F");
@@ -93,7 +94,7 @@ TEST(LoginScreen, RejectedCodeShowsTheErrorAndKeepsTheCode)
     reachCodeStep(scene, "a@b.c");
     scene.server().enqueue(400, R"({"error":"invalid code"})");
     scene.type("codeField", "999");
-    scene.click("signInButton");
+    QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
 
     EXPECT_EQ(text(scene.find("loginError")), "ApiException(400): invalid code");
@@ -163,7 +164,7 @@ TEST(LoginScreen, DifferentEmailGoesBackAndSendAgainUsesTheNewAddress)
     scene.type("codeField", "12");
 
     scene.server().enqueue(400, R"({"error":"invalid code"})");
-    scene.click("signInButton");
+    QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
 
     scene.click("useDifferentEmailButton");
@@ -205,7 +206,7 @@ TEST(LoginScreen, SignInCompletesAfterTheScreenWentButCallsNothing)
     scene.server().enqueueHold();
     scene.server().enqueue(200, kEmptySync);
     scene.type("codeField", "123456");
-    scene.click("signInButton");
+    QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
     ASSERT_TRUE(waitUntil([&] { return scene.server().held().size() == 1; }));
 
     scene.closeScreen();
