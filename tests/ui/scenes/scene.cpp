@@ -1,0 +1,88 @@
+#include "scene.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik::test {
+
+namespace {
+QObject* findIn(QObject* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QObject* child : root->children()) {
+        if (QObject* hit = findIn(child, name))
+            return hit;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* child : item->childItems()) {
+            if (QObject* hit = findIn(child, name))
+                return hit;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+Scene::Scene(EntryState entry, std::optional<QString> locale, QSize size)
+{
+    auto backend = std::make_unique<FakeBackend>();
+    backend->initialEntry = entry;
+    backend->storedLocale = std::move(locale);
+    backend_ = backend.get();
+    session_ = std::make_unique<AppSession>(std::move(backend));
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    EXPECT_TRUE(session_->load(*engine_));
+    if (!engine_->rootObjects().isEmpty())
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    EXPECT_NE(window_, nullptr);
+    if (window_) {
+        window_->resize(size);
+        window_->requestActivate();
+        QTest::qWaitForWindowExposed(window_);
+        QTest::qWaitForWindowActive(window_);
+    }
+    settle();
+}
+
+Scene::~Scene()
+{
+    engine_.reset();
+    session_.reset();
+}
+
+QObject* Scene::find(const QString& name) const
+{
+    if (!window_)
+        return nullptr;
+    if (QObject* hit = findIn(window_, name))
+        return hit;
+    return findIn(window_->contentItem(), name);
+}
+
+QQuickItem* Scene::item(const QString& name) const
+{
+    return qobject_cast<QQuickItem*>(find(name));
+}
+
+bool Scene::shows(const QString& name) const
+{
+    QQuickItem* i = item(name);
+    return i && i->isVisible();
+}
+
+void Scene::resize(int width, int height)
+{
+    window_->resize(width, height);
+    settle();
+}
+
+void Scene::settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+} // namespace dravik::test

@@ -1,0 +1,252 @@
+#include "scene.h"
+
+#include "app/shell_logic.h"
+#include "app/tallo_app_state.h"
+
+#include <QTest>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <gtest/gtest.h>
+
+namespace dravik::test {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TalloAppState::setSystemLanguagesForTesting(QStringList{"en-US"});
+        ShellSections::setScreensEnabled(false);
+    }
+    void TearDown() override
+    {
+        TalloAppState::setSystemLanguagesForTesting(std::nullopt);
+        ShellSections::setScreensEnabled(true);
+    }
+};
+
+TEST_F(WindowTest, ShellUsesTheRailFrom720AndTheBottomBarBelow)
+{
+    Scene s;
+    s.resize(720);
+    EXPECT_TRUE(s.shows("navRail"));
+    EXPECT_FALSE(s.shows("bottomBar"));
+    EXPECT_FALSE(s.shows("addButton"));
+    s.resize(719);
+    EXPECT_FALSE(s.shows("navRail"));
+    EXPECT_TRUE(s.shows("bottomBar"));
+    EXPECT_TRUE(s.shows("addButton")); // on the Feed only
+}
+
+TEST_F(WindowTest, AddButtonOnlyOnTheFeedInTheNarrowLayout)
+{
+    Scene s(EntryState::home, {}, {600, 900});
+    EXPECT_TRUE(s.shows("addButton"));
+    QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
+    s.settle(400);
+    EXPECT_FALSE(s.shows("addButton"));
+}
+
+TEST_F(WindowTest, ControlOrMetaDigitSelectsTheSection)
+{
+    Scene s;
+    QObject* shell = s.find("appShell");
+    ASSERT_NE(shell, nullptr);
+    QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
+    s.settle(400);
+    EXPECT_EQ(shell->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(shell->property("shownIndex").toInt(), 2);
+    QTest::keyClick(s.window(), Qt::Key_1, Qt::MetaModifier);
+    s.settle(400);
+    EXPECT_EQ(shell->property("shownIndex").toInt(), 0);
+}
+
+TEST_F(WindowTest, ShiftOrAltCombinationsDoNothing)
+{
+    Scene s;
+    QObject* shell = s.find("appShell");
+    ASSERT_NE(shell, nullptr);
+    QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(s.window(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(s.window(), Qt::Key_N, Qt::AltModifier);
+    s.settle(300);
+    EXPECT_EQ(shell->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(s.find("appSheet"), nullptr);
+}
+
+TEST_F(WindowTest, ControlNOpensTheQuickAddSheetOnAnySection)
+{
+    Scene s;
+    QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
+    s.settle(400);
+    QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
+    s.settle(300);
+    QObject* sheet = s.find("appSheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->property("opened").toBool());
+    // While the sheet has the focus the shell's shortcuts do not reach the shell.
+    QTest::keyClick(s.window(), Qt::Key_4, Qt::ControlModifier);
+    s.settle(100);
+    EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
+}
+
+TEST_F(WindowTest, SheetIsADialogFrom720AndABottomSheetBelow)
+{
+    for (const auto& [width, bottom] : {std::pair{720, false}, std::pair{719, true}}) {
+        Scene s(EntryState::home, {}, {width, 860});
+        QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
+        s.settle(300);
+        QObject* sheet = s.find("appSheet");
+        ASSERT_NE(sheet, nullptr) << width;
+        EXPECT_EQ(sheet->property("bottomSheet").toBool(), bottom) << width;
+        const qreal sheetWidth = sheet->property("width").toReal();
+        if (bottom)
+            EXPECT_EQ(sheetWidth, width);
+        else
+            EXPECT_LE(sheetWidth, 520);
+    }
+}
+
+TEST_F(WindowTest, GateLeadsToSignInShellOrSplash)
+{
+    {
+        Scene s(EntryState::login);
+        EXPECT_TRUE(s.shows("signInPage"));
+        EXPECT_FALSE(s.shows("appShell"));
+    }
+    {
+        Scene s(EntryState::error);
+        EXPECT_TRUE(s.shows("appShell"));
+        EXPECT_FALSE(s.shows("signInPage"));
+    }
+    {
+        Scene s(EntryState::loading);
+        EXPECT_TRUE(s.shows("splash"));
+        s.backend().entry(EntryState::home);
+        s.settle();
+        EXPECT_TRUE(s.shows("appShell"));
+    }
+}
+
+TEST_F(WindowTest, ContinueWithoutSigningInEntersHomeSkipped)
+{
+    Scene s(EntryState::login);
+    QQuickItem* button = s.item("continueWithoutSignIn");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Continue without signing in"));
+    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, centre.toPoint());
+    s.settle();
+    EXPECT_TRUE(s.backend().calls.contains("enterHome(skipped)"));
+    EXPECT_TRUE(s.shows("appShell"));
+}
+
+TEST_F(WindowTest, StartUpJobsRunInOrderAndTheSyncWaitsForTheMaterializer)
+{
+    Scene s;
+    EXPECT_EQ(s.backend().calls, (QStringList{"seed", "update", "materializer", "sync"}));
+}
+
+TEST_F(WindowTest, AFailedMaterializerSkipsTheFirstSync)
+{
+    auto backend = std::make_unique<FakeBackend>();
+    backend->materializerFails = true;
+    FakeBackend* b = backend.get();
+    AppSession session(std::move(backend));
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(session.load(engine));
+    QTest::qWait(50);
+    EXPECT_EQ(b->calls, (QStringList{"seed", "update", "materializer"}));
+}
+
+TEST_F(WindowTest, TemplatesChangingRunTheMaterializerAgain)
+{
+    Scene s;
+    ASSERT_TRUE(s.backend().recurring);
+    s.backend().calls.clear();
+    s.backend().recurring();
+    s.backend().recurring();
+    s.settle();
+    EXPECT_EQ(s.backend().calls, (QStringList{"materializer", "materializer"}));
+}
+
+TEST_F(WindowTest, EveryReturnToTheForegroundSyncs)
+{
+    Scene s;
+    s.backend().calls.clear();
+    for (int i = 0; i < 2; ++i) {
+        QWindowSystemInterface::handleApplicationStateChanged<
+            QWindowSystemInterface::SynchronousDelivery>(Qt::ApplicationInactive);
+        EXPECT_TRUE(s.backend().calls.isEmpty() || s.backend().calls.size() == i);
+        QWindowSystemInterface::handleApplicationStateChanged<
+            QWindowSystemInterface::SynchronousDelivery>(Qt::ApplicationActive);
+        s.settle(10);
+    }
+    EXPECT_EQ(s.backend().calls, (QStringList{"sync", "sync"}));
+}
+
+QStringList railLabels(const Scene& s)
+{
+    QStringList labels;
+    for (int i = 0; i < 4; ++i) {
+        QObject* d = s.find(QStringLiteral("railDestination%1").arg(i));
+        labels << (d ? d->property("label").toString() : QString());
+    }
+    return labels;
+}
+
+TEST_F(WindowTest, RussianSystemLanguageWithARegionGivesRussianLabels)
+{
+    TalloAppState::setSystemLanguagesForTesting(QStringList{"ru-UA"});
+    Scene s;
+    EXPECT_EQ(railLabels(s), (QStringList{"Лента", "Календарь", "Планы", "Статистика"}));
+}
+
+TEST_F(WindowTest, GermanSystemOrAStoredDeGiveEnglish)
+{
+    TalloAppState::setSystemLanguagesForTesting(QStringList{"de-DE"});
+    {
+        Scene s;
+        EXPECT_EQ(railLabels(s), (QStringList{"Feed", "Calendar", "Plans", "Stats"}));
+    }
+    TalloAppState::setSystemLanguagesForTesting(QStringList{"ru-RU"});
+    Scene s(EntryState::home, QString("de"));
+    EXPECT_EQ(railLabels(s), (QStringList{"Feed", "Calendar", "Plans", "Stats"}));
+}
+
+TEST_F(WindowTest, ChoosingALanguageSwitchesAtOnce)
+{
+    Scene s;
+    EXPECT_EQ(railLabels(s).first(), QStringLiteral("Feed"));
+    s.backend().locale(QString("ru"));
+    s.settle();
+    EXPECT_EQ(railLabels(s).first(), QStringLiteral("Лента"));
+    // The toolkit's own texts follow.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    s.backend().locale(std::nullopt);
+    s.settle();
+    EXPECT_EQ(railLabels(s).first(), QStringLiteral("Feed"));
+}
+
+TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
+{
+    Scene s;
+    QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
+    s.settle(400);
+    QQuickItem* settings = s.item("settingsButton");
+    ASSERT_NE(settings, nullptr);
+    const QPointF c = settings->mapToScene(QPointF(settings->width() / 2, settings->height() / 2));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, c.toPoint());
+    s.settle(500);
+    QObject* pages = s.find("pages");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->property("depth").toInt(), 2);
+    QMetaObject::invokeMethod(pages, "pop");
+    s.settle(500);
+    EXPECT_EQ(pages->property("depth").toInt(), 1);
+    EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
+}
+
+} // namespace
+} // namespace dravik::test
