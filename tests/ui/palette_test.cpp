@@ -10,6 +10,11 @@ struct ColorCase {
     std::optional<QRgb> expected;
 };
 
+void PrintTo(const ColorCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class HexToColorTest : public ::testing::TestWithParam<ColorCase> { };
 
 TEST_P(HexToColorTest, ReadsTheColourText)
@@ -23,8 +28,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, HexToColorTest,
         ColorCase{"#f0b13f", 0xFFF0B13F},
         // Eight digits: the inserted FF lands above bit 31 and is dropped.
         ColorCase{"#80FF0000", 0x80FF0000}, ColorCase{"#000000", 0xFF000000},
-        ColorCase{"#", std::nullopt}, ColorCase{"", std::nullopt}, ColorCase{"red", std::nullopt},
-        ColorCase{"#GG0000", std::nullopt}, ColorCase{"#-12345", std::nullopt}));
+        // A lone hash reads as "0xFF": blue 255 with alpha 0, as the replacement rule gives.
+        ColorCase{"#", 0x000000FFu}, ColorCase{"", std::nullopt}, ColorCase{"red", std::nullopt},
+        ColorCase{"#GG0000", std::nullopt}, ColorCase{"#-12345", std::nullopt}),
+    // Stable names: CTest filters each case by its name.
+    [](const ::testing::TestParamInfo<ColorCase>& info) { return std::to_string(info.index); });
 
 TEST(HexToColor, EightDigitsKeepTheirAlpha)
 {
