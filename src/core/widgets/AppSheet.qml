@@ -1,6 +1,7 @@
 import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // A form over the current screen: a bottom sheet below the wide breakpoint, a centred
 // dialog from it. Opened through `Sheets.showAppSheet`; the content closes it with
@@ -37,7 +38,7 @@ Popup {
     x: bottomSheet ? 0 : (areaWidth - width) / 2
     y: bottomSheet ? areaHeight - height + drag.offset : (areaHeight - height) / 2
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
 
     background: Item {
         Rectangle {

@@ -1,6 +1,7 @@
 import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 
 // The dark month-grid date picker: `open(initialKey, fromKey, toKey)`; `picked(key)` on a
@@ -40,7 +41,7 @@ Popup {
         shownMonth = d.getMonth()
     }
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     dim: true

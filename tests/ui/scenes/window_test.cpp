@@ -242,7 +242,10 @@ TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
     QObject* pages = s.find("pages");
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->property("depth").toInt(), 2);
-    QMetaObject::invokeMethod(pages, "pop");
+    QQuickItem* back = s.item("backButton");
+    ASSERT_NE(back, nullptr);
+    const QPointF b = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, b.toPoint());
     s.settle(500);
     EXPECT_EQ(pages->property("depth").toInt(), 1);
     EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
