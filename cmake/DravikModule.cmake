@@ -18,7 +18,7 @@ function(dravik_module target)
   endif()
 endfunction()
 
-# dravik_test(<target> [OWN_MAIN] [LIBS <libs>...] [ENV <VAR=value>...])
+# dravik_test(<target> [OWN_MAIN] [LIBS <libs>...])
 # A GoogleTest program from every .cpp in the calling folder, each test a CTest test.
 # Without OWN_MAIN it gets a main() that runs the tests under a QCoreApplication.
 function(dravik_test target)
@@ -27,7 +27,7 @@ function(dravik_test target)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
   target_link_libraries(${target} PRIVATE dravik_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${target} PRIVATE dravik_test_main)
@@ -35,5 +35,5 @@ function(dravik_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${DRAVIK_TEST_ENV};${ARG_ENV}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()

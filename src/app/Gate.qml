@@ -25,9 +25,16 @@ Item {
     Component {
         id: signIn
         Loader {
-            // The sign-in screen, once built, takes the place of the entry page.
-            source: ShellSections.moduleFile("LoginScreen.qml")
-            sourceComponent: source.toString().length > 0 ? undefined : entryPage
+            // The sign-in screen; the plain entry page where screens are left out (tests
+            // of the window alone). Set once: giving a Loader both a source and a
+            // component clears the source.
+            Component.onCompleted: {
+                const file = ShellSections.moduleFile("LoginScreen.qml")
+                if (file.toString().length > 0)
+                    source = file
+                else
+                    sourceComponent = entryPage
+            }
             Component {
                 id: entryPage
                 EntryPage {}

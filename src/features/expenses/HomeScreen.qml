@@ -87,9 +87,22 @@ Item {
         model: screen.columns || feed.empty ? [] : feed.days
         delegate: dayDelegate
         cacheBuffer: 600
+        // The header grows and shrinks as the month loads; a list left at its top stays
+        // there instead of keeping the old offset, which would hide the header.
+        property bool atTop: true
+        onMovementEnded: atTop = atYBeginning
+        function toTop() {
+            contentY = originY - topMargin
+        }
+        function keepTop() {
+            if (atTop)
+                Qt.callLater(toTop)
+        }
+        onCountChanged: keepTop()
         header: Column {
             width: narrowList.width - narrowList.leftMargin - narrowList.rightMargin
             spacing: 12
+            onHeightChanged: narrowList.keepTop()
             bottomPadding: 12
             Loader { width: parent.width; sourceComponent: headerComponent }
             FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }

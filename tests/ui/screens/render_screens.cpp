@@ -4,10 +4,15 @@
 
 #include "app/app_backend.h"
 #include "app/app_session.h"
+#include "core/db/database.h"
+#include "core/state/state.h"
 #include "core/sync/api_exception.h"
+#include "core/utils/dates.h"
 #include "core/utils/fake_clock.h"
 #include "features/auth/sign_in_service.h"
+#include "features/expenses/screen_container.h"
 #include "platform/standard_folders.h"
+#include "support/async.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -72,7 +77,69 @@ struct Shot {
     QList<Qt::Key> keys;
     bool settings = false;
     SignIn signIn = SignIn::email;
+    // Typed into the quick-add sheet after it opens.
+    QString typed;
+    // Shows the empty store instead of the demo month.
+    bool empty = false;
 };
+
+// The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
+// rent and a weekly subscription, limits for both currencies.
+void fillDemoStore(const QString& folder, QDate today)
+{
+    using test::await;
+    AppDatabase db(QDir(folder).filePath(QString::fromLatin1(AppDatabase::kFileName)));
+    await(db.seedIfEmpty());
+    const QString food = QStringLiteral("7a000001-0000-4000-8000-000000000001");
+    const QString transport = QStringLiteral("7a000001-0000-4000-8000-000000000002");
+    const QString home = QStringLiteral("7a000001-0000-4000-8000-000000000003");
+    const QString fun = QStringLiteral("7a000001-0000-4000-8000-000000000004");
+    const QString health = QStringLiteral("7a000001-0000-4000-8000-000000000005");
+    const QString subs = QStringLiteral("7a000001-0000-4000-8000-000000000006");
+    struct Row {
+        const char* title;
+        std::int64_t amount;
+        const char* currency;
+        int daysBack;
+        QString tag;
+        const char* recurrence;
+        const char* note;
+    };
+    const QList<Row> rows = {
+        {"Groceries", 245050, "RUB", 0, food, "none", ""},
+        {"Coffee", 25000, "RUB", 0, food, "none", "Oat flat white"},
+        {"Metro card", 120000, "RUB", 0, transport, "none", ""},
+        {"Streaming", 1599, "USD", 1, subs, "none", ""},
+        {"Pharmacy", 68000, "RUB", 1, health, "none", "Vitamins"},
+        {"Taxi", 90000, "RUB", 3, transport, "none", ""},
+        {"Cinema", 110000, "RUB", 4, fun, "none", ""},
+        {"Rent", 4500000, "RUB", 17, home, "monthly", ""},
+        {"Cloud storage", 299, "USD", 12, subs, "weekly", ""},
+        {"Dinner", 350000, "RUB", -1, food, "none", "Birthday"},
+        {"Hardware store", 415000, "RUB", 9, home, "none", ""},
+        {"Books", 2400, "USD", 6, fun, "none", ""},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        ExpensesCompanion c;
+        c.id = QStringLiteral("demo-%1").arg(++n);
+        c.title = QString::fromUtf8(r.title);
+        c.note = QString::fromUtf8(r.note);
+        c.amountMinor = r.amount;
+        c.currency = QString::fromLatin1(r.currency);
+        c.tagId = std::optional<QString>(r.tag);
+        c.spentOn = Dates::key(today.addDays(-r.daysBack));
+        c.recurrence = QString::fromLatin1(r.recurrence);
+        c.recurrenceUntil = std::optional<QString>();
+        c.updatedAtMs = std::int64_t(1773800000000);
+        c.deleted = false;
+        c.pending = false;
+        await(db.upsertExpense(c));
+    }
+    await(db.setValue(QStringLiteral("budget.RUB"), QStringLiteral("12000000")));
+    await(db.setValue(QStringLiteral("budget.USD"), QStringLiteral("5000")));
+    db.close();
+}
 
 QObject* findNamed(QObject* root, const QString& name)
 {
@@ -88,8 +155,16 @@ QObject* findNamed(QObject* root, const QString& name)
     return nullptr;
 }
 
-bool render(const Shot& shot, const QString& language, QSize size, const QDir& out)
+bool render(const Shot& shot, const QString& language, QSize size, const QDir& out,
+    const QString& documents)
 {
+    StandardFolders::setDocumentsOverride(documents);
+    // A container of the application's own nodes per picture, on that picture's store.
+    auto container = std::make_unique<ProviderContainer>();
+    setScreenContainer(container.get());
+    struct Uninstall {
+        ~Uninstall() { setScreenContainer(nullptr); }
+    } uninstall;
     AppSession session(std::make_unique<ScriptedBackend>(shot.entry, language));
     QQmlApplicationEngine engine;
     if (!session.load(engine))
@@ -102,6 +177,11 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
     for (Qt::Key key : shot.keys) {
         QTest::keyClick(window, key, Qt::ControlModifier);
         QTest::qWait(500);
+    }
+    if (!shot.typed.isEmpty()) {
+        for (QChar ch : shot.typed)
+            QTest::keyClick(window, ch.toLatin1());
+        QTest::qWait(300);
     }
     if (shot.settings) {
         if (QObject* pages = findNamed(window->contentItem(), QStringLiteral("talloApp")))
@@ -136,6 +216,8 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: dravik-screenshots OUT_DIR\n");
@@ -149,7 +231,8 @@ int main(int argc, char** argv)
     clock.setNow(QDateTime(QDate(2026, 3, 18), QTime(14, 30)));
     setClock(&clock);
     QTemporaryDir documents;
-    StandardFolders::setDocumentsOverride(documents.path());
+    QTemporaryDir emptyDocuments;
+    fillDemoStore(documents.path(), clock.now().date());
     setSignInService(std::make_shared<RefusingSignIn>());
 
     const QList<Shot> shots = {
@@ -158,6 +241,9 @@ int main(int argc, char** argv)
         {QStringLiteral("signin-code"), EntryState::login, {}, false, SignIn::code},
         {QStringLiteral("signin-error"), EntryState::login, {}, false, SignIn::error},
         {QStringLiteral("feed"), EntryState::home, {}},
+        {QStringLiteral("feed-empty"), EntryState::home, {}, false, SignIn::email, {}, true},
+        {QStringLiteral("quickadd-filled"), EntryState::home, {Qt::Key_N}, false, SignIn::email,
+            QStringLiteral("1250")},
         {QStringLiteral("calendar"), EntryState::home, {Qt::Key_2}},
         {QStringLiteral("plans"), EntryState::home, {Qt::Key_3}},
         {QStringLiteral("stats"), EntryState::home, {Qt::Key_4}},
@@ -168,7 +254,9 @@ int main(int argc, char** argv)
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})
         for (QSize size : {QSize(600, 900), QSize(1280, 860)})
             for (const Shot& shot : shots)
-                ok = render(shot, language, size, out) && ok;
+                ok = render(shot, language, size, out,
+                         shot.empty ? emptyDocuments.path() : documents.path())
+                    && ok;
     setSignInService(nullptr);
     setClock(nullptr);
     StandardFolders::setDocumentsOverride({});

@@ -1,0 +1,30 @@
+// Sanitizer settings compiled into every test program, so that they hold however the test
+// is started (CTest, a debugger, by hand). Environment variables still override them.
+
+extern "C" {
+
+const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=0:halt_on_error=1";
+}
+
+const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+// Allocations that system libraries keep until exit.
+const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libQt6\n"
+           "leak:libdbus\n"
+           "leak:libglib\n"
+           "leak:libEGL\n"
+           "leak:libGLX\n"
+           "leak:libgallium\n"
+           "leak:swrast\n"
+           "leak:libLLVM\n";
+}
+
+} // extern "C"
