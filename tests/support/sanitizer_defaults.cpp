@@ -13,6 +13,11 @@ const char* __ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1";
 }
 
+const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
 // Allocations that system libraries keep until exit.
 const char* __lsan_default_suppressions()
 {

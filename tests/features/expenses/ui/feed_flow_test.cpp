@@ -44,8 +44,13 @@ TEST(FeedFlow, ControlNTypeAmountAndTitleEnterStoresAndShowsTheRow)
     // Letters are dropped by the amount field's filter.
     typeText(scene.window(), QStringLiteral("2x50"));
     EXPECT_EQ(amount->property("text").toString(), "250");
+    // The keyboard alone: Tab walks from the amount (past the currency toggle) to the title.
     QObject* title = scene.find(QStringLiteral("titleField"));
-    scene.focus(title);
+    for (int i = 0; i < 4 && !title->property("activeFocus").toBool(); ++i) {
+        QTest::keyClick(scene.window(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(title->property("activeFocus").toBool());
     typeText(scene.window(), QStringLiteral("Coffee beans"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
 
