@@ -125,11 +125,17 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
         state.SkipWithError(component.errorString().toStdString().c_str());
         return;
     }
-    QTest::qWaitForWindowExposed(window);
     QObject* home = nullptr;
-    spinUntil([&] { return (home = findNamed(window, QStringLiteral("homeScreen"))) != nullptr; });
-    QObject* model = home->property("model").value<QObject*>();
-    spinUntil([&] { return !model->property("days").toList().isEmpty(); });
+    QObject* model = nullptr;
+    if (!QTest::qWaitForWindowExposed(window) || !spinUntil([&] {
+            return (home = findNamed(window, QStringLiteral("homeScreen"))) != nullptr;
+        })
+        || !(model = home->property("model").value<QObject*>())
+        || !spinUntil([&] { return !model->property("days").toList().isEmpty(); })) {
+        state.SkipWithError("The feed did not show up");
+        delete window;
+        return;
+    }
     QTest::qWait(1000);
 
     int frames = 0;
@@ -139,13 +145,21 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
         qobject_cast<HomeModel*>(model), &HomeModel::changed, window, [&changes] { ++changes; });
 
     std::vector<double> samples;
+    std::vector<double> modelSamples; // Enter to the feed's model holding the new row
     for (auto _ : state) {
+        // A closed sheet leaves the focus on the window's root item, outside the shell whose
+        // shortcut opens the sheet: put it back, as a click into the window would.
+        if (auto* shell = qobject_cast<QQuickItem*>(findNamed(window, QStringLiteral("appShell"))))
+            shell->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-        QObject* amount = nullptr;
-        spinUntil([&] {
-            amount = findNamed(window, QStringLiteral("amountField"));
+        const bool opened = spinUntil([&] {
+            QObject* amount = findNamed(window, QStringLiteral("amountField"));
             return amount && amount->property("activeFocus").toBool();
         });
+        if (!opened) {
+            state.SkipWithError("Ctrl+N did not open the quick-add sheet");
+            break;
+        }
         for (char ch : {'2', '5', '0'})
             QTest::keyClick(window, ch);
         QTest::qWait(50);
@@ -154,7 +168,11 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
         QElapsedTimer t;
         t.start();
         QTest::keyClick(window, Qt::Key_Return);
-        spinUntil([&] { return changes > changesBefore; });
+        if (!spinUntil([&] { return changes > changesBefore; })) {
+            state.SkipWithError("The feed did not change after Enter");
+            break;
+        }
+        modelSamples.push_back(t.nsecsElapsed() / 1e6);
         const int framesAfterChange = frames;
         spinUntil([&] { return frames > framesAfterChange; });
         const double seconds = t.nsecsElapsed() / 1e9;
@@ -169,6 +187,8 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
     if (!samples.empty()) {
         state.counters["median_ms"] = samples[samples.size() / 2];
         state.counters["max_ms"] = samples.back();
+        std::sort(modelSamples.begin(), modelSamples.end());
+        state.counters["model_median_ms"] = modelSamples[modelSamples.size() / 2];
     }
     const QVariantList days = model->property("days").toList();
     state.counters["rows_today"]
