@@ -1,0 +1,83 @@
+// Runs the application as the host does and tells what its first frame shows, then when the
+// entry screen (sign-in page or shell) is first drawn, and quits. With an empty HOME, as the
+// start-up benchmark gives it, that is the cold path:
+//
+//   HOME=$(mktemp -d) QT_QPA_PLATFORM=offscreen bench_startup_probe [first-frame.png]
+//
+// Prints "first-frame-ms <ms> <screens>" and "entry-frame-ms <ms> <screens>", from main().
+
+#include "app/app_session.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The screens the window can open on, by object name.
+QStringList visibleScreens(QQuickItem* item)
+{
+    static const QStringList screens = {QStringLiteral("splash"), QStringLiteral("signInPage"),
+        QStringLiteral("loginScreen"), QStringLiteral("appShell")};
+    QStringList found;
+    if (!item || !item->isVisible())
+        return found;
+    if (screens.contains(item->objectName()))
+        found << item->objectName();
+    for (QQuickItem* child : item->childItems())
+        found << visibleScreens(child);
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer started;
+    started.start();
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dravik-finance"));
+    const QString imagePath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    dravik::AppSession session;
+    QQmlApplicationEngine engine;
+    if (!session.load(engine))
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+
+    int frame = 0;
+    bool entered = false;
+    // Frames are counted on the GUI thread; the software backend renders there.
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        const QStringList shown = visibleScreens(window->contentItem());
+        const double ms = double(started.nsecsElapsed()) / 1e6;
+        if (++frame == 1) {
+            std::printf(
+                "first-frame-ms %.3f %s\n", ms, qPrintable(shown.join(QStringLiteral(","))));
+            std::fflush(stdout);
+            if (!imagePath.isEmpty())
+                QTimer::singleShot(
+                    0, window, [window, imagePath] { window->grabWindow().save(imagePath); });
+        }
+        if (!entered && !shown.isEmpty() && !shown.contains(QStringLiteral("splash"))) {
+            entered = true;
+            std::printf(
+                "entry-frame-ms %.3f %s\n", ms, qPrintable(shown.join(QStringLiteral(","))));
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+    });
+    QTimer::singleShot(20000, qApp, [] {
+        std::printf("no entry screen within 20 s\n");
+        QCoreApplication::exit(1);
+    });
+    return QGuiApplication::exec();
+}
