@@ -4,7 +4,8 @@
 //
 //   HOME=$(mktemp -d) QT_QPA_PLATFORM=offscreen bench_startup_probe [first-frame.png]
 //
-// Prints "first-frame-ms <ms> <screens>" and "entry-frame-ms <ms> <screens>", from main().
+// Prints "first-frame-ms <ms> <screens>" and "entry-frame-ms <ms> <screens>", from main(),
+// after the times of the steps before the event loop (application, session, window loaded).
 
 #include "app/app_session.h"
 
@@ -44,11 +45,17 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dravik-finance"));
     const QString imagePath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    auto stage = [&started](const char* name) {
+        std::printf("%s-ms %.3f\n", name, double(started.nsecsElapsed()) / 1e6);
+    };
+    stage("app");
 
     dravik::AppSession session;
+    stage("session");
     QQmlApplicationEngine engine;
     if (!session.load(engine))
         return 1;
+    stage("loaded");
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window)
         return 1;
