@@ -19,6 +19,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -81,6 +82,10 @@ struct Shot {
     QString typed;
     // Shows the empty store instead of the demo month.
     bool empty = false;
+    // Items clicked, by object name, after the keys and the typing.
+    QStringList clicks;
+    // Keys pressed without a modifier after the clicks (menus).
+    QList<Qt::Key> plainKeys;
 };
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
@@ -141,18 +146,29 @@ void fillDemoStore(const QString& folder, QDate today)
     db.close();
 }
 
-QObject* findNamed(QObject* root, const QString& name)
+// Items are reached through their QObject children and their visual children, which mostly
+// overlap: each object is looked at once.
+QObject* findNamed(QObject* root, const QString& name, QSet<QObject*>& seen)
 {
+    if (seen.contains(root))
+        return nullptr;
+    seen.insert(root);
     if (root->objectName() == name)
         return root;
     for (QObject* c : root->children())
-        if (QObject* hit = findNamed(c, name))
+        if (QObject* hit = findNamed(c, name, seen))
             return hit;
     if (auto* item = qobject_cast<QQuickItem*>(root))
         for (QQuickItem* c : item->childItems())
-            if (QObject* hit = findNamed(c, name))
+            if (QObject* hit = findNamed(c, name, seen))
                 return hit;
     return nullptr;
+}
+
+QObject* findNamed(QObject* root, const QString& name)
+{
+    QSet<QObject*> seen;
+    return findNamed(root, name, seen);
 }
 
 bool render(const Shot& shot, const QString& language, QSize size, const QDir& out,
@@ -183,6 +199,22 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             QTest::keyClick(window, ch.toLatin1());
         QTest::qWait(300);
     }
+    for (const QString& name : shot.clicks) {
+        auto* item = qobject_cast<QQuickItem*>(findNamed(window, name));
+        if (!item) {
+            std::fprintf(stderr, "%s: no item %s\n", qPrintable(shot.name), qPrintable(name));
+            return false;
+        }
+        const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
+        QTest::qWait(500);
+    }
+    for (Qt::Key key : shot.plainKeys) {
+        QTest::keyClick(window, key);
+        QTest::qWait(150);
+    }
+    if (!shot.plainKeys.isEmpty())
+        QTest::qWait(500);
     if (shot.settings) {
         if (QObject* pages = findNamed(window->contentItem(), QStringLiteral("talloApp")))
             QMetaObject::invokeMethod(pages, "openSettingsPage");
@@ -208,6 +240,7 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
                                           .arg(size.height()));
     const bool ok = image.save(file);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    std::fflush(stdout);
     return ok;
 }
 
@@ -220,10 +253,12 @@ int main(int argc, char** argv)
         qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dravik-screenshots OUT_DIR\n");
+        std::fprintf(stderr, "usage: dravik-screenshots OUT_DIR [PICTURE]\n");
         return 2;
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
+    // An optional second argument renders that one picture only.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     out.mkpath(QStringLiteral("."));
 
     // A fixed clock: Wednesday 18 March 2026, 14:30 local time.
@@ -244,6 +279,13 @@ int main(int argc, char** argv)
         {QStringLiteral("feed-empty"), EntryState::home, {}, false, SignIn::email, {}, true},
         {QStringLiteral("quickadd-filled"), EntryState::home, {Qt::Key_N}, false, SignIn::email,
             QStringLiteral("1250")},
+        {QStringLiteral("quickadd-date"), EntryState::home, {Qt::Key_N}, false, SignIn::email, {},
+            false, {QStringLiteral("datePill")}},
+        {QStringLiteral("quickadd-repeat"), EntryState::home, {Qt::Key_N}, false, SignIn::email, {},
+            false, {QStringLiteral("repeatPill")}},
+        {QStringLiteral("quickadd-rule"), EntryState::home, {Qt::Key_N}, false, SignIn::email,
+            QStringLiteral("45000"), false, {QStringLiteral("repeatPill")},
+            {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}},
         {QStringLiteral("calendar"), EntryState::home, {Qt::Key_2}},
         {QStringLiteral("plans"), EntryState::home, {Qt::Key_3}},
         {QStringLiteral("stats"), EntryState::home, {Qt::Key_4}},
@@ -254,9 +296,10 @@ int main(int argc, char** argv)
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})
         for (QSize size : {QSize(600, 900), QSize(1280, 860)})
             for (const Shot& shot : shots)
-                ok = render(shot, language, size, out,
-                         shot.empty ? emptyDocuments.path() : documents.path())
-                    && ok;
+                if (only.isEmpty() || shot.name == only)
+                    ok = render(shot, language, size, out,
+                             shot.empty ? emptyDocuments.path() : documents.path())
+                        && ok;
     setSignInService(nullptr);
     setClock(nullptr);
     StandardFolders::setDocumentsOverride({});
