@@ -2,6 +2,7 @@
 
 #include "core/theme/ui_metrics.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -11,6 +12,28 @@
 #include <limits>
 
 namespace dravik {
+
+namespace {
+// Lives as the sheet's child; puts the focus back on the item that had it before the sheet.
+class FocusReturn : public QObject {
+    Q_OBJECT
+public:
+    FocusReturn(QObject* sheet, QPointer<QQuickItem> item)
+        : QObject(sheet)
+        , item_(std::move(item))
+    {
+    }
+public slots:
+    void restore()
+    {
+        if (item_ && item_->isVisible())
+            item_->forceActiveFocus(Qt::PopupFocusReason);
+    }
+
+private:
+    QPointer<QQuickItem> item_;
+};
+} // namespace
 
 QObject* Sheets::showAppSheet(
     QQuickItem* context, QQmlComponent* component, const QVariantMap& properties)
@@ -41,9 +64,15 @@ QObject* Sheets::showAppSheet(
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(sheet, QQmlEngine::JavaScriptOwnership);
+    // Closing gives the keyboard back to where it was (the shell, whose shortcuts then work
+    // again without a click).
+    QPointer<QQuickItem> previous = window ? window->activeFocusItem() : nullptr;
+    QObject::connect(sheet, SIGNAL(closed()), new FocusReturn(sheet, previous), SLOT(restore()));
     sheet->setParent(window ? static_cast<QObject*>(window->contentItem()) : context);
     QMetaObject::invokeMethod(sheet, "open");
     return sheet;
 }
 
 } // namespace dravik
+
+#include "sheets.moc"

@@ -91,6 +91,23 @@ TEST_F(WindowTest, ControlNOpensTheQuickAddSheetOnAnySection)
     EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
 }
 
+TEST_F(WindowTest, ClosingTheSheetGivesTheShortcutsBackToTheShell)
+{
+    Scene s;
+    QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
+    s.settle(300);
+    ASSERT_NE(s.find("appSheet"), nullptr);
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    s.settle(400);
+    EXPECT_EQ(s.find("appSheet"), nullptr);
+    QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
+    s.settle(400);
+    EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 2);
+    QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
+    s.settle(300);
+    EXPECT_NE(s.find("appSheet"), nullptr);
+}
+
 TEST_F(WindowTest, SheetIsADialogFrom720AndABottomSheetBelow)
 {
     for (const auto& [width, bottom] : {std::pair{720, false}, std::pair{719, true}}) {
