@@ -1,9 +1,9 @@
 import Dravik
 import QtQuick
-import QtQuick.Controls.Basic
 
-// The one window.
-ApplicationWindow {
+// The one window. Its first frame is the splash alone; the application (fonts, controls,
+// the root and its gate) loads right after it, so the window shows at once.
+Window {
     id: window
     objectName: "mainWindow"
     title: "Dravik Finance"
@@ -14,7 +14,32 @@ ApplicationWindow {
     visible: true
     color: Palette.bg
 
-    TalloApp {
+    // Called after the first frame (and by the timer below when no frame comes, e.g. a
+    // window that starts hidden).
+    function startContent() {
+        if (content.active)
+            return
+        TalloAppState.loadFonts()
+        content.active = true
+    }
+
+    Splash {
+        objectName: "startSplash"
         anchors.fill: parent
+        visible: content.status !== Loader.Ready
+    }
+
+    Loader {
+        id: content
+        objectName: "appContent"
+        anchors.fill: parent
+        active: false
+        source: "TalloApp.qml"
+    }
+
+    Timer {
+        interval: 300
+        running: true
+        onTriggered: window.startContent()
     }
 }

@@ -7,6 +7,9 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <memory>
 
 namespace dravik {
 
@@ -36,7 +39,21 @@ bool AppSession::load(QQmlApplicationEngine& engine)
 {
     setupEngine(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Main.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty())
+        return false;
+    // The first frame swaps on the render thread: the content loads on the next turn of
+    // the window's own event loop.
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first())) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [window, connection] {
+                QObject::disconnect(*connection);
+                QMetaObject::invokeMethod(window, "startContent");
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
 }
 
 } // namespace dravik

@@ -1,5 +1,7 @@
 #include "app/tallo_app_state.h"
 
+#include "core/theme/typography.h"
+
 #include "app/tr.h"
 #include "l10n/app_localizations.h"
 
@@ -62,6 +64,12 @@ TalloAppState::TalloAppState(QObject* parent)
 }
 
 TalloAppState::~TalloAppState() = default;
+
+void TalloAppState::loadFonts()
+{
+    static const bool loaded = loadBundledFonts();
+    Q_UNUSED(loaded);
+}
 
 void TalloAppState::start()
 {

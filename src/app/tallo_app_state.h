@@ -32,6 +32,8 @@ public:
     // Runs once, when the root is first shown: lifecycle observer, seeding, update
     // service, and (after the first build) the materializer followed by one sync.
     Q_INVOKABLE void start();
+    // The bundled fonts, once; the window calls it before loading the application.
+    Q_INVOKABLE void loadFonts();
     // The gate's completion: `skipped` when the person goes on without signing in.
     Q_INVOKABLE void enterHome(bool skipped);
     // The language choice of Settings: "en", "ru", or empty for the system's language.

@@ -42,7 +42,8 @@ DarkTheme buildDarkTheme()
 
 void applyDarkTheme()
 {
-    loadBundledFonts();
+    // The fonts come later, with the application's content (after the first frame); a font
+    // added then is picked up by every text drawn after it.
     const DarkTheme theme = buildDarkTheme();
     QGuiApplication::setPalette(theme.palette);
     QGuiApplication::setFont(theme.font);

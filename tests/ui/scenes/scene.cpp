@@ -42,8 +42,11 @@ Scene::Scene(EntryState entry, std::optional<QString> locale, QSize size)
     if (window_) {
         window_->resize(size);
         window_->requestActivate();
-        QTest::qWaitForWindowExposed(window_);
-        QTest::qWaitForWindowActive(window_);
+        (void)QTest::qWaitForWindowExposed(window_);
+        (void)QTest::qWaitForWindowActive(window_);
+        // The application loads after the window's first frame.
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return find(QStringLiteral("talloApp")) != nullptr; }));
     }
     settle();
 }

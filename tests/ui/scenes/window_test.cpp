@@ -173,6 +173,7 @@ TEST_F(WindowTest, AFailedMaterializerSkipsTheFirstSync)
     AppSession session(std::move(backend));
     QQmlApplicationEngine engine;
     ASSERT_TRUE(session.load(engine));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->calls.size() >= 3; }));
     QTest::qWait(50);
     EXPECT_EQ(b->calls, (QStringList{"seed", "update", "materializer"}));
 }
