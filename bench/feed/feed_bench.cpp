@@ -141,8 +141,13 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
     int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
     int changes = 0;
-    QObject::connect(
-        qobject_cast<HomeModel*>(model), &HomeModel::changed, window, [&changes] { ++changes; });
+    auto* homeModel = qobject_cast<HomeModel*>(model);
+    QObject::connect(homeModel, &HomeModel::changed, window, [&changes] { ++changes; });
+    // The rows of the newest day card: the rounds write to today, so it is today's.
+    auto todayRows = [homeModel] {
+        FeedRowsModel* rows = homeModel->dayModel()->rowsAt(0);
+        return rows ? rows->rowCount() : 0;
+    };
 
     std::vector<double> samples;
     std::vector<double> modelSamples; // Enter to the feed's model holding the new row
@@ -165,11 +170,13 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
         QTest::qWait(50);
 
         const int changesBefore = changes;
+        const int rowsBefore = todayRows();
         QElapsedTimer t;
         t.start();
         QTest::keyClick(window, Qt::Key_Return);
-        if (!spinUntil([&] { return changes > changesBefore; })) {
-            state.SkipWithError("The feed did not change after Enter");
+        // A refresh may come before the one that holds the new row: wait for the row.
+        if (!spinUntil([&] { return changes > changesBefore && todayRows() > rowsBefore; })) {
+            state.SkipWithError("The feed did not show the new row after Enter");
             break;
         }
         modelSamples.push_back(t.nsecsElapsed() / 1e6);
@@ -190,9 +197,7 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
         std::sort(modelSamples.begin(), modelSamples.end());
         state.counters["model_median_ms"] = modelSamples[modelSamples.size() / 2];
     }
-    const QVariantList days = model->property("days").toList();
-    state.counters["rows_today"]
-        = days.isEmpty() ? 0 : double(days[0].toMap().value("expenses").toList().size());
+    state.counters["rows_today"] = todayRows();
 
     delete window;
     engine.reset();

@@ -12,6 +12,10 @@ Item {
     property var expense: ({})
     property bool projected: false
     property string language: Tr.language
+    // The fixed texts (ExpenseTexts). A list hands one to all its rows; without it the
+    // row takes the shared one of its language.
+    property var texts: null
+    readonly property var shownTexts: texts ? texts : ExpenseActions.texts(language)
 
     readonly property var tag: expense.tagId ? ExpenseActions.tagsById[expense.tagId] : undefined
     readonly property color tagColor: tag ? Palette.hexToColor(tag.color) : Palette.muted
@@ -22,8 +26,6 @@ Item {
     implicitHeight: 60
     opacity: projected ? 0.65 : 1
     clip: true
-
-    ExpenseTexts { id: texts; language: tile.language }
 
     // Behind the row while it is dragged.
     Rectangle {
@@ -94,8 +96,8 @@ Item {
                     }
                     RecurringBadge {
                         visible: (tile.expense.recurrence || "none") !== "none"
-                        label: texts.recurringBadge
-                        tooltip: texts.recurringHint
+                        label: tile.shownTexts.recurringBadge
+                        tooltip: tile.shownTexts.recurringHint
                     }
                     Item { Layout.fillWidth: true }
                 }

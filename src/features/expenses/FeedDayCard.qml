@@ -7,7 +7,11 @@ import QtQuick.Layouts
 GlassCard {
     id: card
     objectName: "dayCard"
-    property var day: ({})
+    property string label: ""
+    // [{text, currency}]: empty for a day with a single expense.
+    property var totals: []
+    // The day's rows: a model whose rows carry an `expense` role (FeedRowsModel).
+    property var rows: null
     property var texts
     radius: 20
     padding: 10
@@ -26,22 +30,24 @@ GlassCard {
             Text {
                 objectName: "dayLabel"
                 Layout.fillWidth: true
-                text: card.day.label || ""
+                text: card.label
                 font: AppType.text(13, 700)
                 color: Palette.textDim
                 elide: Text.ElideRight
             }
             FeedDayTotals {
-                visible: (card.day.totals || []).length > 0
-                entries: card.day.totals || []
+                visible: (card.totals || []).length > 0
+                entries: card.totals || []
                 label: card.texts.total
             }
         }
         Repeater {
-            model: card.day.expenses || []
+            model: card.rows
             ExpenseTile {
+                required property var model
                 Layout.fillWidth: true
-                expense: modelData
+                expense: model.expense
+                texts: card.texts
                 projected: false
             }
         }

@@ -40,11 +40,15 @@ GlassCard {
         Flow {
             Layout.fillWidth: true
             spacing: 18
+            // By position, so a new amount runs on from the one on screen instead of
+            // rebuilding the total from 0.
             Repeater {
-                model: header.model.totals
+                model: header.model.totals.length
                 FeedAnimatedTotal {
-                    amountMinor: modelData.amountMinor
-                    currency: modelData.currency
+                    required property int index
+                    readonly property var entry: header.model.totals[index] || ({})
+                    amountMinor: entry.amountMinor || 0
+                    currency: entry.currency || "RUB"
                 }
             }
         }

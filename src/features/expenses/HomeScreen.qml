@@ -40,15 +40,17 @@ Item {
         id: dayDelegate
         FeedDayCard {
             id: card
-            required property var modelData
+            required property var model
             required property int index
             width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
-            day: modelData
+            label: model.label
+            totals: model.totals
+            rows: model.rows
             texts: feedTexts
             property real slide: 0
             transform: Translate { y: card.slide * card.height }
             Component.onCompleted: {
-                const key = modelData.day
+                const key = card.model.day
                 if (screen.entered[key])
                     return
                 screen.entered[key] = true
@@ -84,7 +86,7 @@ Item {
         // Always scrollable, also when the content is short.
         boundsBehavior: Flickable.DragAndOvershootBounds
         boundsMovement: Flickable.FollowBoundsBehavior
-        model: screen.columns || feed.empty ? [] : feed.days
+        model: screen.columns || feed.empty ? null : feed.dayModel
         delegate: dayDelegate
         cacheBuffer: 600
         // The header grows and shrinks as the month loads; a list left at its top stays
@@ -186,7 +188,7 @@ Item {
                 spacing: 12
                 bottomMargin: 24
                 clip: true
-                model: screen.columns && !feed.empty ? feed.days : []
+                model: screen.columns && !feed.empty ? feed.dayModel : null
                 delegate: dayDelegate
                 cacheBuffer: 600
             }

@@ -2,6 +2,7 @@
 
 #include "core/state/state.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -13,7 +14,7 @@ class QQmlEngine;
 namespace dravik {
 
 // What expense rows need from outside themselves, wherever they are shown: the tags by id
-// (from the tags node), money display, and the swipe's delete.
+// (from the tags node), money display, the swipe's delete and the fixed texts.
 class ExpenseActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +32,8 @@ public:
     Q_INVOKABLE QString formatMoney(double amountMinor, const QString& code) const;
     // Soft delete, not awaited, then a sync is asked for.
     Q_INVOKABLE void deleteExpense(const QString& id);
+    // One shared ExpenseTexts per language, for rows not handed theirs by their list.
+    Q_INVOKABLE QObject* texts(const QString& language);
 
 signals:
     void tagsChanged();
@@ -42,6 +45,7 @@ private:
     ProviderContainer* container_ = nullptr;
     ProviderSubscription sub_;
     QVariantMap tagsById_;
+    QHash<QString, QObject*> texts_;
 };
 
 } // namespace dravik

@@ -120,6 +120,7 @@ void deleteExpenseFromFeed(ProviderContainer& container, const QString& id)
 
 HomeModel::HomeModel(QObject* parent)
     : QObject(parent)
+    , dayModel_(new FeedDaysModel(this))
 {
     ProviderContainer& c = screenContainer();
     auto later = [this](const auto&, const auto&) { scheduleRefresh(); };
@@ -181,41 +182,58 @@ void HomeModel::refresh()
         = readOr(c, CurrencyTotals(), [](auto& c) { return c.read(undatedPlansTotalsProvider); });
 
     const QList<Expense> list = feed::feedList(monthList, today);
-    empty_ = feed::isEmpty(list, upcoming.items.size());
+    const bool empty = feed::isEmpty(list, upcoming.items.size());
 
     const QString yesterday = Dates::yesterdayKey();
-    days_.clear();
-    for (const feed::DayGroup& group : feed::groupByDay(list)) {
-        QVariantList expenses;
-        expenses.reserve(group.expenses.size());
-        for (const Expense& e : group.expenses)
-            expenses.append(expenseToVariant(e));
-        days_.append(QVariantMap{
-            {QStringLiteral("day"), group.day},
-            {QStringLiteral("label"), feed::dayLabel(group.day, today, yesterday, texts)},
-            {QStringLiteral("totals"), totalsTexts(feed::dayTotals(group.expenses), QString())},
-            {QStringLiteral("expenses"), expenses},
-        });
+    std::vector<feed::DayGroup> groups = feed::groupByDay(list);
+    std::vector<FeedDaysModel::Day> days;
+    days.reserve(groups.size());
+    for (feed::DayGroup& group : groups) {
+        QString label = feed::dayLabel(group.day, today, yesterday, texts);
+        QVariantList totals = totalsTexts(feed::dayTotals(group.expenses), QString());
+        days.push_back(
+            {std::move(group.day), std::move(label), std::move(totals), std::move(group.expenses)});
     }
+    dayModel_->update(std::move(days));
 
-    monthTitle_ = feed::monthTitle(month.date(), texts);
-    totals_.clear();
+    const QString monthTitle = feed::monthTitle(month.date(), texts);
+    QVariantList headerTotals;
     for (const auto& [currency, sum] : feed::headerTotals(monthTotals))
-        totals_.append(QVariantMap{{QStringLiteral("amountMinor"), qlonglong(sum)},
+        headerTotals.append(QVariantMap{{QStringLiteral("amountMinor"), qlonglong(sum)},
             {QStringLiteral("currency"), currencyCode(currency)}});
-
-    budgetLines_.clear();
+    QVariantList budget;
     for (const feed::BudgetLine& line :
         feed::budgetLines(month.date(), today, limits, monthTotals, texts))
-        budgetLines_.append(
+        budget.append(
             QVariantMap{{QStringLiteral("text"), line.text}, {QStringLiteral("over"), line.over}});
 
-    upcomingShown_ = !upcoming.items.isEmpty() || !undated.isEmpty();
-    upcomingItems_.clear();
+    const bool upcomingShown = !upcoming.items.isEmpty() || !undated.isEmpty();
+    QVariantList upcomingItems;
     for (const UpcomingItem& item : upcoming.items)
-        upcomingItems_.append(upcomingRow(item, texts.localeName()));
-    upcomingTotals_ = totalsTexts(upcoming.totals, QString());
-    undatedTotals_ = totalsTexts(undated, QStringLiteral("~"));
+        upcomingItems.append(upcomingRow(item, texts.localeName()));
+    QVariantList upcomingTotals = totalsTexts(upcoming.totals, QString());
+    QVariantList undatedTotals = totalsTexts(undated, QStringLiteral("~"));
+
+    // Lists handed to QML as new values rebuild their repeaters: hand them over only when
+    // they differ.
+    if (empty != empty_) {
+        empty_ = empty;
+        emit emptyChanged();
+    }
+    if (monthTitle != monthTitle_ || headerTotals != totals_ || budget != budgetLines_) {
+        monthTitle_ = monthTitle;
+        totals_ = std::move(headerTotals);
+        budgetLines_ = std::move(budget);
+        emit headerChanged();
+    }
+    if (upcomingShown != upcomingShown_ || upcomingItems != upcomingItems_
+        || upcomingTotals != upcomingTotals_ || undatedTotals != undatedTotals_) {
+        upcomingShown_ = upcomingShown;
+        upcomingItems_ = std::move(upcomingItems);
+        upcomingTotals_ = std::move(upcomingTotals);
+        undatedTotals_ = std::move(undatedTotals);
+        emit upcomingChanged();
+    }
     emit changed();
 }
 

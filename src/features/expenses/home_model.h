@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "features/expenses/feed_days_model.h"
 
 #include <QObject>
 #include <QString>
@@ -14,31 +15,34 @@ namespace dravik {
 
 // What the home feed shows, from the state nodes of the screen container: day cards with
 // their labels and totals, the month header, the budget line and the upcoming card. Every
-// notified change recomputes it all once, on the next turn of the event loop.
+// notified change recomputes it all once, on the next turn of the event loop; the day cards
+// are then diffed into `dayModel` and each group of properties notifies only when it changed.
 class HomeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // "en" or "ru": the language of the labels and dates.
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // No feed rows and no upcoming items.
-    Q_PROPERTY(bool empty READ empty NOTIFY changed)
-    // One entry per day, newest first: {day, label, totals: [{text}], expenses: [expense]}.
+    Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
+    // The day cards, newest first, for the list views.
+    Q_PROPERTY(FeedDaysModel* dayModel READ dayModel CONSTANT)
+    // The same as plain data: {day, label, totals: [{text}], expenses: [expense]} per day.
     Q_PROPERTY(QVariantList days READ days NOTIFY changed)
     // "Spent in March".
-    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
+    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY headerChanged)
     // [{amountMinor, currency ("RUB"/"USD")}] for the animated totals.
-    Q_PROPERTY(QVariantList totals READ totals NOTIFY changed)
+    Q_PROPERTY(QVariantList totals READ totals NOTIFY headerChanged)
     // [{text, over}].
-    Q_PROPERTY(QVariantList budgetLines READ budgetLines NOTIFY changed)
+    Q_PROPERTY(QVariantList budgetLines READ budgetLines NOTIFY headerChanged)
     // Whether the upcoming card is shown at all.
-    Q_PROPERTY(bool upcomingShown READ upcomingShown NOTIFY changed)
+    Q_PROPERTY(bool upcomingShown READ upcomingShown NOTIFY upcomingChanged)
     // [{kind ("expense"/"recurring"/"plan"), dateText, title, amountText, currency,
     //   hasAmount, expense (map or null), plan (map or null)}].
-    Q_PROPERTY(QVariantList upcomingItems READ upcomingItems NOTIFY changed)
+    Q_PROPERTY(QVariantList upcomingItems READ upcomingItems NOTIFY upcomingChanged)
     // [{text, currency}].
-    Q_PROPERTY(QVariantList upcomingTotals READ upcomingTotals NOTIFY changed)
+    Q_PROPERTY(QVariantList upcomingTotals READ upcomingTotals NOTIFY upcomingChanged)
     // [{text}]: "~" and the amount.
-    Q_PROPERTY(QVariantList undatedTotals READ undatedTotals NOTIFY changed)
+    Q_PROPERTY(QVariantList undatedTotals READ undatedTotals NOTIFY upcomingChanged)
 
 public:
     explicit HomeModel(QObject* parent = nullptr);
@@ -48,7 +52,8 @@ public:
     void setLanguage(const QString& code);
 
     bool empty() const { return empty_; }
-    QVariantList days() const { return days_; }
+    FeedDaysModel* dayModel() const { return dayModel_; }
+    QVariantList days() const { return dayModel_->toVariantList(); }
     QString monthTitle() const { return monthTitle_; }
     QVariantList totals() const { return totals_; }
     QVariantList budgetLines() const { return budgetLines_; }
@@ -68,6 +73,10 @@ public:
 
 signals:
     void languageChanged();
+    void emptyChanged();
+    void headerChanged();
+    void upcomingChanged();
+    // After every recompute.
     void changed();
 
 private:
@@ -79,7 +88,7 @@ private:
     std::vector<ProviderSubscription> subs_;
 
     bool empty_ = true;
-    QVariantList days_;
+    FeedDaysModel* dayModel_;
     QString monthTitle_;
     QVariantList totals_;
     QVariantList budgetLines_;

@@ -130,6 +130,51 @@ TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
     EXPECT_TRUE(waitUntil([&] { return tileTitled(scene, "Taxi") == nullptr; }));
 }
 
+ExpensesCompanion writeable(const QString& id, const QString& title, const QString& day)
+{
+    ExpensesCompanion c;
+    c.id = id;
+    c.title = title;
+    c.note = QString();
+    c.amountMinor = 1000;
+    c.currency = QStringLiteral("RUB");
+    c.tagId = std::optional<QString>();
+    c.spentOn = day;
+    c.recurrence = QStringLiteral("none");
+    c.recurrenceUntil = std::optional<QString>();
+    return c;
+}
+
+TEST(FeedFlow, ANewRowLeavesTheOtherCardsAndRowsInPlace)
+{
+    test::FeedScene scene;
+    const QString today = Dates::today();
+    const QString earlier = Dates::key(QDate::fromString(today, Qt::ISODate).addDays(-1));
+    await(scene.db().upsertExpense(writeable("a", "Bread", today)));
+    await(scene.db().upsertExpense(writeable("b", "Rent", earlier)));
+    QObject* bread = nullptr;
+    QObject* rent = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        bread = tileTitled(scene, "Bread");
+        rent = tileTitled(scene, "Rent");
+        return bread && rent;
+    }));
+    const QList<QObject*> cards = scene.findAll(QStringLiteral("dayCard"));
+
+    await(scene.db().upsertExpense(writeable("c", "Milk", today)));
+    ASSERT_TRUE(waitUntil([&] { return tileTitled(scene, "Milk") != nullptr; }));
+    EXPECT_EQ(tileTitled(scene, "Bread"), bread) << "the old row of the day keeps its tile";
+    EXPECT_EQ(tileTitled(scene, "Rent"), rent) << "the other day's row keeps its tile";
+    EXPECT_EQ(scene.findAll(QStringLiteral("dayCard")), cards);
+
+    // One set of texts for all rows, handed down by the screen.
+    QObject* texts = bread->property("shownTexts").value<QObject*>();
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->property("recurringBadge").toString(), "recurring");
+    EXPECT_EQ(rent->property("shownTexts").value<QObject*>(), texts);
+    EXPECT_EQ(bread->property("texts").value<QObject*>(), texts);
+}
+
 TEST(FeedFlow, SheetIsADialogFrom720AndABottomSheetBelow)
 {
     for (auto [width, bottom] : {std::pair{720, false}, std::pair{719, true}}) {
