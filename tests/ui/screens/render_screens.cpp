@@ -232,7 +232,8 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             }
         }
     }
-    QTest::qWait(300);
+    // Long enough for the entry animations and the month totals' count-up to finish.
+    QTest::qWait(900);
     const QImage image = window->grabWindow();
     const QString file = out.filePath(QStringLiteral("%1-%2-%3x%4.png")
                                           .arg(shot.name, language)
