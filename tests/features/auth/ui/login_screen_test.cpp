@@ -94,7 +94,8 @@ TEST(LoginScreen, RejectedCodeShowsTheErrorAndKeepsTheCode)
     reachCodeStep(scene, "a@b.c");
     scene.server().enqueue(400, R"({"error":"invalid code"})");
     scene.type("codeField", "999");
-    QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
+    QTest::qWait(350); // the steps' cross-fade
+    scene.click("signInButton");
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
 
     EXPECT_EQ(text(scene.find("loginError")), "ApiException(400): invalid code");
