@@ -131,7 +131,7 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
             return (home = findNamed(window, QStringLiteral("homeScreen"))) != nullptr;
         })
         || !(model = home->property("model").value<QObject*>())
-        || !spinUntil([&] { return !model->property("days").toList().isEmpty(); })) {
+        || !spinUntil([&] { return qobject_cast<HomeModel*>(model)->dayModel()->count() > 0; })) {
         state.SkipWithError("The feed did not show up");
         delete window;
         return;

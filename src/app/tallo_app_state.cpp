@@ -67,8 +67,7 @@ TalloAppState::~TalloAppState() = default;
 
 void TalloAppState::loadFonts()
 {
-    static const bool loaded = loadBundledFonts();
-    Q_UNUSED(loaded);
+    loadBundledFonts();
 }
 
 void TalloAppState::start()

@@ -92,8 +92,7 @@ QVariantHash textTable(const QString& code)
         {"upToDate", &AppLocalizations::upToDate},
         {"checkForUpdates", &AppLocalizations::checkForUpdates},
     };
-    const AppLocalizations& l10n
-        = lookupAppLocalizations(isSupportedLocale(code) ? code : QStringLiteral("en"));
+    const AppLocalizations& l10n = appLocalizationsOrEnglish(code);
     QVariantHash table;
     for (const Entry& e : entries)
         table.insert(QString::fromLatin1(e.key), (l10n.*e.text)());

@@ -40,7 +40,7 @@ void Tr::setLanguage(const QString& code)
 namespace {
 const AppLocalizations& texts(const QString& code)
 {
-    return lookupAppLocalizations(isSupportedLocale(code) ? code : QStringLiteral("en"));
+    return appLocalizationsOrEnglish(code);
 }
 } // namespace
 

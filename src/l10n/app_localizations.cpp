@@ -60,6 +60,12 @@ const AppLocalizations& lookupAppLocalizations(const QString& localeName)
             .toStdString());
 }
 
+const AppLocalizations& appLocalizationsOrEnglish(const QString& localeName)
+{
+    return lookupAppLocalizations(
+        isSupportedLocale(localeName) ? localeName : QStringLiteral("en"));
+}
+
 QString resolveLanguage(const std::optional<QString>& requested, const QStringList& systemLocales)
 {
     const QStringList supported = supportedLanguages();

@@ -142,6 +142,9 @@ bool isSupportedLocale(const QString& localeName);
 // The text set of the locale's language code. Throws UnsupportedLocaleError for any other.
 const AppLocalizations& lookupAppLocalizations(const QString& localeName);
 
+// The text set of the locale's language, English for a language without one.
+const AppLocalizations& appLocalizationsOrEnglish(const QString& localeName);
+
 // The language to show: the requested code when one is given (English when it has no text
 // set), else the first of the system's preferred locales whose language is supported, else
 // English.

@@ -6,19 +6,23 @@ namespace dravik {
 
 bool loadBundledFonts()
 {
-    static const char* const files[] = {
-        ":/dravik/fonts/Manrope-Regular.ttf",
-        ":/dravik/fonts/Manrope-Medium.ttf",
-        ":/dravik/fonts/Manrope-SemiBold.ttf",
-        ":/dravik/fonts/Manrope-Bold.ttf",
-        ":/dravik/fonts/Manrope-ExtraBold.ttf",
-        ":/dravik/fonts/ManropeTabular-ExtraBold.ttf",
-        ":/dravik/fonts/Unbounded-SemiBold.ttf",
-    };
-    bool all = true;
-    for (const char* f : files)
-        all = QFontDatabase::addApplicationFont(QString::fromLatin1(f)) >= 0 && all;
-    return all;
+    // Once per process: the window and any later session share them.
+    static const bool loaded = [] {
+        static const char* const files[] = {
+            ":/dravik/fonts/Manrope-Regular.ttf",
+            ":/dravik/fonts/Manrope-Medium.ttf",
+            ":/dravik/fonts/Manrope-SemiBold.ttf",
+            ":/dravik/fonts/Manrope-Bold.ttf",
+            ":/dravik/fonts/Manrope-ExtraBold.ttf",
+            ":/dravik/fonts/ManropeTabular-ExtraBold.ttf",
+            ":/dravik/fonts/Unbounded-SemiBold.ttf",
+        };
+        bool all = true;
+        for (const char* f : files)
+            all = QFontDatabase::addApplicationFont(QString::fromLatin1(f)) >= 0 && all;
+        return all;
+    }();
+    return loaded;
 }
 
 QFont AppType::display(qreal size)

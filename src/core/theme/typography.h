@@ -12,7 +12,8 @@ inline constexpr auto kTextFamily = "Manrope";
 inline constexpr auto kDisplayFamily = "Unbounded";
 inline constexpr auto kAmountFamily = "Manrope Tabular";
 
-// Registers the bundled fonts with the application; returns false when one failed.
+// Registers the bundled fonts with the application, once per process; returns false when
+// one failed.
 bool loadBundledFonts();
 
 // Text styles. The colour of a style is separate in QML; `DisplayText` and `AmountText`

@@ -24,15 +24,6 @@ template <typename T> T lastOr(const AsyncValue<T>& v, T fallback)
     return data ? *data : std::move(fallback);
 }
 
-template <typename T> T readOr(ProviderContainer& c, const T& fallback, auto read)
-{
-    try {
-        return read(c);
-    } catch (...) {
-        return fallback;
-    }
-}
-
 QString kindName(UpcomingKind kind)
 {
     switch (kind) {
@@ -164,8 +155,7 @@ void HomeModel::refresh()
 {
     refreshQueued_ = false;
     ProviderContainer& c = screenContainer();
-    const AppLocalizations& texts = lookupAppLocalizations(
-        language_ == QLatin1String("ru") ? QStringLiteral("ru") : QStringLiteral("en"));
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
 
     const QString today = readOr(c, Dates::today(), [](auto& c) { return c.read(todayProvider); });
     const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),

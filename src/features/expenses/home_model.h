@@ -26,8 +26,6 @@ class HomeModel : public QObject {
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     // The day cards, newest first, for the list views.
     Q_PROPERTY(FeedDaysModel* dayModel READ dayModel CONSTANT)
-    // The same as plain data: {day, label, totals: [{text}], expenses: [expense]} per day.
-    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
     // "Spent in March".
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY headerChanged)
     // [{amountMinor, currency ("RUB"/"USD")}] for the animated totals.
@@ -53,7 +51,6 @@ public:
 
     bool empty() const { return empty_; }
     FeedDaysModel* dayModel() const { return dayModel_; }
-    QVariantList days() const { return dayModel_->toVariantList(); }
     QString monthTitle() const { return monthTitle_; }
     QVariantList totals() const { return totals_; }
     QVariantList budgetLines() const { return budgetLines_; }

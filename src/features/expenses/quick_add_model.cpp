@@ -16,19 +16,9 @@ namespace dravik {
 
 namespace {
 
-const AppLocalizations& textsFor(const QString& language)
-{
-    return lookupAppLocalizations(
-        language == QLatin1String("ru") ? QStringLiteral("ru") : QStringLiteral("en"));
-}
-
 QString todayKey()
 {
-    try {
-        return screenContainer().read(todayProvider);
-    } catch (...) {
-        return Dates::today();
-    }
+    return readOr(screenContainer(), Dates::today(), [](auto& c) { return c.read(todayProvider); });
 }
 
 } // namespace
@@ -134,23 +124,24 @@ void QuickAddModel::setShowNote(bool v)
 
 QString QuickAddModel::sheetTitle() const
 {
-    return quick_add::sheetTitle(isEdit(), isRule(), textsFor(language_));
+    return quick_add::sheetTitle(isEdit(), isRule(), appLocalizationsOrEnglish(language_));
 }
 
 QString QuickAddModel::dateLabel() const
 {
-    return quick_add::datePillLabel(date_, todayKey(), isRule(), textsFor(language_));
+    return quick_add::datePillLabel(
+        date_, todayKey(), isRule(), appLocalizationsOrEnglish(language_));
 }
 
 QString QuickAddModel::endLabel() const
 {
-    return quick_add::endPillLabel(
-        until_.isEmpty() ? std::nullopt : std::optional<QString>(until_), textsFor(language_));
+    return quick_add::endPillLabel(until_.isEmpty() ? std::nullopt : std::optional<QString>(until_),
+        appLocalizationsOrEnglish(language_));
 }
 
 QString QuickAddModel::recurrenceLabel() const
 {
-    return quick_add::recurrenceLabel(recurrence_, textsFor(language_));
+    return quick_add::recurrenceLabel(recurrence_, appLocalizationsOrEnglish(language_));
 }
 
 QVariantList QuickAddModel::recurrenceOptions() const
@@ -158,7 +149,8 @@ QVariantList QuickAddModel::recurrenceOptions() const
     QVariantList out;
     for (const QString& v : quick_add::recurrenceValues())
         out.append(QVariantMap{{QStringLiteral("value"), v},
-            {QStringLiteral("label"), quick_add::recurrenceLabel(v, textsFor(language_))}});
+            {QStringLiteral("label"),
+                quick_add::recurrenceLabel(v, appLocalizationsOrEnglish(language_))}});
     return out;
 }
 
@@ -169,13 +161,10 @@ QVariantList QuickAddModel::suggestions() const
 
 void QuickAddModel::readTags()
 {
-    QList<Tag> tags;
-    try {
-        const auto& data = screenContainer().read(tagsProvider).valueOrNull();
-        if (data)
-            tags = *data;
-    } catch (...) {
-    }
+    const QList<Tag> tags = readOr(screenContainer(), QList<Tag>(), [](auto& c) {
+        const auto& data = c.read(tagsProvider).valueOrNull();
+        return data ? *data : QList<Tag>();
+    });
     tags_.clear();
     for (const Tag& t : tags)
         tags_.append(tagToVariant(t));
@@ -185,14 +174,12 @@ void QuickAddModel::readTags()
 
 void QuickAddModel::readSuggestions()
 {
-    QList<ExpenseSuggestion> list;
-    try {
-        const auto& data = screenContainer().read(suggestionsProvider).valueOrNull();
-        if (data)
-            list = *data;
-    } catch (...) {
-        // A failed read shows no suggestions.
-    }
+    // A failed read shows no suggestions.
+    const QList<ExpenseSuggestion> list
+        = readOr(screenContainer(), QList<ExpenseSuggestion>(), [](auto& c) {
+              const auto& data = c.read(suggestionsProvider).valueOrNull();
+              return data ? *data : QList<ExpenseSuggestion>();
+          });
     suggestionList_.clear();
     suggestionData_.clear();
     for (const ExpenseSuggestion& s : list) {

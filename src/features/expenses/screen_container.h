@@ -10,4 +10,15 @@ class ProviderContainer;
 ProviderContainer& screenContainer();
 void setScreenContainer(ProviderContainer* container);
 
+// `read(container)`, or `fallback` when the read throws (a node that failed before it
+// ever had a value): the screens show that instead of an error.
+template <typename T, typename Read> T readOr(ProviderContainer& container, T fallback, Read read)
+{
+    try {
+        return read(container);
+    } catch (...) {
+        return fallback;
+    }
+}
+
 } // namespace dravik
