@@ -120,11 +120,16 @@ public:
     //   begin or end transactions itself.
     // - The result R is returned to the awaiting caller on the UI thread (void allowed).
     //
+    // Name the job before awaiting: GCC 12 destroys the captures of a closure written inside
+    // a co_await expression twice, and only the optimised build shows the heap corruption.
+    // The same goes for any temporary with a destructor built inline in the awaited call.
+    //
     // Example:
-    //   co_await db.transaction([rows](SqlConnection& c) {
+    //   auto clearPending = [rows](SqlConnection& c) {
     //       auto& up = c.cached("UPDATE \"expenses\" SET \"pending\" = 0 WHERE \"id\" = ?");
     //       for (const QString& id : rows) { up.reset(); up.bindAll(id).execute(); }
-    //   }, TableSet(Table::expenses) | Table::keyValues);
+    //   };
+    //   co_await db.transaction(std::move(clearPending), TableSet(Table::expenses));
     template <typename Job, typename R = std::invoke_result_t<Job&, SqlConnection&>>
     QCoro::Task<R> transaction(Job job, TableSet touched) const
     {

@@ -26,7 +26,8 @@ QCoro::Task<> AppEntryController::enterHome(bool skipped)
 {
     if (skipped) {
         auto db = ref().read(dbProvider);
-        co_await db->setValue(skippedKey, QStringLiteral("1"));
+        const QString yes = QStringLiteral("1");
+        co_await db->setValue(skippedKey, yes);
     }
     setData(AppEntry::home);
 }

@@ -25,7 +25,9 @@ QCoro::Task<CurrencyTotals> BudgetController::build()
     auto db = ref().watch(dbProvider);
     CurrencyTotals budgets;
     for (Currency c : allCurrencies) {
-        if (auto amount = parse(co_await db->getValue(key(c))))
+        const QString storedKey = key(c);
+        const std::optional<QString> stored = co_await db->getValue(storedKey);
+        if (auto amount = parse(stored))
             budgets.add(c, *amount);
     }
     co_return budgets;
@@ -37,7 +39,8 @@ QCoro::Task<> BudgetController::setBudget(
     auto db = ref().read(dbProvider);
     const QString text
         = !amountMinor || *amountMinor < 1 ? QString() : QString::number(*amountMinor);
-    co_await db->setValue(key(currency), text);
+    const QString storedKey = key(currency);
+    co_await db->setValue(storedKey, text);
     invalidateSelf();
 }
 

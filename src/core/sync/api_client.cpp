@@ -134,13 +134,16 @@ QCoro::Task<ApiClient::Answer> ApiClient::_post(QString path, QByteArray body)
 
 QCoro::Task<> ApiClient::requestCode(QString email)
 {
-    co_await _post(QStringLiteral("/v1/auth/request"), requestCodeBody(email));
+    const QString path = QStringLiteral("/v1/auth/request");
+    const QByteArray body = requestCodeBody(email);
+    co_await _post(path, body);
 }
 
 QCoro::Task<VerifyResult> ApiClient::verifyCode(QString email, QString code)
 {
-    const Answer answer
-        = co_await _post(QStringLiteral("/v1/auth/verify"), verifyCodeBody(email, code));
+    const QString path = QStringLiteral("/v1/auth/verify");
+    const QByteArray body = verifyCodeBody(email, code);
+    const Answer answer = co_await _post(path, body);
     const QJsonObject obj = parseObject(answer.body, answer.contentType, "code check answer");
     const QJsonValue token = obj.value(QStringLiteral("token"));
     const QJsonValue accountId = obj.value(QStringLiteral("account_id"));
@@ -156,7 +159,9 @@ QCoro::Task<VerifyResult> ApiClient::verifyCode(QString email, QString code)
 
 QCoro::Task<QJsonObject> ApiClient::sync(std::int64_t cursor, SyncChanges changes)
 {
-    const Answer answer = co_await _post(QStringLiteral("/v1/sync"), syncBody(cursor, changes));
+    const QString path = QStringLiteral("/v1/sync");
+    const QByteArray body = syncBody(cursor, changes);
+    const Answer answer = co_await _post(path, body);
     co_return parseObject(answer.body, answer.contentType, "sync answer");
 }
 

@@ -120,8 +120,10 @@ QCoro::Task<bool> SyncEngine::verifyCode(QString email, QString code)
     // Four separate writes, in this order.
     co_await db_.setValue(sync_keys::serverUrl, server);
     co_await secrets_.write(sync_keys::token, result.token);
-    co_await db_.setValue(sync_keys::email, email.trimmed().toLower());
-    co_await db_.setValue(sync_keys::cursor, QStringLiteral("0"));
+    const QString storedEmail = email.trimmed().toLower();
+    const QString firstCursor = QStringLiteral("0");
+    co_await db_.setValue(sync_keys::email, storedEmail);
+    co_await db_.setValue(sync_keys::cursor, firstCursor);
     co_return result.created;
 }
 
@@ -198,9 +200,12 @@ QCoro::Task<> SyncEngine::_syncOnce(std::shared_ptr<bool> alive)
     const QJsonObject answer = co_await client.sync(cursor, std::move(changes));
     check();
 
-    co_await db_.transaction(
-        [answer, cursor](SqlConnection& db) { applyAnswer(db, answer, cursor); },
-        TableSet(Table::tags) | Table::expenses | Table::wishlistItems | Table::keyValues);
+    // The closure is named before the await: inside the co_await expression GCC 12
+    // destroys its captures twice, which corrupts the heap in the optimised build.
+    auto apply = [answer, cursor](SqlConnection& db) { applyAnswer(db, answer, cursor); };
+    const TableSet touched
+        = TableSet(Table::tags) | Table::expenses | Table::wishlistItems | Table::keyValues;
+    co_await db_.transaction(std::move(apply), touched);
 }
 
 bool SyncEngine::_remoteWins(
