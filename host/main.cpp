@@ -1,7 +1,10 @@
 #include "app/app_session.h"
 #include "generated_plugin_registrant.h"
 
+#include "quit_on_signal.h"
+#ifdef DRAVIK_FIRST_FRAME_HOOK
 #include "first_frame_exit.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,11 +17,15 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik Finance"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    quitOnTerminationSignals();
 
     // The session outlives the engine: the window's objects go before the state graph.
     dravik::AppSession session;
     QQmlApplicationEngine engine;
+#ifdef DRAVIK_FIRST_FRAME_HOOK
+    // Benchmark builds only: the shipped program reads no environment variable of ours.
     exitAfterFirstFrameIfAsked(engine, started);
+#endif
     if (!session.load(engine))
         return 1;
     dravik::PluginRegistry registry;

@@ -2,8 +2,9 @@ import Dravik
 import QtQuick
 
 // The entry gate: a splash while the decision loads, then the sign-in page or the shell.
-// An error in the decision leads to the shell.
-Item {
+// An error in the decision leads to the shell. A focus scope, so that the keyboard focus
+// reaches the shell again when a page above the gate (Settings) closes.
+FocusScope {
     id: gate
     objectName: "gate"
     signal openSettings()
@@ -13,6 +14,7 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
+        focus: true
         sourceComponent: gate.entry === TalloAppState.Loading ? splash
                        : gate.entry === TalloAppState.Login ? signIn
                        : shell

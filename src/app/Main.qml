@@ -7,10 +7,9 @@ Window {
     id: window
     objectName: "mainWindow"
     title: "Dravik Finance"
+    // Size, place and minimum come from the session: what fits the screen, or last time's.
     width: 1280
     height: 860
-    minimumWidth: 360
-    minimumHeight: 560
     visible: true
     color: Palette.bg
 

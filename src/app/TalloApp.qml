@@ -25,6 +25,9 @@ Item {
         initialItem: Gate {
             onOpenSettings: root.openSettingsPage()
         }
+        // The page on top takes the keyboard: after Settings closes, the shell's shortcuts
+        // work again without a click.
+        onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
     }
 
     Component {

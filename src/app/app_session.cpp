@@ -2,8 +2,13 @@
 
 #include "app/app_backend.h"
 #include "app/plugin_registrant.h"
+#include "app/window_placement.h"
 #include "core/theme/theme.h"
 #include "core/widgets/icon_provider.h"
+#include "platform/window_geometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -35,12 +40,47 @@ AppSession::~AppSession()
     resetAppBackend();
 }
 
+namespace {
+
+// The window opens where it fits the screen, where it was last time if that still fits.
+QVariantMap initialWindowProperties()
+{
+    const std::optional<QRect> saved = savedWindowGeometry();
+    QScreen* screen = saved ? QGuiApplication::screenAt(saved->center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QVariantMap props{{QStringLiteral("minimumWidth"), minimumWindowSize.width()},
+        {QStringLiteral("minimumHeight"), minimumWindowSize.height()}};
+    if (!screen)
+        return props;
+    const QRect at = placeWindow(screen->availableGeometry(), saved);
+    props.insert(QStringLiteral("x"), at.x());
+    props.insert(QStringLiteral("y"), at.y());
+    props.insert(QStringLiteral("width"), at.width());
+    props.insert(QStringLiteral("height"), at.height());
+    return props;
+}
+
+void rememberGeometryOnQuit(QQuickWindow* window)
+{
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [window] {
+        // A maximised or full-screen window keeps the size it had before.
+        if (window->windowStates() == Qt::WindowNoState)
+            saveWindowGeometry(window->geometry());
+    });
+}
+
+} // namespace
+
 bool AppSession::load(QQmlApplicationEngine& engine)
 {
     setupEngine(engine);
+    engine.setInitialProperties(initialWindowProperties());
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return false;
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
+        rememberGeometryOnQuit(window);
     // The first frame swaps on the render thread: the content loads on the next turn of
     // the window's own event loop.
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first())) {

@@ -4,12 +4,23 @@
 
 namespace dravik {
 
+int latinKeyFor(int key)
+{
+    // Russian (ЙЦУКЕН) letters and the Latin letters on the same keys.
+    static const QString russian = QStringLiteral("ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ");
+    static const char latin[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
+    if (key < 0x400 || key > 0x4FF)
+        return key;
+    const qsizetype at = russian.indexOf(QChar(char16_t(key)));
+    return at < 0 ? key : Qt::Key_A + (latin[at] - 'A');
+}
+
 ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
     if (mods != Qt::ControlModifier && mods != Qt::MetaModifier)
         return ShellAction::none;
-    switch (key) {
+    switch (latinKeyFor(key)) {
     case Qt::Key_N:
         return ShellAction::quickAdd;
     case Qt::Key_1:

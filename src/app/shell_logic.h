@@ -9,8 +9,14 @@ namespace dravik {
 // What a key press means to the shell.
 enum class ShellAction { none, quickAdd, select0, select1, select2, select3 };
 
-// Ctrl+N and Ctrl+1..4; Meta (Super on Linux, Control on macOS) counts as the second
-// modifier. Exactly one of the two and no other modifier: with Shift or Alt nothing happens.
+// The Latin key at the same place on the keyboard for a letter of the Russian layout, as
+// Qt's own shortcut map matches it; every other key as it is. A QML key handler sees only
+// the key of the active layout, where Ctrl+N arrives as Ctrl+Т.
+int latinKeyFor(int key);
+
+// Ctrl+N and Ctrl+1..4 in either layout; Meta (Super on Linux, Control on macOS) counts as
+// the second modifier. Exactly one of the two and no other modifier: with Shift or Alt
+// nothing happens.
 ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers);
 
 // The shell's view of what is built: the screen file of each section, Settings and the

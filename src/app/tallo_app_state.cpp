@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
 
@@ -108,8 +109,25 @@ void TalloAppState::enterHome(bool skipped)
 
 void TalloAppState::setLocale(const QString& code)
 {
-    runQuietly(
-        appBackend().setLocale(code.isEmpty() ? std::nullopt : std::optional<QString>(code)));
+    std::optional<QString> choice;
+    if (!code.isEmpty())
+        choice = code;
+    _saveLocale(QPointer<TalloAppState>(this), std::move(choice));
+}
+
+QCoro::Task<> TalloAppState::_saveLocale(QPointer<TalloAppState> self, std::optional<QString> code)
+{
+    // A foreground action: its failure is shown, and the language in effect stays.
+    QString failure;
+    try {
+        co_await appBackend().setLocale(std::move(code));
+        co_return;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    if (self)
+        emit self->languageSaveFailed(failure);
 }
 
 void TalloAppState::onApplicationStateChanged(Qt::ApplicationState state)

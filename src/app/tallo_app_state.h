@@ -4,6 +4,7 @@
 #include "app/language.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -37,6 +38,8 @@ public:
     // The gate's completion: `skipped` when the person goes on without signing in.
     Q_INVOKABLE void enterHome(bool skipped);
     // The language choice of Settings: "en", "ru", or empty for the system's language.
+    // A choice that cannot be stored leaves the language as it was and signals
+    // languageSaveFailed with the reason.
     Q_INVOKABLE void setLocale(const QString& code);
 
     // The system's preferred languages; tests replace them.
@@ -45,8 +48,10 @@ public:
 signals:
     void entryChanged();
     void languageChanged();
+    void languageSaveFailed(const QString& reason);
 
 private:
+    static QCoro::Task<> _saveLocale(QPointer<TalloAppState> self, std::optional<QString> code);
     void applyLanguage();
     void onApplicationStateChanged(Qt::ApplicationState state);
 

@@ -29,7 +29,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellKeysTest,
         KeyCase{Qt::Key_3, Qt::ControlModifier | Qt::AltModifier, ShellAction::none},
         KeyCase{Qt::Key_N, Qt::ControlModifier | Qt::MetaModifier, ShellAction::none},
         KeyCase{Qt::Key_3, Qt::NoModifier, ShellAction::none},
-        KeyCase{Qt::Key_5, Qt::ControlModifier, ShellAction::none}));
+        KeyCase{Qt::Key_5, Qt::ControlModifier, ShellAction::none},
+        // The Russian layout: Т sits on N, Ы on S.
+        KeyCase{0x0422, Qt::ControlModifier, ShellAction::quickAdd},
+        KeyCase{0x0422, Qt::MetaModifier, ShellAction::quickAdd},
+        KeyCase{0x0422, Qt::ControlModifier | Qt::ShiftModifier, ShellAction::none},
+        KeyCase{0x042B, Qt::ControlModifier, ShellAction::none}));
+
+TEST(LatinKeyTest, RussianLettersMapToTheirKeysOthersStay)
+{
+    EXPECT_EQ(latinKeyFor(0x0419), Qt::Key_Q); // Й
+    EXPECT_EQ(latinKeyFor(0x042C), Qt::Key_M); // Ь
+    EXPECT_EQ(latinKeyFor(0x0422), Qt::Key_N); // Т
+    EXPECT_EQ(latinKeyFor(0x0401), 0x0401); // Ё sits on a symbol key
+    EXPECT_EQ(latinKeyFor(Qt::Key_N), Qt::Key_N);
+    EXPECT_EQ(latinKeyFor(Qt::Key_Escape), Qt::Key_Escape);
+}
 
 } // namespace
 } // namespace dravik

@@ -17,6 +17,7 @@ class FakeBackend final : public AppBackend {
 public:
     QStringList calls;
     bool materializerFails = false;
+    bool localeWriteFails = false;
 
     void startSeeding() override { calls << "seed"; }
     void startUpdateService() override { calls << "update"; }
@@ -51,6 +52,8 @@ public:
     }
     QCoro::Task<> setLocale(std::optional<QString> code) override
     {
+        if (localeWriteFails)
+            throw std::runtime_error("the preferences file is read-only");
         locale(code);
         co_return;
     }
@@ -70,6 +73,7 @@ public:
     ~Scene();
 
     FakeBackend& backend() { return *backend_; }
+    QQmlApplicationEngine& engine() { return *engine_; }
     QQuickWindow* window() const { return window_; }
     // The first object named `name` anywhere in the window (popups included).
     QObject* find(const QString& name) const;

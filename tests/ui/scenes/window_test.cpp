@@ -3,6 +3,7 @@
 #include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -89,6 +90,22 @@ TEST_F(WindowTest, ControlNOpensTheQuickAddSheetOnAnySection)
     QTest::keyClick(s.window(), Qt::Key_4, Qt::ControlModifier);
     s.settle(100);
     EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
+}
+
+TEST_F(WindowTest, ControlNOpensTheSheetInTheEnglishAndTheRussianLayout)
+{
+    // With the Russian layout active, the key of N arrives as Т.
+    for (const int key : {int(Qt::Key_N), 0x0422}) {
+        Scene s;
+        const QString text = QChar(char16_t(key)).toLower();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                s.window(), type, key, Qt::ControlModifier, text);
+        s.settle(300);
+        QObject* sheet = s.find("appSheet");
+        ASSERT_NE(sheet, nullptr) << "key " << key;
+        EXPECT_TRUE(sheet->property("opened").toBool()) << "key " << key;
+    }
 }
 
 TEST_F(WindowTest, ClosingTheSheetGivesTheShortcutsBackToTheShell)
@@ -247,6 +264,27 @@ TEST_F(WindowTest, ChoosingALanguageSwitchesAtOnce)
     EXPECT_EQ(railLabels(s).first(), QStringLiteral("Feed"));
 }
 
+TEST_F(WindowTest, AFailedWriteOfTheLanguageIsReportedAndTheLanguageStays)
+{
+    Scene s;
+    auto* state = s.engine().singletonInstance<TalloAppState*>(
+        qmlTypeId("Dravik", 1, 0, "TalloAppState"));
+    ASSERT_NE(state, nullptr);
+    QSignalSpy failed(state, &TalloAppState::languageSaveFailed);
+    s.backend().localeWriteFails = true;
+    state->setLocale(QStringLiteral("ru"));
+    s.settle();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("the preferences file is read-only"));
+    EXPECT_EQ(state->language(), QStringLiteral("en"));
+
+    s.backend().localeWriteFails = false;
+    state->setLocale(QStringLiteral("ru"));
+    s.settle();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(state->language(), QStringLiteral("ru"));
+}
+
 TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
 {
     Scene s;
@@ -267,6 +305,10 @@ TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
     s.settle(500);
     EXPECT_EQ(pages->property("depth").toInt(), 1);
     EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
+    // The shortcuts work again without a click.
+    QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
+    s.settle(400);
+    EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 2);
 }
 
 } // namespace

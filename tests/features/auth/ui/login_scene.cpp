@@ -153,6 +153,9 @@ void LoginScene::click(const QString& name) const
         throw std::runtime_error("no item " + name.toStdString());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+    // A person's next action comes after the click has been handled; in the optimised
+    // build the test is fast enough to press the next control within the same turn.
+    QTest::qWait(50);
 }
 
 void LoginScene::type(const QString& field, const QString& text) const
