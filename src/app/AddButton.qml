@@ -13,6 +13,9 @@ AbstractButton {
     hoverEnabled: true
     scale: 0
     opacity: 0
+    Accessible.name: Tr.addExpense
+    Accessible.ignored: !visible
+    Accessible.onPressAction: clicked()
 
     onShownChanged: {
         if (shown) {

@@ -33,6 +33,8 @@ Rectangle {
             leftPadding: 24
             rightPadding: 24
             onClicked: TalloAppState.enterHome(true)
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
             contentItem: Text {
                 text: skip.text
                 font: skip.font

@@ -10,6 +10,11 @@ AbstractButton {
     property bool selected: false
     hoverEnabled: true
     height: 60
+    // The copy in the layout not shown stays out of the tree.
+    Accessible.name: label
+    Accessible.selected: selected
+    Accessible.ignored: !visible
+    Accessible.onPressAction: clicked()
 
     contentItem: Item {
         Rectangle {

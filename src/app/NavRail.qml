@@ -49,6 +49,9 @@ Rectangle {
         anchors.bottomMargin: 20
         hoverEnabled: true
         onClicked: rail.settings()
+        Accessible.name: Tr.settings
+        Accessible.ignored: !visible
+        Accessible.onPressAction: clicked()
         background: Rectangle {
             radius: 14
             color: settingsButton.pressed ? Palette.surfaceHigh

@@ -19,6 +19,8 @@ Rectangle {
             width: 40
             height: 40
             onClicked: page.back()
+            Accessible.name: Tr.back
+            Accessible.onPressAction: clicked()
             contentItem: Text {
                 text: "\u2190"
                 color: Palette.text
@@ -34,6 +36,8 @@ Rectangle {
         DisplayText {
             size: 22
             text: page.title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             anchors.verticalCenter: parent.verticalCenter
         }
     }

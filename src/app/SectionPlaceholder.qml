@@ -9,5 +9,8 @@ Item {
         y: 24
         size: 22
         text: parent.title
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+        Accessible.ignored: !visible
     }
 }

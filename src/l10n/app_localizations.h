@@ -80,6 +80,19 @@ public:
     // Followed by ": " and the last day, or ": —".
     virtual QString lastPayment() const = 0;
 
+    // Names a screen reader reads for controls that show only an icon or a value.
+    virtual QString previousMonth() const = 0;
+    virtual QString nextMonth() const = 0;
+    virtual QString upcomingPlan() const = 0;
+    virtual QString upcomingExpense() const = 0;
+    virtual QString amountLabel() const = 0;
+    virtual QString currencyRub() const = 0;
+    virtual QString currencyUsd() const = 0;
+    virtual QString dateLabel() const = 0;
+    virtual QString repeatLabel() const = 0;
+    virtual QString clearLastPayment() const = 0;
+    virtual QString back() const = 0;
+
     // Settings.
     virtual QString settings() const = 0;
     // "v" and the version name.

@@ -238,6 +238,61 @@ QString AppLocalizationsEn::lastPayment() const
     return QStringLiteral("Last payment");
 }
 
+QString AppLocalizationsEn::previousMonth() const
+{
+    return QStringLiteral("Previous month");
+}
+
+QString AppLocalizationsEn::nextMonth() const
+{
+    return QStringLiteral("Next month");
+}
+
+QString AppLocalizationsEn::upcomingPlan() const
+{
+    return QStringLiteral("Plan");
+}
+
+QString AppLocalizationsEn::upcomingExpense() const
+{
+    return QStringLiteral("Scheduled expense");
+}
+
+QString AppLocalizationsEn::amountLabel() const
+{
+    return QStringLiteral("Amount");
+}
+
+QString AppLocalizationsEn::currencyRub() const
+{
+    return QStringLiteral("Roubles");
+}
+
+QString AppLocalizationsEn::currencyUsd() const
+{
+    return QStringLiteral("US dollars");
+}
+
+QString AppLocalizationsEn::dateLabel() const
+{
+    return QStringLiteral("Date");
+}
+
+QString AppLocalizationsEn::repeatLabel() const
+{
+    return QStringLiteral("Repeat");
+}
+
+QString AppLocalizationsEn::clearLastPayment() const
+{
+    return QStringLiteral("Clear the last payment");
+}
+
+QString AppLocalizationsEn::back() const
+{
+    return QStringLiteral("Back");
+}
+
 QString AppLocalizationsEn::settings() const
 {
     return QStringLiteral("Settings");

@@ -54,6 +54,17 @@ public:
     QString makeRecurringTooltip() const override;
     QString ruleEndTooltip() const override;
     QString lastPayment() const override;
+    QString previousMonth() const override;
+    QString nextMonth() const override;
+    QString upcomingPlan() const override;
+    QString upcomingExpense() const override;
+    QString amountLabel() const override;
+    QString currencyRub() const override;
+    QString currencyUsd() const override;
+    QString dateLabel() const override;
+    QString repeatLabel() const override;
+    QString clearLastPayment() const override;
+    QString back() const override;
     QString settings() const override;
     QString versionLabel(const QString& version) const override;
     QString language() const override;

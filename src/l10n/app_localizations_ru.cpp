@@ -239,6 +239,61 @@ QString AppLocalizationsRu::lastPayment() const
     return QStringLiteral("Последний платёж");
 }
 
+QString AppLocalizationsRu::previousMonth() const
+{
+    return QStringLiteral("Предыдущий месяц");
+}
+
+QString AppLocalizationsRu::nextMonth() const
+{
+    return QStringLiteral("Следующий месяц");
+}
+
+QString AppLocalizationsRu::upcomingPlan() const
+{
+    return QStringLiteral("План");
+}
+
+QString AppLocalizationsRu::upcomingExpense() const
+{
+    return QStringLiteral("Запланированная трата");
+}
+
+QString AppLocalizationsRu::amountLabel() const
+{
+    return QStringLiteral("Сумма");
+}
+
+QString AppLocalizationsRu::currencyRub() const
+{
+    return QStringLiteral("Рубли");
+}
+
+QString AppLocalizationsRu::currencyUsd() const
+{
+    return QStringLiteral("Доллары США");
+}
+
+QString AppLocalizationsRu::dateLabel() const
+{
+    return QStringLiteral("Дата");
+}
+
+QString AppLocalizationsRu::repeatLabel() const
+{
+    return QStringLiteral("Повтор");
+}
+
+QString AppLocalizationsRu::clearLastPayment() const
+{
+    return QStringLiteral("Убрать последний платёж");
+}
+
+QString AppLocalizationsRu::back() const
+{
+    return QStringLiteral("Назад");
+}
+
 QString AppLocalizationsRu::settings() const
 {
     return QStringLiteral("Настройки");

@@ -37,6 +37,9 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: empty.title
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: !visible
             font: AppType.headlineSmall
             color: Palette.text
             wrapMode: Text.WordWrap
@@ -46,6 +49,9 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter
             text: empty.message
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: !visible
             font: AppType.bodyMedium
             color: Palette.textDim
             wrapMode: Text.WordWrap

@@ -14,6 +14,11 @@ AbstractButton {
     rightPadding: 14
     topPadding: 10
     bottomPadding: 10
+    Accessible.name: text
+    Accessible.description: tooltip
+    // A hidden copy (the layout not shown) stays out of the tree.
+    Accessible.ignored: !visible
+    Accessible.onPressAction: clicked()
 
     background: Rectangle {
         radius: 12

@@ -13,6 +13,9 @@ RowLayout {
         Layout.fillWidth: true
         size: 22
         text: header.title
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+        Accessible.ignored: !visible
     }
     Row {
         id: actionRow

@@ -18,6 +18,12 @@ AbstractButton {
     topPadding: 8
     bottomPadding: 8
     scale: selected ? 1.0 : 1.0
+    // Checkable so that screen readers read the selection; the binding follows `selected`.
+    checkable: true
+    checked: selected
+    Accessible.name: tag.name || ""
+    Accessible.ignored: !visible
+    Accessible.onPressAction: clicked()
 
     background: Rectangle {
         radius: 12

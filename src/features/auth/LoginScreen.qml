@@ -35,6 +35,10 @@ Rectangle {
         flat: true
         padding: 6
         font: AppType.text(size, 600)
+        // The other step's controls stay out of the tree while it is hidden.
+        Accessible.name: text
+        Accessible.ignored: !visible
+        Accessible.onPressAction: if (enabled) clicked()
         contentItem: Text {
             text: link.text
             font: link.font
@@ -55,6 +59,8 @@ Rectangle {
         width: parent.width
         implicitHeight: 52
         font: AppType.labelLarge
+        Accessible.ignored: !visible
+        Accessible.onPressAction: if (enabled) clicked()
         contentItem: Text {
             text: main.text
             font: main.font
@@ -105,6 +111,8 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Tr.signInTitle
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Item { width: 1; height: 10 }
             Text {
@@ -117,6 +125,8 @@ Rectangle {
                 color: Palette.textDim
                 text: login.step === LoginModel.EmailStep ? Tr.signInExplanation
                                                           : Tr.codeSentTo(login.sentTo)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Item { width: 1; height: 26 }
 
@@ -153,6 +163,8 @@ Rectangle {
                             onTextEdited: login.email = text
                             onAccepted: login.requestCode()
                             placeholderText: "name@example.com"
+                            Accessible.name: Tr.emailLabel
+                            Accessible.ignored: !visible
                             placeholderTextColor: Palette.muted
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                             font: AppType.text(15, 500)
@@ -176,6 +188,8 @@ Rectangle {
                     MainButton {
                         objectName: "getCodeButton"
                         text: login.busy ? Tr.busyLabel : Tr.getCode
+                        // Not "…" while busy: the button is then read as disabled.
+                        Accessible.name: Tr.getCode
                         enabled: !login.busy
                         onClicked: login.requestCode()
                     }
@@ -209,6 +223,8 @@ Rectangle {
                             onTextEdited: login.code = text
                             onAccepted: login.verify()
                             inputMethodHints: Qt.ImhDigitsOnly
+                            Accessible.name: Tr.codeFromEmail
+                            Accessible.ignored: !visible
                             horizontalAlignment: TextInput.AlignHCenter
                             readonly property font amountFont: AppType.amount(26)
                             font.family: amountFont.family
@@ -225,6 +241,7 @@ Rectangle {
                     MainButton {
                         objectName: "signInButton"
                         text: login.busy ? Tr.busyLabel : Tr.signInButton
+                        Accessible.name: Tr.signInButton
                         enabled: !login.busy
                         onClicked: login.verify()
                     }
@@ -268,6 +285,9 @@ Rectangle {
                 font: AppType.text(12.5, 500)
                 color: Palette.rose
                 text: login.error
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+                Accessible.ignored: !visible
             }
 
             Item { width: 1; height: screen.showSkip ? 18 : 0 }

@@ -26,6 +26,11 @@ Item {
     implicitHeight: 60
     opacity: projected ? 0.65 : 1
     clip: true
+    // Read as one button: title, amount, tag, recurring mark, note.
+    Accessible.role: Accessible.Button
+    Accessible.name: SpokenNames.expenseRow(expense, tag ? tag.name : "", language)
+    Accessible.ignored: !visible
+    Accessible.onPressAction: QuickAdd.showQuickAddSheet(tile, { "edit": tile.expense })
 
     // Behind the row while it is dragged.
     Rectangle {

@@ -15,6 +15,10 @@ Flow {
         Item {
             implicitWidth: row.implicitWidth
             implicitHeight: row.implicitHeight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: modelData.text
+            Accessible.description: line.tooltip
+            Accessible.ignored: !visible
             Row {
                 id: row
                 spacing: 5

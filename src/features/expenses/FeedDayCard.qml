@@ -16,6 +16,10 @@ GlassCard {
     radius: 20
     padding: 10
     implicitHeight: column.implicitHeight + 2 * padding
+    // A group named by its day, holding its total and rows.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: label
+    Accessible.ignored: !visible
 
     ColumnLayout {
         id: column

@@ -7,6 +7,9 @@ Row {
     property var entries: []
     property string label
     spacing: 8
+    Accessible.role: Accessible.StaticText
+    Accessible.name: SpokenNames.labelled(label, entries)
+    Accessible.ignored: !visible
     Text {
         text: totals.label + ":"
         font: AppType.text(12)

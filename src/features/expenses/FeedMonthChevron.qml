@@ -6,6 +6,11 @@ import QtQuick.Controls.Basic
 AbstractButton {
     id: chevron
     property string iconName: "chevron_left"
+    // What a screen reader reads: "Previous month", "Next month".
+    property string label
+    Accessible.name: label
+    Accessible.ignored: !visible
+    Accessible.onPressAction: clicked()
     implicitWidth: 34
     implicitHeight: 34
     hoverEnabled: true

@@ -29,17 +29,23 @@ GlassCard {
             FeedMonthChevron {
                 objectName: "previousMonth"
                 iconName: "chevron_left"
+                label: header.texts.previousMonth
                 onClicked: header.model.previousMonth()
             }
             FeedMonthChevron {
                 objectName: "nextMonth"
                 iconName: "chevron_right"
+                label: header.texts.nextMonth
                 onClicked: header.model.nextMonth()
             }
         }
         Flow {
             Layout.fillWidth: true
             spacing: 18
+            // The title with the final amounts, not the running ones.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: SpokenNames.monthTotals(header.model.monthTitle, header.model.totals)
+            Accessible.ignored: !visible
             // By position, so a new amount runs on from the one on screen instead of
             // rebuilding the total from 0.
             Repeater {

@@ -33,6 +33,10 @@ GlassCard {
             spacing: 6
             Row {
                 spacing: 6
+                Accessible.role: Accessible.StaticText
+                Accessible.name: SpokenNames.labelled(card.texts.upcoming, card.model.upcomingTotals)
+                Accessible.description: card.texts.upcomingTooltip
+                Accessible.ignored: !visible
                 Icon { name: "star_shine"; size: 15; color: Palette.violet; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: card.texts.upcoming.toUpperCase()
@@ -59,6 +63,9 @@ GlassCard {
         Text {
             visible: card.model.upcomingItems.length === 0
             text: card.texts.nothingScheduled
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: !visible
             font: AppType.text(12.5)
             color: Palette.muted
         }
@@ -74,6 +81,9 @@ GlassCard {
             Layout.fillWidth: true
             Layout.topMargin: 8
             spacing: 6
+            Accessible.role: Accessible.StaticText
+            Accessible.name: SpokenNames.labelled(card.texts.wishlistWithoutDate, card.model.undatedTotals)
+            Accessible.ignored: !visible
             Icon { name: "favorite"; size: 13; color: Palette.muted }
             Text {
                 Layout.fillWidth: true

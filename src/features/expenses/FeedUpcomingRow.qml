@@ -7,6 +7,22 @@ Item {
     id: row
     property var item: ({})
     implicitHeight: 36
+    Accessible.role: Accessible.Button
+    Accessible.name: item.spokenName || ""
+    Accessible.ignored: !visible
+    Accessible.onPressAction: open()
+
+    // Edits what the row stands for.
+    function open() {
+        if (row.item.kind === "plan") {
+            // The plans screen owns its sheet; open it when it is built.
+            const url = ShellSections.moduleFile("AddPlanSheet.qml")
+            if (url.toString().length > 0)
+                Sheets.showAppSheet(row, Qt.createComponent(url), { "edit": row.item.plan })
+        } else if (row.item.expense) {
+            QuickAdd.showQuickAddSheet(row, { "edit": row.item.expense })
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -48,15 +64,6 @@ Item {
     HoverHandler { id: hover }
     TapHandler {
         id: tap
-        onTapped: {
-            if (row.item.kind === "plan") {
-                // The plans screen owns its sheet; open it when it is built.
-                const url = ShellSections.moduleFile("AddPlanSheet.qml")
-                if (url.toString().length > 0)
-                    Sheets.showAppSheet(row, Qt.createComponent(url), { "edit": row.item.plan })
-            } else if (row.item.expense) {
-                QuickAdd.showQuickAddSheet(row, { "edit": row.item.expense })
-            }
-        }
+        onTapped: row.open()
     }
 }

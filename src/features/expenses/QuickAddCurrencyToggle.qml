@@ -24,6 +24,13 @@ Rectangle {
             Rectangle {
                 readonly property bool selected: toggle.currency === modelData.code
                 objectName: "currency" + modelData.code
+                // One choice of two, read with the currency's name.
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.code === "USD" ? Tr.currencyUsd : Tr.currencyRub
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.onPressAction: toggle.changed(modelData.code)
+                Accessible.onToggleAction: toggle.changed(modelData.code)
                 width: 44
                 height: toggle.height - 8
                 radius: 10

@@ -59,15 +59,17 @@ Popup {
         spacing: 8
         RowLayout {
             Layout.fillWidth: true
-            FeedMonthChevron { iconName: "chevron_left"; onClicked: picker.shift(-1) }
+            FeedMonthChevron { iconName: "chevron_left"; label: Tr.previousMonth; onClicked: picker.shift(-1) }
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: grid.title
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: AppType.text(14, 700)
                 color: Palette.text
             }
-            FeedMonthChevron { iconName: "chevron_right"; onClicked: picker.shift(1) }
+            FeedMonthChevron { iconName: "chevron_right"; label: Tr.nextMonth; onClicked: picker.shift(1) }
         }
         DayOfWeekRow {
             Layout.fillWidth: true
@@ -99,6 +101,15 @@ Popup {
                 }
                 implicitWidth: 36
                 implicitHeight: 36
+                // Days that cannot be chosen stay out of the tree.
+                Accessible.role: Accessible.Button
+                Accessible.name: SpokenNames.day(cell.key, Tr.language)
+                Accessible.selected: cell.key === picker.selectedKey
+                Accessible.ignored: !cell.enabledDay
+                Accessible.onPressAction: {
+                    picker.picked(cell.key)
+                    picker.close()
+                }
                 Rectangle {
                     anchors.centerIn: parent
                     width: 34

@@ -11,7 +11,13 @@ AbstractButton {
     property bool active: false
     property bool clearable: false
     property string tooltip
+    // The screen reader's name of the clear cross.
+    property string clearLabel
     signal cleared()
+    Accessible.name: label
+    Accessible.description: tooltip
+    Accessible.ignored: !visible
+    Accessible.onPressAction: clicked()
 
     readonly property color tone: active ? Palette.amber : Palette.textDim
     implicitHeight: 44
@@ -53,6 +59,10 @@ AbstractButton {
             Icon {
                 id: clear
                 visible: pill.clearable
+                Accessible.role: Accessible.Button
+                Accessible.name: pill.clearLabel
+                Accessible.ignored: !visible
+                Accessible.onPressAction: pill.cleared()
                 name: "close"
                 size: 14
                 color: Palette.muted

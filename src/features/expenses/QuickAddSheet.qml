@@ -75,6 +75,8 @@ FocusScope {
                 Layout.fillWidth: true
                 size: 18
                 text: quick.sheetTitle
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             ToolButton {
                 objectName: "deleteButton"
@@ -91,6 +93,9 @@ FocusScope {
                 ToolTip.delay: 600
                 ToolTip.text: texts.deleteAction
                 onClicked: quick.remove()
+                Accessible.name: texts.deleteAction
+                Accessible.ignored: !visible
+                Accessible.onPressAction: clicked()
             }
         }
 
@@ -107,6 +112,7 @@ FocusScope {
                 text: quick.amount
                 placeholderText: "0"
                 placeholderTextColor: Palette.muted
+                Accessible.name: texts.amountLabel
                 font: AppType.amount(32)
                 color: Palette.text
                 leftPadding: 16
@@ -144,6 +150,7 @@ FocusScope {
             Layout.fillWidth: true
             text: quick.title
             placeholderText: texts.titleHint
+            Accessible.name: texts.titleHint
             rightPadding: 48
             onTextEdited: quick.title = text
             onAccepted: quick.save()
@@ -168,6 +175,11 @@ FocusScope {
                 ToolTip.delay: 600
                 ToolTip.text: texts.noteHint
                 onClicked: quick.showNote = !quick.showNote
+                // Checkable so that screen readers read whether the note is shown.
+                checkable: true
+                checked: quick.showNote
+                Accessible.name: texts.noteHint
+                Accessible.onPressAction: clicked()
             }
         }
 
@@ -188,6 +200,9 @@ FocusScope {
                 text: quick.note
                 placeholderText: texts.noteHint
                 enabled: quick.showNote
+                Accessible.name: texts.noteHint
+                // Folded to no height while hidden, yet still visible to Qt.
+                Accessible.ignored: !quick.showNote
                 onTextEdited: quick.note = text
                 onAccepted: quick.save()
             }
@@ -252,6 +267,8 @@ FocusScope {
                 Layout.preferredWidth: 1
                 iconName: "calendar_month"
                 label: quick.dateLabel
+                // A rule's label already says "First payment".
+                Accessible.name: quick.isRule ? label : SpokenNames.labelled(texts.dateLabel, [label])
                 onClicked: datePicker.openAt(quick.date, "2020-01-01", "2040-01-01")
             }
             QuickAddPill {
@@ -261,6 +278,7 @@ FocusScope {
                 Layout.preferredWidth: 1
                 iconName: "repeat"
                 label: quick.recurrenceLabel
+                Accessible.name: SpokenNames.labelled(texts.repeatLabel, [label])
                 active: quick.isRule
                 tooltip: texts.makeRecurringTooltip
                 onClicked: {
@@ -295,6 +313,9 @@ FocusScope {
                     label: quick.endLabel
                     active: quick.until.length > 0
                     clearable: quick.until.length > 0
+                    clearLabel: texts.clearLastPayment
+                    // Folded to no height unless a rule, yet still visible to Qt.
+                    Accessible.ignored: !quick.isRule
                     tooltip: texts.ruleEndTooltip
                     onCleared: quick.clearUntil()
                     onClicked: {
@@ -306,6 +327,9 @@ FocusScope {
                 Text {
                     Layout.fillWidth: true
                     text: texts.ruleExplanation
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    Accessible.ignored: !quick.isRule
                     font: AppType.text(11.5)
                     color: Palette.muted
                     wrapMode: Text.WordWrap
@@ -323,6 +347,8 @@ FocusScope {
             implicitHeight: 54
             text: texts.save
             onClicked: quick.save()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
             contentItem: Text {
                 text: saveButton.text
                 font: AppType.text(15, 700)
@@ -376,6 +402,9 @@ FocusScope {
                 readonly property bool current: modelData.value === quick.recurrence
                 implicitHeight: 48
                 onTriggered: quick.recurrence = modelData.value
+                Accessible.name: modelData.label
+                Accessible.selected: current
+                Accessible.onPressAction: clicked()
                 background: Rectangle {
                     radius: 10
                     color: option.highlighted ? Palette.surfaceHigh : "transparent"

@@ -7,6 +7,9 @@ AbstractButton {
     id: chip
     property var suggestion: ({})
     hoverEnabled: true
+    Accessible.name: SpokenNames.join([suggestion.title || "", suggestion.amountText || ""])
+    Accessible.ignored: !visible
+    Accessible.onPressAction: clicked()
     leftPadding: 12
     rightPadding: 12
     topPadding: 7

@@ -39,6 +39,12 @@ void ExpenseTexts::setLanguage(const QString& code)
         {"save", t.save()},
         {"makeRecurringTooltip", t.makeRecurringTooltip()},
         {"ruleEndTooltip", t.ruleEndTooltip()},
+        {"previousMonth", t.previousMonth()},
+        {"nextMonth", t.nextMonth()},
+        {"amountLabel", t.amountLabel()},
+        {"dateLabel", t.dateLabel()},
+        {"repeatLabel", t.repeatLabel()},
+        {"clearLastPayment", t.clearLastPayment()},
     };
     for (const auto& [key, text] : texts)
         insert(QString::fromLatin1(key), text);

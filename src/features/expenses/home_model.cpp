@@ -9,6 +9,7 @@
 #include "features/expenses/expense_variant.h"
 #include "features/expenses/feed_logic.h"
 #include "features/expenses/screen_container.h"
+#include "features/expenses/spoken_names.h"
 #include "l10n/app_localizations.h"
 
 #include <QMetaObject>
@@ -33,6 +34,19 @@ QString kindName(UpcomingKind kind)
         return QStringLiteral("recurring");
     case UpcomingKind::plan:
         return QStringLiteral("plan");
+    }
+    return {};
+}
+
+QString kindText(UpcomingKind kind, const AppLocalizations& texts)
+{
+    switch (kind) {
+    case UpcomingKind::expense:
+        return texts.upcomingExpense();
+    case UpcomingKind::recurring:
+        return texts.recurringPayment();
+    case UpcomingKind::plan:
+        return texts.upcomingPlan();
     }
     return {};
 }
@@ -68,15 +82,19 @@ QVariantMap upcomingRow(const UpcomingItem& item, const QString& language)
                     : std::nullopt;
     const bool hasAmount = amount && *amount != 0;
     const auto day = Dates::parseDay(item.date);
+    const QString dateText
+        = day ? formatDatePattern(*day, QStringLiteral("d MMM"), language) : item.date;
+    const QString amountText = hasAmount ? Money::format(*amount, currency) : QString();
     return {
         {QStringLiteral("kind"), kindName(item.kind)},
         {QStringLiteral("date"), item.date},
-        {QStringLiteral("dateText"),
-            day ? formatDatePattern(*day, QStringLiteral("d MMM"), language) : item.date},
+        {QStringLiteral("dateText"), dateText},
         {QStringLiteral("title"), title},
         {QStringLiteral("hasAmount"), hasAmount},
-        {QStringLiteral("amountText"),
-            hasAmount ? Money::format(*amount, currency) : QStringLiteral("\u2014")},
+        {QStringLiteral("amountText"), hasAmount ? amountText : QStringLiteral("\u2014")},
+        {QStringLiteral("spokenName"),
+            spoken::upcomingRow(dateText, kindText(item.kind, appLocalizationsOrEnglish(language)),
+                title, amountText)},
         {QStringLiteral("currency"), currencyCode(currency)},
         {QStringLiteral("expense"),
             item.expense ? QVariant(expenseToVariant(*item.expense)) : QVariant()},

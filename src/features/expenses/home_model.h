@@ -35,7 +35,7 @@ class HomeModel : public QObject {
     // Whether the upcoming card is shown at all.
     Q_PROPERTY(bool upcomingShown READ upcomingShown NOTIFY upcomingChanged)
     // [{kind ("expense"/"recurring"/"plan"), dateText, title, amountText, currency,
-    //   hasAmount, expense (map or null), plan (map or null)}].
+    //   hasAmount, spokenName, expense (map or null), plan (map or null)}].
     Q_PROPERTY(QVariantList upcomingItems READ upcomingItems NOTIFY upcomingChanged)
     // [{text, currency}].
     Q_PROPERTY(QVariantList upcomingTotals READ upcomingTotals NOTIFY upcomingChanged)
