@@ -35,9 +35,10 @@ Rectangle {
         flat: true
         padding: 6
         font: AppType.text(size, 600)
-        contentItem: Text {
+        contentItem: ScaledText {
             text: link.text
-            font: link.font
+            size: link.size
+            weight: 600
             color: link.tint
             opacity: link.enabled ? (link.hovered ? 1 : 0.9) : 0.4
             horizontalAlignment: Text.AlignHCenter
@@ -107,12 +108,12 @@ Rectangle {
                 text: Tr.signInTitle
             }
             Item { width: 1; height: 10 }
-            Text {
+            ScaledText {
                 objectName: "loginExplanation"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                font: AppType.text(13.5)
+                size: 13.5
                 lineHeight: 1.4
                 color: Palette.textDim
                 text: login.step === LoginModel.EmailStep ? Tr.signInExplanation
@@ -140,9 +141,10 @@ Rectangle {
                     Column {
                         width: parent.width
                         spacing: 6
-                        Text {
+                        ScaledText {
                             text: Tr.emailLabel
-                            font: AppType.text(12.5, 600)
+                            size: 12.5
+                            weight: 600
                             color: Palette.textDim
                         }
                         TextField {
@@ -194,9 +196,10 @@ Rectangle {
                     Column {
                         width: parent.width
                         spacing: 6
-                        Text {
+                        ScaledText {
                             text: Tr.codeFromEmail
-                            font: AppType.text(12.5, 600)
+                            size: 12.5
+                            weight: 600
                             color: Palette.textDim
                         }
                         TextField {
@@ -258,14 +261,15 @@ Rectangle {
             }
 
             Item { width: 1; height: errorText.visible ? 14 : 0 }
-            Text {
+            ScaledText {
                 id: errorText
                 objectName: "loginError"
                 visible: login.error.length > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                font: AppType.text(12.5, 500)
+                size: 12.5
+                weight: 500
                 color: Palette.rose
                 text: login.error
             }

@@ -56,10 +56,10 @@ GlassCard {
             model: card.model.upcomingItems
             FeedUpcomingRow { Layout.fillWidth: true; item: modelData }
         }
-        Text {
+        ScaledText {
             visible: card.model.upcomingItems.length === 0
             text: card.texts.nothingScheduled
-            font: AppType.text(12.5)
+            size: 12.5
             color: Palette.muted
         }
         Rectangle {
