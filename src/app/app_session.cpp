@@ -3,6 +3,7 @@
 #include "app/app_backend.h"
 #include "app/plugin_registrant.h"
 #include "core/theme/theme.h"
+#include "core/widgets/card_shadow.h"
 #include "core/widgets/icon_provider.h"
 
 #include <QQmlApplicationEngine>
@@ -20,6 +21,8 @@ void setupEngine(QQmlEngine& engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("icons")))
         engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+    if (!engine.imageProvider(QStringLiteral("shadow")))
+        engine.addImageProvider(QStringLiteral("shadow"), new CardShadowProvider);
 }
 
 AppSession::AppSession(std::unique_ptr<AppBackend> backend)
