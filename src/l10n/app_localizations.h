@@ -79,6 +79,9 @@ public:
     virtual QString ruleEndTooltip() const = 0;
     // Followed by ": " and the last day, or ": —".
     virtual QString lastPayment() const = 0;
+    // The date picker's year arrows.
+    virtual QString previousYear() const = 0;
+    virtual QString nextYear() const = 0;
 
     // Settings.
     virtual QString settings() const = 0;

@@ -238,6 +238,16 @@ QString AppLocalizationsEn::lastPayment() const
     return QStringLiteral("Last payment");
 }
 
+QString AppLocalizationsEn::previousYear() const
+{
+    return QStringLiteral("Previous year");
+}
+
+QString AppLocalizationsEn::nextYear() const
+{
+    return QStringLiteral("Next year");
+}
+
 QString AppLocalizationsEn::settings() const
 {
     return QStringLiteral("Settings");

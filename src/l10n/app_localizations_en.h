@@ -54,6 +54,8 @@ public:
     QString makeRecurringTooltip() const override;
     QString ruleEndTooltip() const override;
     QString lastPayment() const override;
+    QString previousYear() const override;
+    QString nextYear() const override;
     QString settings() const override;
     QString versionLabel(const QString& version) const override;
     QString language() const override;

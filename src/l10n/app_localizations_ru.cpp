@@ -239,6 +239,16 @@ QString AppLocalizationsRu::lastPayment() const
     return QStringLiteral("Последний платёж");
 }
 
+QString AppLocalizationsRu::previousYear() const
+{
+    return QStringLiteral("Предыдущий год");
+}
+
+QString AppLocalizationsRu::nextYear() const
+{
+    return QStringLiteral("Следующий год");
+}
+
 QString AppLocalizationsRu::settings() const
 {
     return QStringLiteral("Настройки");

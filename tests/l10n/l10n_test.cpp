@@ -72,6 +72,8 @@ const TextMember members[] = {
         false},
     {"ruleEndTooltip", [](const AppLocalizations& l) { return l.ruleEndTooltip(); }, false},
     {"lastPayment", [](const AppLocalizations& l) { return l.lastPayment(); }, false},
+    {"previousYear", [](const AppLocalizations& l) { return l.previousYear(); }, false},
+    {"nextYear", [](const AppLocalizations& l) { return l.nextYear(); }, false},
     {"settings", [](const AppLocalizations& l) { return l.settings(); }, false},
     {"versionLabel",
         [](const AppLocalizations& l) { return l.versionLabel(QStringLiteral("<version>")); },

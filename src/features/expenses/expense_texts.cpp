@@ -39,6 +39,8 @@ void ExpenseTexts::setLanguage(const QString& code)
         {"save", t.save()},
         {"makeRecurringTooltip", t.makeRecurringTooltip()},
         {"ruleEndTooltip", t.ruleEndTooltip()},
+        {"previousYear", t.previousYear()},
+        {"nextYear", t.nextYear()},
     };
     for (const auto& [key, text] : texts)
         insert(QString::fromLatin1(key), text);
