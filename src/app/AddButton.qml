@@ -7,8 +7,8 @@ import QtQuick.Controls.Basic
 AbstractButton {
     id: fab
     property bool shown: false
-    width: 56
-    height: 56
+    width: Ui.addButtonSize
+    height: Ui.addButtonSize
     visible: shown || leaving.running
     hoverEnabled: true
     scale: 0

@@ -96,7 +96,7 @@ FocusScope {
         shown: !shell.wide && shell.currentIndex === 0
         anchors.right: parent.right
         anchors.bottom: bar.top
-        anchors.margins: 20
+        anchors.margins: Ui.addButtonMargin
         onClicked: shell.openQuickAdd()
     }
 

@@ -4,6 +4,7 @@
 #include "app/plugin_registrant.h"
 #include "app/window_placement.h"
 #include "core/theme/theme.h"
+#include "core/widgets/card_shadow.h"
 #include "core/widgets/icon_provider.h"
 #include "platform/window_geometry.h"
 
@@ -25,6 +26,8 @@ void setupEngine(QQmlEngine& engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("icons")))
         engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+    if (!engine.imageProvider(QStringLiteral("shadow")))
+        engine.addImageProvider(QStringLiteral("shadow"), new CardShadowProvider);
 }
 
 AppSession::AppSession(std::unique_ptr<AppBackend> backend)

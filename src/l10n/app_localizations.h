@@ -79,6 +79,9 @@ public:
     virtual QString ruleEndTooltip() const = 0;
     // Followed by ": " and the last day, or ": —".
     virtual QString lastPayment() const = 0;
+    // The date picker's year arrows.
+    virtual QString previousYear() const = 0;
+    virtual QString nextYear() const = 0;
 
     // Names a screen reader reads for controls that show only an icon or a value.
     virtual QString previousMonth() const = 0;

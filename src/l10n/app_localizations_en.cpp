@@ -293,6 +293,16 @@ QString AppLocalizationsEn::back() const
     return QStringLiteral("Back");
 }
 
+QString AppLocalizationsEn::previousYear() const
+{
+    return QStringLiteral("Previous year");
+}
+
+QString AppLocalizationsEn::nextYear() const
+{
+    return QStringLiteral("Next year");
+}
+
 QString AppLocalizationsEn::settings() const
 {
     return QStringLiteral("Settings");

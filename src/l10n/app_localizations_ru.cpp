@@ -294,6 +294,16 @@ QString AppLocalizationsRu::back() const
     return QStringLiteral("Назад");
 }
 
+QString AppLocalizationsRu::previousYear() const
+{
+    return QStringLiteral("Предыдущий год");
+}
+
+QString AppLocalizationsRu::nextYear() const
+{
+    return QStringLiteral("Следующий год");
+}
+
 QString AppLocalizationsRu::settings() const
 {
     return QStringLiteral("Настройки");

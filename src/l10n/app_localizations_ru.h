@@ -65,6 +65,8 @@ public:
     QString repeatLabel() const override;
     QString clearLastPayment() const override;
     QString back() const override;
+    QString previousYear() const override;
+    QString nextYear() const override;
     QString settings() const override;
     QString versionLabel(const QString& version) const override;
     QString language() const override;

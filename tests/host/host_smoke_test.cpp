@@ -119,7 +119,7 @@ TEST_F(HostSmokeTest, SyncsReceivesTwoEventsKeepsRunningAndQuitsOnSigterm)
     const auto running = [&] { return app.state() == QProcess::Running; };
     ASSERT_TRUE(waitUntil([&] { return syncs() >= 1 && stream; }, std::chrono::seconds(60)))
         << "no first sync and event stream; syncs: " << syncs();
-    for (const QByteArray line : {QByteArray("data: one\n"), QByteArray("data: two\n")}) {
+    for (const QByteArray& line : {QByteArray("data: one\n"), QByteArray("data: two\n")}) {
         const int before = syncs();
         stream->send(line);
         ASSERT_TRUE(waitUntil([&] { return syncs() > before || !running(); },

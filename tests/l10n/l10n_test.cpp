@@ -83,6 +83,8 @@ const TextMember members[] = {
     {"repeatLabel", [](const AppLocalizations& l) { return l.repeatLabel(); }, false},
     {"clearLastPayment", [](const AppLocalizations& l) { return l.clearLastPayment(); }, false},
     {"back", [](const AppLocalizations& l) { return l.back(); }, false},
+    {"previousYear", [](const AppLocalizations& l) { return l.previousYear(); }, false},
+    {"nextYear", [](const AppLocalizations& l) { return l.nextYear(); }, false},
     {"settings", [](const AppLocalizations& l) { return l.settings(); }, false},
     {"versionLabel",
         [](const AppLocalizations& l) { return l.versionLabel(QStringLiteral("<version>")); },

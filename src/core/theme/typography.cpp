@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+#include <cmath>
+
 namespace dravik {
 
 bool loadBundledFonts()
@@ -46,6 +48,23 @@ QFont AppType::text(qreal size, int weight)
     QFont f(QString::fromLatin1(kTextFamily));
     f.setPixelSize(qMax(1, qRound(size)));
     f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+int AppType::layoutPixelSize(qreal size)
+{
+    if (!std::isfinite(size) || size <= 0)
+        return 1;
+    const qreal whole = std::round(size);
+    if (std::abs(size - whole) < 1e-6)
+        return qMax(1, int(whole));
+    return qMax(1, qRound(size * 4));
+}
+
+QFont AppType::atLayoutSize(const QFont& font, qreal size)
+{
+    QFont f(font);
+    f.setPixelSize(layoutPixelSize(size));
     return f;
 }
 

@@ -47,6 +47,13 @@ public:
     // "Manrope" at `size` and `weight`.
     Q_INVOKABLE static QFont text(qreal size, int weight = 400);
 
+    // Fonts come only in whole pixel sizes (a point size is rounded to whole pixels when
+    // the face is loaded), so ScaledText lays a size such as 13.5 out at this whole size
+    // and draws it scaled back: `size` itself when whole, otherwise four times it, rounded.
+    Q_INVOKABLE static int layoutPixelSize(qreal size);
+    // `font` at layoutPixelSize(size), face and weight kept.
+    Q_INVOKABLE static QFont atLayoutSize(const QFont& font, qreal size);
+
     static QFont displayLarge() { return display(32); }
     static QFont displayMedium() { return display(24); }
     static QFont displaySmall() { return display(20); }

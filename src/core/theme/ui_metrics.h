@@ -13,6 +13,8 @@ inline constexpr int columnsBreakpoint = 1100; // home and plans in columns
 inline constexpr int fastMs = 180; // state changes of cards and chips
 inline constexpr int mediumMs = 320; // entries, section changes
 inline constexpr int slowMs = 550; // animated totals and bars
+inline constexpr int addButtonSize = 56; // the narrow shell's floating add button
+inline constexpr int addButtonMargin = 20; // its distance from the bottom bar and the edge
 
 // True when `width` gets the wide layout; a width that is not a number gets the narrow one.
 bool isWide(double width);
@@ -29,6 +31,8 @@ class Ui : public QObject {
     Q_PROPERTY(int fast READ fast CONSTANT)
     Q_PROPERTY(int medium READ medium CONSTANT)
     Q_PROPERTY(int slow READ slow CONSTANT)
+    Q_PROPERTY(int addButtonSize READ addButtonSize CONSTANT)
+    Q_PROPERTY(int addButtonMargin READ addButtonMargin CONSTANT)
 
 public:
     using QObject::QObject;
@@ -38,6 +42,8 @@ public:
     int fast() const { return metrics::fastMs; }
     int medium() const { return metrics::mediumMs; }
     int slow() const { return metrics::slowMs; }
+    int addButtonSize() const { return metrics::addButtonSize; }
+    int addButtonMargin() const { return metrics::addButtonMargin; }
 
     Q_INVOKABLE bool isWide(double width) const { return metrics::isWide(width); }
     Q_INVOKABLE bool isSplit(double width) const { return width >= metrics::splitBreakpoint; }

@@ -2,8 +2,8 @@ import Dravik
 import QtQuick
 
 // A money amount: weight 800, tabular figures, line height 1.1.
-Text {
-    property real size: 15
+ScaledText {
+    size: 15
     font: AppType.amount(size)
     color: Palette.text
     lineHeight: 1.1

@@ -36,7 +36,19 @@ Popup {
             ? Math.min(loader.implicitHeight + handle.height, areaHeight)
             : Math.min(loader.implicitHeight, areaHeight - 48)
     x: bottomSheet ? 0 : (areaWidth - width) / 2
-    y: bottomSheet ? areaHeight - height + drag.offset : (areaHeight - height) / 2
+    y: bottomSheet ? areaHeight - height + dragOffset : (areaHeight - height) / 2
+
+    // How far the bottom sheet is pulled down; let go past a quarter of its height, it
+    // closes, otherwise it springs back.
+    property real dragOffset: 0
+    function dragTo(translationY) {
+        dragOffset = Math.max(0, translationY)
+    }
+    function dragEnded() {
+        if (dragOffset > height * 0.25)
+            close()
+        dragOffset = 0
+    }
 
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
 
@@ -60,6 +72,15 @@ Popup {
     }
 
     contentItem: Item {
+        // The whole sheet drags, from its fields and buttons too, while its content fits;
+        // once the content scrolls, vertical drags scroll it and the handle drags the sheet.
+        DragHandler {
+            enabled: sheet.bottomSheet && !content.scrolls
+            target: null
+            xAxis.enabled: false
+            onTranslationChanged: sheet.dragTo(translation.y)
+            onActiveChanged: if (!active) sheet.dragEnded()
+        }
         Item {
             id: handle
             width: parent.width
@@ -73,23 +94,17 @@ Popup {
                 color: Palette.border
             }
             DragHandler {
-                id: drag
-                property real offset: 0
-                enabled: sheet.bottomSheet
+                enabled: sheet.bottomSheet && content.scrolls
                 target: null
-                yAxis.enabled: true
                 xAxis.enabled: false
-                onTranslationChanged: offset = Math.max(0, translation.y)
-                onActiveChanged: {
-                    if (!active) {
-                        if (offset > sheet.height * 0.25)
-                            sheet.close()
-                        offset = 0
-                    }
-                }
+                onTranslationChanged: sheet.dragTo(translation.y)
+                onActiveChanged: if (!active) sheet.dragEnded()
             }
         }
         Flickable {
+            id: content
+            readonly property bool scrolls: contentHeight > height + 0.5
+            interactive: scrolls
             anchors.top: handle.bottom
             anchors.left: parent.left
             anchors.right: parent.right

@@ -11,12 +11,15 @@ Item {
 
     implicitWidth: column.implicitWidth + 64
     implicitHeight: column.implicitHeight + 64
+    // The width the texts may take: the block's, less its padding.
+    readonly property real textWidth: Math.max(0, width - 64)
 
+    // As small as its content and always centred across; the flag centres it down too.
     Column {
         id: column
-        x: empty.centered ? (empty.width - width) / 2 : 32
+        objectName: "emptyBlock"
+        x: (empty.width - width) / 2
         y: (empty.centered ? (empty.height - height) / 2 : 32) + slide * height
-        width: Math.min(implicitWidth, Math.max(0, empty.width - 64))
         spacing: 10
         opacity: 0
         property real slide: 0.05
@@ -34,7 +37,9 @@ Item {
             }
         }
         Text {
-            width: parent.width
+            objectName: "emptyTitle"
+            width: Math.min(implicitWidth, empty.textWidth)
+            anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter
             text: empty.title
             Accessible.role: Accessible.StaticText
@@ -45,7 +50,7 @@ Item {
             wrapMode: Text.WordWrap
         }
         Text {
-            width: Math.min(implicitWidth, 360)
+            width: Math.min(implicitWidth, 360, empty.textWidth)
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter
             text: empty.message

@@ -16,17 +16,27 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding
 
-    Rectangle {
+    // Black at 0.35, offset (0, 8), blur radius 18: a pre-blurred nine-patch (CardShadow)
+    // stretched to the card, so it costs one shared texture and works on every renderer.
+    BorderImage {
         id: shadow
-        x: 0
-        y: face.y + 8
-        width: parent.width
-        height: parent.height
-        radius: card.radius
-        color: "black"
-        opacity: card.hovered ? 0.35 * 0.45 : 0
+        objectName: "cardShadow"
+        readonly property int blur: 18
+        readonly property int margin: CardShadow.margin(blur)
+        readonly property int edge: Math.min(CardShadow.border(Math.round(card.radius), blur),
+                                             Math.floor(width / 2), Math.floor(height / 2))
+        x: -margin
+        y: face.y + 8 - margin
+        width: parent.width + 2 * margin
+        height: parent.height + 2 * margin
+        source: "image://shadow/" + Math.round(card.radius) + "/" + blur
+        border.left: edge
+        border.right: edge
+        border.top: edge
+        border.bottom: edge
+        opacity: card.hovered ? 0.35 : 0
+        visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: Ui.fast; easing.type: Easing.OutCubic } }
-        layer.enabled: opacity > 0
     }
 
     Rectangle {

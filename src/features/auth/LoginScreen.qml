@@ -39,9 +39,10 @@ Rectangle {
         Accessible.name: text
         Accessible.ignored: !visible
         Accessible.onPressAction: if (enabled) clicked()
-        contentItem: Text {
+        contentItem: ScaledText {
             text: link.text
-            font: link.font
+            size: link.size
+            weight: 600
             color: link.tint
             opacity: link.enabled ? (link.hovered ? 1 : 0.9) : 0.4
             horizontalAlignment: Text.AlignHCenter
@@ -115,12 +116,12 @@ Rectangle {
                 Accessible.name: text
             }
             Item { width: 1; height: 10 }
-            Text {
+            ScaledText {
                 objectName: "loginExplanation"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                font: AppType.text(13.5)
+                size: 13.5
                 lineHeight: 1.4
                 color: Palette.textDim
                 text: login.step === LoginModel.EmailStep ? Tr.signInExplanation
@@ -150,9 +151,10 @@ Rectangle {
                     Column {
                         width: parent.width
                         spacing: 6
-                        Text {
+                        ScaledText {
                             text: Tr.emailLabel
-                            font: AppType.text(12.5, 600)
+                            size: 12.5
+                            weight: 600
                             color: Palette.textDim
                         }
                         TextField {
@@ -208,9 +210,10 @@ Rectangle {
                     Column {
                         width: parent.width
                         spacing: 6
-                        Text {
+                        ScaledText {
                             text: Tr.codeFromEmail
-                            font: AppType.text(12.5, 600)
+                            size: 12.5
+                            weight: 600
                             color: Palette.textDim
                         }
                         TextField {
@@ -275,14 +278,15 @@ Rectangle {
             }
 
             Item { width: 1; height: errorText.visible ? 14 : 0 }
-            Text {
+            ScaledText {
                 id: errorText
                 objectName: "loginError"
                 visible: login.error.length > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                font: AppType.text(12.5, 500)
+                size: 12.5
+                weight: 500
                 color: Palette.rose
                 text: login.error
                 Accessible.role: Accessible.AlertMessage

@@ -22,8 +22,12 @@ Item {
     property bool dismissed: false
     // The drag distance past which a release deletes the row.
     readonly property real dismissThreshold: width * 0.4
+    // 1 while shown, 0 once a swiped-away row has closed its gap (before the store's
+    // answer removes it, so the card shrinks smoothly instead of jumping).
+    property real openness: 1
 
-    implicitHeight: 60
+    implicitHeight: 60 * openness
+    visible: openness > 0
     opacity: projected ? 0.65 : 1
     clip: true
     // Read as one button: title, amount, tag, recurring mark, note.
@@ -31,6 +35,14 @@ Item {
     Accessible.name: SpokenNames.expenseRow(expense, tag ? tag.name : "", language)
     Accessible.ignored: !visible
     Accessible.onPressAction: QuickAdd.showQuickAddSheet(tile, { "edit": tile.expense })
+
+    // Slides out, then closes its gap.
+    SequentialAnimation {
+        id: collapse
+        PauseAnimation { duration: Ui.fast }
+        NumberAnimation { target: tile; property: "openness"; to: 0; duration: Ui.fast; easing.type: Easing.OutCubic }
+    }
+    NumberAnimation { id: reopen; target: tile; property: "openness"; to: 1; duration: Ui.fast; easing.type: Easing.OutCubic }
 
     // Behind the row while it is dragged.
     Rectangle {
@@ -50,6 +62,7 @@ Item {
 
     Item {
         id: face
+        objectName: "tileFace"
         width: parent.width
         height: parent.height
         Behavior on x {
@@ -90,12 +103,13 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    Text {
+                    ScaledText {
                         Layout.fillWidth: implicitWidth > width
                         Layout.maximumWidth: implicitWidth
                         Layout.fillHeight: false
                         text: tile.expense.title || ""
-                        font: AppType.text(14.5, 600)
+                        size: 14.5
+                        weight: 600
                         color: Palette.text
                         elide: Text.ElideRight
                     }
@@ -106,11 +120,11 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                 }
-                Text {
+                ScaledText {
                     Layout.fillWidth: true
                     visible: (tile.expense.note || "").length > 0
                     text: tile.expense.note || ""
-                    font: AppType.text(12.5)
+                    size: 12.5
                     color: Palette.muted
                     elide: Text.ElideRight
                 }
@@ -151,6 +165,22 @@ Item {
     function dismiss() {
         dismissed = true
         face.x = -width
+        collapse.start()
         ExpenseActions.deleteExpense(expense.id)
+    }
+    // The store refused the delete: the row is still there, so it comes back.
+    function restore() {
+        dismissed = false
+        collapse.stop()
+        reopen.start()
+        face.x = 0
+    }
+    Connections {
+        target: ExpenseActions
+        enabled: tile.dismissed
+        function onDeleteFailed(id) {
+            if (id === tile.expense.id)
+                tile.restore()
+        }
     }
 }

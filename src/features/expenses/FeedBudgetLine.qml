@@ -28,10 +28,11 @@ Flow {
                     color: modelData.over ? Palette.rose : Palette.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
+                ScaledText {
                     objectName: "budgetText"
                     text: modelData.text
-                    font: AppType.text(12.5, 600)
+                    size: 12.5
+                    weight: 600
                     color: modelData.over ? Palette.rose : Palette.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }

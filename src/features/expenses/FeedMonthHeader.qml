@@ -5,6 +5,7 @@ import QtQuick.Layouts
 // "Spent in <month>" with the month arrows, the animated totals and the budget line.
 GlassCard {
     id: header
+    objectName: "monthHeader"
     property var model
     property var texts
     radius: 20

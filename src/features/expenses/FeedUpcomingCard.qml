@@ -60,13 +60,13 @@ GlassCard {
             model: card.model.upcomingItems
             FeedUpcomingRow { Layout.fillWidth: true; item: modelData }
         }
-        Text {
+        ScaledText {
             visible: card.model.upcomingItems.length === 0
             text: card.texts.nothingScheduled
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             Accessible.ignored: !visible
-            font: AppType.text(12.5)
+            size: 12.5
             color: Palette.muted
         }
         Rectangle {

@@ -47,10 +47,11 @@ Item {
             color: row.item.kind === "plan" ? Palette.violet
                  : (row.item.kind === "recurring" ? Palette.amber : Palette.muted)
         }
-        Text {
+        ScaledText {
             Layout.fillWidth: true
             text: row.item.title || ""
-            font: AppType.text(13.5, 600)
+            size: 13.5
+            weight: 600
             color: Palette.text
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -69,141 +69,151 @@ Item {
         }
     }
 
-    // ---- one column, below 1100 ----
-    ListView {
-        id: narrowList
-        objectName: "feedList"
-        visible: !screen.columns
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
+    // Only the layout on show is built: the other one's header, cards and animations
+    // would run unseen.
+    Loader {
+        id: layout
+        objectName: "feedLayout"
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, 920)
-        leftMargin: 16
-        rightMargin: 16
-        topMargin: 16
-        bottomMargin: 96
-        spacing: 12
-        // Always scrollable, also when the content is short.
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        boundsMovement: Flickable.FollowBoundsBehavior
-        model: screen.columns || feed.empty ? null : feed.dayModel
-        delegate: dayDelegate
-        cacheBuffer: 600
-        // The header grows and shrinks as the month loads; a list left at its top stays
-        // there instead of keeping the old offset, which would hide the header.
-        property bool atTop: true
-        onMovementEnded: atTop = atYBeginning
-        function toTop() {
-            contentY = originY - topMargin
-        }
-        function keepTop() {
-            if (atTop)
-                Qt.callLater(toTop)
-        }
-        onCountChanged: keepTop()
-        header: Column {
-            width: narrowList.width - narrowList.leftMargin - narrowList.rightMargin
+        sourceComponent: screen.columns ? wideLayout : narrowLayout
+    }
+
+    // ---- one column, below 1100 ----
+    Component {
+        id: narrowLayout
+        ListView {
+            id: narrowList
+            objectName: "feedList"
+            width: Math.min(screen.width, 920)
+            height: screen.height
+            leftMargin: 16
+            rightMargin: 16
+            topMargin: 16
+            // Room to scroll the last card clear of the floating add button.
+            bottomMargin: Ui.addButtonSize + 2 * Ui.addButtonMargin
             spacing: 12
-            onHeightChanged: narrowList.keepTop()
-            bottomPadding: 12
-            Loader { width: parent.width; sourceComponent: headerComponent }
-            FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
-            EmptyState {
-                visible: feed.empty
-                width: parent.width
-                height: Math.max(implicitHeight, narrowList.height - y - narrowList.topMargin)
-                centered: true
-                iconName: "receipt_long"
-                title: feedTexts.emptyFeedTitle
-                message: feedTexts.emptyFeedMessage
+            // Always scrollable, also when the content is short.
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            boundsMovement: Flickable.FollowBoundsBehavior
+            model: feed.empty ? null : feed.dayModel
+            delegate: dayDelegate
+            cacheBuffer: 600
+            // The header grows and shrinks as the month loads; a list left at its top stays
+            // there instead of keeping the old offset, which would hide the header.
+            property bool atTop: true
+            onMovementEnded: atTop = atYBeginning
+            function toTop() {
+                contentY = originY - topMargin
             }
-            FeedUpcomingCard {
-                visible: !feed.empty && feed.upcomingShown
-                width: parent.width
-                model: feed
-                texts: feedTexts
+            function keepTop() {
+                if (atTop)
+                    Qt.callLater(toTop)
+            }
+            onCountChanged: keepTop()
+            header: Column {
+                width: narrowList.width - narrowList.leftMargin - narrowList.rightMargin
+                spacing: 12
+                onHeightChanged: narrowList.keepTop()
+                bottomPadding: 12
+                Loader { width: parent.width; sourceComponent: headerComponent }
+                FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
+                EmptyState {
+                    visible: feed.empty
+                    width: parent.width
+                    height: Math.max(implicitHeight, narrowList.height - y - narrowList.topMargin)
+                    centered: true
+                    iconName: "receipt_long"
+                    title: feedTexts.emptyFeedTitle
+                    message: feedTexts.emptyFeedMessage
+                }
+                FeedUpcomingCard {
+                    visible: !feed.empty && feed.upcomingShown
+                    width: parent.width
+                    model: feed
+                    texts: feedTexts
+                }
             }
         }
     }
 
     // ---- two columns, from 1100 ----
-    Item {
-        id: wide
-        visible: screen.columns
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, 1480)
-
-        Loader {
-            id: wideHeader
-            x: 24
-            y: 20
-            width: parent.width - 48
-            sourceComponent: headerComponent
-        }
-
-        // Empty: one centred block.
-        Flickable {
-            visible: feed.empty
-            anchors.top: wideHeader.bottom
-            anchors.topMargin: 16
-            anchors.bottom: parent.bottom
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(480, parent.width - 48)
-            contentHeight: emptyColumn.implicitHeight
-            Column {
-                id: emptyColumn
-                width: parent.width
-                spacing: 12
-                FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
-                EmptyState {
-                    width: parent.width
-                    centered: false
-                    iconName: "receipt_long"
-                    title: feedTexts.emptyFeedTitle
-                    message: feedTexts.emptyFeedMessage
-                }
-            }
-        }
-
+    Component {
+        id: wideLayout
         Item {
-            id: columnsRow
-            visible: !feed.empty
-            anchors.top: wideHeader.bottom
-            anchors.topMargin: 16
-            anchors.bottom: parent.bottom
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 24
-            anchors.rightMargin: 24
-            readonly property real gap: 20
-            readonly property real leftWidth: (width - gap) * 3 / 5
+            id: wide
+            width: Math.min(screen.width, 1480)
+            height: screen.height
 
-            ListView {
-                id: wideList
-                objectName: "feedList"
-                width: columnsRow.leftWidth
-                height: parent.height
-                spacing: 12
-                bottomMargin: 24
-                clip: true
-                model: screen.columns && !feed.empty ? feed.dayModel : null
-                delegate: dayDelegate
-                cacheBuffer: 600
+            Loader {
+                id: wideHeader
+                x: 24
+                y: 20
+                width: parent.width - 48
+                sourceComponent: headerComponent
             }
+
+            // Empty: one centred block.
             Flickable {
-                x: columnsRow.leftWidth + columnsRow.gap
-                width: columnsRow.width - x
-                height: parent.height
-                contentHeight: side.implicitHeight + 24
-                clip: true
+                visible: feed.empty
+                anchors.top: wideHeader.bottom
+                anchors.topMargin: 16
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(480, parent.width - 48)
+                contentHeight: emptyColumn.implicitHeight
                 Column {
-                    id: side
+                    id: emptyColumn
                     width: parent.width
                     spacing: 12
                     FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
-                    FeedUpcomingCard { width: parent.width; model: feed; texts: feedTexts }
+                    EmptyState {
+                        width: parent.width
+                        centered: false
+                        iconName: "receipt_long"
+                        title: feedTexts.emptyFeedTitle
+                        message: feedTexts.emptyFeedMessage
+                    }
+                }
+            }
+
+            Item {
+                id: columnsRow
+                visible: !feed.empty
+                anchors.top: wideHeader.bottom
+                anchors.topMargin: 16
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                readonly property real gap: 20
+                readonly property real leftWidth: (width - gap) * 3 / 5
+
+                ListView {
+                    id: wideList
+                    objectName: "feedList"
+                    width: columnsRow.leftWidth
+                    height: parent.height
+                    spacing: 12
+                    bottomMargin: 24
+                    clip: true
+                    model: feed.empty ? null : feed.dayModel
+                    delegate: dayDelegate
+                    cacheBuffer: 600
+                }
+                Flickable {
+                    x: columnsRow.leftWidth + columnsRow.gap
+                    width: columnsRow.width - x
+                    height: parent.height
+                    contentHeight: side.implicitHeight + 24
+                    clip: true
+                    Column {
+                        id: side
+                        width: parent.width
+                        spacing: 12
+                        FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
+                        FeedUpcomingCard { width: parent.width; model: feed; texts: feedTexts }
+                    }
                 }
             }
         }

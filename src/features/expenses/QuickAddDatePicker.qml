@@ -4,47 +4,32 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
 
-// The dark month-grid date picker: `open(initialKey, fromKey, toKey)`; `picked(key)` on a
-// choice, nothing when dismissed.
+// The dark month-grid date picker: `openAt(initialKey, fromKey, toKey)`; `picked(key)` on
+// a choice, nothing when dismissed. Arrows step a month, double arrows a year; today wears
+// a ring.
 Popup {
     id: picker
     objectName: "datePicker"
     signal picked(string key)
+    readonly property alias range: range
 
-    property date from: new Date(2020, 0, 1)
-    property date to: new Date(2040, 0, 1)
-    property string selectedKey
-    property int shownYear: 2025
-    property int shownMonth: 0 // 0-11
+    DatePickerModel { id: range }
+    ExpenseTexts { id: texts; language: Tr.language }
 
     function keyOf(y, m, d) {
         return String(y).padStart(4, "0") + "-" + String(m + 1).padStart(2, "0") + "-" + String(d).padStart(2, "0")
     }
-    function dateOf(key) {
-        const p = key.split("-")
-        return new Date(Number(p[0]), Number(p[1]) - 1, Number(p[2]))
-    }
     function openAt(initialKey, fromKey, toKey) {
-        from = dateOf(fromKey)
-        to = dateOf(toKey)
-        selectedKey = initialKey
-        const d = dateOf(initialKey)
-        shownYear = d.getFullYear()
-        shownMonth = d.getMonth()
+        range.open(initialKey, fromKey, toKey)
         open()
-    }
-    function shift(months) {
-        const d = new Date(shownYear, shownMonth + months, 1)
-        if (d < new Date(from.getFullYear(), from.getMonth(), 1) || d > to)
-            return
-        shownYear = d.getFullYear()
-        shownMonth = d.getMonth()
     }
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     dim: true
+    // With the keyboard focus, Escape closes the picker alone, not the sheet under it.
+    focus: true
     padding: 16
     width: 320
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -59,8 +44,28 @@ Popup {
         spacing: 8
         RowLayout {
             Layout.fillWidth: true
-            FeedMonthChevron { iconName: "chevron_left"; label: Tr.previousMonth; onClicked: picker.shift(-1) }
+            spacing: 4
+            FeedMonthChevron {
+                objectName: "pickerPreviousYear"
+                iconName: "keyboard_double_arrow_left"
+                enabled: range.canGoEarlier
+                opacity: enabled ? 1 : 0.4
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.previousYear
+                label: texts.previousYear
+                onClicked: range.shiftMonths(-12)
+            }
+            FeedMonthChevron {
+                objectName: "pickerPreviousMonth"
+                iconName: "chevron_left"
+                label: Tr.previousMonth
+                enabled: range.canGoEarlier
+                opacity: enabled ? 1 : 0.4
+                onClicked: range.shiftMonths(-1)
+            }
             Text {
+                objectName: "pickerTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: grid.title
@@ -68,8 +73,27 @@ Popup {
                 Accessible.name: text
                 font: AppType.text(14, 700)
                 color: Palette.text
+                elide: Text.ElideRight
             }
-            FeedMonthChevron { iconName: "chevron_right"; label: Tr.nextMonth; onClicked: picker.shift(1) }
+            FeedMonthChevron {
+                objectName: "pickerNextMonth"
+                iconName: "chevron_right"
+                label: Tr.nextMonth
+                enabled: range.canGoLater
+                opacity: enabled ? 1 : 0.4
+                onClicked: range.shiftMonths(1)
+            }
+            FeedMonthChevron {
+                objectName: "pickerNextYear"
+                iconName: "keyboard_double_arrow_right"
+                enabled: range.canGoLater
+                opacity: enabled ? 1 : 0.4
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.nextYear
+                label: texts.nextYear
+                onClicked: range.shiftMonths(12)
+            }
         }
         DayOfWeekRow {
             Layout.fillWidth: true
@@ -85,8 +109,8 @@ Popup {
         MonthGrid {
             id: grid
             Layout.fillWidth: true
-            month: picker.shownMonth
-            year: picker.shownYear
+            month: range.shownMonth
+            year: range.shownYear
             locale: Qt.locale(Tr.language === "ru" ? "ru_RU" : "en_US")
             delegate: Item {
                 id: cell
@@ -94,17 +118,18 @@ Popup {
                 required property int month
                 required property int year
                 readonly property string key: picker.keyOf(year, month, day)
-                readonly property bool inMonth: month === grid.month
-                readonly property bool enabledDay: {
-                    const d = new Date(year, month, day)
-                    return inMonth && d >= picker.from && d <= picker.to
-                }
+                // Only the days of the month on show are in the map.
+                readonly property var info: range.days[key]
+                readonly property bool enabledDay: !!info && info.selectable
+                readonly property bool today: !!info && info.today
+                readonly property bool selected: key === range.selectedKey
+                objectName: "day-" + key
                 implicitWidth: 36
                 implicitHeight: 36
                 // Days that cannot be chosen stay out of the tree.
                 Accessible.role: Accessible.Button
                 Accessible.name: SpokenNames.day(cell.key, Tr.language)
-                Accessible.selected: cell.key === picker.selectedKey
+                Accessible.selected: cell.selected
                 Accessible.ignored: !cell.enabledDay
                 Accessible.onPressAction: {
                     picker.picked(cell.key)
@@ -115,19 +140,24 @@ Popup {
                     width: 34
                     height: 34
                     radius: 17
-                    color: cell.key === picker.selectedKey ? Palette.accent
+                    color: cell.selected ? Palette.accent
                          : (cellHover.hovered && cell.enabledDay ? Palette.surfaceHigh : "transparent")
+                    border.width: cell.today && !cell.selected ? 1.4 : 0
+                    border.color: Palette.accent
                 }
                 Text {
                     anchors.centerIn: parent
                     text: cell.day
-                    font: AppType.text(13, 600)
-                    color: cell.key === picker.selectedKey ? Palette.onAccent
-                         : (cell.enabledDay ? Palette.text : Palette.border)
+                    font: AppType.text(13, cell.today ? 800 : 600)
+                    color: cell.selected ? Palette.onAccent
+                         : (!cell.enabledDay ? Palette.border : (cell.today ? Palette.accent : Palette.text))
                 }
                 HoverHandler { id: cellHover }
                 TapHandler {
                     enabled: cell.enabledDay
+                    // Takes the press for itself: a passive grab would leave it to the tap
+                    // handlers under the picker too (a feed row would open as well).
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: {
                         picker.picked(cell.key)
                         picker.close()

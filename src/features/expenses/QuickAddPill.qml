@@ -56,18 +56,21 @@ AbstractButton {
                 elide: Text.ElideRight
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Icon {
+            // A button of its own: it takes the press, so the pill's click does not follow.
+            AbstractButton {
                 id: clear
+                objectName: "pillClear"
                 visible: pill.clearable
                 Accessible.role: Accessible.Button
                 Accessible.name: pill.clearLabel
                 Accessible.ignored: !visible
                 Accessible.onPressAction: pill.cleared()
-                name: "close"
-                size: 14
-                color: Palette.muted
+                implicitWidth: 14
+                implicitHeight: 14
+                focusPolicy: Qt.NoFocus
                 anchors.verticalCenter: parent.verticalCenter
-                TapHandler { onTapped: pill.cleared() }
+                contentItem: Icon { name: "close"; size: 14; color: Palette.muted }
+                onClicked: pill.cleared()
             }
         }
     }

@@ -126,15 +126,8 @@ FocusScope {
                     border.color: amountField.activeFocus ? Palette.accent : Palette.border
                 }
                 // Digits, whitespace, "." and "," only; anything else typed or pasted is dropped.
-                onTextEdited: {
-                    const clean = text.replace(/[^\d\s.,]/g, "")
-                    if (clean !== text) {
-                        const pos = cursorPosition - (text.length - clean.length)
-                        text = clean
-                        cursorPosition = Math.max(0, pos)
-                    }
-                    quick.amount = text
-                }
+                validator: AmountValidator {}
+                onTextEdited: quick.amount = text
                 onAccepted: quick.save()
             }
             QuickAddCurrencyToggle {
@@ -324,13 +317,13 @@ FocusScope {
                                           quick.date, "2045-01-01")
                     }
                 }
-                Text {
+                ScaledText {
                     Layout.fillWidth: true
                     text: texts.ruleExplanation
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     Accessible.ignored: !quick.isRule
-                    font: AppType.text(11.5)
+                    size: 11.5
                     color: Palette.muted
                     wrapMode: Text.WordWrap
                     lineHeight: 1.35

@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 // A recent entry offered with one click: tag dot, title, amount.
 AbstractButton {
     id: chip
+    objectName: "suggestionChip"
     property var suggestion: ({})
     hoverEnabled: true
     Accessible.name: SpokenNames.join([suggestion.title || "", suggestion.amountText || ""])
@@ -35,9 +36,10 @@ AbstractButton {
             color: chip.suggestion.color ? Palette.hexToColor(chip.suggestion.color) : Palette.muted
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        ScaledText {
             text: chip.suggestion.title || ""
-            font: AppType.text(12.5, 600)
+            size: 12.5
+            weight: 600
             color: Palette.text
             anchors.verticalCenter: parent.verticalCenter
         }

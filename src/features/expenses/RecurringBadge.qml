@@ -23,9 +23,10 @@ Rectangle {
             color: Palette.amber
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        ScaledText {
             text: badge.label
-            font: AppType.text(10.5, 700)
+            size: 10.5
+            weight: 700
             color: Palette.amber
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -7,6 +7,7 @@
 #include "features/expenses/home_model.h"
 #include "features/expenses/screen_container.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 #include <cmath>
@@ -62,7 +63,11 @@ QString ExpenseActions::formatMoney(double amountMinor, const QString& code) con
 
 void ExpenseActions::deleteExpense(const QString& id)
 {
-    deleteExpenseFromFeed(screenContainer(), id);
+    QPointer<ExpenseActions> self(this);
+    deleteExpenseFromFeed(screenContainer(), id, [self, id] {
+        if (self)
+            emit self->deleteFailed(id);
+    });
 }
 
 QObject* ExpenseActions::texts(const QString& language)

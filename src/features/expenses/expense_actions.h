@@ -30,13 +30,15 @@ public:
 
     // Money.format of `amountMinor` (rounded to an integer) in the currency of `code`.
     Q_INVOKABLE QString formatMoney(double amountMinor, const QString& code) const;
-    // Soft delete, not awaited, then a sync is asked for.
+    // Soft delete, not awaited, then a sync is asked for; `deleteFailed(id)` when the store
+    // refuses it.
     Q_INVOKABLE void deleteExpense(const QString& id);
     // One shared ExpenseTexts per language, for rows not handed theirs by their list.
     Q_INVOKABLE QObject* texts(const QString& language);
 
 signals:
     void tagsChanged();
+    void deleteFailed(const QString& id);
 
 private:
     void subscribe();

@@ -45,6 +45,8 @@ void ExpenseTexts::setLanguage(const QString& code)
         {"dateLabel", t.dateLabel()},
         {"repeatLabel", t.repeatLabel()},
         {"clearLastPayment", t.clearLastPayment()},
+        {"previousYear", t.previousYear()},
+        {"nextYear", t.nextYear()},
     };
     for (const auto& [key, text] : texts)
         insert(QString::fromLatin1(key), text);

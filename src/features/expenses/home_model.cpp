@@ -113,17 +113,23 @@ QVariantList totalsTexts(const CurrencyTotals& totals, const QString& prefix)
 
 } // namespace
 
-void deleteExpenseFromFeed(ProviderContainer& container, const QString& id)
+void deleteExpenseFromFeed(
+    ProviderContainer& container, const QString& id, std::function<void()> onFailed)
 {
     auto db = container.read(dbProvider);
     auto scheduler = container.read(syncSchedulerProvider);
-    // Neither is awaited and a failure shows nothing on the feed.
-    [](std::shared_ptr<AppDatabase> db, QString id) -> QCoro::Task<> {
+    // Neither is awaited and a failure shows no message on the feed.
+    [](std::shared_ptr<AppDatabase> db, QString id,
+        std::function<void()> onFailed) -> QCoro::Task<> {
         try {
-            co_await db->softDeleteExpense(std::move(id));
+            // Named, not a temporary inside co_await: GCC destroys those twice.
+            QCoro::Task<> write = db->softDeleteExpense(id);
+            co_await std::move(write);
         } catch (...) {
+            if (onFailed)
+                onFailed();
         }
-    }(db, id);
+    }(db, id, std::move(onFailed));
     scheduler->scheduleSync();
 }
 

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <vector>
 
 namespace dravik {
@@ -96,6 +97,8 @@ private:
 };
 
 // Deletes an expense the way a swipe does: soft delete not awaited, then a sync asked for.
-void deleteExpenseFromFeed(ProviderContainer& container, const QString& id);
+// `onFailed` runs when the store refuses the delete (the row stays, so its tile returns).
+void deleteExpenseFromFeed(
+    ProviderContainer& container, const QString& id, std::function<void()> onFailed = {});
 
 } // namespace dravik

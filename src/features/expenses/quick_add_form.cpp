@@ -42,6 +42,23 @@ QString amountText(std::int64_t amountMinor)
         + QStringLiteral("%1").arg(cents < 0 ? -cents : cents, 2, 10, QLatin1Char('0'));
 }
 
+void filterAmountInput(QString& text, int& cursor)
+{
+    QString kept;
+    kept.reserve(text.size());
+    int newCursor = cursor;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool allowed = (c >= u'0' && c <= u'9') || c.isSpace() || c == u'.' || c == u',';
+        if (allowed)
+            kept.append(c);
+        else if (i < cursor)
+            --newCursor;
+    }
+    text = kept;
+    cursor = qBound(0, newCursor, int(kept.size()));
+}
+
 QString sheetTitle(bool isEdit, bool isRule, const AppLocalizations& texts)
 {
     if (isRule)

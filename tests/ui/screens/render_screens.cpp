@@ -86,6 +86,10 @@ struct Shot {
     QStringList clicks;
     // Keys pressed without a modifier after the clicks (menus).
     QList<Qt::Key> plainKeys;
+    // Scrolls the feed's list to its end.
+    bool feedToEnd = false;
+    // The pointer rests on the item of this name.
+    QString hover;
 };
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
@@ -171,6 +175,27 @@ QObject* findNamed(QObject* root, const QString& name)
     return findNamed(root, name, seen);
 }
 
+// The first item of that name that is on show.
+QQuickItem* findShown(QObject* root, const QString& name)
+{
+    QSet<QObject*> seen;
+    QList<QObject*> pending{root};
+    while (!pending.isEmpty()) {
+        QObject* o = pending.takeFirst();
+        if (seen.contains(o))
+            continue;
+        seen.insert(o);
+        auto* item = qobject_cast<QQuickItem*>(o);
+        if (item && o->objectName() == name && item->isVisible())
+            return item;
+        pending += o->children();
+        if (item)
+            for (QQuickItem* c : item->childItems())
+                pending.append(c);
+    }
+    return nullptr;
+}
+
 bool render(const Shot& shot, const QString& language, QSize size, const QDir& out,
     const QString& documents)
 {
@@ -215,6 +240,28 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
     }
     if (!shot.plainKeys.isEmpty())
         QTest::qWait(500);
+    if (shot.feedToEnd) {
+        // Dragged up by the pointer a few times, as a person would.
+        if (QQuickItem* list = findShown(window->contentItem(), QStringLiteral("feedList"))) {
+            const QPointF mid = list->mapToScene(QPointF(list->width() / 2, list->height() * 0.8));
+            for (int n = 0; n < 5; ++n) {
+                const QPoint p = mid.toPoint();
+                QTest::mousePress(window, Qt::LeftButton, {}, p);
+                const int dy = int(list->height() * 0.6);
+                for (int i = 1; i <= 12; ++i)
+                    QTest::mouseMove(window, p - QPoint(0, dy * i / 12), 16);
+                QTest::mouseRelease(window, Qt::LeftButton, {}, p - QPoint(0, dy), 16);
+                QTest::qWait(600);
+            }
+        }
+    }
+    if (!shot.hover.isEmpty()) {
+        if (QQuickItem* item = findShown(window->contentItem(), shot.hover)) {
+            const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            QTest::mouseMove(window, c.toPoint());
+        }
+        QTest::qWait(400);
+    }
     if (shot.settings) {
         if (QObject* pages = findNamed(window->contentItem(), QStringLiteral("talloApp")))
             QMetaObject::invokeMethod(pages, "openSettingsPage");
@@ -278,10 +325,17 @@ int main(int argc, char** argv)
         {QStringLiteral("signin-error"), EntryState::login, {}, false, SignIn::error},
         {QStringLiteral("feed"), EntryState::home, {}},
         {QStringLiteral("feed-empty"), EntryState::home, {}, false, SignIn::email, {}, true},
+        {QStringLiteral("feed-end"), EntryState::home, {}, false, SignIn::email, {}, false, {}, {},
+            true},
+        {QStringLiteral("feed-hover"), EntryState::home, {}, false, SignIn::email, {}, false, {},
+            {}, false, QStringLiteral("monthHeader")},
         {QStringLiteral("quickadd-filled"), EntryState::home, {Qt::Key_N}, false, SignIn::email,
             QStringLiteral("1250")},
         {QStringLiteral("quickadd-date"), EntryState::home, {Qt::Key_N}, false, SignIn::email, {},
             false, {QStringLiteral("datePill")}},
+        {QStringLiteral("quickadd-date-other"), EntryState::home, {Qt::Key_N}, false,
+            SignIn::email, {}, false,
+            {QStringLiteral("datePill"), QStringLiteral("day-2026-03-12"), QStringLiteral("datePill")}},
         {QStringLiteral("quickadd-repeat"), EntryState::home, {Qt::Key_N}, false, SignIn::email, {},
             false, {QStringLiteral("repeatPill")}},
         {QStringLiteral("quickadd-rule"), EntryState::home, {Qt::Key_N}, false, SignIn::email,

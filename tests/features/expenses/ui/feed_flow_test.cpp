@@ -4,7 +4,11 @@
 #include "support/async.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,94 @@ TEST(FeedFlow, ANewRowLeavesTheOtherCardsAndRowsInPlace)
     EXPECT_EQ(texts->property("recurringBadge").toString(), "recurring");
     EXPECT_EQ(rent->property("shownTexts").value<QObject*>(), texts);
     EXPECT_EQ(bread->property("texts").value<QObject*>(), texts);
+}
+
+// Drags a row sideways by `dx` from its middle.
+void swipe(const test::FeedScene& scene, QQuickItem* tile, double dx)
+{
+    const QPoint p = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+    QTest::mousePress(scene.window(), Qt::LeftButton, {}, p);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(scene.window(), p + QPoint(int(dx * i / 10), 0), 10);
+    QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, p + QPoint(int(dx), 0), 10);
+}
+
+QQuickItem* shownTile(const test::FeedScene& scene, const QString& title)
+{
+    QQuickItem* tile = nullptr;
+    const bool found = waitUntil([&] {
+        tile = qobject_cast<QQuickItem*>(tileTitled(scene, title));
+        return tile && tile->isVisible() && tile->width() > 0;
+    });
+    QTest::qWait(700); // let the card's entry finish
+    return found ? tile : nullptr;
+}
+
+TEST(FeedFlow, ASwipedRowClosesItsGapBeforeTheStoreAnswers)
+{
+    test::FeedScene scene;
+    const QString today = Dates::today();
+    await(scene.db().upsertExpense(writeable("a", "Bread", today)));
+    await(scene.db().upsertExpense(writeable("b", "Milk", today)));
+    QQuickItem* bread = shownTile(scene, "Bread");
+    ASSERT_TRUE(bread);
+    ASSERT_TRUE(shownTile(scene, "Milk"));
+    auto* card = qobject_cast<QQuickItem*>(scene.find(QStringLiteral("dayCard")));
+    const qreal before = card->height();
+    const qreal row = bread->height();
+
+    // Hold the store's worker, so the delete waits behind this job.
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    bool released = false;
+    auto unblock = qScopeGuard([&] {
+        if (!released)
+            release.set_value();
+    });
+    QCoro::Task<> busy
+        = scene.db().transaction([gate](SqlConnection&) { gate.wait(); }, TableSet());
+
+    swipe(scene, bread, -bread->width() * 0.7);
+    ASSERT_TRUE(waitUntil([&] { return !bread->isVisible(); })) << "the row closes its gap";
+    QTest::qWait(100);
+    const qreal closed = card->height();
+    EXPECT_NEAR(closed, before - row, 3);
+
+    released = true;
+    release.set_value();
+    await(std::move(busy));
+    ASSERT_TRUE(waitUntil([&] { return tileTitled(scene, "Bread") == nullptr; }));
+    EXPECT_EQ(card->height(), closed) << "no jump when the store's answer removes the row";
+    EXPECT_TRUE(await(scene.db().expensesByIdsOnce({"a"}))[0].deleted);
+}
+
+TEST(FeedFlow, WhenTheStoreRefusesTheDeleteTheRowComesBack)
+{
+    test::FeedScene scene;
+    await(scene.db().upsertExpense(writeable("a", "Bread", Dates::today())));
+    QQuickItem* bread = shownTile(scene, "Bread");
+    ASSERT_TRUE(bread);
+    const qreal row = bread->height();
+    await(scene.db().transaction(
+        [](SqlConnection& c) {
+            c.execute("CREATE TRIGGER refuse_delete BEFORE UPDATE OF deleted ON expenses"
+                      " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        },
+        TableSet()));
+
+    QSignalSpy dismissed(bread, SIGNAL(dismissedChanged()));
+    swipe(scene, bread, -bread->width() * 0.7);
+    auto* face = qobject_cast<QQuickItem*>(scene.find(QStringLiteral("tileFace")));
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(waitUntil([&] {
+        return !bread->property("dismissed").toBool() && bread->isVisible()
+            && bread->height() == row && face->x() == 0;
+    })) << "the row slides back in";
+    EXPECT_EQ(dismissed.count(), 2) << "swiped away, then back";
+    QTest::qWait(500);
+    EXPECT_EQ(bread->height(), row);
+    EXPECT_EQ(tileTitled(scene, "Bread"), bread);
+    EXPECT_FALSE(await(scene.db().expensesByIdsOnce({"a"}))[0].deleted);
 }
 
 TEST(FeedFlow, SheetIsADialogFrom720AndABottomSheetBelow)

@@ -1,0 +1,60 @@
+#include "features/expenses/date_picker_model.h"
+
+#include "core/providers/app_providers.h"
+#include "core/utils/dates.h"
+#include "features/expenses/date_picker_range.h"
+#include "features/expenses/screen_container.h"
+
+namespace dravik {
+
+DatePickerModel::DatePickerModel(QObject* parent)
+    : QObject(parent)
+    , from_(2020, 1, 1)
+    , to_(2040, 1, 1)
+    , shown_(QDate(2020, 1, 1))
+{
+}
+
+void DatePickerModel::open(
+    const QString& initialKey, const QString& fromKey, const QString& toKey)
+{
+    from_ = Dates::parseDay(fromKey).value_or(QDate(2020, 1, 1));
+    to_ = Dates::parseDay(toKey).value_or(QDate(2040, 1, 1));
+    selected_ = initialKey;
+    const QDate initial = Dates::parseDay(initialKey).value_or(from_);
+    show(date_picker::shiftMonth(initial, 0, from_, to_));
+}
+
+void DatePickerModel::shiftMonths(int months)
+{
+    show(date_picker::shiftMonth(shown_, months, from_, to_));
+}
+
+bool DatePickerModel::canGoEarlier() const
+{
+    return date_picker::canGoEarlier(shown_, from_);
+}
+
+bool DatePickerModel::canGoLater() const
+{
+    return date_picker::canGoLater(shown_, to_);
+}
+
+void DatePickerModel::show(const QDate& month)
+{
+    shown_ = month;
+    const QString today = readOr(
+        screenContainer(), Dates::today(), [](auto& c) { return c.read(todayProvider); });
+    days_.clear();
+    for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
+        const QString key = Dates::key(d);
+        days_.insert(key,
+            QVariantMap{
+                {QStringLiteral("selectable"), date_picker::selectable(d, from_, to_)},
+                {QStringLiteral("today"), key == today},
+            });
+    }
+    emit changed();
+}
+
+} // namespace dravik

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace dravik {
+
+// What the quick-add sheet's date picker shows: the month on show, which of its days can be
+// chosen, which is today, and whether it can move back or forward.
+class DatePickerModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int shownYear READ shownYear NOTIFY changed)
+    // 0-11, as MonthGrid counts.
+    Q_PROPERTY(int shownMonth READ shownMonth NOTIFY changed)
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
+    Q_PROPERTY(bool canGoEarlier READ canGoEarlier NOTIFY changed)
+    Q_PROPERTY(bool canGoLater READ canGoLater NOTIFY changed)
+    // Day key -> {selectable, today} for the days of the month on show.
+    Q_PROPERTY(QVariantMap days READ days NOTIFY changed)
+
+public:
+    explicit DatePickerModel(QObject* parent = nullptr);
+
+    // Shows the month of `initialKey`, held within the range `fromKey`..`toKey` (day keys).
+    Q_INVOKABLE void open(const QString& initialKey, const QString& fromKey, const QString& toKey);
+    // Moves the month on show by `months` (12 for a year), stopping at the range's ends.
+    Q_INVOKABLE void shiftMonths(int months);
+
+    int shownYear() const { return shown_.year(); }
+    int shownMonth() const { return shown_.month() - 1; }
+    QString selectedKey() const { return selected_; }
+    bool canGoEarlier() const;
+    bool canGoLater() const;
+    QVariantMap days() const { return days_; }
+
+signals:
+    void changed();
+
+private:
+    void show(const QDate& month);
+
+    QDate from_;
+    QDate to_;
+    QDate shown_;
+    QString selected_;
+    QVariantMap days_;
+};
+
+} // namespace dravik

@@ -1,0 +1,120 @@
+#include "feed_scene.h"
+
+#include "core/utils/dates.h"
+#include "support/async.h"
+
+#include <QQuickItem>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using test::await;
+using test::waitUntil;
+
+QList<QQuickItem*> shownItems(const test::FeedScene& scene, const QString& name)
+{
+    QList<QQuickItem*> out;
+    for (QObject* o : scene.findAll(name))
+        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible())
+            out.append(item);
+    return out;
+}
+
+QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+ExpensesCompanion expense(int n)
+{
+    ExpensesCompanion c;
+    c.id = QStringLiteral("e-%1").arg(n);
+    c.title = QStringLiteral("Row %1").arg(n);
+    c.note = QString();
+    c.amountMinor = 1000 + n;
+    c.currency = QStringLiteral("RUB");
+    c.tagId = std::optional<QString>();
+    c.spentOn = Dates::today();
+    c.recurrence = QStringLiteral("none");
+    c.recurrenceUntil = std::optional<QString>();
+    return c;
+}
+
+TEST(FeedLayout, OnlyTheLayoutOnShowIsBuilt)
+{
+    test::FeedScene scene(1280, 860);
+    await(scene.db().upsertExpense(expense(1)));
+    ASSERT_TRUE(waitUntil([&] { return !scene.findAll(QStringLiteral("expenseTile")).isEmpty(); }));
+    for (int width : {1280, 800, 1280}) {
+        scene.window()->resize(width, 860);
+        QTest::qWait(100);
+        // Everything built counts, shown or not.
+        EXPECT_EQ(scene.findAll(QStringLiteral("addExpenseButton")).size(), 1) << width;
+        const QList<QObject*> lists = scene.findAll(QStringLiteral("feedList"));
+        ASSERT_EQ(lists.size(), 1) << width;
+        EXPECT_TRUE(qobject_cast<QQuickItem*>(lists[0])->isVisible()) << width;
+        EXPECT_EQ(scene.findAll(QStringLiteral("expenseTile")).size(), 1) << width;
+    }
+}
+
+TEST(FeedLayout, EmptyStateIsCentredAndItsTextsFitTheBlock)
+{
+    for (QSize size : {QSize(1280, 860), QSize(800, 760), QSize(600, 900)}) {
+        test::FeedScene scene(size.width(), size.height());
+        QList<QQuickItem*> blocks;
+        ASSERT_TRUE(waitUntil([&] { return (blocks = shownItems(scene, "emptyBlock")).size() == 1; }))
+            << size.width();
+        QTest::qWait(400);
+        QQuickItem* block = blocks[0];
+        QQuickItem* empty = block->parentItem();
+        const QRectF b = sceneRect(block);
+        const QRectF e = sceneRect(empty);
+        EXPECT_NEAR(b.center().x(), e.center().x(), 1) << size.width();
+        // The month header above shares the centre line.
+        const QList<QQuickItem*> headers = shownItems(scene, "monthTitle");
+        ASSERT_EQ(headers.size(), 1) << size.width();
+        QQuickItem* card = headers[0];
+        while (card && card->objectName() != QStringLiteral("monthHeader"))
+            card = card->parentItem();
+        ASSERT_TRUE(card);
+        EXPECT_NEAR(sceneRect(card).center().x(), b.center().x(), 1) << size.width();
+        QQuickItem* title = shownItems(scene, "emptyTitle").value(0);
+        ASSERT_TRUE(title);
+        EXPECT_LE(title->width(), empty->width() - 64) << size.width();
+        EXPECT_NEAR(sceneRect(title).center().x(), b.center().x(), 1) << size.width();
+    }
+}
+
+TEST(FeedLayout, NarrowListScrollsItsLastCardClearOfTheAddButton)
+{
+    test::FeedScene scene(600, 900);
+    for (int n = 0; n < 14; ++n)
+        await(scene.db().upsertExpense(expense(n)));
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = shownItems(scene, "feedList").value(0);
+        return list && scene.findAll(QStringLiteral("expenseTile")).size() == 14;
+    }));
+    QTest::qWait(700);
+    QQuickItem* button = shownItems(scene, "addButton").value(0);
+    ASSERT_TRUE(button);
+
+    // Flick to the end, as far as the list goes.
+    QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -20000));
+    ASSERT_TRUE(waitUntil([&] { return !list->property("moving").toBool(); }));
+    QTest::qWait(200);
+    QQuickItem* last = nullptr;
+    for (QQuickItem* tile : shownItems(scene, "expenseTile"))
+        if (!last || sceneRect(tile).bottom() > sceneRect(last).bottom())
+            last = tile;
+    ASSERT_TRUE(last);
+    EXPECT_LE(sceneRect(last).bottom(), sceneRect(button).top())
+        << "the last row ends above the add button";
+    EXPECT_GE(list->property("bottomMargin").toReal(), button->height());
+}
+
+} // namespace
+} // namespace dravik

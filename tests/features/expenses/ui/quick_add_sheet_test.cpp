@@ -1,0 +1,260 @@
+#include "feed_scene.h"
+
+#include "core/utils/dates.h"
+#include "core/utils/money.h"
+#include "support/async.h"
+
+#include <QQuickItem>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using test::await;
+using test::typeText;
+using test::waitUntil;
+
+QPoint centreOf(QQuickItem* item, QPointF at = {-1, -1})
+{
+    const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+    return item->mapToScene(local).toPoint();
+}
+
+void click(const test::FeedScene& scene, QQuickItem* item, QPointF at = {-1, -1})
+{
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(item, at));
+    QCoreApplication::processEvents();
+}
+
+QQuickItem* shown(const test::FeedScene& scene, const QString& name)
+{
+    for (QObject* o : scene.findAll(name)) {
+        auto* item = qobject_cast<QQuickItem*>(o);
+        if (item && item->isVisible() && item->width() > 0)
+            return item;
+    }
+    return nullptr;
+}
+
+// Opens the quick-add sheet with Ctrl+N and waits for the amount field's focus; returns the
+// form's model.
+QObject* openSheet(test::FeedScene& scene)
+{
+    QTest::keyClick(scene.window(), Qt::Key_N, Qt::ControlModifier);
+    QObject* model = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        QObject* amount = scene.find(QStringLiteral("amountField"));
+        QObject* form = scene.find(QStringLiteral("quickAddSheet"));
+        model = form ? form->property("model").value<QObject*>() : nullptr;
+        return model && amount && amount->property("activeFocus").toBool();
+    }));
+    QTest::qWait(400); // the sheet's entry
+    return model;
+}
+
+ExpensesCompanion expense(const QString& id, const QString& title, std::int64_t amountMinor)
+{
+    ExpensesCompanion c;
+    c.id = id;
+    c.title = title;
+    c.note = QString();
+    c.amountMinor = amountMinor;
+    c.currency = QStringLiteral("RUB");
+    c.tagId = std::optional<QString>();
+    c.spentOn = Dates::today();
+    c.recurrence = QStringLiteral("none");
+    c.recurrenceUntil = std::optional<QString>();
+    return c;
+}
+
+TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
+{
+    test::FeedScene scene;
+    await(scene.db().upsertExpense(expense("e-1", "Coffee", 35000)));
+    QObject* model = openSheet(scene);
+    ASSERT_TRUE(model);
+    QObject* amount = scene.find(QStringLiteral("amountField"));
+
+    typeText(scene.window(), QStringLiteral("12a"));
+    EXPECT_EQ(amount->property("text").toString(), "12");
+    EXPECT_EQ(model->property("amount").toString(), "12");
+
+    QQuickItem* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chip = shown(scene, "suggestionChip")) != nullptr; }));
+    QTest::qWait(400); // the suggestions' fade
+    click(scene, chip);
+    EXPECT_EQ(model->property("amount").toString(), "350");
+    EXPECT_EQ(amount->property("text").toString(), "350") << "the field shows what is saved";
+
+    // Typing after the suggestion still reaches the form.
+    QMetaObject::invokeMethod(amount, "forceActiveFocus");
+    amount->setProperty("cursorPosition", 3);
+    typeText(scene.window(), QStringLiteral("b5"));
+    EXPECT_EQ(amount->property("text").toString(), "3505");
+    EXPECT_EQ(model->property("amount").toString(), "3505");
+
+    click(scene, shown(scene, "saveButton"));
+    QList<Expense> stored;
+    ASSERT_TRUE(waitUntil([&] {
+        stored = await(scene.db().recentExpensesOnce());
+        return stored.size() == 2;
+    }));
+    EXPECT_EQ(stored[0].amountMinor, 350500);
+}
+
+TEST(QuickAddSheet, EndPillCrossClearsTheEndWithoutOpeningThePicker)
+{
+    // With a mouse Qt 6.4 happened not to pass the press on; a touch did.
+    static QPointingDevice* const touchScreen = QTest::createTouchDevice();
+    for (bool touch : {false, true}) {
+        test::FeedScene scene;
+        QObject* model = openSheet(scene);
+        ASSERT_TRUE(model);
+        model->setProperty("recurrence", "monthly");
+        model->setProperty("until", "2045-01-01");
+        QTest::qWait(500); // the rule section opens
+        QObject* picker = scene.find(QStringLiteral("datePicker"));
+        ASSERT_TRUE(picker);
+
+        QQuickItem* cross = shown(scene, "pillClear");
+        ASSERT_TRUE(cross);
+        if (touch) {
+            QTest::touchEvent(scene.window(), touchScreen).press(0, centreOf(cross));
+            QTest::touchEvent(scene.window(), touchScreen).release(0, centreOf(cross));
+        } else {
+            click(scene, cross);
+        }
+        QTest::qWait(300);
+        EXPECT_EQ(model->property("until").toString(), "") << touch;
+        EXPECT_FALSE(picker->property("visible").toBool()) << touch;
+        EXPECT_FALSE(shown(scene, "endPill")->property("pressed").toBool()) << touch;
+
+        // The pill itself still opens it.
+        click(scene, shown(scene, "endPill"));
+        EXPECT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); })) << touch;
+    }
+}
+
+TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
+{
+    test::FeedScene scene;
+    QObject* model = openSheet(scene);
+    ASSERT_TRUE(model);
+    QObject* picker = scene.find(QStringLiteral("datePicker"));
+    QObject* range = picker->property("range").value<QObject*>();
+    ASSERT_TRUE(range);
+    const QDate today = QDate::fromString(Dates::today(), Qt::ISODate);
+
+    // Escape closes the picker alone.
+    click(scene, shown(scene, "datePill"));
+    ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
+    QTest::keyClick(scene.window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
+    QTest::qWait(400);
+    ASSERT_EQ(scene.findAll(QStringLiteral("appSheet")).size(), 1);
+
+    click(scene, shown(scene, "datePill"));
+    ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(range->property("shownYear").toInt(), today.year());
+    QQuickItem* todayCell = shown(scene, "day-" + Dates::today());
+    ASSERT_TRUE(todayCell);
+    EXPECT_TRUE(todayCell->property("today").toBool());
+    const QString other = Dates::key(today.day() == 1 ? today.addDays(1) : today.addDays(-1));
+    EXPECT_FALSE(shown(scene, "day-" + other)->property("today").toBool());
+
+    click(scene, shown(scene, "pickerNextYear"));
+    EXPECT_EQ(range->property("shownYear").toInt(), today.year() + 1);
+    EXPECT_EQ(range->property("shownMonth").toInt(), today.month() - 1);
+    click(scene, shown(scene, "pickerPreviousYear"));
+    EXPECT_EQ(range->property("shownYear").toInt(), today.year());
+    QTest::keyClick(scene.window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
+
+    // The end's range starts at the first payment: no year back from its month.
+    model->setProperty("recurrence", "monthly");
+    QTest::qWait(500);
+    click(scene, shown(scene, "endPill"));
+    ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
+    QTest::qWait(300);
+    EXPECT_FALSE(range->property("canGoEarlier").toBool());
+    click(scene, shown(scene, "pickerPreviousYear"));
+    EXPECT_EQ(range->property("shownYear").toInt(), today.year());
+    EXPECT_EQ(range->property("shownMonth").toInt(), today.month() - 1);
+    if (today.day() > 1)
+        EXPECT_FALSE(shown(scene, "day-" + other)->property("enabledDay").toBool());
+}
+
+TEST(QuickAddSheet, ChoosingADayTouchesNothingBehindThePicker)
+{
+    for (QSize size : {QSize(600, 900), QSize(1280, 860)}) {
+        test::FeedScene scene(size.width(), size.height());
+        for (int n = 0; n < 6; ++n)
+            await(scene.db().upsertExpense(expense(QStringLiteral("e-%1").arg(n),
+                QStringLiteral("Row %1").arg(n), 1000 + n)));
+        QObject* model = openSheet(scene);
+        ASSERT_TRUE(model);
+        QObject* picker = scene.find(QStringLiteral("datePicker"));
+        click(scene, shown(scene, "datePill"));
+        ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
+        QTest::qWait(300);
+
+        // A day other than the one chosen; rows of the feed lie under the picker.
+        const QDate today = QDate::fromString(Dates::today(), Qt::ISODate);
+        const QString day = Dates::key(today.day() > 1 ? today.addDays(-1) : today.addDays(1));
+        click(scene, shown(scene, "day-" + day));
+        EXPECT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
+        QTest::qWait(400);
+        EXPECT_EQ(model->property("date").toString(), day) << size.width();
+        EXPECT_EQ(scene.findAll(QStringLiteral("appSheet")).size(), 1)
+            << size.width() << ": no row behind was opened";
+    }
+}
+
+TEST(QuickAddSheet, BottomSheetDragsDownFromItsBody)
+{
+    struct Case {
+        const char* from;
+        double share; // of the sheet's height
+        bool closes;
+    };
+    const Case cases[] = {
+        {"sheetTitle", 0.4, true},
+        {"saveButton", 0.4, true},
+        {"sheetTitle", 0.1, false},
+    };
+    for (const Case& c : cases) {
+        test::FeedScene scene(600, 900);
+        QObject* model = openSheet(scene);
+        ASSERT_TRUE(model);
+        auto* sheet = qobject_cast<QObject*>(scene.find(QStringLiteral("appSheet")));
+        ASSERT_TRUE(sheet->property("bottomSheet").toBool());
+        const qreal restingY = sheet->property("y").toReal();
+        const qreal height = sheet->property("height").toReal();
+        QQuickItem* start = shown(scene, c.from);
+        ASSERT_TRUE(start) << c.from;
+
+        const QPoint p = centreOf(start);
+        const int dy = int(height * c.share);
+        QTest::mousePress(scene.window(), Qt::LeftButton, {}, p);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(scene.window(), p + QPoint(0, dy * i / 10), 10);
+        EXPECT_GT(sheet->property("y").toReal(), restingY + dy / 2) << c.from << " follows";
+        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, p + QPoint(0, dy), 10);
+
+        if (c.closes) {
+            EXPECT_TRUE(waitUntil([&] { return scene.find(QStringLiteral("appSheet")) == nullptr; }))
+                << c.from;
+        } else {
+            QTest::qWait(300);
+            ASSERT_EQ(scene.find(QStringLiteral("appSheet")), sheet);
+            EXPECT_EQ(sheet->property("y").toReal(), restingY);
+        }
+        EXPECT_TRUE(await(scene.db().recentExpensesOnce()).isEmpty()) << "a drag saves nothing";
+    }
+}
+
+} // namespace
+} // namespace dravik
