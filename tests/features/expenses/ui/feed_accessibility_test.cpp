@@ -24,17 +24,7 @@ const QString kBreadRow = QString::fromUtf8("Bread, 120 ₽, Еда, fresh");
 ExpensesCompanion expense(const QString& id, const QString& title, const QString& day,
     std::int64_t amount, std::optional<QString> tag = {}, const QString& note = {})
 {
-    ExpensesCompanion c;
-    c.id = id;
-    c.title = title;
-    c.note = note;
-    c.amountMinor = amount;
-    c.currency = QStringLiteral("RUB");
-    c.tagId = tag;
-    c.spentOn = day;
-    c.recurrence = QStringLiteral("none");
-    c.recurrenceUntil = std::optional<QString>();
-    return c;
+    return test::roubleExpense(id, title, amount, day, std::move(tag), note);
 }
 
 // The feed read through the accessibility interface, mid-March: two rows today, one

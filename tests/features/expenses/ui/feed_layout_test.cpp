@@ -30,17 +30,8 @@ QRectF sceneRect(QQuickItem* item)
 
 ExpensesCompanion expense(int n)
 {
-    ExpensesCompanion c;
-    c.id = QStringLiteral("e-%1").arg(n);
-    c.title = QStringLiteral("Row %1").arg(n);
-    c.note = QString();
-    c.amountMinor = 1000 + n;
-    c.currency = QStringLiteral("RUB");
-    c.tagId = std::optional<QString>();
-    c.spentOn = Dates::today();
-    c.recurrence = QStringLiteral("none");
-    c.recurrenceUntil = std::optional<QString>();
-    return c;
+    return test::roubleExpense(QStringLiteral("e-%1").arg(n), QStringLiteral("Row %1").arg(n),
+        1000 + n, Dates::today());
 }
 
 TEST(FeedLayout, OnlyTheLayoutOnShowIsBuilt)

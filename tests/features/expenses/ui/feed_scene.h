@@ -14,6 +14,25 @@
 
 namespace dravik::test {
 
+// A whole rouble expense row as a write needs it: once, untagged and without a note unless
+// told otherwise.
+inline ExpensesCompanion roubleExpense(const QString& id, const QString& title,
+    std::int64_t amountMinor, const QString& day, std::optional<QString> tag = {},
+    const QString& note = {})
+{
+    ExpensesCompanion c;
+    c.id = id;
+    c.title = title;
+    c.note = note;
+    c.amountMinor = amountMinor;
+    c.currency = QStringLiteral("RUB");
+    c.tagId = std::move(tag);
+    c.spentOn = day;
+    c.recurrence = QStringLiteral("none");
+    c.recurrenceUntil = std::optional<QString>();
+    return c;
+}
+
 // A store in a temporary folder, a state container reading it, and a window with the
 // application's shell (home feed as the first section) at a given size.
 class FeedScene {

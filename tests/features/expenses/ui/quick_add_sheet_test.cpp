@@ -56,17 +56,7 @@ QObject* openSheet(test::FeedScene& scene)
 
 ExpensesCompanion expense(const QString& id, const QString& title, std::int64_t amountMinor)
 {
-    ExpensesCompanion c;
-    c.id = id;
-    c.title = title;
-    c.note = QString();
-    c.amountMinor = amountMinor;
-    c.currency = QStringLiteral("RUB");
-    c.tagId = std::optional<QString>();
-    c.spentOn = Dates::today();
-    c.recurrence = QStringLiteral("none");
-    c.recurrenceUntil = std::optional<QString>();
-    return c;
+    return test::roubleExpense(id, title, amountMinor, Dates::today());
 }
 
 TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
