@@ -24,10 +24,14 @@ QCoro::Task<AppEntry> AppEntryController::build()
 
 QCoro::Task<> AppEntryController::enterHome(bool skipped)
 {
+    const Ref node = ref();
     if (skipped) {
-        auto db = ref().read(dbProvider);
+        auto db = node.read(dbProvider);
         const QString yes = QStringLiteral("1");
         co_await db->setValue(skippedKey, yes);
+        // The container may have gone during the write, and this controller with it.
+        if (!node.mounted())
+            co_return;
     }
     setData(AppEntry::home);
 }

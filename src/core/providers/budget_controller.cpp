@@ -36,11 +36,16 @@ QCoro::Task<CurrencyTotals> BudgetController::build()
 QCoro::Task<> BudgetController::setBudget(
     Currency currency, std::optional<std::int64_t> amountMinor)
 {
-    auto db = ref().read(dbProvider);
+    // A copy of the node's handle outlives this controller: it tells after the write
+    // whether the container (and this object with it) is still there.
+    const Ref node = ref();
+    auto db = node.read(dbProvider);
     const QString text
         = !amountMinor || *amountMinor < 1 ? QString() : QString::number(*amountMinor);
     const QString storedKey = key(currency);
     co_await db->setValue(storedKey, text);
+    if (!node.mounted())
+        co_return;
     invalidateSelf();
 }
 

@@ -14,10 +14,14 @@ QCoro::Task<std::optional<QString>> LocaleController::build()
 
 QCoro::Task<> LocaleController::setLocale(std::optional<QString> code)
 {
+    const Ref node = ref();
     if (code)
         co_await preferences().setString(prefsKey, *code);
     else
         co_await preferences().remove(prefsKey);
+    // The container may have gone during the write, and this controller with it.
+    if (!node.mounted())
+        co_return;
     setData(code);
 }
 

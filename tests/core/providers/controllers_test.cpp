@@ -166,3 +166,30 @@ TEST_F(LocaleTest, UnreadablePreferencesGiveAnError)
 }
 
 } // namespace
+
+namespace {
+
+using ControllerLifetimeTest = ProvidersTest;
+
+// The window can close while a write is on the store's worker: the write may land or fail,
+// but the controller that started it is gone and must not be touched when it ends (the
+// sanitizer build reports any use of it).
+TEST_F(ControllerLifetimeTest, AWriteEndingAfterTheContainerIsGoneTouchesNothing)
+{
+    // The controllers must exist before their writes start.
+    (void)dataOf(budgetProvider);
+    (void)dataOf(appEntryProvider);
+    QCoro::Task<> budget = container->controller(budgetProvider).setBudget(Currency::rub, 500);
+    QCoro::Task<> entry = container->controller(appEntryProvider).enterHome(true);
+    container.reset();
+    for (QCoro::Task<>* write : {&budget, &entry}) {
+        try {
+            await(std::move(*write));
+        } catch (const std::exception&) {
+            // The store closed under the write: a failure the caller sees, nothing more.
+        }
+    }
+    SUCCEED();
+}
+
+} // namespace
