@@ -96,17 +96,8 @@ TEST(FeedFlow, ZeroAmountKeepsTheSheetOpenAndWritesNothing)
 TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
 {
     test::FeedScene scene;
-    ExpensesCompanion c;
-    c.id = QStringLiteral("e-1");
-    c.title = QStringLiteral("Taxi");
-    c.note = QString();
-    c.amountMinor = 90000;
-    c.currency = QStringLiteral("RUB");
-    c.tagId = std::optional<QString>();
-    c.spentOn = Dates::today();
-    c.recurrence = QStringLiteral("none");
-    c.recurrenceUntil = std::optional<QString>();
-    await(scene.db().upsertExpense(c));
+    await(scene.db().upsertExpense(test::roubleExpense(
+        QStringLiteral("e-1"), QStringLiteral("Taxi"), 90000, Dates::today())));
 
     QQuickItem* tile = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -136,17 +127,7 @@ TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
 
 ExpensesCompanion writeable(const QString& id, const QString& title, const QString& day)
 {
-    ExpensesCompanion c;
-    c.id = id;
-    c.title = title;
-    c.note = QString();
-    c.amountMinor = 1000;
-    c.currency = QStringLiteral("RUB");
-    c.tagId = std::optional<QString>();
-    c.spentOn = day;
-    c.recurrence = QStringLiteral("none");
-    c.recurrenceUntil = std::optional<QString>();
-    return c;
+    return test::roubleExpense(id, title, 1000, day);
 }
 
 TEST(FeedFlow, ANewRowLeavesTheOtherCardsAndRowsInPlace)
