@@ -37,3 +37,39 @@ function(dravik_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()
+
+# dravik_qml_module(<target> URI <uri> [SOURCES <cpp/h>...] [QML_FILES <qml>...]
+#                   [SINGLETONS <qml>...] [LIBS <libs>...] [DEPENDS <uris>...])
+# One feature: a static library with its C++ and its QML module, reached from QML as
+# `import <uri>` and from C++ as "<folder>/<file>.h" relative to src/. Files are listed, not
+# globbed, so a new file is a reviewed change. SINGLETONS are QML files with
+# "pragma Singleton". The App library links the module's plugin (see app/qml_modules.cpp).
+function(dravik_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;SINGLETONS;LIBS;DEPENDS" ${ARGN})
+  qt_add_library(${target} STATIC)
+  set_source_files_properties(${ARG_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES} ${ARG_SINGLETONS}
+    DEPENDENCIES QtQuick ${ARG_DEPENDS})
+  dravik_generated_qml_quiet(${target} ${ARG_QML_FILES} ${ARG_SINGLETONS})
+  # The type registrar includes each QML_ELEMENT header by its bare name.
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LIBS})
+endfunction()
+
+# dravik_generated_qml_quiet(<target> <qml>...)
+# The C++ that the QML compiler generates for <target>'s files shadows names freely; our
+# stricter warnings, and warnings as errors, are for our own code.
+function(dravik_generated_qml_quiet target)
+  foreach(f ${ARGN})
+    get_filename_component(base ${f} NAME_WE)
+    set_source_files_properties(
+      ${CMAKE_CURRENT_BINARY_DIR}/.rcc/qmlcache/${target}_${base}_qml.cpp
+      PROPERTIES COMPILE_OPTIONS "-Wno-shadow;-Wno-error")
+  endforeach()
+endfunction()

@@ -1,39 +1,51 @@
 #include "generated_plugin_registrant.h"
 
+#include "app/plugin_registrant.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSettings>
 
-namespace {
+#include <sqlite3.h>
 
-void registerUpdateFramework(const QString&)
+#include <stdexcept>
+
+void setApplicationInfo()
 {
-}
-void registerFileSelector(const QString&)
-{
-}
-void registerAppInfo(const QString&)
-{
+    QCoreApplication::setOrganizationName(QStringLiteral("Dravik"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravik Finance"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DRAVIK_VERSION));
 }
-void registerPreferences(const QString&)
-{
-    if (QCoreApplication::organizationName().isEmpty())
-        QCoreApplication::setOrganizationName(QStringLiteral("Dravik"));
-}
 
-} // namespace
-
-void registerGeneratedPlugins(dravik::PluginRegistry& registry)
+QStringList registerGeneratedPlugins()
 {
-    dravik::runGuardedRegistrations({
-        {QStringLiteral("update_framework"),
-            [&] { registerUpdateFramework(registry.registrarFor("update_framework")); }},
+    return dravik::runGuardedRegistrations({
+        // The update framework's layer is bound by the update service when it lands.
+        {QStringLiteral("update_framework"), [] {}},
         {QStringLiteral("file_selector"),
-            [&] { registerFileSelector(registry.registrarFor("file_selector")); }},
-        {QStringLiteral("app_info"), [&] { registerAppInfo(registry.registrarFor("app_info")); }},
+            [] {
+                // Open and save panels are windows of their own: they need the GUI loop.
+                if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                    throw std::runtime_error("file panels need a GUI application");
+            }},
+        // The name and version were set before the application object; Settings and the
+        // update check read them from there.
+        {QStringLiteral("app_info"),
+            [] {
+                if (QCoreApplication::applicationVersion().isEmpty())
+                    throw std::runtime_error("the application version is not set");
+            }},
         {QStringLiteral("preferences"),
-            [&] { registerPreferences(registry.registrarFor("preferences")); }},
-        // Only the registrar: the library is linked, nothing to set up.
-        {QStringLiteral("sqlite3_library"), [&] { registry.registrarFor("sqlite3_library"); }},
+            [] {
+                if (QCoreApplication::organizationName().isEmpty())
+                    throw std::runtime_error("preferences need the organisation name");
+                QSettings::setDefaultFormat(QSettings::NativeFormat);
+            }},
+        // Only the registrar: the library is linked in; check it is the one we built for.
+        {QStringLiteral("sqlite3_library"),
+            [] {
+                if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER / 1000 * 1000)
+                    throw std::runtime_error("the SQLite library is older than the build's");
+            }},
     });
 }

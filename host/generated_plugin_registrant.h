@@ -1,6 +1,12 @@
 #pragma once
 
-#include "app/plugin_registrant.h"
+#include <QStringList>
 
-// Registers the host's halves of the platform plug-ins with `registry`, in order.
-void registerGeneratedPlugins(dravik::PluginRegistry& registry);
+// The application's name, organisation and version: set before the application object, so
+// that settings, paths and the window all see them from the start.
+void setApplicationInfo();
+
+// Registers the host's halves of the platform plug-ins once the window has loaded, in
+// order, each guarded on its own (a failure prints one line and the next still runs).
+// Returns the names that registered.
+QStringList registerGeneratedPlugins();

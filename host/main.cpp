@@ -14,6 +14,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer started;
     started.start();
+    setApplicationInfo();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik Finance"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
@@ -28,7 +29,6 @@ int main(int argc, char** argv)
 #endif
     if (!session.load(engine))
         return 1;
-    dravik::PluginRegistry registry;
-    registerGeneratedPlugins(registry);
+    registerGeneratedPlugins();
     return QGuiApplication::exec();
 }

@@ -1,6 +1,9 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // The floating add button: grows from nothing with a slight overshoot (320 ms) while it
 // fades in (180 ms).

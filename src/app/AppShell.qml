@@ -1,6 +1,9 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // The frame around the four sections: a rail from the wide breakpoint, a bottom bar below
 // it; shortcuts Ctrl/Meta+N and Ctrl/Meta+1..4 while the focus is inside.
@@ -68,7 +71,7 @@ FocusScope {
         Loader {
             id: banner
             width: parent.width
-            source: ShellSections.moduleFile("UpdateBanner.qml")
+            source: ShellSections.moduleFile("Settings/UpdateBanner.qml")
         }
         SectionHost {
             id: host

@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik
+import Dravik.Theme
 
 // The narrow layout's bottom navigation bar.
 Rectangle {

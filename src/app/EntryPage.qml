@@ -1,6 +1,9 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // The gate's sign-in branch until the sign-in screen is built: the logo and the way on
 // without signing in.

@@ -1,5 +1,5 @@
-import Dravik
 import QtQuick
+import Dravik
 
 // The entry gate: a splash while the decision loads, then the sign-in page or the shell.
 // An error in the decision leads to the shell. A focus scope, so that the keyboard focus
@@ -31,7 +31,7 @@ FocusScope {
             // of the window alone). Set once: giving a Loader both a source and a
             // component clears the source.
             Component.onCompleted: {
-                const file = ShellSections.moduleFile("LoginScreen.qml")
+                const file = ShellSections.moduleFile("Auth/LoginScreen.qml")
                 if (file.toString().length > 0)
                     source = file
                 else

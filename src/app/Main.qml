@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik
+import Dravik.Theme
 
 // The one window. Its first frame is the splash alone; the application (fonts, controls,
 // the root and its gate) loads right after it, so the window shows at once.

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik
+import Dravik.Theme
+import Dravik.Widgets
 
 // One destination of the rail or the bottom bar: icon in a pill, label below.
 AbstractButton {

@@ -1,6 +1,9 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // The wide layout's rail: logo, the four destinations with labels, Settings at the bottom.
 Rectangle {

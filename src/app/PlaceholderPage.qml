@@ -1,6 +1,9 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // A full page whose screen is not built yet: a back button and its title.
 Rectangle {

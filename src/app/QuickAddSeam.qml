@@ -1,5 +1,7 @@
-import Dravik
 import QtQuick
+import Dravik
+import Dravik.Widgets
+import Dravik.L10n
 
 // Stands in for the quick-add sheet until it is built.
 Item {

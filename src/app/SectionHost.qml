@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik
+import Dravik.Theme
 
 // Shows the section at `index`. A change fades the new one in while it slides up from 2 %
 // of its height (ease-out cubic, 320 ms); the old one runs the same backwards (linear)

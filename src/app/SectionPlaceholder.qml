@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik
+import Dravik.Widgets
 
 // A section whose screen is not built yet shows its title.
 Item {

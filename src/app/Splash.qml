@@ -1,5 +1,7 @@
-import Dravik
 import QtQuick
+import Dravik
+import Dravik.Theme
+import Dravik.Widgets
 
 // Shown while the entry decision is loading.
 Rectangle {

@@ -1,6 +1,7 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik
+import Dravik.L10n
 
 // The root: starts the application's jobs and holds the page stack, with the entry gate
 // at its bottom. Pages such as Settings are pushed above the gate.

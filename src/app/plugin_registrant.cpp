@@ -69,10 +69,4 @@ QStringList registerAppPlugins()
     });
 }
 
-QString PluginRegistry::registrarFor(const QString& name)
-{
-    requested_ << name;
-    return name;
-}
-
 } // namespace dravik

@@ -24,15 +24,4 @@ QStringList runGuardedRegistrations(const std::vector<PluginRegistration>& regis
 // standard folders, the per-user preferences store.
 QStringList registerAppPlugins();
 
-// Where the host hands out registrars: it records every name asked for, in order.
-class PluginRegistry {
-public:
-    // The registrar for `name`: the name, recorded as asked for.
-    QString registrarFor(const QString& name);
-    const QStringList& requested() const { return requested_; }
-
-private:
-    QStringList requested_;
-};
-
 } // namespace dravik

@@ -52,6 +52,7 @@ QUrl ShellSections::moduleFileUrl(const QString& name)
 {
     if (!screensEnabled && name != QLatin1String("QuickAddSeam.qml"))
         return {};
+    // Screens live in their features' modules: "Expenses/HomeScreen.qml".
     const QString path = QStringLiteral(":/qt/qml/Dravik/") + name;
     return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
 }
@@ -59,7 +60,8 @@ QUrl ShellSections::moduleFileUrl(const QString& name)
 QUrl ShellSections::sectionSource(int index) const
 {
     static const char* const screens[]
-        = {"HomeScreen.qml", "CalendarScreen.qml", "WishlistScreen.qml", "StatsScreen.qml"};
+        = {"Expenses/HomeScreen.qml", "Calendar/CalendarScreen.qml", "Plans/WishlistScreen.qml",
+              "Stats/StatsScreen.qml"};
     if (index < 0 || index > 3)
         return {};
     return moduleFileUrl(QString::fromLatin1(screens[index]));
@@ -67,12 +69,12 @@ QUrl ShellSections::sectionSource(int index) const
 
 QUrl ShellSections::settingsSource() const
 {
-    return moduleFileUrl(QStringLiteral("SettingsScreen.qml"));
+    return moduleFileUrl(QStringLiteral("Settings/SettingsScreen.qml"));
 }
 
 QUrl ShellSections::quickAddSource() const
 {
-    const QUrl sheet = moduleFileUrl(QStringLiteral("QuickAddSheet.qml"));
+    const QUrl sheet = moduleFileUrl(QStringLiteral("Expenses/QuickAddSheet.qml"));
     return sheet.isEmpty() ? moduleFileUrl(QStringLiteral("QuickAddSeam.qml")) : sheet;
 }
 

@@ -37,7 +37,8 @@ public:
     Q_INVOKABLE QUrl settingsSource() const;
     Q_INVOKABLE QUrl quickAddSource() const;
 
-    // The module's file `name`, when it exists.
+    // The file `name` under the Dravik modules ("Auth/LoginScreen.qml", or "QuickAddSeam.qml"
+    // of the shell's own), when it exists.
     Q_INVOKABLE QUrl moduleFile(const QString& name) const { return moduleFileUrl(name); }
     static QUrl moduleFileUrl(const QString& name);
 

@@ -2,7 +2,7 @@
 
 #include "core/theme/typography.h"
 
-#include "app/tr.h"
+#include "l10n/tr.h"
 #include "l10n/app_localizations.h"
 
 #include <QGuiApplication>

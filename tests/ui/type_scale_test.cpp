@@ -39,7 +39,7 @@ QList<double> widths(const QStringList& items)
     QQmlEngine engine;
     setupEngine(engine);
     const QString qml = QStringLiteral(
-        "import QtQuick\nimport Dravik\n"
+        "import QtQuick\nimport Dravik.Theme\nimport Dravik.Widgets\n"
         "Column {\n readonly property string line: 'Coffee beans and a taxi home 1 234,50'\n"
         "%1\n}\n")
                             .arg(items.join(u'\n'));

@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik.Widgets
+import Dravik.Theme
 
 // A money amount: weight 800, tabular figures, line height 1.1.
 ScaledText {

@@ -1,7 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Dravik.Widgets
+import Dravik.Theme
 
 // A form over the current screen: a bottom sheet below the wide breakpoint, a centred
 // dialog from it. Opened through `Sheets.showAppSheet`; the content closes it with

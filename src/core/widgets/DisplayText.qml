@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik.Widgets
+import Dravik.Theme
 
 // Text in the display face ("Unbounded", weight 600, line height 1.15).
 Text {

@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik.Widgets
+import Dravik.Theme
 
 // Where a list has nothing to show: a breathing icon, a title and a message.
 Item {

@@ -1,6 +1,7 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Widgets
+import Dravik.Theme
 
 // The card for grouped content: lifts by 2 and brightens under the pointer, clickable only
 // when `tapEnabled` is set (connect `tapped`).

@@ -1,6 +1,7 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Widgets
+import Dravik.Theme
 
 // A tinted button of a section header: icon before the label, tooltip after 600 ms.
 AbstractButton {

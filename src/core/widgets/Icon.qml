@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik.Widgets
+import Dravik.Theme
 
 // A bundled rounded icon tinted in one colour.
 Image {

@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik.Widgets
+import Dravik.Theme
 
 // Text at a size of the type scale that may fall between whole pixels (12.5, 13.5): laid
 // out at a whole size (AppType.layoutPixelSize) and drawn scaled back to `size`, so it

@@ -1,6 +1,6 @@
-import Dravik
 import QtQuick
 import QtQuick.Layouts
+import Dravik.Widgets
 
 // A section's title row with its action buttons at the right.
 RowLayout {

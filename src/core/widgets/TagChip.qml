@@ -1,6 +1,7 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Widgets
+import Dravik.Theme
 
 // A selectable tag: its icon (or a dot when the key has none) and its name.
 AbstractButton {

@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik.Widgets
+import Dravik.Theme
 
 // A small dot in a tag's colour with a soft glow.
 Item {

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Dravik.Widgets
 
 // A tag's icon key to its rounded icon; a key not here has none.
 QtObject {

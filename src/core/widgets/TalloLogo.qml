@@ -1,5 +1,5 @@
-import Dravik
 import QtQuick
+import Dravik.Widgets
 
 // The hexagon logo with its two amber dots orbiting once every 7 s.
 Item {

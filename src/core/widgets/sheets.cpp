@@ -2,6 +2,7 @@
 
 #include "core/theme/ui_metrics.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -45,7 +46,7 @@ QObject* Sheets::showAppSheet(
     const double width
         = window ? double(window->width()) : std::numeric_limits<double>::quiet_NaN();
 
-    QQmlComponent sheetType(engine, QUrl(QStringLiteral("qrc:/qt/qml/Dravik/AppSheet.qml")));
+    QQmlComponent sheetType(engine, QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Widgets/AppSheet.qml")));
     if (!sheetType.isReady()) {
         qWarning("%s", qPrintable(sheetType.errorString()));
         return nullptr;
@@ -71,6 +72,12 @@ QObject* Sheets::showAppSheet(
     sheet->setParent(window ? static_cast<QObject*>(window->contentItem()) : context);
     QMetaObject::invokeMethod(sheet, "open");
     return sheet;
+}
+
+QUrl Sheets::featureFile(const QString& path) const
+{
+    const QString file = QStringLiteral(":/qt/qml/Dravik/") + path;
+    return QFile::exists(file) ? QUrl(QStringLiteral("qrc") + file) : QUrl();
 }
 
 } // namespace dravik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,6 +23,10 @@ public:
 
     Q_INVOKABLE QObject* showAppSheet(
         QQuickItem* context, QQmlComponent* component, const QVariantMap& properties = {});
+
+    // A file of another feature's module ("Plans/AddPlanSheet.qml"), or an empty URL while
+    // that feature has not landed: features open each other's sheets without linking.
+    Q_INVOKABLE QUrl featureFile(const QString& path) const;
 };
 
 } // namespace dravik

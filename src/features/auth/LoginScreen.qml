@@ -1,6 +1,10 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Auth
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
+import Dravik
 
 // Sign-in with an e-mail address and a one-time code, in two steps. The opener passes
 // `completion(skipped)`; the gate's default enters the home screen.

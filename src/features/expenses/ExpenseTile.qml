@@ -1,7 +1,10 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // One expense row: tag box, title with the recurring badge, note, amount. A tap edits it;
 // a swipe from right to left deletes it (not for projected rows, which are drawn faded).

@@ -1,5 +1,6 @@
-import Dravik
 import QtQuick
+import Dravik.Expenses
+import Dravik.Theme
 
 // A month total that runs to its amount: from 0 when first shown, then from the value on
 // screen to each new amount (550 ms, ease-out cubic).

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // What is left of each monthly limit, per day; an overrun in rose.
 Flow {

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // One day of the feed: its label, its totals when it holds more than one expense, and its
 // expense rows.
@@ -10,8 +12,8 @@ GlassCard {
     property string label: ""
     // [{text, currency}]: empty for a day with a single expense.
     property var totals: []
-    // The day's rows: a model whose rows carry an `expense` role (FeedRowsModel).
-    property var rows: null
+    // The day's rows, each with an `expense` role.
+    property FeedRowsModel rows: null
     property var texts
     radius: 20
     padding: 10
@@ -48,9 +50,8 @@ GlassCard {
         Repeater {
             model: card.rows
             ExpenseTile {
-                required property var model
+                required expense
                 Layout.fillWidth: true
-                expense: model.expense
                 texts: card.texts
                 projected: false
             }

@@ -1,5 +1,7 @@
-import Dravik
 import QtQuick
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // "Total:" and the day's sum per currency, for days with more than one expense.
 Row {

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // A round month arrow of the feed's month header.
 AbstractButton {

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // "Spent in <month>" with the month arrows, the animated totals and the budget line.
 GlassCard {

@@ -1,7 +1,9 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // What is still to come this month, and the wishlist without a date.
 GlassCard {

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // One thing still to come: day, kind mark, title, amount. A tap edits what it stands for.
 Item {
@@ -16,7 +18,7 @@ Item {
     function open() {
         if (row.item.kind === "plan") {
             // The plans screen owns its sheet; open it when it is built.
-            const url = ShellSections.moduleFile("AddPlanSheet.qml")
+            const url = Sheets.featureFile("Plans/AddPlanSheet.qml")
             if (url.toString().length > 0)
                 Sheets.showAppSheet(row, Qt.createComponent(url), { "edit": row.item.plan })
         } else if (row.item.expense) {

@@ -1,7 +1,10 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // The first section: the month's spending against its limits, what is still to come, and
 // the month's expenses up to today as one card per day, newest first.
@@ -40,17 +43,18 @@ Item {
         id: dayDelegate
         FeedDayCard {
             id: card
-            required property var model
+            // The day model's roles, by name and type.
+            required property string day
+            required label
+            required totals
+            required rows
             required property int index
             width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
-            label: model.label
-            totals: model.totals
-            rows: model.rows
             texts: feedTexts
             property real slide: 0
             transform: Translate { y: card.slide * card.height }
             Component.onCompleted: {
-                const key = card.model.day
+                const key = card.day
                 if (screen.entered[key])
                     return
                 screen.entered[key] = true

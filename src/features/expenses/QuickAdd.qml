@@ -1,6 +1,7 @@
 pragma Singleton
-import Dravik
 import QtQuick
+import Dravik.Expenses
+import Dravik.Widgets
 
 // `QuickAdd.showQuickAddSheet(context, { edit, initialDate, initialRecurrence })`: the one
 // way to create or edit an expense or a regular payment. Every option may be left out.

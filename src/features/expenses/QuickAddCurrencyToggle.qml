@@ -1,5 +1,7 @@
-import Dravik
 import QtQuick
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.L10n
 
 // One segment per currency (₽, $); the selected one tinted in its currency's colour.
 Rectangle {

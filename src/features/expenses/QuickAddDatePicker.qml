@@ -1,8 +1,10 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.L10n
 
 // The dark month-grid date picker: `openAt(initialKey, fromKey, toKey)`; `picked(key)` on
 // a choice, nothing when dismissed. Arrows step a month, double arrows a year; today wears

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // A rounded pill of the quick-add sheet: icon, label, and an optional clear cross. Amber
 // while active.

@@ -1,7 +1,10 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
+import Dravik.L10n
 
 // Creates or edits an expense or a regular payment. Opened through
 // `QuickAdd.showQuickAddSheet`; the amount field has the focus, Enter in any field saves,

@@ -1,6 +1,8 @@
-import Dravik
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Expenses
+import Dravik.Theme
+import Dravik.Widgets
 
 // The amber "recurring" pill of an expense row.
 Rectangle {

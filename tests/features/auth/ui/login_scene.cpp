@@ -1,7 +1,7 @@
 #include "login_scene.h"
 
 #include "app/app_session.h"
-#include "app/tr.h"
+#include "l10n/tr.h"
 #include "core/providers/store_nodes.h"
 #include "features/expenses/screen_container.h"
 #include "support/async.h"
@@ -17,7 +17,8 @@ namespace {
 
 const char* const kScene = R"(
 import QtQuick
-import Dravik
+import Dravik.Theme
+import Dravik.Auth
 
 Window {
     id: root

@@ -1,6 +1,6 @@
 #include "feed_scene.h"
 
-#include "app/tr.h"
+#include "l10n/tr.h"
 #include "core/providers/budget_controller.h"
 #include "core/utils/fake_clock.h"
 #include "support/accessible_tree.h"

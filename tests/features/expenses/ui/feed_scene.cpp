@@ -13,6 +13,7 @@ namespace {
 const char* const kScene = R"(
 import QtQuick
 import Dravik
+import Dravik.Theme
 
 Window {
     visible: true

@@ -1,6 +1,6 @@
-#include "app/tr.h"
+#include "l10n/tr.h"
 
-#include "app/text_table.h"
+#include "l10n/text_table.h"
 #include "l10n/app_localizations.h"
 
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "app/text_table.h"
+#include "l10n/text_table.h"
 
 #include "l10n/app_localizations.h"
 
