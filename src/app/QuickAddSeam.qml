@@ -10,6 +10,6 @@ Item {
         x: 24
         y: 24
         size: 18
-        text: Tr.addExpense
+        text: Texts.set.addExpense
     }
 }

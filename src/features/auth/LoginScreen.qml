@@ -111,7 +111,7 @@ Rectangle {
                 size: 22
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: Tr.signInTitle
+                text: Texts.set.signInTitle
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -124,8 +124,8 @@ Rectangle {
                 size: 13.5
                 lineHeight: 1.4
                 color: Palette.textDim
-                text: login.step === LoginModel.EmailStep ? Tr.signInExplanation
-                                                          : Tr.codeSentTo(login.sentTo)
+                text: login.step === LoginModel.EmailStep ? Texts.set.signInExplanation
+                                                          : Texts.set.codeSentTo(login.sentTo)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -152,7 +152,7 @@ Rectangle {
                         width: parent.width
                         spacing: 6
                         ScaledText {
-                            text: Tr.emailLabel
+                            text: Texts.set.emailLabel
                             size: 12.5
                             weight: 600
                             color: Palette.textDim
@@ -165,7 +165,7 @@ Rectangle {
                             onTextEdited: login.email = text
                             onAccepted: login.requestCode()
                             placeholderText: "name@example.com"
-                            Accessible.name: Tr.emailLabel
+                            Accessible.name: Texts.set.emailLabel
                             Accessible.ignored: !visible
                             placeholderTextColor: Palette.muted
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -189,9 +189,9 @@ Rectangle {
                     }
                     MainButton {
                         objectName: "getCodeButton"
-                        text: login.busy ? Tr.busyLabel : Tr.getCode
+                        text: login.busy ? Texts.set.busyLabel : Texts.set.getCode
                         // Not "…" while busy: the button is then read as disabled.
-                        Accessible.name: Tr.getCode
+                        Accessible.name: Texts.set.getCode
                         enabled: !login.busy
                         onClicked: login.requestCode()
                     }
@@ -211,7 +211,7 @@ Rectangle {
                         width: parent.width
                         spacing: 6
                         ScaledText {
-                            text: Tr.codeFromEmail
+                            text: Texts.set.codeFromEmail
                             size: 12.5
                             weight: 600
                             color: Palette.textDim
@@ -226,7 +226,7 @@ Rectangle {
                             onTextEdited: login.code = text
                             onAccepted: login.verify()
                             inputMethodHints: Qt.ImhDigitsOnly
-                            Accessible.name: Tr.codeFromEmail
+                            Accessible.name: Texts.set.codeFromEmail
                             Accessible.ignored: !visible
                             horizontalAlignment: TextInput.AlignHCenter
                             readonly property font amountFont: AppType.amount(26)
@@ -243,8 +243,8 @@ Rectangle {
                     }
                     MainButton {
                         objectName: "signInButton"
-                        text: login.busy ? Tr.busyLabel : Tr.signInButton
-                        Accessible.name: Tr.signInButton
+                        text: login.busy ? Texts.set.busyLabel : Texts.set.signInButton
+                        Accessible.name: Texts.set.signInButton
                         enabled: !login.busy
                         onClicked: login.verify()
                     }
@@ -257,7 +257,7 @@ Rectangle {
                             anchors.left: parent.left
                             leftPadding: 0
                             width: Math.min(implicitWidth, parent.width / 2)
-                            text: Tr.useDifferentEmail
+                            text: Texts.set.useDifferentEmail
                             tint: Palette.muted
                             enabled: !login.busy
                             onClicked: login.useDifferentEmail()
@@ -268,7 +268,7 @@ Rectangle {
                             anchors.right: parent.right
                             rightPadding: 0
                             width: Math.min(implicitWidth, parent.width / 2)
-                            text: Tr.sendCodeAgain
+                            text: Texts.set.sendCodeAgain
                             tint: Palette.accent
                             enabled: !login.busy
                             onClicked: login.requestCode()
@@ -301,7 +301,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 13.5
                 tint: Palette.muted
-                text: Tr.continueWithoutSigningIn
+                text: Texts.set.continueWithoutSigningIn
                 enabled: !login.busy
                 onClicked: screen.completion(true)
             }

@@ -12,7 +12,6 @@ GlassCard {
     property var totals: []
     // The day's rows: a model whose rows carry an `expense` role (FeedRowsModel).
     property var rows: null
-    property var texts
     radius: 20
     padding: 10
     implicitHeight: column.implicitHeight + 2 * padding
@@ -42,7 +41,7 @@ GlassCard {
             FeedDayTotals {
                 visible: (card.totals || []).length > 0
                 entries: card.totals || []
-                label: card.texts.total
+                label: Texts.set.total
             }
         }
         Repeater {
@@ -51,7 +50,6 @@ GlassCard {
                 required property var model
                 Layout.fillWidth: true
                 expense: model.expense
-                texts: card.texts
                 projected: false
             }
         }

@@ -11,8 +11,7 @@ Item {
     readonly property bool columns: Ui.hasColumns(width)
     readonly property alias model: feed
 
-    HomeModel { id: feed; language: Tr.language }
-    ExpenseTexts { id: feedTexts; language: Tr.language }
+    HomeModel { id: feed; language: Texts.language }
 
     // Days whose card has already played its entry, so a redraw does not replay it.
     property var entered: ({})
@@ -24,13 +23,13 @@ Item {
     Component {
         id: headerComponent
         ScreenHeader {
-            title: feedTexts.feed
+            title: Texts.set.feed
             HeaderButton {
                 objectName: "addExpenseButton"
-                text: feedTexts.expenseButton
+                text: Texts.set.expenseButton
                 color: Palette.accent
                 iconName: "add"
-                tooltip: feedTexts.expenseShortcut
+                tooltip: Texts.set.expenseShortcut
                 onClicked: screen.openQuickAdd()
             }
         }
@@ -46,7 +45,6 @@ Item {
             label: model.label
             totals: model.totals
             rows: model.rows
-            texts: feedTexts
             property real slide: 0
             transform: Translate { y: card.slide * card.height }
             Component.onCompleted: {
@@ -116,21 +114,20 @@ Item {
                 onHeightChanged: narrowList.keepTop()
                 bottomPadding: 12
                 Loader { width: parent.width; sourceComponent: headerComponent }
-                FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
+                FeedMonthHeader { width: parent.width; model: feed }
                 EmptyState {
                     visible: feed.empty
                     width: parent.width
                     height: Math.max(implicitHeight, narrowList.height - y - narrowList.topMargin)
                     centered: true
                     iconName: "receipt_long"
-                    title: feedTexts.emptyFeedTitle
-                    message: feedTexts.emptyFeedMessage
+                    title: Texts.set.emptyFeedTitle
+                    message: Texts.set.emptyFeedMessage
                 }
                 FeedUpcomingCard {
                     visible: !feed.empty && feed.upcomingShown
                     width: parent.width
                     model: feed
-                    texts: feedTexts
                 }
             }
         }
@@ -165,13 +162,13 @@ Item {
                     id: emptyColumn
                     width: parent.width
                     spacing: 12
-                    FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
+                    FeedMonthHeader { width: parent.width; model: feed }
                     EmptyState {
                         width: parent.width
                         centered: false
                         iconName: "receipt_long"
-                        title: feedTexts.emptyFeedTitle
-                        message: feedTexts.emptyFeedMessage
+                        title: Texts.set.emptyFeedTitle
+                        message: Texts.set.emptyFeedMessage
                     }
                 }
             }
@@ -211,8 +208,8 @@ Item {
                         id: side
                         width: parent.width
                         spacing: 12
-                        FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
-                        FeedUpcomingCard { width: parent.width; model: feed; texts: feedTexts }
+                        FeedMonthHeader { width: parent.width; model: feed }
+                        FeedUpcomingCard { width: parent.width; model: feed }
                     }
                 }
             }
