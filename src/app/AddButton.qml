@@ -16,7 +16,7 @@ AbstractButton {
     hoverEnabled: true
     scale: 0
     opacity: 0
-    Accessible.name: Tr.addExpense
+    Accessible.name: Texts.set.addExpense
     Accessible.ignored: !visible
     Accessible.onPressAction: clicked()
 

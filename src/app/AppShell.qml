@@ -15,10 +15,10 @@ FocusScope {
     property int currentIndex: 0
     readonly property bool wide: Ui.isWide(width)
     readonly property var sections: [
-        { "label": Tr.feed, "icon": "view_agenda" },
-        { "label": Tr.calendar, "icon": "calendar_month" },
-        { "label": Tr.plans, "icon": "star_shine" },
-        { "label": Tr.stats, "icon": "donut_small" }
+        { "label": Texts.set.feed, "icon": "view_agenda" },
+        { "label": Texts.set.calendar, "icon": "calendar_month" },
+        { "label": Texts.set.plans, "icon": "star_shine" },
+        { "label": Texts.set.stats, "icon": "donut_small" }
     ]
     readonly property Item currentSection: host.frame ? host.frame.section : null
     readonly property int shownIndex: host.frame ? host.frame.index : -1

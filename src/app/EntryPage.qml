@@ -30,7 +30,7 @@ Rectangle {
             id: skip
             objectName: "continueWithoutSignIn"
             width: parent.width
-            text: Tr.continueWithoutSigningIn
+            text: Texts.set.continueWithoutSigningIn
             font: AppType.labelLarge
             padding: 16
             leftPadding: 24

@@ -52,7 +52,7 @@ Rectangle {
         anchors.bottomMargin: 20
         hoverEnabled: true
         onClicked: rail.settings()
-        Accessible.name: Tr.settings
+        Accessible.name: Texts.set.settings
         Accessible.ignored: !visible
         Accessible.onPressAction: clicked()
         background: Rectangle {
@@ -70,6 +70,6 @@ Rectangle {
         }
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        ToolTip.text: Tr.settings
+        ToolTip.text: Texts.set.settings
     }
 }

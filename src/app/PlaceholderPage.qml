@@ -22,7 +22,7 @@ Rectangle {
             width: 40
             height: 40
             onClicked: page.back()
-            Accessible.name: Tr.back
+            Accessible.name: Texts.set.back
             Accessible.onPressAction: clicked()
             contentItem: Text {
                 text: "\u2190"

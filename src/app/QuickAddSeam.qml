@@ -12,6 +12,6 @@ Item {
         x: 24
         y: 24
         size: 18
-        text: Tr.addExpense
+        text: Texts.set.addExpense
     }
 }

@@ -16,7 +16,7 @@ Item {
         if (url.toString().length > 0)
             pages.push(url)
         else
-            pages.push(placeholderPage, { "title": Tr.settings })
+            pages.push(placeholderPage, { "title": Texts.set.settings })
     }
 
     StackView {

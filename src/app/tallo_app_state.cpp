@@ -2,7 +2,7 @@
 
 #include "core/theme/typography.h"
 
-#include "l10n/tr.h"
+#include "l10n/texts.h"
 #include "l10n/app_localizations.h"
 
 #include <QGuiApplication>
@@ -145,7 +145,7 @@ void TalloAppState::applyLanguage()
 {
     const QString code = resolveLanguage(requested_, systemLanguages());
     toolkit_.apply(code);
-    Tr::instance()->setLanguage(code);
+    Texts::instance()->setLanguage(code);
     if (code == language_)
         return;
     language_ = code;

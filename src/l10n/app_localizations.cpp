@@ -3,7 +3,25 @@
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ru.h"
 
+#include <QTranslator>
+
 namespace dravik {
+
+AppLocalizations::AppLocalizations(QString localeName, const QTranslator* catalogue)
+    : localeName_(std::move(localeName))
+    , catalogue_(catalogue)
+{
+}
+
+QString AppLocalizations::tr(const char* source, const char* disambiguation) const
+{
+    if (catalogue_) {
+        QString text = catalogue_->translate(textContext, source, disambiguation);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(source);
+}
 
 namespace {
 

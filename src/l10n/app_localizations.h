@@ -1,142 +1,292 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <stdexcept>
 
+class QTranslator;
+
+// The catalogue context of a class's tr() texts. lupdate reads it as Q_DECLARE_TR_FUNCTIONS
+// (its -tr-function-alias in CMakeLists.txt), so the context in the .ts is the one looked up.
+#define DRAVIK_TEXT_CONTEXT(context) static constexpr const char* textContext = #context;
+
 namespace dravik {
 
-// The texts of the application in one language. Every visible text is one member; members
-// that take arguments return the text with them inserted. Holds no state.
+// The texts of the application in one language: every visible text is one member. The
+// English text is written here and the Russian one in dravik_ru.ts; members that take
+// arguments return the text with them inserted. A set is a small value naming its catalogue,
+// so QML reads it whole (Texts.set.feed) and English and Russian sets coexist.
 class AppLocalizations {
+    Q_GADGET
+    DRAVIK_TEXT_CONTEXT(AppLocalizations)
+
 public:
-    virtual ~AppLocalizations() = default;
+    // The English set: the source texts.
+    AppLocalizations() = default;
 
     // The language code of this set: "en" or "ru".
-    virtual QString localeName() const = 0;
+    Q_PROPERTY(QString localeName READ localeName CONSTANT)
+    QString localeName() const { return localeName_; }
 
     // Frame, shell and entry gate.
-    virtual QString appTitle() const = 0;
-    virtual QString feed() const = 0;
-    virtual QString calendar() const = 0;
-    virtual QString plans() const = 0;
-    virtual QString stats() const = 0;
-    virtual QString continueWithoutSigningIn() const = 0;
+    Q_PROPERTY(QString appTitle READ appTitle CONSTANT)
+    QString appTitle() const { return QStringLiteral("Dravik Finance"); }
+    Q_PROPERTY(QString feed READ feed CONSTANT)
+    QString feed() const { return tr("Feed"); }
+    Q_PROPERTY(QString calendar READ calendar CONSTANT)
+    QString calendar() const { return tr("Calendar"); }
+    Q_PROPERTY(QString plans READ plans CONSTANT)
+    QString plans() const { return tr("Plans"); }
+    Q_PROPERTY(QString stats READ stats CONSTANT)
+    QString stats() const { return tr("Stats"); }
+    Q_PROPERTY(QString continueWithoutSigningIn READ continueWithoutSigningIn CONSTANT)
+    QString continueWithoutSigningIn() const { return tr("Continue without signing in"); }
 
-    // Language choice.
-    virtual QString languageSystem() const = 0;
-    virtual QString languageRussian() const = 0;
-    virtual QString languageEnglish() const = 0;
+    // Language choice. Each language is named in itself.
+    Q_PROPERTY(QString languageSystem READ languageSystem CONSTANT)
+    QString languageSystem() const { return tr("System"); }
+    Q_PROPERTY(QString languageRussian READ languageRussian CONSTANT)
+    QString languageRussian() const { return QStringLiteral("Русский"); }
+    Q_PROPERTY(QString languageEnglish READ languageEnglish CONSTANT)
+    QString languageEnglish() const { return QStringLiteral("English"); }
 
     // Header buttons and their tooltips.
-    virtual QString expenseButton() const = 0;
-    virtual QString expenseShortcut() const = 0;
-    virtual QString paymentButton() const = 0;
-    virtual QString planButton() const = 0;
+    Q_PROPERTY(QString expenseButton READ expenseButton CONSTANT)
+    QString expenseButton() const { return tr("Expense"); }
+    Q_PROPERTY(QString expenseShortcut READ expenseShortcut CONSTANT)
+    QString expenseShortcut() const { return QStringLiteral("⌘N"); }
+    Q_PROPERTY(QString paymentButton READ paymentButton CONSTANT)
+    QString paymentButton() const { return tr("Payment"); }
+    Q_PROPERTY(QString planButton READ planButton CONSTANT)
+    QString planButton() const { return tr("Plan"); }
     // Also the tooltip of the recurring badge of an expense row.
-    virtual QString recurringHint() const = 0;
-    virtual QString planHint() const = 0;
+    Q_PROPERTY(QString recurringHint READ recurringHint CONSTANT)
+    QString recurringHint() const
+    {
+        return tr("Loan, rent, subscription — recorded automatically");
+    }
+    Q_PROPERTY(QString planHint READ planHint CONSTANT)
+    QString planHint() const { return tr("Purchase intention — goes to the wishlist"); }
 
     // Home feed.
-    virtual QString emptyFeedTitle() const = 0;
-    virtual QString emptyFeedMessage() const = 0;
-    virtual QString today() const = 0;
-    virtual QString yesterday() const = 0;
+    Q_PROPERTY(QString emptyFeedTitle READ emptyFeedTitle CONSTANT)
+    QString emptyFeedTitle() const { return tr("No notes yet"); }
+    Q_PROPERTY(QString emptyFeedMessage READ emptyFeedMessage CONSTANT)
+    QString emptyFeedMessage() const
+    {
+        return tr("Tap + and write down your first expense — it takes 5 seconds.");
+    }
+    Q_PROPERTY(QString today READ today CONSTANT)
+    QString today() const { return tr("Today"); }
+    Q_PROPERTY(QString yesterday READ yesterday CONSTANT)
+    QString yesterday() const { return tr("Yesterday"); }
     // Followed by ":" on screen.
-    virtual QString total() const = 0;
+    Q_PROPERTY(QString total READ total CONSTANT)
+    QString total() const { return tr("Total"); }
     // `month` is the formatted month name.
-    virtual QString spentIn(const QString& month) const = 0;
+    Q_INVOKABLE QString spentIn(const QString& month) const { return tr("Spent in %1").arg(month); }
     // `amount` is the formatted overrun.
-    virtual QString overBudget(const QString& amount) const = 0;
+    Q_INVOKABLE QString overBudget(const QString& amount) const
+    {
+        return tr("%1 over budget").arg(amount);
+    }
     // `left` and `perDay` are formatted amounts.
-    virtual QString budgetLeft(const QString& left, const QString& perDay) const = 0;
-    virtual QString budgetTooltip() const = 0;
-    virtual QString upcoming() const = 0;
-    virtual QString upcomingTooltip() const = 0;
-    virtual QString nothingScheduled() const = 0;
-    virtual QString wishlistWithoutDate() const = 0;
-    virtual QString recurringBadge() const = 0;
+    Q_INVOKABLE QString budgetLeft(const QString& left, const QString& perDay) const
+    {
+        return tr("%1 left · %2/day").arg(left, perDay);
+    }
+    Q_PROPERTY(QString budgetTooltip READ budgetTooltip CONSTANT)
+    QString budgetTooltip() const { return tr("Monthly limit — set in Settings"); }
+    Q_PROPERTY(QString upcoming READ upcoming CONSTANT)
+    QString upcoming() const { return tr("Upcoming"); }
+    Q_PROPERTY(QString upcomingTooltip READ upcomingTooltip CONSTANT)
+    QString upcomingTooltip() const
+    {
+        return tr("Scheduled expenses, payments and plans of this month");
+    }
+    Q_PROPERTY(QString nothingScheduled READ nothingScheduled CONSTANT)
+    QString nothingScheduled() const { return tr("Nothing scheduled this month"); }
+    Q_PROPERTY(QString wishlistWithoutDate READ wishlistWithoutDate CONSTANT)
+    QString wishlistWithoutDate() const { return tr("Wishlist without a date"); }
+    Q_PROPERTY(QString recurringBadge READ recurringBadge CONSTANT)
+    QString recurringBadge() const { return tr("recurring"); }
 
     // Quick-add sheet.
-    virtual QString recurrenceOnce() const = 0;
-    virtual QString recurrenceWeekly() const = 0;
-    virtual QString recurrenceMonthly() const = 0;
-    virtual QString recurrenceYearly() const = 0;
-    virtual QString addExpense() const = 0;
-    virtual QString editExpense() const = 0;
-    virtual QString newPayment() const = 0;
-    virtual QString recurringPayment() const = 0;
-    virtual QString deleteAction() const = 0;
-    virtual QString titleHint() const = 0;
-    virtual QString noteHint() const = 0;
-    virtual QString ruleExplanation() const = 0;
-    virtual QString save() const = 0;
+    Q_PROPERTY(QString recurrenceOnce READ recurrenceOnce CONSTANT)
+    QString recurrenceOnce() const { return tr("Once"); }
+    Q_PROPERTY(QString recurrenceWeekly READ recurrenceWeekly CONSTANT)
+    QString recurrenceWeekly() const { return tr("Weekly"); }
+    Q_PROPERTY(QString recurrenceMonthly READ recurrenceMonthly CONSTANT)
+    QString recurrenceMonthly() const { return tr("Monthly"); }
+    Q_PROPERTY(QString recurrenceYearly READ recurrenceYearly CONSTANT)
+    QString recurrenceYearly() const { return tr("Yearly"); }
+    Q_PROPERTY(QString addExpense READ addExpense CONSTANT)
+    QString addExpense() const { return tr("Add expense"); }
+    Q_PROPERTY(QString editExpense READ editExpense CONSTANT)
+    QString editExpense() const { return tr("Edit expense"); }
+    Q_PROPERTY(QString newPayment READ newPayment CONSTANT)
+    QString newPayment() const { return tr("New payment"); }
+    Q_PROPERTY(QString recurringPayment READ recurringPayment CONSTANT)
+    QString recurringPayment() const { return tr("Recurring payment"); }
+    Q_PROPERTY(QString deleteAction READ deleteAction CONSTANT)
+    QString deleteAction() const { return tr("Delete"); }
+    Q_PROPERTY(QString titleHint READ titleHint CONSTANT)
+    QString titleHint() const { return tr("Spending goal"); }
+    Q_PROPERTY(QString noteHint READ noteHint CONSTANT)
+    QString noteHint() const { return tr("Note (optional)"); }
+    Q_PROPERTY(QString ruleExplanation READ ruleExplanation CONSTANT)
+    QString ruleExplanation() const
+    {
+        return tr("Recorded automatically on its day. Editing the rule never changes payments "
+                  "already recorded.");
+    }
+    Q_PROPERTY(QString save READ save CONSTANT)
+    QString save() const { return tr("Save"); }
     // Followed by ": " and the day on the date pill of a rule.
-    virtual QString firstPayment() const = 0;
-    virtual QString makeRecurringTooltip() const = 0;
-    virtual QString ruleEndTooltip() const = 0;
+    Q_PROPERTY(QString firstPayment READ firstPayment CONSTANT)
+    QString firstPayment() const { return tr("First payment"); }
+    Q_PROPERTY(QString makeRecurringTooltip READ makeRecurringTooltip CONSTANT)
+    QString makeRecurringTooltip() const { return tr("Make it a recurring payment"); }
+    Q_PROPERTY(QString ruleEndTooltip READ ruleEndTooltip CONSTANT)
+    QString ruleEndTooltip() const
+    {
+        return tr("When the rule ends, e.g. the loan's final payment");
+    }
     // Followed by ": " and the last day, or ": —".
-    virtual QString lastPayment() const = 0;
+    Q_PROPERTY(QString lastPayment READ lastPayment CONSTANT)
+    QString lastPayment() const { return tr("Last payment"); }
     // The date picker's year arrows.
-    virtual QString previousYear() const = 0;
-    virtual QString nextYear() const = 0;
+    Q_PROPERTY(QString previousYear READ previousYear CONSTANT)
+    QString previousYear() const { return tr("Previous year"); }
+    Q_PROPERTY(QString nextYear READ nextYear CONSTANT)
+    QString nextYear() const { return tr("Next year"); }
 
     // Names a screen reader reads for controls that show only an icon or a value.
-    virtual QString previousMonth() const = 0;
-    virtual QString nextMonth() const = 0;
-    virtual QString upcomingPlan() const = 0;
-    virtual QString upcomingExpense() const = 0;
-    virtual QString amountLabel() const = 0;
-    virtual QString currencyRub() const = 0;
-    virtual QString currencyUsd() const = 0;
-    virtual QString dateLabel() const = 0;
-    virtual QString repeatLabel() const = 0;
-    virtual QString clearLastPayment() const = 0;
-    virtual QString back() const = 0;
+    Q_PROPERTY(QString previousMonth READ previousMonth CONSTANT)
+    QString previousMonth() const { return tr("Previous month"); }
+    Q_PROPERTY(QString nextMonth READ nextMonth CONSTANT)
+    QString nextMonth() const { return tr("Next month"); }
+    Q_PROPERTY(QString upcomingPlan READ upcomingPlan CONSTANT)
+    QString upcomingPlan() const { return tr("Plan"); }
+    Q_PROPERTY(QString upcomingExpense READ upcomingExpense CONSTANT)
+    QString upcomingExpense() const { return tr("Scheduled expense"); }
+    Q_PROPERTY(QString amountLabel READ amountLabel CONSTANT)
+    QString amountLabel() const { return tr("Amount"); }
+    Q_PROPERTY(QString currencyRub READ currencyRub CONSTANT)
+    QString currencyRub() const { return tr("Roubles"); }
+    Q_PROPERTY(QString currencyUsd READ currencyUsd CONSTANT)
+    QString currencyUsd() const { return tr("US dollars"); }
+    Q_PROPERTY(QString dateLabel READ dateLabel CONSTANT)
+    QString dateLabel() const { return tr("Date"); }
+    Q_PROPERTY(QString repeatLabel READ repeatLabel CONSTANT)
+    QString repeatLabel() const { return tr("Repeat"); }
+    Q_PROPERTY(QString clearLastPayment READ clearLastPayment CONSTANT)
+    QString clearLastPayment() const { return tr("Clear the last payment"); }
+    Q_PROPERTY(QString back READ back CONSTANT)
+    QString back() const { return tr("Back"); }
 
     // Settings.
-    virtual QString settings() const = 0;
+    Q_PROPERTY(QString settings READ settings CONSTANT)
+    QString settings() const { return tr("Settings"); }
     // "v" and the version name.
-    virtual QString versionLabel(const QString& version) const = 0;
-    virtual QString language() const = 0;
-    virtual QString monthlyBudget() const = 0;
-    virtual QString monthlyBudgetNote() const = 0;
-    virtual QString data() const = 0;
-    virtual QString exportCsv() const = 0;
-    virtual QString account() const = 0;
-    virtual QString syncIdle() const = 0;
-    virtual QString syncSyncing() const = 0;
-    virtual QString syncOk() const = 0;
-    virtual QString syncError() const = 0;
-    virtual QString syncOffline() const = 0;
-    virtual QString signedInAs(const QString& email) const = 0;
-    virtual QString syncNow() const = 0;
-    virtual QString signOut() const = 0;
-    virtual QString notSignedIn() const = 0;
-    virtual QString signInWithEmail() const = 0;
-    virtual QString advanced() const = 0;
-    virtual QString serverUrl() const = 0;
+    Q_INVOKABLE QString versionLabel(const QString& version) const
+    {
+        return QStringLiteral("v") + version;
+    }
+    Q_PROPERTY(QString language READ language CONSTANT)
+    QString language() const { return tr("Language"); }
+    Q_PROPERTY(QString monthlyBudget READ monthlyBudget CONSTANT)
+    QString monthlyBudget() const { return tr("Monthly budget"); }
+    Q_PROPERTY(QString monthlyBudgetNote READ monthlyBudgetNote CONSTANT)
+    QString monthlyBudgetNote() const
+    {
+        return tr("Monthly limit per currency. Empty — no budget. Stored on this device.");
+    }
+    Q_PROPERTY(QString data READ data CONSTANT)
+    QString data() const { return tr("Data"); }
+    Q_PROPERTY(QString exportCsv READ exportCsv CONSTANT)
+    QString exportCsv() const { return tr("Export to CSV"); }
+    Q_PROPERTY(QString account READ account CONSTANT)
+    QString account() const { return tr("Account"); }
+    Q_PROPERTY(QString syncIdle READ syncIdle CONSTANT)
+    QString syncIdle() const { return tr("Not synced yet"); }
+    Q_PROPERTY(QString syncSyncing READ syncSyncing CONSTANT)
+    QString syncSyncing() const { return tr("Syncing…"); }
+    Q_PROPERTY(QString syncOk READ syncOk CONSTANT)
+    QString syncOk() const { return tr("Synced"); }
+    Q_PROPERTY(QString syncError READ syncError CONSTANT)
+    QString syncError() const { return tr("Sync error"); }
+    Q_PROPERTY(QString syncOffline READ syncOffline CONSTANT)
+    QString syncOffline() const { return tr("Offline — sign in to sync"); }
+    Q_INVOKABLE QString signedInAs(const QString& email) const
+    {
+        return tr("Signed in as %1").arg(email);
+    }
+    Q_PROPERTY(QString syncNow READ syncNow CONSTANT)
+    QString syncNow() const { return tr("Sync now"); }
+    Q_PROPERTY(QString signOut READ signOut CONSTANT)
+    QString signOut() const { return tr("Sign out"); }
+    Q_PROPERTY(QString notSignedIn READ notSignedIn CONSTANT)
+    QString notSignedIn() const { return tr("Not signed in — data stays on this device"); }
+    Q_PROPERTY(QString signInWithEmail READ signInWithEmail CONSTANT)
+    QString signInWithEmail() const { return tr("Sign in with email"); }
+    Q_PROPERTY(QString advanced READ advanced CONSTANT)
+    QString advanced() const { return tr("Advanced"); }
+    Q_PROPERTY(QString serverUrl READ serverUrl CONSTANT)
+    QString serverUrl() const { return tr("Server URL"); }
 
     // Sign-in.
-    virtual QString signInTitle() const = 0;
-    virtual QString signInExplanation() const = 0;
-    virtual QString codeSentTo(const QString& email) const = 0;
-    virtual QString emailLabel() const = 0;
-    virtual QString getCode() const = 0;
-    virtual QString codeFromEmail() const = 0;
-    virtual QString signInButton() const = 0;
-    virtual QString useDifferentEmail() const = 0;
-    virtual QString sendCodeAgain() const = 0;
+    Q_PROPERTY(QString signInTitle READ signInTitle CONSTANT)
+    QString signInTitle() const { return tr("Sign in", "screen title"); }
+    Q_PROPERTY(QString signInExplanation READ signInExplanation CONSTANT)
+    QString signInExplanation() const
+    {
+        return tr("Sign in by email — your notes sync across your devices in real time. You can "
+                  "also keep using the app offline.");
+    }
+    Q_INVOKABLE QString codeSentTo(const QString& email) const
+    {
+        return tr("We sent a 6-digit code to %1").arg(email);
+    }
+    Q_PROPERTY(QString emailLabel READ emailLabel CONSTANT)
+    QString emailLabel() const { return tr("Email"); }
+    Q_PROPERTY(QString getCode READ getCode CONSTANT)
+    QString getCode() const { return tr("Get code"); }
+    Q_PROPERTY(QString codeFromEmail READ codeFromEmail CONSTANT)
+    QString codeFromEmail() const { return tr("Code from email"); }
+    Q_PROPERTY(QString signInButton READ signInButton CONSTANT)
+    QString signInButton() const { return tr("Sign in", "button"); }
+    Q_PROPERTY(QString useDifferentEmail READ useDifferentEmail CONSTANT)
+    QString useDifferentEmail() const { return tr("Use a different email"); }
+    Q_PROPERTY(QString sendCodeAgain READ sendCodeAgain CONSTANT)
+    QString sendCodeAgain() const { return tr("Send code again"); }
     // The label of a button while its request is under way.
-    virtual QString busyLabel() const = 0;
+    Q_PROPERTY(QString busyLabel READ busyLabel CONSTANT)
+    QString busyLabel() const { return QStringLiteral("…"); }
 
     // Updates.
-    virtual QString updateAvailable() const = 0;
-    virtual QString update() const = 0;
-    virtual QString upToDate() const = 0;
-    virtual QString checkForUpdates() const = 0;
+    Q_PROPERTY(QString updateAvailable READ updateAvailable CONSTANT)
+    QString updateAvailable() const { return tr("Update available"); }
+    Q_PROPERTY(QString update READ update CONSTANT)
+    QString update() const { return tr("Update"); }
+    Q_PROPERTY(QString upToDate READ upToDate CONSTANT)
+    QString upToDate() const { return tr("You're on the latest version"); }
+    Q_PROPERTY(QString checkForUpdates READ checkForUpdates CONSTANT)
+    QString checkForUpdates() const { return tr("Check for updates"); }
+
+protected:
+    // A set whose texts come from `catalogue`; texts missing there stay English.
+    AppLocalizations(QString localeName, const QTranslator* catalogue);
+
+private:
+    // `source` in this set's language; lupdate collects the English of every call.
+    QString tr(const char* source, const char* disambiguation = nullptr) const;
+
+    QString localeName_ = QStringLiteral("en");
+    const QTranslator* catalogue_ = nullptr;
 };
 
 // Raised when a text set is asked for a language that has none: a programming error.

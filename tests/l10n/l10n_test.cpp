@@ -1,129 +1,30 @@
 #include "l10n/app_localizations.h"
 
-#include <gtest/gtest.h>
+#include <QFile>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVariant>
+#include <QXmlStreamReader>
 
-#include <functional>
+#include <gtest/gtest.h>
 
 using namespace dravik;
 
 namespace {
 
-struct TextMember {
-    const char* name;
-    std::function<QString(const AppLocalizations&)> text;
-    bool sameInBothLanguages;
-};
+// Texts that read the same in both languages: names, signs and marks. Any other text equal
+// in both is an English text left untranslated.
+const QSet<QString> sameInBothLanguages
+    = {QStringLiteral("appTitle"), QStringLiteral("languageRussian"),
+        QStringLiteral("languageEnglish"), QStringLiteral("expenseShortcut"),
+        QStringLiteral("emailLabel"), QStringLiteral("busyLabel"), QStringLiteral("versionLabel")};
 
-// Every member of the text sets; members with arguments get placeholders.
-const TextMember members[] = {
-    {"localeName", [](const AppLocalizations& l) { return l.localeName(); }, false},
-    {"appTitle", [](const AppLocalizations& l) { return l.appTitle(); }, true},
-    {"feed", [](const AppLocalizations& l) { return l.feed(); }, false},
-    {"calendar", [](const AppLocalizations& l) { return l.calendar(); }, false},
-    {"plans", [](const AppLocalizations& l) { return l.plans(); }, false},
-    {"stats", [](const AppLocalizations& l) { return l.stats(); }, false},
-    {"continueWithoutSigningIn",
-        [](const AppLocalizations& l) { return l.continueWithoutSigningIn(); }, false},
-    {"languageSystem", [](const AppLocalizations& l) { return l.languageSystem(); }, false},
-    {"languageRussian", [](const AppLocalizations& l) { return l.languageRussian(); }, true},
-    {"languageEnglish", [](const AppLocalizations& l) { return l.languageEnglish(); }, true},
-    {"expenseButton", [](const AppLocalizations& l) { return l.expenseButton(); }, false},
-    {"expenseShortcut", [](const AppLocalizations& l) { return l.expenseShortcut(); }, true},
-    {"paymentButton", [](const AppLocalizations& l) { return l.paymentButton(); }, false},
-    {"planButton", [](const AppLocalizations& l) { return l.planButton(); }, false},
-    {"recurringHint", [](const AppLocalizations& l) { return l.recurringHint(); }, false},
-    {"planHint", [](const AppLocalizations& l) { return l.planHint(); }, false},
-    {"emptyFeedTitle", [](const AppLocalizations& l) { return l.emptyFeedTitle(); }, false},
-    {"emptyFeedMessage", [](const AppLocalizations& l) { return l.emptyFeedMessage(); }, false},
-    {"today", [](const AppLocalizations& l) { return l.today(); }, false},
-    {"yesterday", [](const AppLocalizations& l) { return l.yesterday(); }, false},
-    {"total", [](const AppLocalizations& l) { return l.total(); }, false},
-    {"spentIn", [](const AppLocalizations& l) { return l.spentIn(QStringLiteral("<month>")); },
-        false},
-    {"overBudget",
-        [](const AppLocalizations& l) { return l.overBudget(QStringLiteral("<amount>")); }, false},
-    {"budgetLeft",
-        [](const AppLocalizations& l) {
-            return l.budgetLeft(QStringLiteral("<left>"), QStringLiteral("<perDay>"));
-        },
-        false},
-    {"budgetTooltip", [](const AppLocalizations& l) { return l.budgetTooltip(); }, false},
-    {"upcoming", [](const AppLocalizations& l) { return l.upcoming(); }, false},
-    {"upcomingTooltip", [](const AppLocalizations& l) { return l.upcomingTooltip(); }, false},
-    {"nothingScheduled", [](const AppLocalizations& l) { return l.nothingScheduled(); }, false},
-    {"wishlistWithoutDate", [](const AppLocalizations& l) { return l.wishlistWithoutDate(); },
-        false},
-    {"recurringBadge", [](const AppLocalizations& l) { return l.recurringBadge(); }, false},
-    {"recurrenceOnce", [](const AppLocalizations& l) { return l.recurrenceOnce(); }, false},
-    {"recurrenceWeekly", [](const AppLocalizations& l) { return l.recurrenceWeekly(); }, false},
-    {"recurrenceMonthly", [](const AppLocalizations& l) { return l.recurrenceMonthly(); }, false},
-    {"recurrenceYearly", [](const AppLocalizations& l) { return l.recurrenceYearly(); }, false},
-    {"addExpense", [](const AppLocalizations& l) { return l.addExpense(); }, false},
-    {"editExpense", [](const AppLocalizations& l) { return l.editExpense(); }, false},
-    {"newPayment", [](const AppLocalizations& l) { return l.newPayment(); }, false},
-    {"recurringPayment", [](const AppLocalizations& l) { return l.recurringPayment(); }, false},
-    {"deleteAction", [](const AppLocalizations& l) { return l.deleteAction(); }, false},
-    {"titleHint", [](const AppLocalizations& l) { return l.titleHint(); }, false},
-    {"noteHint", [](const AppLocalizations& l) { return l.noteHint(); }, false},
-    {"ruleExplanation", [](const AppLocalizations& l) { return l.ruleExplanation(); }, false},
-    {"save", [](const AppLocalizations& l) { return l.save(); }, false},
-    {"firstPayment", [](const AppLocalizations& l) { return l.firstPayment(); }, false},
-    {"makeRecurringTooltip", [](const AppLocalizations& l) { return l.makeRecurringTooltip(); },
-        false},
-    {"ruleEndTooltip", [](const AppLocalizations& l) { return l.ruleEndTooltip(); }, false},
-    {"lastPayment", [](const AppLocalizations& l) { return l.lastPayment(); }, false},
-    {"previousMonth", [](const AppLocalizations& l) { return l.previousMonth(); }, false},
-    {"nextMonth", [](const AppLocalizations& l) { return l.nextMonth(); }, false},
-    {"upcomingPlan", [](const AppLocalizations& l) { return l.upcomingPlan(); }, false},
-    {"upcomingExpense", [](const AppLocalizations& l) { return l.upcomingExpense(); }, false},
-    {"amountLabel", [](const AppLocalizations& l) { return l.amountLabel(); }, false},
-    {"currencyRub", [](const AppLocalizations& l) { return l.currencyRub(); }, false},
-    {"currencyUsd", [](const AppLocalizations& l) { return l.currencyUsd(); }, false},
-    {"dateLabel", [](const AppLocalizations& l) { return l.dateLabel(); }, false},
-    {"repeatLabel", [](const AppLocalizations& l) { return l.repeatLabel(); }, false},
-    {"clearLastPayment", [](const AppLocalizations& l) { return l.clearLastPayment(); }, false},
-    {"back", [](const AppLocalizations& l) { return l.back(); }, false},
-    {"previousYear", [](const AppLocalizations& l) { return l.previousYear(); }, false},
-    {"nextYear", [](const AppLocalizations& l) { return l.nextYear(); }, false},
-    {"settings", [](const AppLocalizations& l) { return l.settings(); }, false},
-    {"versionLabel",
-        [](const AppLocalizations& l) { return l.versionLabel(QStringLiteral("<version>")); },
-        true},
-    {"language", [](const AppLocalizations& l) { return l.language(); }, false},
-    {"monthlyBudget", [](const AppLocalizations& l) { return l.monthlyBudget(); }, false},
-    {"monthlyBudgetNote", [](const AppLocalizations& l) { return l.monthlyBudgetNote(); }, false},
-    {"data", [](const AppLocalizations& l) { return l.data(); }, false},
-    {"exportCsv", [](const AppLocalizations& l) { return l.exportCsv(); }, false},
-    {"account", [](const AppLocalizations& l) { return l.account(); }, false},
-    {"syncIdle", [](const AppLocalizations& l) { return l.syncIdle(); }, false},
-    {"syncSyncing", [](const AppLocalizations& l) { return l.syncSyncing(); }, false},
-    {"syncOk", [](const AppLocalizations& l) { return l.syncOk(); }, false},
-    {"syncError", [](const AppLocalizations& l) { return l.syncError(); }, false},
-    {"syncOffline", [](const AppLocalizations& l) { return l.syncOffline(); }, false},
-    {"signedInAs",
-        [](const AppLocalizations& l) { return l.signedInAs(QStringLiteral("<email>")); }, false},
-    {"syncNow", [](const AppLocalizations& l) { return l.syncNow(); }, false},
-    {"signOut", [](const AppLocalizations& l) { return l.signOut(); }, false},
-    {"notSignedIn", [](const AppLocalizations& l) { return l.notSignedIn(); }, false},
-    {"signInWithEmail", [](const AppLocalizations& l) { return l.signInWithEmail(); }, false},
-    {"advanced", [](const AppLocalizations& l) { return l.advanced(); }, false},
-    {"serverUrl", [](const AppLocalizations& l) { return l.serverUrl(); }, false},
-    {"signInTitle", [](const AppLocalizations& l) { return l.signInTitle(); }, false},
-    {"signInExplanation", [](const AppLocalizations& l) { return l.signInExplanation(); }, false},
-    {"codeSentTo",
-        [](const AppLocalizations& l) { return l.codeSentTo(QStringLiteral("<email>")); }, false},
-    {"emailLabel", [](const AppLocalizations& l) { return l.emailLabel(); }, true},
-    {"getCode", [](const AppLocalizations& l) { return l.getCode(); }, false},
-    {"codeFromEmail", [](const AppLocalizations& l) { return l.codeFromEmail(); }, false},
-    {"signInButton", [](const AppLocalizations& l) { return l.signInButton(); }, false},
-    {"useDifferentEmail", [](const AppLocalizations& l) { return l.useDifferentEmail(); }, false},
-    {"sendCodeAgain", [](const AppLocalizations& l) { return l.sendCodeAgain(); }, false},
-    {"busyLabel", [](const AppLocalizations& l) { return l.busyLabel(); }, true},
-    {"updateAvailable", [](const AppLocalizations& l) { return l.updateAvailable(); }, false},
-    {"update", [](const AppLocalizations& l) { return l.update(); }, false},
-    {"upToDate", [](const AppLocalizations& l) { return l.upToDate(); }, false},
-    {"checkForUpdates", [](const AppLocalizations& l) { return l.checkForUpdates(); }, false},
-};
+const QMetaObject& textMembers()
+{
+    return AppLocalizations::staticMetaObject;
+}
 
 } // namespace
 
@@ -131,14 +32,52 @@ TEST(AppLocalizations, EveryTextIsFilledInBothLanguages)
 {
     const AppLocalizations& en = lookupAppLocalizations("en");
     const AppLocalizations& ru = lookupAppLocalizations("ru");
-    for (const auto& m : members) {
-        const QString english = m.text(en);
-        const QString russian = m.text(ru);
-        EXPECT_FALSE(english.trimmed().isEmpty()) << m.name;
-        EXPECT_FALSE(russian.trimmed().isEmpty()) << m.name;
-        // Catches an English text left in the Russian set.
-        EXPECT_EQ(english == russian, m.sameInBothLanguages) << m.name;
+    for (int i = textMembers().propertyOffset(); i < textMembers().propertyCount(); ++i) {
+        const QMetaProperty member = textMembers().property(i);
+        const QString name = QString::fromLatin1(member.name());
+        if (name == QLatin1String("localeName"))
+            continue;
+        const QString english = member.readOnGadget(&en).toString();
+        const QString russian = member.readOnGadget(&ru).toString();
+        EXPECT_FALSE(english.trimmed().isEmpty()) << member.name();
+        EXPECT_FALSE(russian.trimmed().isEmpty()) << member.name();
+        EXPECT_EQ(english == russian, sameInBothLanguages.contains(name))
+            << member.name() << ": " << russian.toStdString();
     }
+}
+
+TEST(AppLocalizations, EveryTextWithArgumentsInsertsEachOfThemInBothLanguages)
+{
+    const AppLocalizations& en = lookupAppLocalizations("en");
+    const AppLocalizations& ru = lookupAppLocalizations("ru");
+    QStringList seen;
+    for (int i = textMembers().methodOffset(); i < textMembers().methodCount(); ++i) {
+        const QMetaMethod member = textMembers().method(i);
+        ASSERT_EQ(member.returnMetaType(), QMetaType::fromType<QString>()) << member.name().data();
+        ASSERT_LE(member.parameterCount(), 2) << member.name().data();
+        const QStringList args = {QStringLiteral("<first>"), QStringLiteral("<second>")};
+        auto call = [&](const AppLocalizations& set) {
+            QString text;
+            const auto result = Q_RETURN_ARG(QString, text);
+            const bool called = member.parameterCount() == 1
+                ? member.invokeOnGadget(
+                    const_cast<AppLocalizations*>(&set), result, Q_ARG(QString, args[0]))
+                : member.invokeOnGadget(const_cast<AppLocalizations*>(&set), result,
+                    Q_ARG(QString, args[0]), Q_ARG(QString, args[1]));
+            EXPECT_TRUE(called) << member.name().data();
+            return text;
+        };
+        const QString english = call(en);
+        const QString russian = call(ru);
+        for (int a = 0; a < member.parameterCount(); ++a) {
+            EXPECT_EQ(english.count(args[a]), 1) << english.toStdString();
+            EXPECT_EQ(russian.count(args[a]), 1) << russian.toStdString();
+        }
+        const QString name = QString::fromLatin1(member.name());
+        EXPECT_EQ(english == russian, sameInBothLanguages.contains(name)) << member.name().data();
+        seen << name;
+    }
+    EXPECT_TRUE(seen.contains("budgetLeft")) << seen.join(',').toStdString();
 }
 
 TEST(AppLocalizations, ArgumentsAreInserted)
@@ -164,6 +103,83 @@ TEST(AppLocalizations, ArgumentsAreInserted)
     };
     for (const auto& [got, expected] : cases)
         EXPECT_EQ(got, expected);
+}
+
+TEST(AppLocalizations, TextsKeepTheirOwnRussianThroughTheCatalogue)
+{
+    const AppLocalizations& en = lookupAppLocalizations("en");
+    const AppLocalizations& ru = lookupAppLocalizations("ru");
+    struct Case {
+        QString english;
+        QString russian;
+        QString expectedEnglish;
+        QString expectedRussian;
+    };
+    const Case cases[] = {
+        // The same English, told apart by the catalogue.
+        {en.signInTitle(), ru.signInTitle(), "Sign in", QString::fromUtf8("Вход")},
+        {en.signInButton(), ru.signInButton(), "Sign in", QString::fromUtf8("Войти")},
+        {en.planButton(), ru.planButton(), "Plan", QString::fromUtf8("План")},
+        {en.upcomingPlan(), ru.upcomingPlan(), "Plan", QString::fromUtf8("План")},
+        // Sources beyond ASCII, and an apostrophe the .ts escapes.
+        {en.syncSyncing(), ru.syncSyncing(), QString::fromUtf8("Syncing…"),
+            QString::fromUtf8("Синхронизация…")},
+        {en.recurringHint(), ru.recurringHint(),
+            QString::fromUtf8("Loan, rent, subscription — recorded automatically"),
+            QString::fromUtf8("Кредит, аренда, подписка — запишется автоматически")},
+        {en.upToDate(), ru.upToDate(), "You're on the latest version",
+            QString::fromUtf8("Установлена последняя версия")},
+        {en.languageSystem(), ru.languageSystem(), "System", QString::fromUtf8("Как в системе")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.english, c.expectedEnglish);
+        EXPECT_EQ(c.russian, c.expectedRussian);
+    }
+}
+
+TEST(AppLocalizations, ACopiedSetKeepsItsLanguage)
+{
+    // QML receives sets as copies inside a QVariant.
+    const QVariant russian = QVariant::fromValue<AppLocalizations>(lookupAppLocalizations("ru"));
+    const auto copy = russian.value<AppLocalizations>();
+    EXPECT_EQ(copy.localeName(), "ru");
+    EXPECT_EQ(copy.feed(), QString::fromUtf8("Лента"));
+    EXPECT_EQ(copy.signedInAs("a@b.c"), QString::fromUtf8("Вы вошли как a@b.c"));
+    EXPECT_EQ(AppLocalizations().feed(), "Feed");
+    EXPECT_EQ(AppLocalizations().localeName(), "en");
+}
+
+TEST(RussianCatalogue, EveryMessageIsTranslatedAndKeepsItsPlaceholders)
+{
+    QFile file(QStringLiteral(DRAVIK_TS_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << DRAVIK_TS_FILE;
+    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    auto placeholders = [](const QString& text) {
+        QStringList found;
+        for (const auto& m : placeholder.globalMatch(text))
+            found << m.captured();
+        found.sort();
+        return found;
+    };
+    QXmlStreamReader ts(&file);
+    QString source;
+    int messages = 0;
+    while (!ts.atEnd()) {
+        if (ts.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (ts.name() == QLatin1String("source")) {
+            source = ts.readElementText();
+        } else if (ts.name() == QLatin1String("translation")) {
+            ++messages;
+            const QString type = ts.attributes().value("type").toString();
+            const QString translation = ts.readElementText();
+            EXPECT_EQ(type, "") << source.toStdString();
+            EXPECT_FALSE(translation.trimmed().isEmpty()) << source.toStdString();
+            EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+        }
+    }
+    EXPECT_FALSE(ts.hasError()) << ts.errorString().toStdString();
+    EXPECT_GT(messages, 0);
 }
 
 TEST(AppLocalizations, SetsAreChosenByLanguageCodeOnly)

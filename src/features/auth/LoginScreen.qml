@@ -115,7 +115,7 @@ Rectangle {
                 size: 22
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: Tr.signInTitle
+                text: Texts.set.signInTitle
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -128,8 +128,8 @@ Rectangle {
                 size: 13.5
                 lineHeight: 1.4
                 color: Palette.textDim
-                text: login.step === LoginModel.EmailStep ? Tr.signInExplanation
-                                                          : Tr.codeSentTo(login.sentTo)
+                text: login.step === LoginModel.EmailStep ? Texts.set.signInExplanation
+                                                          : Texts.set.codeSentTo(login.sentTo)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -156,7 +156,7 @@ Rectangle {
                         width: parent.width
                         spacing: 6
                         ScaledText {
-                            text: Tr.emailLabel
+                            text: Texts.set.emailLabel
                             size: 12.5
                             weight: 600
                             color: Palette.textDim
@@ -169,7 +169,7 @@ Rectangle {
                             onTextEdited: login.email = text
                             onAccepted: login.requestCode()
                             placeholderText: "name@example.com"
-                            Accessible.name: Tr.emailLabel
+                            Accessible.name: Texts.set.emailLabel
                             Accessible.ignored: !visible
                             placeholderTextColor: Palette.muted
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -193,9 +193,9 @@ Rectangle {
                     }
                     MainButton {
                         objectName: "getCodeButton"
-                        text: login.busy ? Tr.busyLabel : Tr.getCode
+                        text: login.busy ? Texts.set.busyLabel : Texts.set.getCode
                         // Not "…" while busy: the button is then read as disabled.
-                        Accessible.name: Tr.getCode
+                        Accessible.name: Texts.set.getCode
                         enabled: !login.busy
                         onClicked: login.requestCode()
                     }
@@ -215,7 +215,7 @@ Rectangle {
                         width: parent.width
                         spacing: 6
                         ScaledText {
-                            text: Tr.codeFromEmail
+                            text: Texts.set.codeFromEmail
                             size: 12.5
                             weight: 600
                             color: Palette.textDim
@@ -230,7 +230,7 @@ Rectangle {
                             onTextEdited: login.code = text
                             onAccepted: login.verify()
                             inputMethodHints: Qt.ImhDigitsOnly
-                            Accessible.name: Tr.codeFromEmail
+                            Accessible.name: Texts.set.codeFromEmail
                             Accessible.ignored: !visible
                             horizontalAlignment: TextInput.AlignHCenter
                             readonly property font amountFont: AppType.amount(26)
@@ -247,8 +247,8 @@ Rectangle {
                     }
                     MainButton {
                         objectName: "signInButton"
-                        text: login.busy ? Tr.busyLabel : Tr.signInButton
-                        Accessible.name: Tr.signInButton
+                        text: login.busy ? Texts.set.busyLabel : Texts.set.signInButton
+                        Accessible.name: Texts.set.signInButton
                         enabled: !login.busy
                         onClicked: login.verify()
                     }
@@ -261,7 +261,7 @@ Rectangle {
                             anchors.left: parent.left
                             leftPadding: 0
                             width: Math.min(implicitWidth, parent.width / 2)
-                            text: Tr.useDifferentEmail
+                            text: Texts.set.useDifferentEmail
                             tint: Palette.muted
                             enabled: !login.busy
                             onClicked: login.useDifferentEmail()
@@ -272,7 +272,7 @@ Rectangle {
                             anchors.right: parent.right
                             rightPadding: 0
                             width: Math.min(implicitWidth, parent.width / 2)
-                            text: Tr.sendCodeAgain
+                            text: Texts.set.sendCodeAgain
                             tint: Palette.accent
                             enabled: !login.busy
                             onClicked: login.requestCode()
@@ -305,7 +305,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 13.5
                 tint: Palette.muted
-                text: Tr.continueWithoutSigningIn
+                text: Texts.set.continueWithoutSigningIn
                 enabled: !login.busy
                 onClicked: screen.completion(true)
             }

@@ -14,11 +14,7 @@ Item {
     // An expense as a map (id, title, note, amountMinor, currency, tagId, recurrence ...).
     property var expense: ({})
     property bool projected: false
-    property string language: Tr.language
-    // The fixed texts (ExpenseTexts). A list hands one to all its rows; without it the
-    // row takes the shared one of its language.
-    property var texts: null
-    readonly property var shownTexts: texts ? texts : ExpenseActions.texts(language)
+    property string language: Texts.language
 
     readonly property var tag: expense.tagId ? ExpenseActions.tagsById[expense.tagId] : undefined
     readonly property color tagColor: tag ? Palette.hexToColor(tag.color) : Palette.muted
@@ -118,8 +114,8 @@ Item {
                     }
                     RecurringBadge {
                         visible: (tile.expense.recurrence || "none") !== "none"
-                        label: tile.shownTexts.recurringBadge
-                        tooltip: tile.shownTexts.recurringHint
+                        label: Texts.set.recurringBadge
+                        tooltip: Texts.set.recurringHint
                     }
                     Item { Layout.fillWidth: true }
                 }

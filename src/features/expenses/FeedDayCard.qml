@@ -14,7 +14,6 @@ GlassCard {
     property var totals: []
     // The day's rows, each with an `expense` role.
     property FeedRowsModel rows: null
-    property var texts
     radius: 20
     padding: 10
     implicitHeight: column.implicitHeight + 2 * padding
@@ -44,7 +43,7 @@ GlassCard {
             FeedDayTotals {
                 visible: (card.totals || []).length > 0
                 entries: card.totals || []
-                label: card.texts.total
+                label: Texts.set.total
             }
         }
         Repeater {
@@ -52,7 +51,6 @@ GlassCard {
             ExpenseTile {
                 required expense
                 Layout.fillWidth: true
-                texts: card.texts
                 projected: false
             }
         }

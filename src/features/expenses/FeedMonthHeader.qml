@@ -9,7 +9,6 @@ GlassCard {
     id: header
     objectName: "monthHeader"
     property var model
-    property var texts
     radius: 20
     padding: 18
     implicitHeight: column.implicitHeight + 2 * padding
@@ -32,13 +31,13 @@ GlassCard {
             FeedMonthChevron {
                 objectName: "previousMonth"
                 iconName: "chevron_left"
-                label: header.texts.previousMonth
+                label: Texts.set.previousMonth
                 onClicked: header.model.previousMonth()
             }
             FeedMonthChevron {
                 objectName: "nextMonth"
                 iconName: "chevron_right"
-                label: header.texts.nextMonth
+                label: Texts.set.nextMonth
                 onClicked: header.model.nextMonth()
             }
         }
@@ -64,7 +63,7 @@ GlassCard {
         FeedBudgetLine {
             Layout.fillWidth: true
             lines: header.model.budgetLines
-            tooltip: header.texts.budgetTooltip
+            tooltip: Texts.set.budgetTooltip
         }
     }
 }

@@ -10,7 +10,6 @@ GlassCard {
     id: card
     objectName: "upcomingCard"
     property var model
-    property var texts
     property real slide: 0.04
     radius: 20
     padding: 16
@@ -36,12 +35,12 @@ GlassCard {
             Row {
                 spacing: 6
                 Accessible.role: Accessible.StaticText
-                Accessible.name: SpokenNames.labelled(card.texts.upcoming, card.model.upcomingTotals)
-                Accessible.description: card.texts.upcomingTooltip
+                Accessible.name: SpokenNames.labelled(Texts.set.upcoming, card.model.upcomingTotals)
+                Accessible.description: Texts.set.upcomingTooltip
                 Accessible.ignored: !visible
                 Icon { name: "star_shine"; size: 15; color: Palette.violet; anchors.verticalCenter: parent.verticalCenter }
                 Text {
-                    text: card.texts.upcoming.toUpperCase()
+                    text: Texts.set.upcoming.toUpperCase()
                     font.family: AppType.text(12).family
                     font.pixelSize: 12
                     font.weight: 800
@@ -50,7 +49,7 @@ GlassCard {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 HoverHandler { id: headHover }
-                ToolTip { visible: headHover.hovered; delay: 600; text: card.texts.upcomingTooltip }
+                ToolTip { visible: headHover.hovered; delay: 600; text: Texts.set.upcomingTooltip }
             }
             Item { Layout.fillWidth: true }
             Repeater {
@@ -64,7 +63,7 @@ GlassCard {
         }
         ScaledText {
             visible: card.model.upcomingItems.length === 0
-            text: card.texts.nothingScheduled
+            text: Texts.set.nothingScheduled
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             Accessible.ignored: !visible
@@ -84,12 +83,12 @@ GlassCard {
             Layout.topMargin: 8
             spacing: 6
             Accessible.role: Accessible.StaticText
-            Accessible.name: SpokenNames.labelled(card.texts.wishlistWithoutDate, card.model.undatedTotals)
+            Accessible.name: SpokenNames.labelled(Texts.set.wishlistWithoutDate, card.model.undatedTotals)
             Accessible.ignored: !visible
             Icon { name: "favorite"; size: 13; color: Palette.muted }
             Text {
                 Layout.fillWidth: true
-                text: card.texts.wishlistWithoutDate
+                text: Texts.set.wishlistWithoutDate
                 font: AppType.text(12)
                 color: Palette.muted
                 elide: Text.ElideRight

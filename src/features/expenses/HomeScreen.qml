@@ -14,8 +14,7 @@ Item {
     readonly property bool columns: Ui.hasColumns(width)
     readonly property alias model: feed
 
-    HomeModel { id: feed; language: Tr.language }
-    ExpenseTexts { id: feedTexts; language: Tr.language }
+    HomeModel { id: feed; language: Texts.language }
 
     // Days whose card has already played its entry, so a redraw does not replay it.
     property var entered: ({})
@@ -27,13 +26,13 @@ Item {
     Component {
         id: headerComponent
         ScreenHeader {
-            title: feedTexts.feed
+            title: Texts.set.feed
             HeaderButton {
                 objectName: "addExpenseButton"
-                text: feedTexts.expenseButton
+                text: Texts.set.expenseButton
                 color: Palette.accent
                 iconName: "add"
-                tooltip: feedTexts.expenseShortcut
+                tooltip: Texts.set.expenseShortcut
                 onClicked: screen.openQuickAdd()
             }
         }
@@ -50,7 +49,6 @@ Item {
             required rows
             required property int index
             width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
-            texts: feedTexts
             property real slide: 0
             transform: Translate { y: card.slide * card.height }
             Component.onCompleted: {
@@ -120,21 +118,20 @@ Item {
                 onHeightChanged: narrowList.keepTop()
                 bottomPadding: 12
                 Loader { width: parent.width; sourceComponent: headerComponent }
-                FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
+                FeedMonthHeader { width: parent.width; model: feed }
                 EmptyState {
                     visible: feed.empty
                     width: parent.width
                     height: Math.max(implicitHeight, narrowList.height - y - narrowList.topMargin)
                     centered: true
                     iconName: "receipt_long"
-                    title: feedTexts.emptyFeedTitle
-                    message: feedTexts.emptyFeedMessage
+                    title: Texts.set.emptyFeedTitle
+                    message: Texts.set.emptyFeedMessage
                 }
                 FeedUpcomingCard {
                     visible: !feed.empty && feed.upcomingShown
                     width: parent.width
                     model: feed
-                    texts: feedTexts
                 }
             }
         }
@@ -169,13 +166,13 @@ Item {
                     id: emptyColumn
                     width: parent.width
                     spacing: 12
-                    FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
+                    FeedMonthHeader { width: parent.width; model: feed }
                     EmptyState {
                         width: parent.width
                         centered: false
                         iconName: "receipt_long"
-                        title: feedTexts.emptyFeedTitle
-                        message: feedTexts.emptyFeedMessage
+                        title: Texts.set.emptyFeedTitle
+                        message: Texts.set.emptyFeedMessage
                     }
                 }
             }
@@ -215,8 +212,8 @@ Item {
                         id: side
                         width: parent.width
                         spacing: 12
-                        FeedMonthHeader { width: parent.width; model: feed; texts: feedTexts }
-                        FeedUpcomingCard { width: parent.width; model: feed; texts: feedTexts }
+                        FeedMonthHeader { width: parent.width; model: feed }
+                        FeedUpcomingCard { width: parent.width; model: feed }
                     }
                 }
             }

@@ -28,7 +28,7 @@ Rectangle {
                 objectName: "currency" + modelData.code
                 // One choice of two, read with the currency's name.
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.code === "USD" ? Tr.currencyUsd : Tr.currencyRub
+                Accessible.name: modelData.code === "USD" ? Texts.set.currencyUsd : Texts.set.currencyRub
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.onPressAction: toggle.changed(modelData.code)

@@ -16,7 +16,6 @@ Popup {
     readonly property alias range: range
 
     DatePickerModel { id: range }
-    ExpenseTexts { id: texts; language: Tr.language }
 
     function keyOf(y, m, d) {
         return String(y).padStart(4, "0") + "-" + String(m + 1).padStart(2, "0") + "-" + String(d).padStart(2, "0")
@@ -54,14 +53,14 @@ Popup {
                 opacity: enabled ? 1 : 0.4
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: texts.previousYear
-                label: texts.previousYear
+                ToolTip.text: Texts.set.previousYear
+                label: Texts.set.previousYear
                 onClicked: range.shiftMonths(-12)
             }
             FeedMonthChevron {
                 objectName: "pickerPreviousMonth"
                 iconName: "chevron_left"
-                label: Tr.previousMonth
+                label: Texts.set.previousMonth
                 enabled: range.canGoEarlier
                 opacity: enabled ? 1 : 0.4
                 onClicked: range.shiftMonths(-1)
@@ -80,7 +79,7 @@ Popup {
             FeedMonthChevron {
                 objectName: "pickerNextMonth"
                 iconName: "chevron_right"
-                label: Tr.nextMonth
+                label: Texts.set.nextMonth
                 enabled: range.canGoLater
                 opacity: enabled ? 1 : 0.4
                 onClicked: range.shiftMonths(1)
@@ -92,8 +91,8 @@ Popup {
                 opacity: enabled ? 1 : 0.4
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: texts.nextYear
-                label: texts.nextYear
+                ToolTip.text: Texts.set.nextYear
+                label: Texts.set.nextYear
                 onClicked: range.shiftMonths(12)
             }
         }
@@ -113,7 +112,7 @@ Popup {
             Layout.fillWidth: true
             month: range.shownMonth
             year: range.shownYear
-            locale: Qt.locale(Tr.language === "ru" ? "ru_RU" : "en_US")
+            locale: Qt.locale(Texts.language === "ru" ? "ru_RU" : "en_US")
             delegate: Item {
                 id: cell
                 required property int day
@@ -130,7 +129,7 @@ Popup {
                 implicitHeight: 36
                 // Days that cannot be chosen stay out of the tree.
                 Accessible.role: Accessible.Button
-                Accessible.name: SpokenNames.day(cell.key, Tr.language)
+                Accessible.name: SpokenNames.day(cell.key, Texts.language)
                 Accessible.selected: cell.selected
                 Accessible.ignored: !cell.enabledDay
                 Accessible.onPressAction: {

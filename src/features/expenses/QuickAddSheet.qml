@@ -23,13 +23,12 @@ FocusScope {
 
     QuickAddModel {
         id: quick
-        language: Tr.language
+        language: Texts.language
         onSaved: {
             if (form.sheet)
                 form.sheet.finish(true)
         }
     }
-    ExpenseTexts { id: texts; language: Tr.language }
 
     Component.onCompleted: Qt.callLater(function () {
         quick.start(form.edit, form.initialDate, form.initialRecurrence)
@@ -94,9 +93,9 @@ FocusScope {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: texts.deleteAction
+                ToolTip.text: Texts.set.deleteAction
                 onClicked: quick.remove()
-                Accessible.name: texts.deleteAction
+                Accessible.name: Texts.set.deleteAction
                 Accessible.ignored: !visible
                 Accessible.onPressAction: clicked()
             }
@@ -115,7 +114,7 @@ FocusScope {
                 text: quick.amount
                 placeholderText: "0"
                 placeholderTextColor: Palette.muted
-                Accessible.name: texts.amountLabel
+                Accessible.name: Texts.set.amountLabel
                 font: AppType.amount(32)
                 color: Palette.text
                 leftPadding: 16
@@ -145,8 +144,8 @@ FocusScope {
             objectName: "titleField"
             Layout.fillWidth: true
             text: quick.title
-            placeholderText: texts.titleHint
-            Accessible.name: texts.titleHint
+            placeholderText: Texts.set.titleHint
+            Accessible.name: Texts.set.titleHint
             rightPadding: 48
             onTextEdited: quick.title = text
             onAccepted: quick.save()
@@ -169,12 +168,12 @@ FocusScope {
                 }
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: texts.noteHint
+                ToolTip.text: Texts.set.noteHint
                 onClicked: quick.showNote = !quick.showNote
                 // Checkable so that screen readers read whether the note is shown.
                 checkable: true
                 checked: quick.showNote
-                Accessible.name: texts.noteHint
+                Accessible.name: Texts.set.noteHint
                 Accessible.onPressAction: clicked()
             }
         }
@@ -194,9 +193,9 @@ FocusScope {
                 objectName: "noteField"
                 width: parent.width
                 text: quick.note
-                placeholderText: texts.noteHint
+                placeholderText: Texts.set.noteHint
                 enabled: quick.showNote
-                Accessible.name: texts.noteHint
+                Accessible.name: Texts.set.noteHint
                 // Folded to no height while hidden, yet still visible to Qt.
                 Accessible.ignored: !quick.showNote
                 onTextEdited: quick.note = text
@@ -264,7 +263,7 @@ FocusScope {
                 iconName: "calendar_month"
                 label: quick.dateLabel
                 // A rule's label already says "First payment".
-                Accessible.name: quick.isRule ? label : SpokenNames.labelled(texts.dateLabel, [label])
+                Accessible.name: quick.isRule ? label : SpokenNames.labelled(Texts.set.dateLabel, [label])
                 onClicked: datePicker.openAt(quick.date, "2020-01-01", "2040-01-01")
             }
             QuickAddPill {
@@ -274,9 +273,9 @@ FocusScope {
                 Layout.preferredWidth: 1
                 iconName: "repeat"
                 label: quick.recurrenceLabel
-                Accessible.name: SpokenNames.labelled(texts.repeatLabel, [label])
+                Accessible.name: SpokenNames.labelled(Texts.set.repeatLabel, [label])
                 active: quick.isRule
-                tooltip: texts.makeRecurringTooltip
+                tooltip: Texts.set.makeRecurringTooltip
                 onClicked: {
                     const w = form.sheet ? form.sheet.width : NaN
                     const h = form.sheet ? form.sheet.height : NaN
@@ -309,10 +308,10 @@ FocusScope {
                     label: quick.endLabel
                     active: quick.until.length > 0
                     clearable: quick.until.length > 0
-                    clearLabel: texts.clearLastPayment
+                    clearLabel: Texts.set.clearLastPayment
                     // Folded to no height unless a rule, yet still visible to Qt.
                     Accessible.ignored: !quick.isRule
-                    tooltip: texts.ruleEndTooltip
+                    tooltip: Texts.set.ruleEndTooltip
                     onCleared: quick.clearUntil()
                     onClicked: {
                         form.pickingEnd = true
@@ -322,7 +321,7 @@ FocusScope {
                 }
                 ScaledText {
                     Layout.fillWidth: true
-                    text: texts.ruleExplanation
+                    text: Texts.set.ruleExplanation
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     Accessible.ignored: !quick.isRule
@@ -341,7 +340,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.topMargin: 4
             implicitHeight: 54
-            text: texts.save
+            text: Texts.set.save
             onClicked: quick.save()
             Accessible.name: text
             Accessible.onPressAction: clicked()

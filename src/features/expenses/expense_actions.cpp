@@ -2,13 +2,11 @@
 
 #include "core/providers/app_providers.h"
 #include "core/utils/money.h"
-#include "features/expenses/expense_texts.h"
 #include "features/expenses/expense_variant.h"
 #include "features/expenses/home_model.h"
 #include "features/expenses/screen_container.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 #include <cmath>
 
@@ -68,19 +66,6 @@ void ExpenseActions::deleteExpense(const QString& id)
         if (self)
             emit self->deleteFailed(id);
     });
-}
-
-QObject* ExpenseActions::texts(const QString& language)
-{
-    const QString code = language == QLatin1String("ru") ? language : QStringLiteral("en");
-    QObject*& texts = texts_[code];
-    if (!texts) {
-        auto* made = new ExpenseTexts(this);
-        made->setLanguage(code);
-        QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
-        texts = made;
-    }
-    return texts;
 }
 
 } // namespace dravik

@@ -2,7 +2,6 @@
 
 #include "core/state/state.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -14,7 +13,7 @@ class QQmlEngine;
 namespace dravik {
 
 // What expense rows need from outside themselves, wherever they are shown: the tags by id
-// (from the tags node), money display, the swipe's delete and the fixed texts.
+// (from the tags node), money display and the swipe's delete.
 class ExpenseActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,8 +32,6 @@ public:
     // Soft delete, not awaited, then a sync is asked for; `deleteFailed(id)` when the store
     // refuses it.
     Q_INVOKABLE void deleteExpense(const QString& id);
-    // One shared ExpenseTexts per language, for rows not handed theirs by their list.
-    Q_INVOKABLE QObject* texts(const QString& language);
 
 signals:
     void tagsChanged();
@@ -47,7 +44,6 @@ private:
     ProviderContainer* container_ = nullptr;
     ProviderSubscription sub_;
     QVariantMap tagsById_;
-    QHash<QString, QObject*> texts_;
 };
 
 } // namespace dravik

@@ -1,7 +1,7 @@
 #include "login_scene.h"
 
 #include "app/app_session.h"
-#include "l10n/tr.h"
+#include "l10n/texts.h"
 #include "core/providers/store_nodes.h"
 #include "features/expenses/screen_container.h"
 #include "support/async.h"
@@ -101,7 +101,7 @@ LoginScene::LoginScene(int width, int height, bool showSkip, const QString& lang
         dbProvider.overrideWithValue(db_), syncEngineProvider.overrideWithValue(engine_)});
     setScreenContainer(container_.get());
     setAppBackend(std::make_unique<SyncOnlyBackend>(engine_, syncs_));
-    Tr::instance()->setLanguage(language);
+    Texts::instance()->setLanguage(language);
 
     qml_ = std::make_unique<QQmlApplicationEngine>();
     setupEngine(*qml_);
@@ -126,7 +126,7 @@ LoginScene::~LoginScene()
     container_.reset();
     engine_.reset();
     db_->close();
-    Tr::instance()->setLanguage(QStringLiteral("en"));
+    Texts::instance()->setLanguage(QStringLiteral("en"));
 }
 
 QObject* LoginScene::find(const QString& name) const

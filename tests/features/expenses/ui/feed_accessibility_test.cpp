@@ -1,6 +1,6 @@
 #include "feed_scene.h"
 
-#include "l10n/tr.h"
+#include "l10n/texts.h"
 #include "core/providers/budget_controller.h"
 #include "core/utils/fake_clock.h"
 #include "support/accessible_tree.h"
@@ -40,13 +40,13 @@ protected:
     void TearDown() override
     {
         scene_.reset();
-        Tr::instance()->setLanguage(QStringLiteral("en"));
+        Texts::instance()->setLanguage(QStringLiteral("en"));
         setClock(nullptr);
     }
 
     void open(int width, const QString& language)
     {
-        Tr::instance()->setLanguage(language);
+        Texts::instance()->setLanguage(language);
         scene_.reset(); // one screen container at a time
         scene_ = std::make_unique<test::FeedScene>(width, 860);
         AppDatabase& db = scene_->db();
@@ -121,6 +121,35 @@ TEST_F(FeedAccessibility, RowsAndTotalsReadTheirContentOnceInEitherLayoutAndLang
         ASSERT_TRUE(budget);
         EXPECT_EQ(t.named(budget->property("text").toString(), QAccessible::StaticText).size(), 1)
             << dump;
+    }
+}
+
+TEST_F(FeedAccessibility, ALanguageSwitchRelabelsTheOpenFeedAtOnce)
+{
+    // Bound texts (the header button, the arrows) and texts the view models make (the
+    // month, the day, the upcoming row) alike.
+    const QStringList english = {"Expense", "Previous month", "Spent in March: 170 ₽", "Today",
+        "Upcoming: 90 ₽", "20 Mar, Scheduled expense, Taxi, 90 ₽"};
+    const QStringList russian = {"Трата", "Предыдущий месяц",
+        "Потрачено за марта: 170 ₽", "Сегодня", "Предстоит: 90 ₽",
+        "20 мар., Запланированная трата, Taxi, 90 ₽"};
+    struct Case {
+        const char* language;
+        const QStringList& shown;
+        const QStringList& gone;
+    };
+    const Case cases[] = {{"ru", russian, english}, {"en", english, russian}};
+    open(1280, "en");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Texts::instance()->setLanguage(QString::fromLatin1(c.language));
+        ASSERT_TRUE(waitUntil([&] { return !tree().named(c.shown.last()).isEmpty(); }))
+            << tree().dump().toStdString();
+        const AccessibleTree t = tree();
+        for (const QString& name : c.shown)
+            EXPECT_FALSE(t.named(name).isEmpty()) << name.toStdString() << t.dump().toStdString();
+        for (const QString& name : c.gone)
+            EXPECT_TRUE(t.named(name).isEmpty()) << name.toStdString();
     }
 }
 

@@ -151,13 +151,6 @@ TEST(FeedFlow, ANewRowLeavesTheOtherCardsAndRowsInPlace)
     EXPECT_EQ(tileTitled(scene, "Bread"), bread) << "the old row of the day keeps its tile";
     EXPECT_EQ(tileTitled(scene, "Rent"), rent) << "the other day's row keeps its tile";
     EXPECT_EQ(scene.findAll(QStringLiteral("dayCard")), cards);
-
-    // One set of texts for all rows, handed down by the screen.
-    QObject* texts = bread->property("shownTexts").value<QObject*>();
-    ASSERT_TRUE(texts);
-    EXPECT_EQ(texts->property("recurringBadge").toString(), "recurring");
-    EXPECT_EQ(rent->property("shownTexts").value<QObject*>(), texts);
-    EXPECT_EQ(bread->property("texts").value<QObject*>(), texts);
 }
 
 // Drags a row sideways by `dx` from its middle.
