@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
 import Dravik.Widgets
+import Dravik.L10n
 
 // One day of the feed: its label, its totals when it holds more than one expense, and its
 // expense rows.

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
 import Dravik.Widgets
+import Dravik.L10n
 
 // "Spent in <month>" with the month arrows, the animated totals and the budget line.
 GlassCard {

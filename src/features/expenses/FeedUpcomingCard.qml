@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
 import Dravik.Widgets
+import Dravik.L10n
 
 // What is still to come this month, and the wishlist without a date.
 GlassCard {
