@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -44,15 +45,15 @@ AbstractButton {
 
     background: Rectangle {
         radius: 18
-        color: fab.pressed ? Qt.darker(Palette.accent, 1.15)
-             : fab.hovered ? Qt.lighter(Palette.accent, 1.08) : Palette.accent
+        color: fab.pressed ? Qt.darker(Theme.Palette.accent, 1.15)
+             : fab.hovered ? Qt.lighter(Theme.Palette.accent, 1.08) : Theme.Palette.accent
     }
     contentItem: Item {
         Icon {
             anchors.centerIn: parent
             name: "add"
             size: 28
-            color: Palette.onAccent
+            color: Theme.Palette.onAccent
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -57,7 +58,7 @@ FocusScope {
         x: rail.width
         width: 1
         height: parent.height
-        color: Palette.border
+        color: Theme.Palette.border
     }
 
     Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // The narrow layout's bottom navigation bar.
 Rectangle {
@@ -11,12 +12,12 @@ Rectangle {
     signal selected(int index)
 
     height: 76
-    color: Palette.surfaceLow
+    color: Theme.Palette.surfaceLow
 
     Rectangle {
         width: parent.width
         height: 1
-        color: Palette.border
+        color: Theme.Palette.border
     }
     Row {
         y: 8

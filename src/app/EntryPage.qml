@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -10,7 +11,7 @@ import Dravik.L10n
 Rectangle {
     id: page
     objectName: "signInPage"
-    color: Palette.bg
+    color: Theme.Palette.bg
 
     Column {
         anchors.centerIn: parent
@@ -41,14 +42,14 @@ Rectangle {
             contentItem: Text {
                 text: skip.text
                 font: skip.font
-                color: Palette.onAccent
+                color: Theme.Palette.onAccent
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
                 radius: 16
-                color: skip.pressed ? Qt.darker(Palette.accent, 1.15)
-                     : skip.hovered ? Qt.lighter(Palette.accent, 1.08) : Palette.accent
+                color: skip.pressed ? Qt.darker(Theme.Palette.accent, 1.15)
+                     : skip.hovered ? Qt.lighter(Theme.Palette.accent, 1.08) : Theme.Palette.accent
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // The one window. Its first frame is the splash alone; the application (fonts, controls,
 // the root and its gate) loads right after it, so the window shows at once.
@@ -12,7 +13,7 @@ Window {
     width: 1280
     height: 860
     visible: true
-    color: Palette.bg
+    color: Theme.Palette.bg
 
     // Called after the first frame (and by the timer below when no frame comes, e.g. a
     // window that starts hidden).

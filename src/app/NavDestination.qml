@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // One destination of the rail or the bottom bar: icon in a pill, label below.
@@ -26,14 +27,14 @@ AbstractButton {
             radius: 16
             anchors.horizontalCenter: parent.horizontalCenter
             y: 2
-            color: dest.selected ? Palette.tint(Palette.accent, 0.14)
-                 : dest.hovered ? Palette.tint(Palette.text, 0.05) : "transparent"
+            color: dest.selected ? Theme.Palette.tint(Theme.Palette.accent, 0.14)
+                 : dest.hovered ? Theme.Palette.tint(Theme.Palette.text, 0.05) : "transparent"
             Behavior on color { ColorAnimation { duration: Ui.fast } }
             Icon {
                 anchors.centerIn: parent
                 name: dest.selected ? dest.iconName + "-fill" : dest.iconName
                 size: 22
-                color: dest.selected ? Palette.accent : Palette.textDim
+                color: dest.selected ? Theme.Palette.accent : Theme.Palette.textDim
             }
         }
         Text {
@@ -43,7 +44,7 @@ AbstractButton {
             horizontalAlignment: Text.AlignHCenter
             text: dest.label
             font: AppType.labelMedium
-            color: dest.selected ? Palette.text : Palette.textDim
+            color: dest.selected ? Theme.Palette.text : Theme.Palette.textDim
             elide: Text.ElideRight
         }
     }

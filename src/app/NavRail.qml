@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -15,7 +16,7 @@ Rectangle {
     signal settings()
 
     width: 96
-    color: Palette.surfaceLow
+    color: Theme.Palette.surfaceLow
 
     TalloLogo {
         id: logo
@@ -57,15 +58,15 @@ Rectangle {
         Accessible.onPressAction: clicked()
         background: Rectangle {
             radius: 14
-            color: settingsButton.pressed ? Palette.surfaceHigh
-                 : settingsButton.hovered ? Palette.surface : "transparent"
+            color: settingsButton.pressed ? Theme.Palette.surfaceHigh
+                 : settingsButton.hovered ? Theme.Palette.surface : "transparent"
         }
         contentItem: Item {
             Icon {
                 anchors.centerIn: parent
                 name: "settings"
                 size: 24
-                color: settingsButton.hovered ? Palette.text : Palette.textDim
+                color: settingsButton.hovered ? Theme.Palette.text : Theme.Palette.textDim
             }
         }
         ToolTip.visible: hovered

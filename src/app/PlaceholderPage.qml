@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -11,7 +12,7 @@ Rectangle {
     objectName: "placeholderPage"
     property string title
     signal back()
-    color: Palette.bg
+    color: Theme.Palette.bg
 
     Row {
         x: 16
@@ -26,14 +27,14 @@ Rectangle {
             Accessible.onPressAction: clicked()
             contentItem: Text {
                 text: "\u2190"
-                color: Palette.text
+                color: Theme.Palette.text
                 font: AppType.titleLarge
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
                 radius: 12
-                color: parent.hovered ? Palette.surfaceHigh : "transparent"
+                color: parent.hovered ? Theme.Palette.surfaceHigh : "transparent"
             }
         }
         DisplayText {

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Dravik.Widgets
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // A form over the current screen: a bottom sheet below the wide breakpoint, a centred
 // dialog from it. Opened through `Sheets.showAppSheet`; the content closes it with
@@ -57,9 +58,9 @@ Popup {
         Rectangle {
             anchors.fill: parent
             radius: sheet.bottomSheet ? 28 : 24
-            color: Palette.surfaceLow
+            color: Theme.Palette.surfaceLow
             border.width: sheet.bottomSheet ? 0 : 1
-            border.color: Palette.border
+            border.color: Theme.Palette.border
         }
         // The bottom sheet's lower corners are square.
         Rectangle {
@@ -68,7 +69,7 @@ Popup {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 28
-            color: Palette.surfaceLow
+            color: Theme.Palette.surfaceLow
         }
     }
 
@@ -92,7 +93,7 @@ Popup {
                 width: 36
                 height: 4
                 radius: 2
-                color: Palette.border
+                color: Theme.Palette.border
             }
             DragHandler {
                 enabled: sheet.bottomSheet && content.scrolls

@@ -1,6 +1,7 @@
 import QtQuick
 import Dravik.Widgets
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // Where a list has nothing to show: a breathing icon, a title and a message.
 Item {
@@ -30,7 +31,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             name: empty.iconName
             size: 56
-            color: Palette.muted
+            color: Theme.Palette.muted
             SequentialAnimation on scale {
                 loops: Animation.Infinite
                 NumberAnimation { from: 1.0; to: 1.08; duration: 1600; easing.type: Easing.InOutQuad }
@@ -47,7 +48,7 @@ Item {
             Accessible.name: text
             Accessible.ignored: !visible
             font: AppType.headlineSmall
-            color: Palette.text
+            color: Theme.Palette.text
             wrapMode: Text.WordWrap
         }
         Text {
@@ -59,7 +60,7 @@ Item {
             Accessible.name: text
             Accessible.ignored: !visible
             font: AppType.bodyMedium
-            color: Palette.textDim
+            color: Theme.Palette.textDim
             wrapMode: Text.WordWrap
         }
 

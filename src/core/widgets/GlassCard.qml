@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Widgets
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // The card for grouped content: lifts by 2 and brightens under the pointer, clickable only
 // when `tapEnabled` is set (connect `tapped`).
@@ -46,9 +47,9 @@ Item {
         height: parent.height
         y: card.hovered ? -2 : 0
         radius: card.radius
-        color: card.hovered ? Palette.surfaceHigh : Palette.surface
+        color: card.hovered ? Theme.Palette.surfaceHigh : Theme.Palette.surface
         border.width: 1
-        border.color: card.hovered ? Palette.borderHover : Palette.border
+        border.color: card.hovered ? Theme.Palette.borderHover : Theme.Palette.border
         Behavior on y { NumberAnimation { duration: Ui.fast; easing.type: Easing.OutCubic } }
         Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutCubic } }
         Behavior on border.color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutCubic } }
@@ -56,7 +57,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: card.radius
-            color: Palette.text
+            color: Theme.Palette.text
             opacity: tap.pressed ? 0.06 : 0
             visible: card.tapEnabled
             Behavior on opacity { NumberAnimation { duration: Ui.fast } }

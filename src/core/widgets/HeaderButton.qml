@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Widgets
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // A tinted button of a section header: icon before the label, tooltip after 600 ms.
 AbstractButton {
     id: button
-    property color color: Palette.accent
+    property color color: Theme.Palette.accent
     property string iconName: "add"
     property string tooltip
 
@@ -23,7 +24,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 12
-        color: Palette.tint(button.color, button.pressed ? 0.24 : (button.hovered ? 0.2 : 0.14))
+        color: Theme.Palette.tint(button.color, button.pressed ? 0.24 : (button.hovered ? 0.2 : 0.14))
         Behavior on color { ColorAnimation { duration: Ui.fast } }
     }
     contentItem: Row {

@@ -1,12 +1,13 @@
 import QtQuick
 import Dravik.Widgets
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // A bundled rounded icon tinted in one colour.
 Image {
     id: icon
     property string name
-    property color color: Palette.text
+    property color color: Theme.Palette.text
     property real size: 24
 
     width: size

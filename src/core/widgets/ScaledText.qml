@@ -1,6 +1,7 @@
 import QtQuick
 import Dravik.Widgets
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // Text at a size of the type scale that may fall between whole pixels (12.5, 13.5): laid
 // out at a whole size (AppType.layoutPixelSize) and drawn scaled back to `size`, so it
@@ -28,7 +29,7 @@ Item {
     Text {
         id: label
         font: AppType.atLayoutSize(root.font, root.size)
-        color: Palette.text
+        color: Theme.Palette.text
         width: root.width / root.drawScale
         height: root.height / root.drawScale
         scale: root.drawScale

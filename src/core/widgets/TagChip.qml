@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Widgets
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // A selectable tag: its icon (or a dot when the key has none) and its name.
 AbstractButton {
@@ -9,7 +10,7 @@ AbstractButton {
     // A tag record as a map: name, color ("#RRGGBB"), icon.
     property var tag: ({})
     property bool selected: false
-    readonly property color tagColor: Palette.hexToColor(tag.color || "")
+    readonly property color tagColor: Theme.Palette.hexToColor(tag.color || "")
     readonly property string iconName: TagIcons.iconFor(tag.icon || "")
 
     hoverEnabled: true
@@ -28,15 +29,15 @@ AbstractButton {
 
     background: Rectangle {
         radius: 12
-        color: chip.selected ? Palette.tint(chip.tagColor, 0.18) : Palette.surfaceLow
+        color: chip.selected ? Theme.Palette.tint(chip.tagColor, 0.18) : Theme.Palette.surfaceLow
         border.width: 1
-        border.color: chip.selected ? chip.tagColor : Palette.border
+        border.color: chip.selected ? chip.tagColor : Theme.Palette.border
         Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
         Behavior on border.color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Palette.text
+            color: Theme.Palette.text
             opacity: chip.pressed ? 0.08 : (chip.hovered ? 0.03 : 0)
         }
     }
@@ -59,7 +60,7 @@ AbstractButton {
         Text {
             text: chip.tag.name || ""
             font: AppType.text(13, 600)
-            color: chip.selected ? chip.tagColor : Palette.textDim
+            color: chip.selected ? chip.tagColor : Theme.Palette.textDim
             anchors.verticalCenter: parent.verticalCenter
             Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Auth
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 import Dravik
@@ -11,7 +12,7 @@ import Dravik
 Rectangle {
     id: screen
     objectName: "loginScreen"
-    color: Palette.bg
+    color: Theme.Palette.bg
 
     // Whether "Continue without signing in" is offered (the gate's sign-in only).
     property bool showSkip: true
@@ -34,7 +35,7 @@ Rectangle {
 
     component LinkButton: Button {
         id: link
-        property color tint: Palette.muted
+        property color tint: Theme.Palette.muted
         property real size: 12.5
         flat: true
         padding: 6
@@ -55,7 +56,7 @@ Rectangle {
         }
         background: Rectangle {
             radius: 10
-            color: link.hovered && link.enabled ? Palette.tint(link.tint, 0.1) : "transparent"
+            color: link.hovered && link.enabled ? Theme.Palette.tint(link.tint, 0.1) : "transparent"
         }
     }
 
@@ -69,24 +70,24 @@ Rectangle {
         contentItem: Text {
             text: main.text
             font: main.font
-            color: Palette.onAccent
+            color: Theme.Palette.onAccent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
             radius: 16
             opacity: main.enabled ? 1 : 0.45
-            color: main.pressed ? Qt.darker(Palette.accent, 1.15)
-                 : main.hovered ? Qt.lighter(Palette.accent, 1.08) : Palette.accent
+            color: main.pressed ? Qt.darker(Theme.Palette.accent, 1.15)
+                 : main.hovered ? Qt.lighter(Theme.Palette.accent, 1.08) : Theme.Palette.accent
         }
     }
 
     component FieldBackground: Rectangle {
         property bool active: false
         radius: 14
-        color: Palette.surfaceLow
+        color: Theme.Palette.surfaceLow
         border.width: active ? 1.4 : 1
-        border.color: active ? Palette.accent : Palette.border
+        border.color: active ? Theme.Palette.accent : Theme.Palette.border
     }
 
     Flickable {
@@ -127,7 +128,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 size: 13.5
                 lineHeight: 1.4
-                color: Palette.textDim
+                color: Theme.Palette.textDim
                 text: login.step === LoginModel.EmailStep ? Texts.set.signInExplanation
                                                           : Texts.set.codeSentTo(login.sentTo)
                 Accessible.role: Accessible.StaticText
@@ -159,7 +160,7 @@ Rectangle {
                             text: Texts.set.emailLabel
                             size: 12.5
                             weight: 600
-                            color: Palette.textDim
+                            color: Theme.Palette.textDim
                         }
                         TextField {
                             id: emailField
@@ -171,10 +172,10 @@ Rectangle {
                             placeholderText: "name@example.com"
                             Accessible.name: Texts.set.emailLabel
                             Accessible.ignored: !visible
-                            placeholderTextColor: Palette.muted
+                            placeholderTextColor: Theme.Palette.muted
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                             font: AppType.text(15, 500)
-                            color: Palette.text
+                            color: Theme.Palette.text
                             selectByMouse: true
                             leftPadding: 44
                             rightPadding: 16
@@ -187,7 +188,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "@"
                                 font: AppType.text(18, 700)
-                                color: emailField.activeFocus ? Palette.accent : Palette.muted
+                                color: emailField.activeFocus ? Theme.Palette.accent : Theme.Palette.muted
                             }
                         }
                     }
@@ -218,7 +219,7 @@ Rectangle {
                             text: Texts.set.codeFromEmail
                             size: 12.5
                             weight: 600
-                            color: Palette.textDim
+                            color: Theme.Palette.textDim
                         }
                         TextField {
                             id: codeField
@@ -238,7 +239,7 @@ Rectangle {
                             font.pixelSize: amountFont.pixelSize
                             font.weight: amountFont.weight
                             font.letterSpacing: 8
-                            color: Palette.text
+                            color: Theme.Palette.text
                             selectByMouse: true
                             topPadding: 12
                             bottomPadding: 12
@@ -262,7 +263,7 @@ Rectangle {
                             leftPadding: 0
                             width: Math.min(implicitWidth, parent.width / 2)
                             text: Texts.set.useDifferentEmail
-                            tint: Palette.muted
+                            tint: Theme.Palette.muted
                             enabled: !login.busy
                             onClicked: login.useDifferentEmail()
                         }
@@ -273,7 +274,7 @@ Rectangle {
                             rightPadding: 0
                             width: Math.min(implicitWidth, parent.width / 2)
                             text: Texts.set.sendCodeAgain
-                            tint: Palette.accent
+                            tint: Theme.Palette.accent
                             enabled: !login.busy
                             onClicked: login.requestCode()
                         }
@@ -291,7 +292,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 size: 12.5
                 weight: 500
-                color: Palette.rose
+                color: Theme.Palette.rose
                 text: login.error
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
@@ -304,7 +305,7 @@ Rectangle {
                 visible: screen.showSkip
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 13.5
-                tint: Palette.muted
+                tint: Theme.Palette.muted
                 text: Texts.set.continueWithoutSigningIn
                 enabled: !login.busy
                 onClicked: screen.completion(true)

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -17,7 +18,7 @@ Item {
     property string language: Texts.language
 
     readonly property var tag: expense.tagId ? ExpenseActions.tagsById[expense.tagId] : undefined
-    readonly property color tagColor: tag ? Palette.hexToColor(tag.color) : Palette.muted
+    readonly property color tagColor: tag ? Theme.Palette.hexToColor(tag.color) : Theme.Palette.muted
     property bool dismissed: false
     // The drag distance past which a release deletes the row.
     readonly property real dismissThreshold: width * 0.4
@@ -47,12 +48,12 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 14
-        color: Palette.tint(Palette.rose, 0.15)
+        color: Theme.Palette.tint(Theme.Palette.rose, 0.15)
         visible: face.x < 0
         Icon {
             name: "delete"
             size: 22
-            color: Palette.rose
+            color: Theme.Palette.rose
             anchors.right: parent.right
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
@@ -72,7 +73,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 14
-            color: Palette.text
+            color: Theme.Palette.text
             opacity: tap.pressed ? 0.07 : (hover.hovered ? 0.025 : 0)
             Behavior on opacity { NumberAnimation { duration: Ui.fast } }
         }
@@ -87,7 +88,7 @@ Item {
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
                 radius: 11
-                color: Palette.tint(tile.tagColor, 0.14)
+                color: Theme.Palette.tint(tile.tagColor, 0.14)
                 Icon {
                     anchors.centerIn: parent
                     name: TagIcons.iconOrTag(tile.tag ? tile.tag.icon : "")
@@ -109,7 +110,7 @@ Item {
                         text: tile.expense.title || ""
                         size: 14.5
                         weight: 600
-                        color: Palette.text
+                        color: Theme.Palette.text
                         elide: Text.ElideRight
                     }
                     RecurringBadge {
@@ -124,7 +125,7 @@ Item {
                     visible: (tile.expense.note || "").length > 0
                     text: tile.expense.note || ""
                     size: 12.5
-                    color: Palette.muted
+                    color: Theme.Palette.muted
                     elide: Text.ElideRight
                 }
             }
@@ -133,7 +134,7 @@ Item {
                 size: 15
                 text: tile.expense.amountText
                       || ExpenseActions.formatMoney(tile.expense.amountMinor || 0, tile.expense.currency || "RUB")
-                color: tile.projected ? Palette.textDim : Palette.forCurrency(tile.expense.currency || "RUB")
+                color: tile.projected ? Theme.Palette.textDim : Theme.Palette.forCurrency(tile.expense.currency || "RUB")
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 
 // A month total that runs to its amount: from 0 when first shown, then from the value on
 // screen to each new amount (550 ms, ease-out cubic).
@@ -13,7 +14,7 @@ Text {
 
     font: AppType.display(30)
     lineHeight: 1.15
-    color: Palette.forCurrency(currency)
+    color: Theme.Palette.forCurrency(currency)
     text: ExpenseActions.formatMoney(Math.round(shown), currency)
 
     NumberAnimation {

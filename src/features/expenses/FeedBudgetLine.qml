@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // What is left of each monthly limit, per day; an overrun in rose.
@@ -27,7 +28,7 @@ Flow {
                 Icon {
                     name: modelData.over ? "error" : "flag"
                     size: 13
-                    color: modelData.over ? Palette.rose : Palette.muted
+                    color: modelData.over ? Theme.Palette.rose : Theme.Palette.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 ScaledText {
@@ -35,7 +36,7 @@ Flow {
                     text: modelData.text
                     size: 12.5
                     weight: 600
-                    color: modelData.over ? Palette.rose : Palette.muted
+                    color: modelData.over ? Theme.Palette.rose : Theme.Palette.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -38,7 +39,7 @@ GlassCard {
                 Layout.fillWidth: true
                 text: card.label
                 font: AppType.text(13, 700)
-                color: Palette.textDim
+                color: Theme.Palette.textDim
                 elide: Text.ElideRight
             }
             FeedDayTotals {

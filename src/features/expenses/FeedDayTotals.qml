@@ -1,6 +1,7 @@
 import QtQuick
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // "Total:" and the day's sum per currency, for days with more than one expense.
@@ -15,7 +16,7 @@ Row {
     Text {
         text: totals.label + ":"
         font: AppType.text(12)
-        color: Palette.muted
+        color: Theme.Palette.muted
         anchors.verticalCenter: parent.verticalCenter
     }
     Repeater {
@@ -23,7 +24,7 @@ Row {
         AmountText {
             size: 13
             text: modelData.text
-            color: Palette.textDim
+            color: Theme.Palette.textDim
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // A round month arrow of the feed's month header.
@@ -18,7 +19,7 @@ AbstractButton {
     hoverEnabled: true
     background: Rectangle {
         radius: width / 2
-        color: chevron.pressed ? Palette.surfaceHigh : Palette.surfaceLow
+        color: chevron.pressed ? Theme.Palette.surfaceHigh : Theme.Palette.surfaceLow
         Behavior on color { ColorAnimation { duration: Ui.fast } }
     }
     contentItem: Item {
@@ -26,7 +27,7 @@ AbstractButton {
             anchors.centerIn: parent
             name: chevron.iconName
             size: 20
-            color: Palette.textDim
+            color: Theme.Palette.textDim
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -26,7 +27,7 @@ GlassCard {
                 Layout.fillWidth: true
                 text: header.model.monthTitle
                 font: AppType.text(14, 600)
-                color: Palette.textDim
+                color: Theme.Palette.textDim
                 elide: Text.ElideRight
             }
             FeedMonthChevron {

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -39,14 +40,14 @@ GlassCard {
                 Accessible.name: SpokenNames.labelled(Texts.set.upcoming, card.model.upcomingTotals)
                 Accessible.description: Texts.set.upcomingTooltip
                 Accessible.ignored: !visible
-                Icon { name: "star_shine"; size: 15; color: Palette.violet; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "star_shine"; size: 15; color: Theme.Palette.violet; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: Texts.set.upcoming.toUpperCase()
                     font.family: AppType.text(12).family
                     font.pixelSize: 12
                     font.weight: 800
                     font.letterSpacing: 0.8
-                    color: Palette.violet
+                    color: Theme.Palette.violet
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 HoverHandler { id: headHover }
@@ -55,7 +56,7 @@ GlassCard {
             Item { Layout.fillWidth: true }
             Repeater {
                 model: card.model.upcomingTotals
-                AmountText { size: 15; text: modelData.text; color: Palette.forCurrency(modelData.currency) }
+                AmountText { size: 15; text: modelData.text; color: Theme.Palette.forCurrency(modelData.currency) }
             }
         }
         Repeater {
@@ -69,14 +70,14 @@ GlassCard {
             Accessible.name: text
             Accessible.ignored: !visible
             size: 12.5
-            color: Palette.muted
+            color: Theme.Palette.muted
         }
         Rectangle {
             visible: card.model.undatedTotals.length > 0
             Layout.fillWidth: true
             Layout.topMargin: 6
             height: 1
-            color: Palette.border
+            color: Theme.Palette.border
         }
         RowLayout {
             visible: card.model.undatedTotals.length > 0
@@ -86,17 +87,17 @@ GlassCard {
             Accessible.role: Accessible.StaticText
             Accessible.name: SpokenNames.labelled(Texts.set.wishlistWithoutDate, card.model.undatedTotals)
             Accessible.ignored: !visible
-            Icon { name: "favorite"; size: 13; color: Palette.muted }
+            Icon { name: "favorite"; size: 13; color: Theme.Palette.muted }
             Text {
                 Layout.fillWidth: true
                 text: Texts.set.wishlistWithoutDate
                 font: AppType.text(12)
-                color: Palette.muted
+                color: Theme.Palette.muted
                 elide: Text.ElideRight
             }
             Repeater {
                 model: card.model.undatedTotals
-                AmountText { size: 12; text: modelData.text; color: Palette.textDim }
+                AmountText { size: 12; text: modelData.text; color: Theme.Palette.textDim }
             }
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // One thing still to come: day, kind mark, title, amount. A tap edits what it stands for.
@@ -29,7 +30,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: Palette.text
+        color: Theme.Palette.text
         opacity: tap.pressed ? 0.07 : (hover.hovered ? 0.03 : 0)
     }
     RowLayout {
@@ -41,27 +42,27 @@ Item {
             Layout.preferredWidth: 52
             text: row.item.dateText || ""
             font: AppType.text(12, 600)
-            color: Palette.muted
+            color: Theme.Palette.muted
         }
         Icon {
             size: 14
             name: row.item.kind === "plan" ? "favorite" : (row.item.kind === "recurring" ? "repeat" : "schedule")
-            color: row.item.kind === "plan" ? Palette.violet
-                 : (row.item.kind === "recurring" ? Palette.amber : Palette.muted)
+            color: row.item.kind === "plan" ? Theme.Palette.violet
+                 : (row.item.kind === "recurring" ? Theme.Palette.amber : Theme.Palette.muted)
         }
         ScaledText {
             Layout.fillWidth: true
             text: row.item.title || ""
             size: 13.5
             weight: 600
-            color: Palette.text
+            color: Theme.Palette.text
             elide: Text.ElideRight
             maximumLineCount: 1
         }
         AmountText {
             size: 13.5
             text: row.item.amountText || "\u2014"
-            color: row.item.hasAmount ? Palette.forCurrency(row.item.currency) : Palette.muted
+            color: row.item.hasAmount ? Theme.Palette.forCurrency(row.item.currency) : Theme.Palette.muted
         }
     }
     HoverHandler { id: hover }

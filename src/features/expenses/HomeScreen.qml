@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -30,7 +31,7 @@ Item {
             HeaderButton {
                 objectName: "addExpenseButton"
                 text: Texts.set.expenseButton
-                color: Palette.accent
+                color: Theme.Palette.accent
                 iconName: "add"
                 tooltip: Texts.set.expenseShortcut
                 onClicked: screen.openQuickAdd()

@@ -1,6 +1,7 @@
 import QtQuick
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.L10n
 
 // One segment per currency (₽, $); the selected one tinted in its currency's colour.
@@ -13,9 +14,9 @@ Rectangle {
     implicitWidth: row.implicitWidth + 8
     implicitHeight: 56
     radius: 14
-    color: Palette.surfaceLow
+    color: Theme.Palette.surfaceLow
     border.width: 1
-    border.color: Palette.border
+    border.color: Theme.Palette.border
 
     Row {
         id: row
@@ -36,13 +37,13 @@ Rectangle {
                 width: 44
                 height: toggle.height - 8
                 radius: 10
-                color: selected ? Palette.tint(Palette.forCurrency(modelData.code), 0.18) : "transparent"
+                color: selected ? Theme.Palette.tint(Theme.Palette.forCurrency(modelData.code), 0.18) : "transparent"
                 Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
                 Text {
                     anchors.centerIn: parent
                     text: modelData.symbol
                     font: AppType.text(18, 800)
-                    color: parent.selected ? Palette.forCurrency(modelData.code) : Palette.muted
+                    color: parent.selected ? Theme.Palette.forCurrency(modelData.code) : Theme.Palette.muted
                     Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
                 }
                 TapHandler { onTapped: toggle.changed(modelData.code) }

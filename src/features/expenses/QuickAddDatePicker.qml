@@ -4,6 +4,7 @@ import QtQuick.Templates as T
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.L10n
 
 // The dark month-grid date picker: `openAt(initialKey, fromKey, toKey)`; `picked(key)` on
@@ -36,9 +37,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         radius: 20
-        color: Palette.surfaceLow
+        color: Theme.Palette.surfaceLow
         border.width: 1
-        border.color: Palette.border
+        border.color: Theme.Palette.border
     }
 
     contentItem: ColumnLayout {
@@ -73,7 +74,7 @@ Popup {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
                 font: AppType.text(14, 700)
-                color: Palette.text
+                color: Theme.Palette.text
                 elide: Text.ElideRight
             }
             FeedMonthChevron {
@@ -104,7 +105,7 @@ Popup {
                 text: shortName
                 horizontalAlignment: Text.AlignHCenter
                 font: AppType.text(11, 600)
-                color: Palette.muted
+                color: Theme.Palette.muted
             }
         }
         MonthGrid {
@@ -141,17 +142,17 @@ Popup {
                     width: 34
                     height: 34
                     radius: 17
-                    color: cell.selected ? Palette.accent
-                         : (cellHover.hovered && cell.enabledDay ? Palette.surfaceHigh : "transparent")
+                    color: cell.selected ? Theme.Palette.accent
+                         : (cellHover.hovered && cell.enabledDay ? Theme.Palette.surfaceHigh : "transparent")
                     border.width: cell.today && !cell.selected ? 1.4 : 0
-                    border.color: Palette.accent
+                    border.color: Theme.Palette.accent
                 }
                 Text {
                     anchors.centerIn: parent
                     text: cell.day
                     font: AppType.text(13, cell.today ? 800 : 600)
-                    color: cell.selected ? Palette.onAccent
-                         : (!cell.enabledDay ? Palette.border : (cell.today ? Palette.accent : Palette.text))
+                    color: cell.selected ? Theme.Palette.onAccent
+                         : (!cell.enabledDay ? Theme.Palette.border : (cell.today ? Theme.Palette.accent : Theme.Palette.text))
                 }
                 HoverHandler { id: cellHover }
                 TapHandler {

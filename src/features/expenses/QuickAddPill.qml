@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // A rounded pill of the quick-add sheet: icon, label, and an optional clear cross. Amber
@@ -21,19 +22,19 @@ AbstractButton {
     Accessible.ignored: !visible
     Accessible.onPressAction: clicked()
 
-    readonly property color tone: active ? Palette.amber : Palette.textDim
+    readonly property color tone: active ? Theme.Palette.amber : Theme.Palette.textDim
     implicitHeight: 44
     hoverEnabled: true
 
     background: Rectangle {
         radius: 12
-        color: Palette.surfaceLow
+        color: Theme.Palette.surfaceLow
         border.width: 1
-        border.color: pill.active ? Palette.tint(Palette.amber, 0.5) : Palette.border
+        border.color: pill.active ? Theme.Palette.tint(Theme.Palette.amber, 0.5) : Theme.Palette.border
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Palette.text
+            color: Theme.Palette.text
             opacity: pill.pressed ? 0.07 : (pill.hovered ? 0.03 : 0)
         }
     }
@@ -71,7 +72,7 @@ AbstractButton {
                 implicitHeight: 14
                 focusPolicy: Qt.NoFocus
                 anchors.verticalCenter: parent.verticalCenter
-                contentItem: Icon { name: "close"; size: 14; color: Palette.muted }
+                contentItem: Icon { name: "close"; size: 14; color: Theme.Palette.muted }
                 onClicked: pill.cleared()
             }
         }

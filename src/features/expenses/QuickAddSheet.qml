@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
@@ -38,8 +39,8 @@ FocusScope {
     component FormField: TextField {
         id: field
         font: AppType.text(15, 500)
-        color: Palette.text
-        placeholderTextColor: Palette.muted
+        color: Theme.Palette.text
+        placeholderTextColor: Theme.Palette.muted
         leftPadding: 16
         rightPadding: 16
         topPadding: 14
@@ -47,9 +48,9 @@ FocusScope {
         selectByMouse: true
         background: Rectangle {
             radius: 14
-            color: Palette.surfaceLow
+            color: Theme.Palette.surfaceLow
             border.width: field.activeFocus ? 1.4 : 1
-            border.color: field.activeFocus ? Palette.accent : Palette.border
+            border.color: field.activeFocus ? Theme.Palette.accent : Theme.Palette.border
         }
     }
 
@@ -69,8 +70,8 @@ FocusScope {
                 Layout.preferredWidth: 30
                 Layout.preferredHeight: 30
                 radius: 9
-                color: Palette.tint(Palette.amber, 0.14)
-                Icon { anchors.centerIn: parent; name: "repeat"; size: 17; color: Palette.amber }
+                color: Theme.Palette.tint(Theme.Palette.amber, 0.14)
+                Icon { anchors.centerIn: parent; name: "repeat"; size: 17; color: Theme.Palette.amber }
             }
             DisplayText {
                 objectName: "sheetTitle"
@@ -85,10 +86,10 @@ FocusScope {
                 visible: quick.isEdit
                 implicitWidth: 40
                 implicitHeight: 40
-                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Palette.rose } }
+                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Theme.Palette.rose } }
                 background: Rectangle {
                     radius: 20
-                    color: Palette.tint(Palette.rose, parent.pressed ? 0.2 : (parent.hovered ? 0.1 : 0))
+                    color: Theme.Palette.tint(Theme.Palette.rose, parent.pressed ? 0.2 : (parent.hovered ? 0.1 : 0))
                 }
                 hoverEnabled: true
                 ToolTip.visible: hovered
@@ -113,19 +114,19 @@ FocusScope {
                 focus: true
                 text: quick.amount
                 placeholderText: "0"
-                placeholderTextColor: Palette.muted
+                placeholderTextColor: Theme.Palette.muted
                 Accessible.name: Texts.set.amountLabel
                 font: AppType.amount(32)
-                color: Palette.text
+                color: Theme.Palette.text
                 leftPadding: 16
                 rightPadding: 16
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 selectByMouse: true
                 background: Rectangle {
                     radius: 14
-                    color: Palette.surfaceLow
+                    color: Theme.Palette.surfaceLow
                     border.width: amountField.activeFocus ? 1.4 : 1
-                    border.color: amountField.activeFocus ? Palette.accent : Palette.border
+                    border.color: amountField.activeFocus ? Theme.Palette.accent : Theme.Palette.border
                 }
                 // Digits, whitespace, "." and "," only; anything else typed or pasted is dropped.
                 validator: AmountValidator {}
@@ -163,7 +164,7 @@ FocusScope {
                         anchors.centerIn: parent
                         name: quick.showNote ? "sticky_note_2-fill" : "sticky_note_2"
                         size: 20
-                        color: quick.showNote ? Palette.accent : Palette.muted
+                        color: quick.showNote ? Theme.Palette.accent : Theme.Palette.muted
                     }
                 }
                 ToolTip.visible: hovered
@@ -326,7 +327,7 @@ FocusScope {
                     Accessible.name: text
                     Accessible.ignored: !quick.isRule
                     size: 11.5
-                    color: Palette.muted
+                    color: Theme.Palette.muted
                     wrapMode: Text.WordWrap
                     lineHeight: 1.35
                 }
@@ -347,13 +348,13 @@ FocusScope {
             contentItem: Text {
                 text: saveButton.text
                 font: AppType.text(15, 700)
-                color: quick.isRule ? Palette.onAmber : Palette.onAccent
+                color: quick.isRule ? Theme.Palette.onAmber : Theme.Palette.onAccent
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
                 radius: 16
-                color: quick.isRule ? Palette.amber : Palette.accent
+                color: quick.isRule ? Theme.Palette.amber : Theme.Palette.accent
                 Behavior on color { ColorAnimation { duration: Ui.fast } }
                 Rectangle {
                     anchors.fill: parent
@@ -385,9 +386,9 @@ FocusScope {
         padding: 6
         background: Rectangle {
             radius: 14
-            color: Palette.surfaceLow
+            color: Theme.Palette.surfaceLow
             border.width: 1
-            border.color: Palette.border
+            border.color: Theme.Palette.border
         }
         Repeater {
             model: quick.recurrenceOptions
@@ -402,7 +403,7 @@ FocusScope {
                 Accessible.onPressAction: clicked()
                 background: Rectangle {
                     radius: 10
-                    color: option.highlighted ? Palette.surfaceHigh : "transparent"
+                    color: option.highlighted ? Theme.Palette.surfaceHigh : "transparent"
                 }
                 contentItem: Row {
                     spacing: 12
@@ -410,13 +411,13 @@ FocusScope {
                     Icon {
                         name: option.modelData.value === "none" ? "looks_one" : "repeat"
                         size: 16
-                        color: option.current ? Palette.amber : Palette.textDim
+                        color: option.current ? Theme.Palette.amber : Theme.Palette.textDim
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
                         text: option.modelData.label
                         font: AppType.text(14, option.current ? 700 : 500)
-                        color: option.current ? Palette.amber : Palette.text
+                        color: option.current ? Theme.Palette.amber : Theme.Palette.text
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // A recent entry offered with one click: tag dot, title, amount.
@@ -19,13 +20,13 @@ AbstractButton {
     bottomPadding: 7
     background: Rectangle {
         radius: 20
-        color: Palette.surfaceLow
+        color: Theme.Palette.surfaceLow
         border.width: 1
-        border.color: Palette.border
+        border.color: Theme.Palette.border
         Rectangle {
             anchors.fill: parent
             radius: 20
-            color: Palette.text
+            color: Theme.Palette.text
             opacity: chip.pressed ? 0.08 : (chip.hovered ? 0.03 : 0)
         }
     }
@@ -35,20 +36,20 @@ AbstractButton {
             width: 7
             height: 7
             radius: 3.5
-            color: chip.suggestion.color ? Palette.hexToColor(chip.suggestion.color) : Palette.muted
+            color: chip.suggestion.color ? Theme.Palette.hexToColor(chip.suggestion.color) : Theme.Palette.muted
             anchors.verticalCenter: parent.verticalCenter
         }
         ScaledText {
             text: chip.suggestion.title || ""
             size: 12.5
             weight: 600
-            color: Palette.text
+            color: Theme.Palette.text
             anchors.verticalCenter: parent.verticalCenter
         }
         AmountText {
             size: 11.5
             text: chip.suggestion.amountText || ""
-            color: Palette.muted
+            color: Theme.Palette.muted
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Expenses
 import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // The amber "recurring" pill of an expense row.
@@ -13,7 +14,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 12
     implicitHeight: row.implicitHeight + 4
     radius: 6
-    color: Palette.tint(Palette.amber, 0.15)
+    color: Theme.Palette.tint(Theme.Palette.amber, 0.15)
 
     Row {
         id: row
@@ -22,14 +23,14 @@ Rectangle {
         Icon {
             name: "repeat"
             size: 11
-            color: Palette.amber
+            color: Theme.Palette.amber
             anchors.verticalCenter: parent.verticalCenter
         }
         ScaledText {
             text: badge.label
             size: 10.5
             weight: 700
-            color: Palette.amber
+            color: Theme.Palette.amber
             anchors.verticalCenter: parent.verticalCenter
         }
     }

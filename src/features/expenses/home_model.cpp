@@ -119,15 +119,15 @@ void deleteExpenseFromFeed(
     auto db = container.read(dbProvider);
     auto scheduler = container.read(syncSchedulerProvider);
     // Neither is awaited and a failure shows no message on the feed.
-    [](std::shared_ptr<AppDatabase> db, QString id,
-        std::function<void()> onFailed) -> QCoro::Task<> {
+    [](std::shared_ptr<AppDatabase> store, QString expenseId,
+        std::function<void()> failed) -> QCoro::Task<> {
         try {
             // Named, not a temporary inside co_await: GCC destroys those twice.
-            QCoro::Task<> write = db->softDeleteExpense(id);
+            QCoro::Task<> write = store->softDeleteExpense(expenseId);
             co_await std::move(write);
         } catch (...) {
-            if (onFailed)
-                onFailed();
+            if (failed)
+                failed();
         }
     }(db, id, std::move(onFailed));
     scheduler->scheduleSync();
@@ -181,19 +181,19 @@ void HomeModel::refresh()
     ProviderContainer& c = screenContainer();
     const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
 
-    const QString today = readOr(c, Dates::today(), [](auto& c) { return c.read(todayProvider); });
+    const QString today = readOr(c, Dates::today(), [](auto& from) { return from.read(todayProvider); });
     const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),
-        [](auto& c) { return c.read(selectedMonthProvider); });
+        [](auto& from) { return from.read(selectedMonthProvider); });
     const QList<Expense> monthList = readOr(c, QList<Expense>(),
-        [](auto& c) { return lastOr(c.read(monthExpensesProvider), QList<Expense>()); });
+        [](auto& from) { return lastOr(from.read(monthExpensesProvider), QList<Expense>()); });
     const Upcoming upcoming
-        = readOr(c, Upcoming(), [](auto& c) { return c.read(upcomingProvider); });
+        = readOr(c, Upcoming(), [](auto& from) { return from.read(upcomingProvider); });
     const CurrencyTotals monthTotals
-        = readOr(c, CurrencyTotals(), [](auto& c) { return c.read(monthTotalsProvider); });
+        = readOr(c, CurrencyTotals(), [](auto& from) { return from.read(monthTotalsProvider); });
     const CurrencyTotals limits = readOr(c, CurrencyTotals(),
-        [](auto& c) { return lastOr(c.read(budgetProvider), CurrencyTotals()); });
+        [](auto& from) { return lastOr(from.read(budgetProvider), CurrencyTotals()); });
     const CurrencyTotals undated
-        = readOr(c, CurrencyTotals(), [](auto& c) { return c.read(undatedPlansTotalsProvider); });
+        = readOr(c, CurrencyTotals(), [](auto& from) { return from.read(undatedPlansTotalsProvider); });
 
     const QList<Expense> list = feed::feedList(monthList, today);
     const bool empty = feed::isEmpty(list, upcoming.items.size());

@@ -26,7 +26,7 @@ class HomeModel : public QObject {
     // No feed rows and no upcoming items.
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     // The day cards, newest first, for the list views.
-    Q_PROPERTY(FeedDaysModel* dayModel READ dayModel CONSTANT)
+    Q_PROPERTY(dravik::FeedDaysModel* dayModel READ dayModel CONSTANT)
     // "Spent in March".
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY headerChanged)
     // [{amountMinor, currency ("RUB"/"USD")}] for the animated totals.

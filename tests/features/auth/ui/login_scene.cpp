@@ -17,13 +17,13 @@ namespace {
 
 const char* const kScene = R"(
 import QtQuick
-import Dravik.Theme
+import Dravik.Theme as Theme
 import Dravik.Auth
 
 Window {
     id: root
     visible: true
-    color: Palette.bg
+    color: Theme.Palette.bg
     property string log: ""
     property bool showSkip: true
     LoginScreen {

@@ -13,11 +13,11 @@ namespace {
 const char* const kScene = R"(
 import QtQuick
 import Dravik
-import Dravik.Theme
+import Dravik.Theme as Theme
 
 Window {
     visible: true
-    color: Palette.bg
+    color: Theme.Palette.bg
     AppShell { anchors.fill: parent }
 }
 )";
