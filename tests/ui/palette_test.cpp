@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HexToColorTest,
         ColorCase{"#", 0x000000FFu}, ColorCase{"", std::nullopt}, ColorCase{"red", std::nullopt},
         ColorCase{"#GG0000", std::nullopt}, ColorCase{"#-12345", std::nullopt}),
     // Stable names: CTest filters each case by its name.
-    [](const ::testing::TestParamInfo<ColorCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ColorCase>& p) { return std::to_string(p.index); });
 
 TEST(HexToColor, EightDigitsKeepTheirAlpha)
 {

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPlacementTest,
             QRect(3000, 100, 800, 600), QRect(560, 225, 800, 600)},
         PlacementCase{"screen smaller than the minimum", QRect(0, 0, 320, 480), std::nullopt,
             QRect(0, 0, 320, 480)}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& p) {
+        std::string n = p.param.name;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(FromOlderVersions, UpgradeTest,
     ::testing::Values(UpgradeCase{1, {"tag_id"}, {"pending", "recurrence_until"}},
         UpgradeCase{2, {"pending"}, {"pending", "recurrence_until"}}),
     // Stable names: CTest filters each case by its name.
-    [](const ::testing::TestParamInfo<UpgradeCase>& info) {
-        return "FromVersion" + std::to_string(info.param.from);
+    [](const ::testing::TestParamInfo<UpgradeCase>& p) {
+        return "FromVersion" + std::to_string(p.param.from);
     });
 
 TEST_F(SchemaTest, NewerFileIsLeftAsItIs)

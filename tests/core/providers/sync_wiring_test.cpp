@@ -196,14 +196,14 @@ TEST_F(SyncWiringTest, UnauthorisedAnswerSignsOutAndKeepsPendingRows)
 TEST_F(SyncWiringTest, DisposingTheContainerStopsTheTimersAndTheStream)
 {
     signIn();
-    auto scheduler = container->read(syncSchedulerProvider);
+    auto wired = container->read(syncSchedulerProvider);
     container->read(syncControllerProvider);
     ASSERT_TRUE(waitUntil([&] { return streams.size() == 1; })) << "the stream opens at start";
     writeLikeASheet(QStringLiteral("unsent"));
 
     container->dispose();
     EXPECT_EQ(clock.pendingTimers(), 0);
-    scheduler->scheduleSync();
+    wired->scheduleSync();
     EXPECT_EQ(clock.pendingTimers(), 0) << "a write finishing late arms nothing";
 
     clock.advance(5min);

@@ -73,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Zones, TodayDstTest,
             "2024-03-31", 1500, 23 * hourMs},
         DstCase{"BerlinLongDay", "Europe/Berlin", utc(2024, 10, 26, 21, 59, 59, 500), "2024-10-26",
             "2024-10-27", 1500, 25 * hourMs}),
-    [](const ::testing::TestParamInfo<DstCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DstCase>& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -50,8 +50,9 @@ TEST(QuickAddSave, AmountsThatSaveAndAmountsThatDoNot)
     for (const Case& c : cases) {
         const auto set = quick_add::buildChangeSet(fields(c.typed), std::nullopt, fixedId, 7);
         ASSERT_EQ(set.has_value(), c.saved.has_value()) << c.typed;
-        if (set)
+        if (set) {
             EXPECT_EQ(set->amountMinor.value(), *c.saved) << c.typed;
+        }
     }
 }
 

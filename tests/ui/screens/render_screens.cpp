@@ -71,6 +71,8 @@ public:
 // How far the sign-in screen goes before the picture.
 enum class SignIn { email, code, error };
 
+// The shots list only the fields that differ from the defaults below.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 struct Shot {
     QString name;
     EntryState entry;
@@ -213,7 +215,8 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     window->resize(size);
     window->requestActivate();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("%s: the window was never exposed", qPrintable(shot.name));
     QTest::qWait(400);
     for (Qt::Key key : shot.keys) {
         QTest::keyClick(window, key, Qt::ControlModifier);

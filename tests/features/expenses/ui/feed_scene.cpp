@@ -59,7 +59,8 @@ FeedScene::FeedScene(int width, int height)
     window_ = qobject_cast<QQuickWindow*>(root);
     window_->resize(width, height);
     window_->requestActivate();
-    QTest::qWaitForWindowExposed(window_);
+    if (!QTest::qWaitForWindowExposed(window_))
+        throw std::runtime_error("the feed window was never exposed");
 }
 
 FeedScene::~FeedScene()

@@ -173,8 +173,9 @@ TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
     click(scene, shown(scene, "pickerPreviousYear"));
     EXPECT_EQ(range->property("shownYear").toInt(), today.year());
     EXPECT_EQ(range->property("shownMonth").toInt(), today.month() - 1);
-    if (today.day() > 1)
+    if (today.day() > 1) {
         EXPECT_FALSE(shown(scene, "day-" + other)->property("enabledDay").toBool());
+    }
 }
 
 TEST(QuickAddSheet, ChoosingADayTouchesNothingBehindThePicker)
