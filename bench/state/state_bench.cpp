@@ -14,7 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace dravik;
 
@@ -191,6 +193,53 @@ BENCHMARK(BM_UpsertToTotalsAndUpcoming)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// The container alone, without the store: one mutable node feeding a fan of 20 computed
+// nodes and a chain of 10, with a listener at each end.
+const auto benchSourceProvider = StateProvider<int>("benchSourceProvider", [](Ref&) { return 0; });
+
+std::vector<std::unique_ptr<Provider<int>>> makeGraph()
+{
+    std::vector<std::unique_ptr<Provider<int>>> nodes;
+    for (int i = 0; i < 20; ++i)
+        nodes.push_back(std::make_unique<Provider<int>>(
+            QString("fan%1").arg(i), [i](Ref& ref) { return ref.watch(benchSourceProvider) + i; }));
+    const Provider<int>* prev = nodes.front().get();
+    for (int i = 0; i < 10; ++i) {
+        nodes.push_back(std::make_unique<Provider<int>>(
+            QString("chain%1").arg(i), [prev](Ref& ref) { return ref.watch(*prev) * 2; }));
+        prev = nodes.back().get();
+    }
+    return nodes;
+}
+
+void BM_SetAndPropagate(benchmark::State& state)
+{
+    const auto nodes = makeGraph();
+    ProviderContainer c;
+    int seen = 0;
+    auto first = c.listen(*nodes[19], [&](const auto&, const int&) { ++seen; });
+    auto last = c.listen(*nodes.back(), [&](const auto&, const int&) { ++seen; });
+    const auto setter = c.controller(benchSourceProvider);
+    int v = 0;
+    for (auto _ : state)
+        setter.set(++v);
+    if (seen != 2 * v)
+        state.SkipWithError("a change was not delivered");
+}
+BENCHMARK(BM_SetAndPropagate);
+
+void BM_ListenAndClose(benchmark::State& state)
+{
+    const auto nodes = makeGraph();
+    ProviderContainer c;
+    auto keep = c.listen(*nodes.back(), {});
+    for (auto _ : state) {
+        auto sub = c.listen(*nodes.back(), [](const auto&, const int&) {});
+        benchmark::DoNotOptimize(sub);
+    }
+}
+BENCHMARK(BM_ListenAndClose);
 
 } // namespace
 

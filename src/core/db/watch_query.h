@@ -2,6 +2,7 @@
 
 #include "core/db/store_worker.h"
 #include "core/db/table_set.h"
+#include "core/utils/subscription.h"
 
 #include <exception>
 #include <functional>
@@ -15,8 +16,9 @@ class SqlConnection;
 
 namespace detail {
 
-// One live subscription's run loop. Lives on the UI thread only.
-class WatcherBase : public std::enable_shared_from_this<WatcherBase> {
+// One live subscription's run loop; the Subscription handle holds it as its link. Lives on
+// the UI thread only.
+class WatcherBase : public Subscription::Link, public std::enable_shared_from_this<WatcherBase> {
 public:
     explicit WatcherBase(TableSet tables)
         : tables_(tables)
@@ -26,7 +28,7 @@ public:
 
     TableSet tables() const { return tables_; }
     bool cancelled() const { return cancelled_; }
-    void cancel() { cancelled_ = true; }
+    void cancel() override { cancelled_ = true; }
 
     // A commit touched one of our tables: run again, or once more after the run in flight.
     void invalidate()
@@ -143,40 +145,6 @@ private:
 
 } // namespace detail
 
-// Keeps a reactive query subscribed while it lives. Destroying it, or cancel(), stops
-// further emissions at once (a result already on its way is dropped).
-class Subscription {
-public:
-    Subscription() = default;
-    explicit Subscription(std::shared_ptr<detail::WatcherBase> watcher)
-        : watcher_(std::move(watcher))
-    {
-    }
-    ~Subscription() { cancel(); }
-    Subscription(Subscription&&) noexcept = default;
-    Subscription& operator=(Subscription&& other) noexcept
-    {
-        if (this != &other) {
-            cancel();
-            watcher_ = std::move(other.watcher_);
-        }
-        return *this;
-    }
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-
-    void cancel()
-    {
-        if (watcher_)
-            watcher_->cancel();
-        watcher_.reset();
-    }
-    bool active() const { return watcher_ != nullptr; }
-
-private:
-    std::shared_ptr<detail::WatcherBase> watcher_;
-};
-
 // A reactive query: a description (the tables it reads and the SQL job producing T) that
 // can be subscribed to any number of times. Creating one runs nothing.
 //
@@ -188,7 +156,8 @@ private:
 // - onData and onError are called on the thread that created the AppDatabase (the UI
 //   thread), never on the worker; a failed run calls onError (with a StoreError) and the
 //   subscription stays, so the next commit runs it again;
-// - the subscription ends when the returned Subscription is destroyed or cancelled.
+// - the subscription ends when the returned Subscription is destroyed or cancelled; a
+//   result already on its way is dropped.
 template <typename T> class WatchQuery {
 public:
     using Query = std::function<T(SqlConnection&)>;

@@ -1,9 +1,9 @@
 #include "core/providers/recurring_materializer.h"
 
+#include "core/db/recurring_expenses.h"
 #include "core/providers/store_nodes.h"
 #include "core/providers/sync_scheduler.h"
 #include "core/utils/clock.h"
-#include "core/utils/recurrence.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #include "core/providers/upcoming.h"
 
+#include "core/db/recurring_expenses.h"
 #include "core/providers/app_providers.h"
 #include "core/utils/dates.h"
-#include "core/utils/recurrence.h"
 
 #include <algorithm>
 #include <vector>

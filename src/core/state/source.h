@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/subscription.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,41 +10,6 @@
 #include <utility>
 
 namespace dravik {
-
-// A live subscription; destroying it (or calling cancel) stops further deliveries.
-class SourceSubscription {
-public:
-    SourceSubscription() = default;
-    explicit SourceSubscription(std::function<void()> cancel)
-        : cancel_(std::move(cancel))
-    {
-    }
-    SourceSubscription(SourceSubscription&& o) noexcept
-        : cancel_(std::exchange(o.cancel_, nullptr))
-    {
-    }
-    SourceSubscription& operator=(SourceSubscription&& o) noexcept
-    {
-        if (this != &o) {
-            cancel();
-            cancel_ = std::exchange(o.cancel_, nullptr);
-        }
-        return *this;
-    }
-    SourceSubscription(const SourceSubscription&) = delete;
-    SourceSubscription& operator=(const SourceSubscription&) = delete;
-    ~SourceSubscription() { cancel(); }
-
-    void cancel()
-    {
-        if (auto c = std::exchange(cancel_, nullptr))
-            c();
-    }
-    bool active() const { return static_cast<bool>(cancel_); }
-
-private:
-    std::function<void()> cancel_;
-};
 
 // A reactive source of values (a store query that emits again after every relevant write).
 // Stream nodes subscribe to one and cancel the subscription when they are computed again.

@@ -32,19 +32,23 @@ Step stepOf(const QString& recurrence)
     return Step::monthly;
 }
 
-void projectRule(const Expense& rule, const QDateTime& start, const QDateTime& end,
-    std::vector<ProjectedExpense>& out)
+} // namespace
+
+QStringList recurrenceDays(const RecurrenceRule& rule, const QDateTime& start, const QDateTime& end)
 {
-    const auto firstDay = Dates::parseDay(rule.spentOn);
+    QStringList out;
+    if (rule.recurrence == recurrence::none)
+        return out;
+    const auto firstDay = Dates::parseDay(rule.firstDay);
     if (!firstDay)
-        return;
+        return out;
     const QDateTime first = Dates::localMidnight(*firstDay);
 
     QDateTime limit = end;
-    if (rule.recurrenceUntil) {
-        const auto until = Dates::parseKey(*rule.recurrenceUntil);
+    if (rule.until) {
+        const auto until = Dates::parseKey(*rule.until);
         if (!until)
-            return;
+            return out;
         limit = std::min(*until, end);
     }
 
@@ -52,7 +56,7 @@ void projectRule(const Expense& rule, const QDateTime& start, const QDateTime& e
     QDateTime a = first;
     for (int count = 0; a <= limit && count < maxRecurrenceSteps; ++count) {
         if (a >= start)
-            out.push_back({rule, Dates::key(a)});
+            out.push_back(Dates::key(a));
         // Monthly and yearly steps are computed from the first payment, so a short month
         // never pulls the later ones earlier.
         switch (step) {
@@ -72,19 +76,6 @@ void projectRule(const Expense& rule, const QDateTime& start, const QDateTime& e
             break;
         }
         }
-    }
-}
-
-} // namespace
-
-std::vector<ProjectedExpense> projectRecurring(
-    const std::vector<Expense>& rules, const QDateTime& start, const QDateTime& end)
-{
-    std::vector<ProjectedExpense> out;
-    for (const Expense& rule : rules) {
-        if (rule.recurrence == recurrence::none)
-            continue;
-        projectRule(rule, start, end, out);
     }
     return out;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/db/records.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
-#include <vector>
+#include <optional>
 
 namespace dravik {
 
@@ -18,23 +17,22 @@ inline const QString monthly = QStringLiteral("monthly");
 inline const QString yearly = QStringLiteral("yearly");
 } // namespace recurrence
 
-// One computed (not stored) occurrence of a regular payment.
-struct ProjectedExpense {
-    Expense rule;
-    QString date; // day key
-
-    bool operator==(const ProjectedExpense&) const = default;
+// What decides when a regular payment falls.
+struct RecurrenceRule {
+    QString firstDay; // day key of the first payment
+    QString recurrence; // one of the texts above
+    std::optional<QString> until; // day key of the last day a payment may fall on
 };
 
 // A rule never yields more steps than this, counted from its first payment.
 inline constexpr int maxRecurrenceSteps = 3000;
 
-// Every occurrence of every rule that falls in [start, end] (instants, both inclusive), in
-// rule order and, within a rule, in date order. Rules whose recurrence is "none" are passed
-// over; unknown recurrences count as monthly. A rule whose first day (or end day) is not a
-// readable key yields nothing.
-std::vector<ProjectedExpense> projectRecurring(
-    const std::vector<Expense>& rules, const QDateTime& start, const QDateTime& end);
+// The day keys of the rule's payments that fall in [start, end] (instants, both inclusive),
+// in date order. A rule whose recurrence is "none" yields nothing; unknown recurrences
+// count as monthly. A rule whose first day (or end day) is not a readable key yields
+// nothing.
+QStringList recurrenceDays(
+    const RecurrenceRule& rule, const QDateTime& start, const QDateTime& end);
 
 // The id of a rule's occurrence on a day: a name-based UUID (v5, URL namespace) of
 // "tallo:recur:<ruleId>:<dayKey>", lower case without braces, the same on every device.

@@ -595,6 +595,116 @@ TEST_F(ContainerTest, OverrideReplacesANodeInOneContainer)
     EXPECT_EQ(d.read(lazyProvider), 7);
 }
 
+// --- what every kind shares ------------------------------------------------------------------
+
+// One declaration of each kind, all auto-disposed, each giving 1; their overrides give 2.
+Source<int> constantSource(int v)
+{
+    return Source<int>([v](Source<int>::DataFn onData, Source<int>::ErrorFn) {
+        onData(v);
+        return SourceSubscription();
+    });
+}
+
+class NumberController : public AsyncController<int> {
+public:
+    explicit NumberController(int n = 1)
+        : n_(n)
+    {
+    }
+    QCoro::Task<int> build() override { co_return n_; }
+
+private:
+    int n_;
+};
+
+class PlainNumberController : public Controller<int> {
+public:
+    explicit PlainNumberController(int n = 1)
+        : n_(n)
+    {
+    }
+    int build() override { return n_; }
+
+private:
+    int n_;
+};
+
+const auto oneComputed = Provider<int>(
+    "oneComputed", [](Ref&) { return 1; }, Lifetime::autoDispose);
+const auto oneFuture = FutureProvider<int>(
+    "oneFuture", [](Ref) -> QCoro::Task<int> { co_return 1; }, Lifetime::autoDispose);
+const auto oneStream = StreamProvider<int>(
+    "oneStream", [](Ref&) { return constantSource(1); }, Lifetime::autoDispose);
+const auto oneMutable = StateProvider<int>(
+    "oneMutable", [](Ref&) { return 1; }, Lifetime::autoDispose);
+const auto oneAsyncController = AsyncNotifierProvider<NumberController>(
+    "oneAsyncController", [] { return std::make_unique<NumberController>(); },
+    Lifetime::autoDispose);
+const auto onePlainController = NotifierProvider<PlainNumberController>(
+    "onePlainController", [] { return std::make_unique<PlainNumberController>(); },
+    Lifetime::autoDispose);
+
+int number(int v)
+{
+    return v;
+}
+int number(const AsyncValue<int>& v)
+{
+    return v.valueOr(-1); // -1: still loading
+}
+
+TEST_F(ContainerTest, EveryKindTakesItsLifetimeAndAnOverride)
+{
+    auto check = [](const auto& p, Override o) {
+        SCOPED_TRACE(p.name().toStdString());
+        ProviderContainer plain;
+        {
+            auto sub = plain.listen(p, {});
+            EXPECT_EQ(number(plain.read(p)), 1);
+        }
+        EXPECT_FALSE(plain.exists(p)) << "auto-disposed once nothing listens";
+
+        ProviderContainer overridden({std::move(o)});
+        auto sub = overridden.listen(p, {});
+        EXPECT_EQ(number(overridden.read(p)), 2);
+    };
+    check(oneComputed, oneComputed.overrideWith([](Ref&) { return 2; }));
+    check(oneFuture, oneFuture.overrideWith([](Ref) -> QCoro::Task<int> { co_return 2; }));
+    check(oneStream, oneStream.overrideWith([](Ref&) { return constantSource(2); }));
+    check(oneMutable, oneMutable.overrideWith([](Ref&) { return 2; }));
+    check(oneAsyncController,
+        oneAsyncController.overrideWith([] { return std::make_unique<NumberController>(2); }));
+    check(onePlainController,
+        onePlainController.overrideWith([] { return std::make_unique<PlainNumberController>(2); }));
+}
+
+// --- subscriptions -------------------------------------------------------------------------
+
+TEST_F(ContainerTest, ListenLastsUntilClosedReplacedOrTheContainerGoes)
+{
+    ProviderContainer c;
+    int told = 0;
+    auto closed = c.listen(counterProvider, [&](const auto&, const auto&) { told += 1; });
+    auto kept = c.listen(counterProvider, [&](const auto&, const auto&) { told += 10; });
+    EXPECT_TRUE(closed.active());
+    closed.close();
+    EXPECT_FALSE(closed.active());
+    c.controller(counterProvider).set(1);
+    EXPECT_EQ(told, 10);
+
+    // Moving hands the listener over; assigning over an open subscription closes it.
+    ProviderSubscription moved = std::move(kept);
+    EXPECT_TRUE(moved.active());
+    moved = c.listen(counterProvider, [&](const auto&, const auto&) { told += 100; });
+    c.controller(counterProvider).set(2);
+    EXPECT_EQ(told, 110);
+
+    c.dispose();
+    EXPECT_FALSE(moved.active()) << "a listen ends with its container";
+    moved.close();
+}
+
 } // namespace
 
 namespace {

@@ -6,36 +6,22 @@
 
 #include <QStringList>
 
+#include <optional>
+
 using namespace dravik;
 using dravik::test::TimeZoneGuard;
 
 namespace {
 
-Expense rule(const QString& id, const QString& spentOn, const QString& recurrence,
-    std::optional<QString> until = std::nullopt)
+RecurrenceRule rule(
+    const QString& firstDay, const QString& recurrence, std::optional<QString> until = std::nullopt)
 {
-    Expense e;
-    e.id = id;
-    e.title = QStringLiteral("Rent");
-    e.amountMinor = 5'000'000;
-    e.currency = QStringLiteral("RUB");
-    e.spentOn = spentOn;
-    e.recurrence = recurrence;
-    e.recurrenceUntil = std::move(until);
-    return e;
+    return {firstDay, recurrence, std::move(until)};
 }
 
 QDateTime midnight(int y, int m, int d)
 {
     return Dates::localMidnight(QDate(y, m, d));
-}
-
-QStringList dates(const std::vector<ProjectedExpense>& projected)
-{
-    QStringList out;
-    for (const auto& p : projected)
-        out << p.date;
-    return out;
 }
 
 } // namespace
@@ -69,140 +55,123 @@ TEST(AddMonthClamped, ClampsToTheTargetMonthsLength)
     }
 }
 
-TEST(ProjectRecurring, MonthlyFromThe31stNeverDrifts)
+TEST(RecurrenceDays, MonthlyFromThe31stNeverDrifts)
 {
-    const auto projected = projectRecurring(
-        {rule("r", "2024-01-31", "monthly")}, midnight(2024, 1, 1), midnight(2024, 12, 31));
-    EXPECT_EQ(dates(projected),
+    EXPECT_EQ(
+        recurrenceDays(rule("2024-01-31", "monthly"), midnight(2024, 1, 1), midnight(2024, 12, 31)),
         QStringList({"2024-01-31", "2024-02-29", "2024-03-31", "2024-04-30", "2024-05-31",
             "2024-06-30", "2024-07-31", "2024-08-31", "2024-09-30", "2024-10-31", "2024-11-30",
             "2024-12-31"}));
-    for (const auto& p : projected)
-        EXPECT_EQ(p.rule, rule("r", "2024-01-31", "monthly"));
 }
 
-TEST(ProjectRecurring, YearlyFromTheLeapDay)
+TEST(RecurrenceDays, YearlyFromTheLeapDay)
 {
-    const auto projected = projectRecurring(
-        {rule("r", "2024-02-29", "yearly")}, midnight(2024, 3, 1), midnight(2028, 12, 31));
     EXPECT_EQ(
-        dates(projected), QStringList({"2025-02-28", "2026-02-28", "2027-02-28", "2028-02-29"}));
+        recurrenceDays(rule("2024-02-29", "yearly"), midnight(2024, 3, 1), midnight(2028, 12, 31)),
+        QStringList({"2025-02-28", "2026-02-28", "2027-02-28", "2028-02-29"}));
 }
 
-TEST(ProjectRecurring, RangeAndEndDay)
+TEST(RecurrenceDays, RangeAndEndDay)
 {
     struct Case {
         const char* name;
-        Expense rule;
+        RecurrenceRule rule;
         QDateTime start;
         QDateTime end;
         QStringList expected;
     };
     const Case cases[] = {
-        {"end day on a payment day is included", rule("r", "2024-01-15", "monthly", "2024-03-15"),
+        {"end day on a payment day is included", rule("2024-01-15", "monthly", "2024-03-15"),
             midnight(2024, 1, 1), midnight(2024, 12, 31),
             {"2024-01-15", "2024-02-15", "2024-03-15"}},
-        {"end day between payments", rule("r", "2024-01-15", "monthly", "2024-03-14"),
+        {"end day between payments", rule("2024-01-15", "monthly", "2024-03-14"),
             midnight(2024, 1, 1), midnight(2024, 12, 31), {"2024-01-15", "2024-02-15"}},
-        {"end day before the first payment", rule("r", "2024-01-15", "monthly", "2024-01-14"),
+        {"end day before the first payment", rule("2024-01-15", "monthly", "2024-01-14"),
             midnight(2024, 1, 1), midnight(2024, 12, 31), {}},
-        {"end day after the range", rule("r", "2024-01-15", "monthly", "2030-01-01"),
+        {"end day after the range", rule("2024-01-15", "monthly", "2030-01-01"),
             midnight(2024, 2, 1), midnight(2024, 3, 31), {"2024-02-15", "2024-03-15"}},
-        {"both ends of the range are inclusive", rule("r", "2024-01-15", "monthly"),
+        {"both ends of the range are inclusive", rule("2024-01-15", "monthly"),
             midnight(2024, 2, 15), midnight(2024, 4, 15),
             {"2024-02-15", "2024-03-15", "2024-04-15"}},
-        {"the last 60 days of a rule started 5 months ago", rule("r", "2024-01-10", "monthly"),
+        {"the last 60 days of a rule started 5 months ago", rule("2024-01-10", "monthly"),
             QDateTime(QDate(2024, 6, 10), QTime(12, 0)).addSecs(-5'184'000),
             QDateTime(QDate(2024, 6, 10), QTime(12, 0)), {"2024-05-10", "2024-06-10"}},
-        {"first payment after the range", rule("r", "2025-01-01", "weekly"), midnight(2024, 1, 1),
+        {"first payment after the range", rule("2025-01-01", "weekly"), midnight(2024, 1, 1),
             midnight(2024, 12, 31), {}},
-        {"weekly", rule("r", "2024-02-26", "weekly"), midnight(2024, 3, 1), midnight(2024, 3, 31),
+        {"weekly", rule("2024-02-26", "weekly"), midnight(2024, 3, 1), midnight(2024, 3, 31),
             {"2024-03-04", "2024-03-11", "2024-03-18", "2024-03-25"}},
-        {"unknown recurrence counts as monthly", rule("r", "2024-01-20", "fortnightly"),
+        {"unknown recurrence counts as monthly", rule("2024-01-20", "fortnightly"),
             midnight(2024, 1, 1), midnight(2024, 3, 31),
             {"2024-01-20", "2024-02-20", "2024-03-20"}},
-        {"none is passed over", rule("r", "2024-01-20", "none"), midnight(2024, 1, 1),
+        {"none is passed over", rule("2024-01-20", "none"), midnight(2024, 1, 1),
             midnight(2024, 3, 31), {}},
-        {"unreadable first day", rule("r", "20.01.2024", "monthly"), midnight(2024, 1, 1),
+        {"unreadable first day", rule("20.01.2024", "monthly"), midnight(2024, 1, 1),
             midnight(2024, 3, 31), {}},
-        {"unreadable end day", rule("r", "2024-01-20", "monthly", ""), midnight(2024, 1, 1),
+        {"unreadable end day", rule("2024-01-20", "monthly", ""), midnight(2024, 1, 1),
             midnight(2024, 3, 31), {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dates(projectRecurring({c.rule}, c.start, c.end)), c.expected) << c.name;
+        EXPECT_EQ(recurrenceDays(c.rule, c.start, c.end), c.expected) << c.name;
 }
 
-TEST(ProjectRecurring, KeepsRuleOrderThenDateOrder)
-{
-    const std::vector<Expense> rules{rule("b", "2024-03-20", "monthly"),
-        rule("n", "2024-03-01", "none"), rule("a", "2024-03-05", "weekly")};
-    const auto projected = projectRecurring(rules, midnight(2024, 3, 1), midnight(2024, 3, 31));
-    QStringList got;
-    for (const auto& p : projected)
-        got << p.rule.id + ":" + p.date;
-    EXPECT_EQ(got,
-        QStringList(
-            {"b:2024-03-20", "a:2024-03-05", "a:2024-03-12", "a:2024-03-19", "a:2024-03-26"}));
-}
-
-TEST(ProjectRecurring, WeeklyStopsAfter3000StepsFromTheFirstPayment)
+TEST(RecurrenceDays, WeeklyStopsAfter3000StepsFromTheFirstPayment)
 {
     TimeZoneGuard tz("UTC");
     const QDate first(2000, 1, 3);
     const QDate last = first.addDays(7 * (maxRecurrenceSteps - 1));
 
-    const auto all = projectRecurring(
-        {rule("r", Dates::key(first), "weekly")}, midnight(1999, 1, 1), midnight(2100, 1, 1));
-    ASSERT_EQ(all.size(), static_cast<std::size_t>(maxRecurrenceSteps));
-    EXPECT_EQ(all.front().date, Dates::key(first));
-    EXPECT_EQ(all.back().date, Dates::key(last));
+    const QStringList all = recurrenceDays(
+        rule(Dates::key(first), "weekly"), midnight(1999, 1, 1), midnight(2100, 1, 1));
+    ASSERT_EQ(all.size(), maxRecurrenceSteps);
+    EXPECT_EQ(all.front(), Dates::key(first));
+    EXPECT_EQ(all.back(), Dates::key(last));
 
     // Steps before the range count too: a range starting late sees only the tail.
     const QDate start(2050, 1, 1);
-    const auto tail = projectRecurring(
-        {rule("r", Dates::key(first), "weekly")}, midnight(2050, 1, 1), midnight(2100, 1, 1));
+    const QStringList tail = recurrenceDays(
+        rule(Dates::key(first), "weekly"), midnight(2050, 1, 1), midnight(2100, 1, 1));
     const qint64 skipped = (first.daysTo(start) + 6) / 7;
-    ASSERT_EQ(tail.size(), static_cast<std::size_t>(maxRecurrenceSteps - skipped));
-    EXPECT_EQ(tail.back().date, Dates::key(last));
-    EXPECT_GE(tail.front().date, QString("2050-01-01"));
+    ASSERT_EQ(tail.size(), maxRecurrenceSteps - skipped);
+    EXPECT_EQ(tail.back(), Dates::key(last));
+    EXPECT_GE(tail.front(), QString("2050-01-01"));
 }
 
-TEST(ProjectRecurring, MonthlyStopsAfter3000Steps)
+TEST(RecurrenceDays, MonthlyStopsAfter3000Steps)
 {
     TimeZoneGuard tz("UTC");
-    const auto all = projectRecurring(
-        {rule("r", "1800-01-31", "monthly")}, midnight(1800, 1, 1), midnight(2200, 1, 1));
-    ASSERT_EQ(all.size(), static_cast<std::size_t>(maxRecurrenceSteps));
-    EXPECT_EQ(all.back().date, "2049-12-31"); // 3000 months = 250 years
+    const QStringList all
+        = recurrenceDays(rule("1800-01-31", "monthly"), midnight(1800, 1, 1), midnight(2200, 1, 1));
+    ASSERT_EQ(all.size(), maxRecurrenceSteps);
+    EXPECT_EQ(all.back(), "2049-12-31"); // 3000 months = 250 years
 }
 
-TEST(ProjectRecurring, WeeklyStepsAreElapsedTimeAcrossDaylightSaving)
+TEST(RecurrenceDays, WeeklyStepsAreElapsedTimeAcrossDaylightSaving)
 {
     TimeZoneGuard tz("Europe/Berlin");
     // Spring: the week with the change has 167 hours, so later payments fall at 01:00 of
     // the same day.
-    const auto spring = projectRecurring(
-        {rule("r", "2025-03-24", "weekly")}, midnight(2025, 3, 1), midnight(2025, 4, 8));
-    EXPECT_EQ(dates(spring), QStringList({"2025-03-24", "2025-03-31", "2025-04-07"}));
+    const QStringList spring
+        = recurrenceDays(rule("2025-03-24", "weekly"), midnight(2025, 3, 1), midnight(2025, 4, 8));
+    EXPECT_EQ(spring, QStringList({"2025-03-24", "2025-03-31", "2025-04-07"}));
 
     // Autumn: the week has 169 hours, so the next payment lands at 23:00 of the day before
     // and keeps that day from then on.
-    const auto autumn = projectRecurring(
-        {rule("r", "2025-10-20", "weekly")}, midnight(2025, 10, 1), midnight(2025, 11, 30));
-    EXPECT_EQ(dates(autumn),
+    const QStringList autumn = recurrenceDays(
+        rule("2025-10-20", "weekly"), midnight(2025, 10, 1), midnight(2025, 11, 30));
+    EXPECT_EQ(autumn,
         QStringList(
             {"2025-10-20", "2025-10-26", "2025-11-02", "2025-11-09", "2025-11-16", "2025-11-23"}));
     // 23:00 on 30 November is after the range end (the start of 30 November).
 }
 
-TEST(ProjectRecurring, MonthlyStaysOnLocalMidnightAcrossDaylightSaving)
+TEST(RecurrenceDays, MonthlyStaysOnLocalMidnightAcrossDaylightSaving)
 {
     TimeZoneGuard tz("Europe/Berlin");
-    const auto projected = projectRecurring(
-        {rule("r", "2025-02-28", "monthly")}, midnight(2025, 1, 1), midnight(2025, 12, 31));
-    EXPECT_EQ(projected.size(), 11u);
-    EXPECT_EQ(projected[1].date, "2025-03-28");
-    EXPECT_EQ(projected[8].date, "2025-10-28");
+    const QStringList days = recurrenceDays(
+        rule("2025-02-28", "monthly"), midnight(2025, 1, 1), midnight(2025, 12, 31));
+    EXPECT_EQ(days.size(), 11);
+    EXPECT_EQ(days[1], "2025-03-28");
+    EXPECT_EQ(days[8], "2025-10-28");
 }
 
 TEST(OccurrenceId, IsTheVersion5UuidOfTheRuleAndDay)
