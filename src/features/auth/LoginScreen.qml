@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 
 // Sign-in with an e-mail address and a one-time code, in two steps. The opener passes
-// `completion(skipped)`; the gate's default enters the home screen.
+// `completion(skipped)`: the gate's enters the home screen.
 Rectangle {
     id: screen
     objectName: "loginScreen"
@@ -11,7 +11,7 @@ Rectangle {
 
     // Whether "Continue without signing in" is offered (the gate's sign-in only).
     property bool showSkip: true
-    property var completion: function(skipped) { TalloAppState.enterHome(skipped) }
+    required property var completion
 
     LoginModel {
         id: login

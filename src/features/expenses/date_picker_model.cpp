@@ -1,9 +1,10 @@
 #include "features/expenses/date_picker_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/session.h"
+#include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "features/expenses/date_picker_range.h"
-#include "features/expenses/screen_container.h"
 
 namespace dravik {
 
@@ -13,6 +14,17 @@ DatePickerModel::DatePickerModel(QObject* parent)
     , to_(2040, 1, 1)
     , shown_(QDate(2020, 1, 1))
 {
+}
+
+DatePickerModel::DatePickerModel(Session& session, QObject* parent)
+    : DatePickerModel(parent)
+{
+    session_ = &session;
+}
+
+void DatePickerModel::classBegin()
+{
+    session_ = Session::require(this);
 }
 
 void DatePickerModel::open(
@@ -43,8 +55,9 @@ bool DatePickerModel::canGoLater() const
 void DatePickerModel::show(const QDate& month)
 {
     shown_ = month;
-    const QString today = readOr(
-        screenContainer(), Dates::today(), [](auto& c) { return c.read(todayProvider); });
+    const QString today = session_ ? readOr(session_->container(), Dates::today(session_->clock()),
+                                         [](auto& c) { return c.read(todayProvider); })
+                                   : QString();
     days_.clear();
     for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
         const QString key = Dates::key(d);
