@@ -43,9 +43,9 @@ SessionServices platformServices()
 
 } // namespace
 
-AppSession::AppSession()
-    : AppSession(platformServices())
+std::unique_ptr<AppSession> AppSession::onPlatform()
 {
+    return std::make_unique<AppSession>(platformServices());
 }
 
 AppSession::AppSession(SessionServices services, std::vector<Override> overrides)

@@ -4,6 +4,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <vector>
 
 class QJSEngine;
@@ -26,8 +27,9 @@ class AppSession : public Session {
 
 public:
     // The platform's services: the system clock, the preferences in QSettings, the keychain
-    // and the user's documents folder.
-    AppSession();
+    // and the user's documents folder. (No default constructor: QML would make one of its
+    // own instead of asking `create`.)
+    static std::unique_ptr<AppSession> onPlatform();
     // Given services and node overrides (tests, the screenshot renderer).
     explicit AppSession(SessionServices services, std::vector<Override> overrides = {});
     ~AppSession() override;
