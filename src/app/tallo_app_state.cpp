@@ -114,6 +114,8 @@ void TalloAppState::runMaterializer()
 
 void TalloAppState::readLocale()
 {
+    if (!session_)
+        return;
     // Loading, or a choice that cannot be read, follows the system.
     requested_ = readOr(session_->container(), std::optional<QString>(), [](auto& c) {
         const auto v = c.read(localeControllerProvider);
@@ -124,6 +126,8 @@ void TalloAppState::readLocale()
 
 void TalloAppState::readEntry()
 {
+    if (!session_)
+        return;
     const Entry next = readOr(session_->container(), Failed, [](auto& c) {
         const auto v = c.read(appEntryProvider);
         if (v.hasError())

@@ -19,10 +19,7 @@ struct FakeServices {
     {
     }
 
-    SessionServices services() const
-    {
-        return {clock, preferences, credentials, documents.path()};
-    }
+    SessionServices services() const { return {clock, preferences, credentials, documents.path()}; }
 
     std::shared_ptr<Clock> clock;
     std::shared_ptr<FakePreferences> preferences = std::make_shared<FakePreferences>();

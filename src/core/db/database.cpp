@@ -109,7 +109,8 @@ std::unique_ptr<AppDatabase> AppDatabase::inFolder(QString folder, Clock& clock)
 {
     // Found on the worker by the first job, so a missing folder fails the operations, not
     // the creation.
-    return std::unique_ptr<AppDatabase>(new AppDatabase([folder] { return locateIn(folder); }, clock));
+    return std::unique_ptr<AppDatabase>(
+        new AppDatabase([folder] { return locateIn(folder); }, clock));
 }
 
 AppDatabase::~AppDatabase()

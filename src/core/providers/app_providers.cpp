@@ -21,8 +21,8 @@ const Provider<QString> todayProvider("todayProvider", [](Ref& ref) {
     return Dates::key(now);
 });
 
-const StateProvider<QDateTime> selectedMonthProvider(
-    "selectedMonthProvider", [](Ref& ref) { return Dates::monthStart(ref.read(clockProvider)->now()); });
+const StateProvider<QDateTime> selectedMonthProvider("selectedMonthProvider",
+    [](Ref& ref) { return Dates::monthStart(ref.read(clockProvider)->now()); });
 
 const StreamProvider<QList<Tag>> tagsProvider(
     "tagsProvider", [](Ref& ref) { return sourceOf(ref.watch(dbProvider)->watchTags()); });

@@ -1,8 +1,8 @@
 #include "core/providers/recurring_materializer.h"
 
+#include "core/providers/service_nodes.h"
 #include "core/providers/store_nodes.h"
 #include "core/providers/sync_scheduler.h"
-#include "core/providers/service_nodes.h"
 #include "core/utils/recurrence.h"
 
 #include <QSet>

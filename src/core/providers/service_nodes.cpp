@@ -17,8 +17,7 @@ const Provider<std::shared_ptr<Clock>> clockProvider(
     "clockProvider", missing<std::shared_ptr<Clock>>("clockProvider (the clock)"));
 const Provider<std::shared_ptr<Preferences>> preferencesProvider("preferencesProvider",
     missing<std::shared_ptr<Preferences>>("preferencesProvider (the preferences store)"));
-const Provider<std::shared_ptr<CredentialStore>> credentialStoreProvider(
-    "credentialStoreProvider",
+const Provider<std::shared_ptr<CredentialStore>> credentialStoreProvider("credentialStoreProvider",
     missing<std::shared_ptr<CredentialStore>>("credentialStoreProvider (the credential store)"));
 const Provider<QString> documentsFolderProvider(
     "documentsFolderProvider", missing<QString>("documentsFolderProvider (the documents folder)"));

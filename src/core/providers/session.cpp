@@ -49,6 +49,11 @@ Session::~Session()
             engine->setProperty(kSessionProperty, QVariant());
 }
 
+Clock& Session::clock()
+{
+    return *container_->read(clockProvider);
+}
+
 void Session::startBackground(QCoro::Task<> task)
 {
     background_->start(std::move(task));

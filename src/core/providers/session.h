@@ -47,12 +47,13 @@ public:
 
     // A service left empty makes its node fail when read. `overrides` replace further nodes
     // (tests, the screenshot renderer).
-    explicit Session(SessionServices services, std::vector<Override> overrides = {},
-        QObject* parent = nullptr);
+    explicit Session(
+        SessionServices services, std::vector<Override> overrides = {}, QObject* parent = nullptr);
     ~Session() override;
 
     ProviderContainer& container() { return *container_; }
-    Clock& clock() const { return *services_.clock; }
+    // The run's clock (read through its node: a session without one fails here).
+    Clock& clock();
     BackgroundWork& background() { return *background_; }
     // Starts `task` as background work of this run (see BackgroundWork).
     void startBackground(QCoro::Task<> task);

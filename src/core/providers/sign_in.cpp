@@ -17,7 +17,9 @@ public:
     QCoro::Task<> requestCode(QString email) override
     {
         auto engine = ref_.read(syncEngineProvider);
-        co_await engine->requestCode(std::move(email));
+        // Named, not a temporary inside co_await: GCC destroys those twice.
+        QCoro::Task<> request = engine->requestCode(std::move(email));
+        co_await std::move(request);
     }
 
     QCoro::Task<> verifyCode(QString email, QString code) override
@@ -25,7 +27,8 @@ public:
         // A copy: the container, and this service with it, may go during the exchange.
         const Ref node = ref_;
         auto engine = node.read(syncEngineProvider);
-        co_await engine->verifyCode(std::move(email), std::move(code));
+        QCoro::Task<bool> verify = engine->verifyCode(std::move(email), std::move(code));
+        co_await std::move(verify);
         if (node.mounted())
             node.invalidate(authStateProvider);
     }

@@ -59,17 +59,17 @@ inline const auto dbProvider = Provider<std::shared_ptr<AppDatabase>>("dbProvide
 });
 
 // The one sync engine, with a new HTTP client; its client is closed when the node goes.
-inline const auto syncEngineProvider
-    = Provider<std::shared_ptr<SyncEngine>>("syncEngineProvider", [](Ref& ref) {
-          auto db = ref.watch(dbProvider);
-          auto clock = ref.watch(clockProvider);
-          auto secrets = std::make_shared<CredentialSecretStore>(ref.watch(credentialStoreProvider));
-          // The engine refers to all three; the deleter keeps them until it is gone.
-          std::shared_ptr<SyncEngine> engine(new SyncEngine(*db, *secrets, *clock),
-              [db, secrets, clock](SyncEngine* e) { delete e; });
-          ref.onDispose([engine] { engine->dispose(); });
-          return engine;
-      });
+inline const auto syncEngineProvider = Provider<std::shared_ptr<SyncEngine>>(
+    "syncEngineProvider", [](Ref& ref) {
+        auto db = ref.watch(dbProvider);
+        auto clock = ref.watch(clockProvider);
+        auto secrets = std::make_shared<CredentialSecretStore>(ref.watch(credentialStoreProvider));
+        // The engine refers to all three; the deleter keeps them until it is gone.
+        std::shared_ptr<SyncEngine> engine(new SyncEngine(*db, *secrets, *clock),
+            [db, secrets, clock](SyncEngine* e) { delete e; });
+        ref.onDispose([engine] { engine->dispose(); });
+        return engine;
+    });
 
 // Whether a sign-in token is stored. Not recomputed by itself: whoever signs in or out
 // invalidates it.

@@ -44,8 +44,8 @@ SyncStatus SyncControllerNode::build()
         });
     // Work still under way when the node goes may finish later; it no longer has a node
     // to tell. The controller is the context: the connections go with it.
-    QObject::connect(sync.get(), &SyncController::stateChanged, sync.get(),
-        [this, node](SyncStatus s) {
+    QObject::connect(
+        sync.get(), &SyncController::stateChanged, sync.get(), [this, node](SyncStatus s) {
             if (node.mounted())
                 setState(s);
         });

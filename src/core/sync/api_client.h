@@ -44,8 +44,8 @@ public:
 
     // `server` is an absolute address without a trailing slash, possibly with a path prefix.
     // The HTTP client is shared and stays open; `clock` times the 20-second limit.
-    ApiClient(QString server, std::optional<QString> token, QNetworkAccessManager& http,
-        Clock& clock);
+    ApiClient(
+        QString server, std::optional<QString> token, QNetworkAccessManager& http, Clock& clock);
 
     QCoro::Task<> requestCode(QString email);
     QCoro::Task<VerifyResult> verifyCode(QString email, QString code);

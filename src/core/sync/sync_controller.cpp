@@ -181,12 +181,13 @@ QCoro::Task<> SyncController::_ensureStream()
         co_return;
     dropStream();
     streamToken_ = creds->token;
-    stream_ = std::make_unique<SyncEventStream>(creds->server, creds->token, clock_, streamNetwork_);
+    stream_
+        = std::make_unique<SyncEventStream>(creds->server, creds->token, clock_, streamNetwork_);
     // Tied to this controller: nothing arrives once it is gone.
     connect(stream_.get(), &SyncEventStream::changeAnnounced, this,
         [this] { start(_backgroundSync()); });
-    connect(stream_.get(), &SyncEventStream::unauthorized, this,
-        [this] { start(_handleSignedOut()); });
+    connect(
+        stream_.get(), &SyncEventStream::unauthorized, this, [this] { start(_handleSignedOut()); });
     stream_->start();
 }
 

@@ -35,8 +35,7 @@ struct SyncEngine::FlightAwaiter {
     }
 };
 
-SyncEngine::SyncEngine(
-    AppDatabase& db, SecretStore& secrets, Clock& clock, NetworkFactory network)
+SyncEngine::SyncEngine(AppDatabase& db, SecretStore& secrets, Clock& clock, NetworkFactory network)
     : db_(db)
     , secrets_(secrets)
     , clock_(clock)

@@ -55,9 +55,10 @@ bool DatePickerModel::canGoLater() const
 void DatePickerModel::show(const QDate& month)
 {
     shown_ = month;
-    const QString today = session_ ? readOr(session_->container(), Dates::today(session_->clock()),
-                                         [](auto& c) { return c.read(todayProvider); })
-                                   : QString();
+    QString today;
+    if (session_)
+        today = readOr(session_->container(), Dates::today(session_->clock()),
+            [](auto& c) { return c.read(todayProvider); });
     days_.clear();
     for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
         const QString key = Dates::key(d);

@@ -115,7 +115,8 @@ QVariantList totalsTexts(const CurrencyTotals& totals, const QString& prefix)
 
 namespace {
 
-QCoro::Task<> softDelete(std::shared_ptr<AppDatabase> db, QString id, std::function<void()> onFailed)
+QCoro::Task<> softDelete(
+    std::shared_ptr<AppDatabase> db, QString id, std::function<void()> onFailed)
 {
     try {
         // Named, not a temporary inside co_await: GCC destroys those twice.

@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)), clock_);
+        db = std::make_unique<AppDatabase>(
+            path(QString::fromLatin1(AppDatabase::kFileName)), clock_);
     }
     void TearDown() override { db.reset(); }
 

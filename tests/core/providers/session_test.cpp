@@ -119,20 +119,23 @@ TEST_F(SessionTest, BackgroundFailuresAreDroppedButA401SignsOut)
                 co_return;
             },
             false},
-        {"another status", []() -> QCoro::Task<> {
-             throw ApiException(500, QStringLiteral("oops"));
-             co_return;
-         },
+        {"another status",
+            []() -> QCoro::Task<> {
+                throw ApiException(500, QStringLiteral("oops"));
+                co_return;
+            },
             false},
-        {"a 403", []() -> QCoro::Task<> {
-             throw ApiException(403, QStringLiteral("forbidden"));
-             co_return;
-         },
+        {"a 403",
+            []() -> QCoro::Task<> {
+                throw ApiException(403, QStringLiteral("forbidden"));
+                co_return;
+            },
             false},
-        {"a 401", []() -> QCoro::Task<> {
-             throw ApiException(401, QStringLiteral("token revoked"));
-             co_return;
-         },
+        {"a 401",
+            []() -> QCoro::Task<> {
+                throw ApiException(401, QStringLiteral("token revoked"));
+                co_return;
+            },
             true},
     };
     for (const Case& c : cases) {

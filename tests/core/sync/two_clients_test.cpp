@@ -52,10 +52,7 @@ template <typename T> QList<T> all(AppDatabase& db, const char* table)
 
 class TwoClients : public test::TempDirTest, public ::testing::WithParamInterface<unsigned> {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-    }
+    void SetUp() override { TempDirTest::SetUp(); }
 
     FakeClock fake{1'760'000'000'000'000};
 };

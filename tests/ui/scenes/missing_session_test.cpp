@@ -53,7 +53,8 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
         }
 
         const QString expected = QString::fromLatin1(c.type) + QStringLiteral(" has no session");
-        EXPECT_TRUE(reported.filter(expected).size() >= 1) << reported.join(QChar(10)).toStdString();
+        EXPECT_TRUE(reported.filter(expected).size() >= 1)
+            << reported.join(QChar(10)).toStdString();
         EXPECT_TRUE(reported.filter(QStringLiteral("Session::attach")).size() >= 1);
     }
 }
