@@ -78,34 +78,45 @@ inline Override fixedEntry(Entry entry, std::shared_ptr<Latch> hold)
         [entry, hold] { return std::make_unique<FixedEntry>(entry, hold); });
 }
 
-// Records "materializer" for every run; fails every run when told.
+// What a recording materializer's runs do.
+enum class Runs { succeed, fail, waitForLatch };
+
+// Records "materializer" when a run starts; fails every run, or keeps every run waiting
+// until `hold` opens, when told.
 class RecordingMaterializer final : public RecurringMaterializer {
 public:
-    RecordingMaterializer(Ref ref, std::shared_ptr<QStringList> calls, bool fails)
+    RecordingMaterializer(
+        Ref ref, std::shared_ptr<QStringList> calls, Runs runs, std::shared_ptr<Latch> hold)
         : RecurringMaterializer(std::move(ref))
         , calls_(std::move(calls))
-        , fails_(fails)
+        , runs_(runs)
+        , hold_(std::move(hold))
     {
     }
 
     QCoro::Task<> run() override
     {
         calls_->append(QStringLiteral("materializer"));
-        if (fails_)
+        if (runs_ == Runs::fail)
             throw std::runtime_error("the materializer failed");
-        co_return;
+        if (runs_ == Runs::waitForLatch) {
+            auto wait = Latch::wait(hold_);
+            co_await wait;
+        }
     }
 
 private:
     std::shared_ptr<QStringList> calls_;
-    bool fails_;
+    Runs runs_;
+    std::shared_ptr<Latch> hold_;
 };
 
-inline Override recordingMaterializer(std::shared_ptr<QStringList> calls, bool fails = false)
+inline Override recordingMaterializer(std::shared_ptr<QStringList> calls,
+    Runs runs = Runs::succeed, std::shared_ptr<Latch> hold = std::make_shared<Latch>())
 {
-    return recurringMaterializerProvider.overrideWith([calls, fails](Ref& ref) {
+    return recurringMaterializerProvider.overrideWith([calls, runs, hold](Ref& ref) {
         return std::shared_ptr<RecurringMaterializer>(
-            std::make_shared<RecordingMaterializer>(ref, calls, fails));
+            std::make_shared<RecordingMaterializer>(ref, calls, runs, hold));
     });
 }
 

@@ -29,13 +29,13 @@ QObject* findIn(QObject* root, const QString& name)
 }
 } // namespace
 
-Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, bool materializerFails)
+Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
 {
     if (locale)
         services_.preferences->values.insert(QStringLiteral("app.locale"), *locale);
     session_ = std::make_unique<AppSession>(services_.services(),
         std::vector<Override>{fixedEntry(entry, hold_),
-            recordingMaterializer(calls_, materializerFails), recordingSync(calls_)});
+            recordingMaterializer(calls_, runs, materializerHold_), recordingSync(calls_)});
     engine_ = std::make_unique<QQmlApplicationEngine>();
     EXPECT_TRUE(session_->load(*engine_));
     if (!engine_->rootObjects().isEmpty())
@@ -56,6 +56,7 @@ Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, bool materi
 Scene::~Scene()
 {
     hold_->open();
+    materializerHold_->open();
     engine_.reset();
     session_.reset();
 }

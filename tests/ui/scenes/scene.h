@@ -16,12 +16,12 @@
 namespace dravik::test {
 
 // The real window, loaded offscreen on a session of fakes: the entry decision held at
-// `entry`, the stored language `locale`, and a materializer and sync controller that record
-// what the root asks of them in `calls()`.
+// `entry`, the stored language `locale`, and a materializer (whose runs do as `runs` says)
+// and sync controller that record what the root asks of them in `calls()`.
 class Scene {
 public:
     explicit Scene(Entry entry = Entry::home, std::optional<QString> locale = {},
-        QSize size = {1280, 860}, bool materializerFails = false);
+        QSize size = {1280, 860}, Runs runs = Runs::succeed);
     ~Scene();
 
     AppSession& session() { return *session_; }
@@ -30,8 +30,8 @@ public:
     FakePreferences& prefs() { return *services_.preferences; }
     // "materializer" and "sync", in the order the root asked for them.
     QStringList& calls() { return *calls_; }
-    // Lets a decision held at loading go on (it then leads to sign-in).
-    void releaseEntry() { hold_->open(); }
+    // Lets materializer runs told to wait go on.
+    void releaseMaterializer() { materializerHold_->open(); }
 
     QQmlApplicationEngine& engine() { return *engine_; }
     QQuickWindow* window() const { return window_; }
@@ -48,6 +48,7 @@ private:
     FakeServices services_;
     std::shared_ptr<QStringList> calls_ = std::make_shared<QStringList>();
     std::shared_ptr<Latch> hold_ = std::make_shared<Latch>();
+    std::shared_ptr<Latch> materializerHold_ = std::make_shared<Latch>();
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;

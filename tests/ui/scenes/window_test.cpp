@@ -180,18 +180,20 @@ TEST_F(WindowTest, ContinueWithoutSigningInEntersHomeSkipped)
 
 TEST_F(WindowTest, StartUpSeedsTheStoreAndTheSyncWaitsForTheMaterializer)
 {
-    Scene s;
+    Scene s(Entry::home, {}, {1280, 860}, Runs::waitForLatch);
+    ASSERT_TRUE(waitUntil([&] { return s.calls().contains("materializer"); }));
+    s.settle(200);
+    EXPECT_FALSE(s.calls().contains("sync")) << "not while the materializer runs";
+    s.releaseMaterializer();
     EXPECT_TRUE(waitUntil([&] { return s.calls().contains("sync"); }));
     s.settle();
-    // The listener on the templates runs the materializer too, whenever their list arrives.
-    EXPECT_EQ(s.calls().first(), QStringLiteral("materializer"));
     EXPECT_EQ(s.calls().count("sync"), 1);
     EXPECT_EQ(await(s.db().pendingTags()).size(), 6) << "the default tags are seeded";
 }
 
 TEST_F(WindowTest, AFailedMaterializerSkipsTheFirstSync)
 {
-    Scene s(Entry::home, {}, {1280, 860}, true);
+    Scene s(Entry::home, {}, {1280, 860}, Runs::fail);
     EXPECT_TRUE(waitUntil([&] { return !s.calls().isEmpty(); }));
     s.settle();
     EXPECT_FALSE(s.calls().contains("sync"));
