@@ -21,8 +21,8 @@ FocusScope {
         { "label": Texts.set.plans, "icon": "star_shine" },
         { "label": Texts.set.stats, "icon": "donut_small" }
     ]
-    readonly property Item currentSection: host.frame ? host.frame.section : null
-    readonly property int shownIndex: host.frame ? host.frame.index : -1
+    readonly property Item currentSection: host.currentSection
+    readonly property int shownIndex: host.shownIndex
 
     function select(index) {
         if (index !== currentIndex)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dravik
 import Dravik.Theme
@@ -25,6 +26,7 @@ Rectangle {
         Repeater {
             model: bar.sections.length
             delegate: NavDestination {
+                required property int index
                 objectName: "barDestination" + index
                 width: bar.width / bar.sections.length
                 label: bar.sections[index].label

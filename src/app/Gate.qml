@@ -1,5 +1,6 @@
 import QtQuick
 import Dravik
+import Dravik.Auth
 
 // The entry gate: a splash while the decision loads, then the sign-in page or the shell.
 // An error in the decision leads to the shell. A focus scope, so that the keyboard focus
@@ -30,12 +31,18 @@ FocusScope {
             // The sign-in screen; the plain entry page where screens are left out (tests
             // of the window alone). Set once: giving a Loader both a source and a
             // component clears the source.
+            readonly property string loginFile: ShellSections.moduleFile("Auth/LoginScreen.qml")
             Component.onCompleted: {
-                const file = ShellSections.moduleFile("Auth/LoginScreen.qml")
-                if (file.toString().length > 0)
-                    setSource(file, { "completion": skipped => TalloAppState.enterHome(skipped) })
+                if (loginFile.length > 0)
+                    setSource(loginFile)
                 else
                     sourceComponent = entryPage
+            }
+            // The screen only says it is done; entering home is the gate's business.
+            onLoaded: {
+                const login = item as LoginScreen
+                if (login)
+                    login.finished.connect(skipped => TalloAppState.enterHome(skipped))
             }
             Component {
                 id: entryPage
@@ -43,10 +50,14 @@ FocusScope {
             }
         }
     }
+    // A Loader makes this one, and Qt 6.4's Loader refuses components bound to their file (ComponentBehavior: Bound),
+    // so the linter cannot know that `gate` is this file's.
     Component {
         id: shell
         AppShell {
+            // qmllint disable unqualified
             onOpenSettings: gate.openSettings()
+            // qmllint enable unqualified
         }
     }
 }

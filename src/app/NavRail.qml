@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik
@@ -33,6 +34,7 @@ Rectangle {
         Repeater {
             model: rail.sections.length
             delegate: NavDestination {
+                required property int index
                 objectName: "railDestination" + index
                 width: rail.width
                 label: rail.sections[index].label

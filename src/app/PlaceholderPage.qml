@@ -19,6 +19,7 @@ Rectangle {
         y: 16
         spacing: 8
         ToolButton {
+            id: backButton
             objectName: "backButton"
             width: 40
             height: 40
@@ -34,7 +35,7 @@ Rectangle {
             }
             background: Rectangle {
                 radius: 12
-                color: parent.hovered ? Theme.Palette.surfaceHigh : "transparent"
+                color: backButton.hovered ? Theme.Palette.surfaceHigh : "transparent"
             }
         }
         DisplayText {

@@ -9,11 +9,18 @@ Item {
     id: host
     property int index: 0
     property var sections: []
-    property Item frame: null
+    property SectionFrame frame: null
+    readonly property Item currentSection: frame ? frame.section : null
+    readonly property int shownIndex: frame ? frame.index : -1
 
     function show(i, animated) {
         const old = frame
-        frame = frameComponent.createObject(host, { "index": i, "z": 1, "animated": animated })
+        frame = frameComponent.createObject(host, {
+            "index": i,
+            "z": 1,
+            "animated": animated,
+            "title": Qt.binding(() => host.sections[i] ? host.sections[i].label : "")
+        })
         if (old) {
             old.z = 0
             old.leave()
@@ -24,52 +31,59 @@ Item {
 
     Component {
         id: frameComponent
-        Item {
-            id: f
-            property int index
-            property bool animated
-            property real shift: animated ? 0.02 : 0
-            readonly property Item section: loader.item
-            objectName: "sectionFrame"
-            width: host.width
-            height: host.height
-            opacity: animated ? 0 : 1
-            transform: Translate { y: f.shift * f.height }
+        SectionFrame {}
+    }
 
-            function leave() {
-                enter.stop()
-                exit.start()
-            }
+    // One section on show, filling the host; its own file's view state goes with it.
+    component SectionFrame: Item {
+        id: f
+        property int index
+        property bool animated
+        property string title
+        property real shift: animated ? 0.02 : 0
+        readonly property Item section: loader.item as Item
+        objectName: "sectionFrame"
+        anchors.fill: parent
+        opacity: animated ? 0 : 1
+        transform: Translate { y: f.shift * f.height }
 
-            Loader {
-                id: loader
-                anchors.fill: parent
-                readonly property url screen: ShellSections.sectionSource(f.index)
-                source: screen
-                sourceComponent: screen.toString().length > 0 ? undefined : placeholder
-            }
-            Component {
-                id: placeholder
-                SectionPlaceholder {
-                    objectName: "section" + f.index
-                    title: host.sections[f.index] ? host.sections[f.index].label : ""
-                }
-            }
+        function leave() {
+            enter.stop()
+            exit.start()
+        }
 
+        Loader {
+            id: loader
+            anchors.fill: parent
+            readonly property string screen: ShellSections.sectionSource(f.index)
+            source: screen
+            sourceComponent: screen.length > 0 ? undefined : placeholder
+        }
+        Component {
+            id: placeholder
+            // Made by the Loader above, which refuses components bound to their file in
+            // Qt 6.4, so the linter cannot know that `f` is this frame.
+            // qmllint disable unqualified
+            SectionPlaceholder {
+                objectName: "section" + f.index
+                title: f.title
+            }
+            // qmllint enable unqualified
+        }
+
+        ParallelAnimation {
+            id: enter
+            running: f.animated
+            NumberAnimation { target: f; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+            NumberAnimation { target: f; property: "shift"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+        }
+        SequentialAnimation {
+            id: exit
             ParallelAnimation {
-                id: enter
-                running: f.animated
-                NumberAnimation { target: f; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
-                NumberAnimation { target: f; property: "shift"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+                NumberAnimation { target: f; property: "opacity"; to: 0; duration: Ui.medium; easing.type: Easing.Linear }
+                NumberAnimation { target: f; property: "shift"; to: 0.02; duration: Ui.medium; easing.type: Easing.Linear }
             }
-            SequentialAnimation {
-                id: exit
-                ParallelAnimation {
-                    NumberAnimation { target: f; property: "opacity"; to: 0; duration: Ui.medium; easing.type: Easing.Linear }
-                    NumberAnimation { target: f; property: "shift"; to: 0.02; duration: Ui.medium; easing.type: Easing.Linear }
-                }
-                ScriptAction { script: f.destroy() }
-            }
+            ScriptAction { script: f.destroy() }
         }
     }
 }

@@ -34,7 +34,11 @@ Item {
     Component {
         id: placeholderPage
         PlaceholderPage {
+            // The page stack makes this one and refuses components bound to their file in
+            // Qt 6.4, so the linter cannot know that `pages` is this file's.
+            // qmllint disable unqualified
             onBack: pages.pop()
+            // qmllint enable unqualified
         }
     }
 

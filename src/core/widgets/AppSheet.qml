@@ -16,7 +16,7 @@ Popup {
     property var result
     // Decided once, from the window's width when the sheet opens.
     property bool bottomSheet: true
-    readonly property Item contentItemLoaded: loader.item
+    readonly property Item contentItemLoaded: loader.item as Item
     signal done(var result)
 
     function finish(value) {

@@ -5,10 +5,10 @@ import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
-import Dravik
 
-// Sign-in with an e-mail address and a one-time code, in two steps. The opener passes
-// `completion(skipped)`: the gate's enters the home screen.
+// Sign-in with an e-mail address and a one-time code, in two steps. `finished(skipped)`
+// tells the opener that the person signed in or went on without; the gate then enters the
+// home screen.
 Rectangle {
     id: screen
     objectName: "loginScreen"
@@ -16,12 +16,12 @@ Rectangle {
 
     // Whether "Continue without signing in" is offered (the gate's sign-in only).
     property bool showSkip: true
-    required property var completion
+    signal finished(bool skipped)
 
     LoginModel {
         id: login
         objectName: "loginModel"
-        onCompleted: screen.completion(false)
+        onCompleted: screen.finished(false)
         onStepChanged: focusTimer.restart()
     }
 
@@ -308,7 +308,7 @@ Rectangle {
                 tint: Theme.Palette.muted
                 text: Texts.set.continueWithoutSigningIn
                 enabled: !login.busy
-                onClicked: screen.completion(true)
+                onClicked: screen.finished(true)
             }
         }
     }

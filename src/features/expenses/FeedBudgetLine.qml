@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Expenses
@@ -16,27 +17,29 @@ Flow {
     Repeater {
         model: line.lines
         Item {
+            id: entry
+            required property var modelData
             implicitWidth: row.implicitWidth
             implicitHeight: row.implicitHeight
             Accessible.role: Accessible.StaticText
-            Accessible.name: modelData.text
+            Accessible.name: entry.modelData.text
             Accessible.description: line.tooltip
             Accessible.ignored: !visible
             Row {
                 id: row
                 spacing: 5
                 Icon {
-                    name: modelData.over ? "error" : "flag"
+                    name: entry.modelData.over ? "error" : "flag"
                     size: 13
-                    color: modelData.over ? Theme.Palette.rose : Theme.Palette.muted
+                    color: entry.modelData.over ? Theme.Palette.rose : Theme.Palette.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 ScaledText {
                     objectName: "budgetText"
-                    text: modelData.text
+                    text: entry.modelData.text
                     size: 12.5
                     weight: 600
-                    color: modelData.over ? Theme.Palette.rose : Theme.Palette.muted
+                    color: entry.modelData.over ? Theme.Palette.rose : Theme.Palette.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

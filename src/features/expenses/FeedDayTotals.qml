@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dravik.Expenses
 import Dravik.Theme
@@ -22,6 +23,7 @@ Row {
     Repeater {
         model: totals.entries
         AmountText {
+            required property var modelData
             size: 13
             text: modelData.text
             color: Theme.Palette.textDim

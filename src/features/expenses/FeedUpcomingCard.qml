@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -56,12 +57,21 @@ GlassCard {
             Item { Layout.fillWidth: true }
             Repeater {
                 model: card.model.upcomingTotals
-                AmountText { size: 15; text: modelData.text; color: Theme.Palette.forCurrency(modelData.currency) }
+                AmountText {
+                    required property var modelData
+                    size: 15
+                    text: modelData.text
+                    color: Theme.Palette.forCurrency(modelData.currency)
+                }
             }
         }
         Repeater {
             model: card.model.upcomingItems
-            FeedUpcomingRow { Layout.fillWidth: true; item: modelData }
+            FeedUpcomingRow {
+                required property var modelData
+                Layout.fillWidth: true
+                item: modelData
+            }
         }
         ScaledText {
             visible: card.model.upcomingItems.length === 0
@@ -97,7 +107,12 @@ GlassCard {
             }
             Repeater {
                 model: card.model.undatedTotals
-                AmountText { size: 12; text: modelData.text; color: Theme.Palette.textDim }
+                AmountText {
+                    required property var modelData
+                    size: 12
+                    text: modelData.text
+                    color: Theme.Palette.textDim
+                }
             }
         }
     }

@@ -24,21 +24,10 @@ Item {
         return QuickAdd.showQuickAddSheet(screen, {})
     }
 
-    Component {
-        id: headerComponent
-        ScreenHeader {
-            title: Texts.set.feed
-            HeaderButton {
-                objectName: "addExpenseButton"
-                text: Texts.set.expenseButton
-                color: Theme.Palette.accent
-                iconName: "add"
-                tooltip: Texts.set.expenseShortcut
-                onClicked: screen.openQuickAdd()
-            }
-        }
-    }
-
+    // The components below are made by a ListView and a Loader inside this file and read
+    // its ids. Binding them to the file (ComponentBehavior: Bound) would let the linter see
+    // that, but Qt 6.4's Loader and ListView header refuse bound components at run time.
+    // qmllint disable unqualified
     Component {
         id: dayDelegate
         FeedDayCard {
@@ -110,15 +99,17 @@ Item {
             }
             function keepTop() {
                 if (atTop)
-                    Qt.callLater(toTop)
+                    topTimer.restart()
             }
+            // After the layout has settled, on the next turn of the event loop.
+            Timer { id: topTimer; interval: 0; onTriggered: narrowList.toTop() }
             onCountChanged: keepTop()
             header: Column {
                 width: narrowList.width - narrowList.leftMargin - narrowList.rightMargin
                 spacing: 12
                 onHeightChanged: narrowList.keepTop()
                 bottomPadding: 12
-                Loader { width: parent.width; sourceComponent: headerComponent }
+                FeedScreenHeader { width: parent.width; onAddRequested: screen.openQuickAdd() }
                 FeedMonthHeader { width: parent.width; model: feed }
                 EmptyState {
                     visible: feed.empty
@@ -146,12 +137,12 @@ Item {
             width: Math.min(screen.width, 1480)
             height: screen.height
 
-            Loader {
+            FeedScreenHeader {
                 id: wideHeader
                 x: 24
                 y: 20
                 width: parent.width - 48
-                sourceComponent: headerComponent
+                onAddRequested: screen.openQuickAdd()
             }
 
             // Empty: one centred block.
@@ -220,4 +211,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Dravik.Expenses
 import Dravik.Theme
@@ -25,6 +26,8 @@ Rectangle {
         Repeater {
             model: [{ "code": "RUB", "symbol": "\u20BD" }, { "code": "USD", "symbol": "$" }]
             Rectangle {
+                id: segment
+                required property var modelData
                 readonly property bool selected: toggle.currency === modelData.code
                 objectName: "currency" + modelData.code
                 // One choice of two, read with the currency's name.
@@ -41,12 +44,12 @@ Rectangle {
                 Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
                 Text {
                     anchors.centerIn: parent
-                    text: modelData.symbol
+                    text: segment.modelData.symbol
                     font: AppType.text(18, 800)
-                    color: parent.selected ? Theme.Palette.forCurrency(modelData.code) : Theme.Palette.muted
+                    color: segment.selected ? Theme.Palette.forCurrency(segment.modelData.code) : Theme.Palette.muted
                     Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
                 }
-                TapHandler { onTapped: toggle.changed(modelData.code) }
+                TapHandler { onTapped: toggle.changed(segment.modelData.code) }
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -98,8 +99,8 @@ Popup {
             }
         }
         DayOfWeekRow {
+            id: weekdays
             Layout.fillWidth: true
-            locale: grid.locale
             delegate: Text {
                 required property string shortName
                 text: shortName
@@ -108,12 +109,23 @@ Popup {
                 color: Theme.Palette.muted
             }
         }
+        // The calendar types' locale is a QLocale the linter cannot see; Binding sets it on
+        // both without a typed assignment.
+        Binding {
+            target: grid
+            property: "locale"
+            value: Qt.locale(Texts.language === "ru" ? "ru_RU" : "en_US")
+        }
+        Binding {
+            target: weekdays
+            property: "locale"
+            value: Qt.locale(Texts.language === "ru" ? "ru_RU" : "en_US")
+        }
         MonthGrid {
             id: grid
             Layout.fillWidth: true
             month: range.shownMonth
             year: range.shownYear
-            locale: Qt.locale(Texts.language === "ru" ? "ru_RU" : "en_US")
             delegate: Item {
                 id: cell
                 required property int day

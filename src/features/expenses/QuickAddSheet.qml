@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -31,10 +32,15 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: Qt.callLater(function () {
-        quick.start(form.edit, form.initialDate, form.initialRecurrence)
-        amountField.forceActiveFocus()
-    })
+    // Once the sheet's items exist, on the next turn of the event loop.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            quick.start(form.edit, form.initialDate, form.initialRecurrence)
+            amountField.forceActiveFocus()
+        }
+    }
 
     component FormField: TextField {
         id: field
@@ -82,6 +88,7 @@ FocusScope {
                 Accessible.name: text
             }
             ToolButton {
+                id: deleteButton
                 objectName: "deleteButton"
                 visible: quick.isEdit
                 implicitWidth: 40
@@ -89,7 +96,7 @@ FocusScope {
                 contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Theme.Palette.rose } }
                 background: Rectangle {
                     radius: 20
-                    color: Theme.Palette.tint(Theme.Palette.rose, parent.pressed ? 0.2 : (parent.hovered ? 0.1 : 0))
+                    color: Theme.Palette.tint(Theme.Palette.rose, deleteButton.pressed ? 0.2 : (deleteButton.hovered ? 0.1 : 0))
                 }
                 hoverEnabled: true
                 ToolTip.visible: hovered
@@ -215,6 +222,8 @@ FocusScope {
             Repeater {
                 model: quick.suggestions
                 QuickAddSuggestionChip {
+                    required property var modelData
+                    required property int index
                     suggestion: modelData
                     onClicked: quick.applySuggestion(index)
                 }
@@ -238,6 +247,7 @@ FocusScope {
             Repeater {
                 model: quick.tags
                 TagChip {
+                    required property var modelData
                     tag: modelData
                     selected: quick.tagId === modelData.id
                     onClicked: quick.toggleTag(modelData.id)

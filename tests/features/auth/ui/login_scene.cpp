@@ -29,7 +29,7 @@ Window {
     LoginScreen {
         anchors.fill: parent
         showSkip: root.showSkip
-        completion: function(skipped) { root.log += skipped ? "S" : "F" }
+        onFinished: skipped => root.log += skipped ? "S" : "F"
     }
 }
 )";

@@ -16,7 +16,7 @@ namespace dravik::test {
 
 // A session of fakes whose sync engine's next sign-in goes to the scripted server, and a
 // window with the sign-in screen. The first sync after sign-in goes straight to the engine
-// and is counted. The screen's completion callback writes "S" (skipped) or "F" (signed in)
+// and is counted. The screen's finished signal writes "S" (skipped) or "F" (signed in)
 // to the window's `log`.
 class LoginScene {
 public:
