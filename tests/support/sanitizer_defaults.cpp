@@ -18,11 +18,16 @@ const char* __lsan_default_options()
     return "print_suppressions=0";
 }
 
-// Allocations that system libraries keep until exit.
+// Allocations that system libraries keep until exit. Of Qt, only the painting side: the
+// raster paint engine, its images and the scene graph's textures made from them stay in a
+// cycle of their own at exit (nothing of ours points at them). Qt's core, QML, network and
+// SQL code, and ours, are checked.
 const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n"
-           "leak:libQt6\n"
+    return "leak:libQt6Gui\n"
+           "leak:libQt6Quick.so\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+           "leak:libfontconfig\n"
            "leak:libdbus\n"
            "leak:libglib\n"
            "leak:libEGL\n"
