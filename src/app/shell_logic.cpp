@@ -1,6 +1,6 @@
 #include "app/shell_logic.h"
 
-#include <QFile>
+#include "core/widgets/sheets.h"
 
 namespace dravik {
 
@@ -53,8 +53,7 @@ QUrl ShellSections::moduleFileUrl(const QString& name)
     if (!screensEnabled && name != QLatin1String("QuickAddSeam.qml"))
         return {};
     // Screens live in their features' modules: "Expenses/HomeScreen.qml".
-    const QString path = QStringLiteral(":/qt/qml/Dravik/") + name;
-    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+    return dravikModuleFile(name);
 }
 
 QUrl ShellSections::sectionSource(int index) const

@@ -74,11 +74,13 @@ QObject* Sheets::showAppSheet(
     return sheet;
 }
 
-QUrl Sheets::featureFile(const QString& path) const
+QUrl dravikModuleFile(const QString& path)
 {
     const QString file = QStringLiteral(":/qt/qml/Dravik/") + path;
     return QFile::exists(file) ? QUrl(QStringLiteral("qrc") + file) : QUrl();
 }
+
+QUrl Sheets::featureFile(const QString& path) const { return dravikModuleFile(path); }
 
 } // namespace dravik
 

@@ -10,6 +10,10 @@ class QQuickItem;
 
 namespace dravik {
 
+// A QML file of a Dravik module by its path below the modules ("Plans/AddPlanSheet.qml"),
+// or an empty URL when that module has no such file.
+QUrl dravikModuleFile(const QString& path);
+
 // `Sheets.showAppSheet(context, component, properties)`: opens `component` over the window
 // of `context` as a bottom sheet below the wide breakpoint and as a centred dialog from it,
 // and returns the sheet; its `done(value)` tells how it closed (undefined when dismissed).
