@@ -27,7 +27,8 @@ Row {
             size: 13
             text: modelData.text
             color: Theme.Palette.textDim
-            anchors.verticalCenter: parent.verticalCenter
+            // The row itself: a repeated item has no parent yet while it is made.
+            anchors.verticalCenter: totals.verticalCenter
         }
     }
 }

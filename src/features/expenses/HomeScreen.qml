@@ -52,7 +52,7 @@ Item {
             }
             SequentialAnimation {
                 id: enter
-                PauseAnimation { duration: Math.min(40 * card.index, 400) }
+                PauseAnimation { duration: Math.max(0, Math.min(40 * card.index, 400)) }
                 ParallelAnimation {
                     NumberAnimation { target: card; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
                     NumberAnimation { target: card; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }

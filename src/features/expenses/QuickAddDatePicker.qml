@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -121,6 +120,10 @@ Popup {
             property: "locale"
             value: Qt.locale(Texts.language === "ru" ? "ru_RU" : "en_US")
         }
+        // The calendar types hand their delegates the day through context properties, which
+        // a component bound to its file (ComponentBehavior: Bound) cannot take in Qt 6.4; the
+        // linter therefore cannot see that `picker` and `range` are this file's.
+        // qmllint disable unqualified
         MonthGrid {
             id: grid
             Layout.fillWidth: true
@@ -179,5 +182,6 @@ Popup {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }
