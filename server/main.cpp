@@ -1,6 +1,7 @@
 // dravik-sync-server: the sync server of Dravik Finance.
 //   dravik-sync-server [serve] [flags]      serve (see --help)
 //   dravik-sync-server revoke --account ID|EMAIL | --token TOKEN [--database ...]
+#include "auth/email.h"
 #include "http/server.h"
 #include "store/store.h"
 #include "util/config.h"
@@ -26,7 +27,9 @@ int revoke(const Config& config)
     if (!config.revokeToken.empty())
         n = store.revokeToken(sha256Hex(config.revokeToken));
     else
-        n = store.revokeAccount(config.revokeAccount);
+        // An address is matched as sign-in matches it: trimmed, in lower case.
+        n = store.revokeAccount(
+            normalizeEmail(config.revokeAccount).value_or(config.revokeAccount));
     std::printf("revoked %lld token(s)\n", static_cast<long long>(n));
     return n > 0 ? 0 : 1;
 }
