@@ -143,9 +143,18 @@ asio::awaitable<void> writeEventText(App& app, Stream& stream, std::string_view 
     beast::get_lowest_layer(stream).expires_never();
 }
 
+// What an accepted event stream keeps while it waits: no request, no parser, no buffers.
+struct OpenStream {
+    std::string account;
+    std::string tokenHash;
+    bool chunked = true;
+};
+
+// Checks the token and sends the stream's header and its first data line; empties `req`
+// so that nothing of the request stays behind for the life of the stream.
 template <typename Stream>
-asio::awaitable<void> serveEvents(
-    App& app, Stream& stream, const Request& req, const std::string& peer, Clock::time_point start)
+asio::awaitable<std::optional<OpenStream>> openEvents(
+    App& app, Stream& stream, Request& req, const std::string& peer, Clock::time_point start)
 {
     const std::string token = bearerToken(req);
     std::optional<std::string> account;
@@ -154,7 +163,8 @@ asio::awaitable<void> serveEvents(
         auto lookup = [&app, &hash] { return app.store->accountForToken(hash); };
         bool fault = false;
         try {
-            account = co_await offload(app.workers, lookup);
+            std::optional<std::string> found = co_await offload(app.workers, lookup);
+            account = std::move(found);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "database fault: %s\n", e.what());
             fault = true;
@@ -163,28 +173,41 @@ asio::awaitable<void> serveEvents(
             Response res = errorResponse(req, http::status::service_unavailable, "the server is busy; try again later");
             logRequest(app, peer, req.method(), req.target(), 503, start);
             co_await writeResponse(app, stream, res);
-            co_return;
+            co_return std::nullopt;
         }
     }
     if (!account) {
         Response res = errorResponse(req, http::status::unauthorized, "unauthorized");
         logRequest(app, peer, req.method(), req.target(), 401, start);
         co_await writeResponse(app, stream, res);
-        co_return;
+        co_return std::nullopt;
     }
 
-    const bool chunked = req.version() >= 11;
+    OpenStream open{*account, hash, req.version() >= 11};
     http::response<http::empty_body> res{http::status::ok, req.version()};
     res.set(http::field::content_type, "text/event-stream");
     res.set(http::field::cache_control, "no-cache");
     res.set("X-Accel-Buffering", "no");
     res.keep_alive(false);
-    if (chunked)
+    if (open.chunked)
         res.chunked(true);
+    logRequest(app, peer, req.method(), req.target(), 200, start);
+    req = Request();
 
+    http::response_serializer<http::empty_body> serializer(res);
+    beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(app.config.idleTimeoutS));
+    co_await http::async_write_header(stream, serializer, asio::use_awaitable);
+    // The client does not sync when it reconnects: this first line makes it catch up.
+    co_await writeEventText(app, stream, kDataLine, open.chunked);
+    co_return open;
+}
+
+template <typename Stream>
+asio::awaitable<void> streamEvents(App& app, Stream& stream, const OpenStream& open)
+{
     auto ex = co_await asio::this_coro::executor;
     auto state = std::make_shared<EventStream>(ex, rawSocket(stream));
-    app.hub.add(*account, state);
+    app.hub.add(open.account, state);
     struct Leave {
         App& app;
         const std::string& account;
@@ -194,36 +217,30 @@ asio::awaitable<void> serveEvents(
             app.hub.remove(account, state.get());
             state->detach();
         }
-    } leave{app, *account, state};
-
-    logRequest(app, peer, req.method(), req.target(), 200, start);
-    http::response_serializer<http::empty_body> serializer(res);
-    beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(app.config.idleTimeoutS));
-    co_await http::async_write_header(stream, serializer, asio::use_awaitable);
-    // The client does not sync when it reconnects: this first line makes it catch up.
-    co_await writeEventText(app, stream, kDataLine, chunked);
+    } leave{app, open.account, state};
     const auto interval = std::chrono::seconds(app.config.keepaliveS);
     state->armKeepalive(interval);
 
     for (;;) {
         if (state->pending) {
             state->pending = false;
-            co_await writeEventText(app, stream, kDataLine, chunked);
+            co_await writeEventText(app, stream, kDataLine, open.chunked);
             continue;
         }
         if (state->keepaliveDue) {
             state->keepaliveDue = false;
             // A token revoked meanwhile ends the stream; the reconnect then gets its 401.
-            auto recheck = [&app, &hash] { return app.store->accountForToken(hash); };
-            std::optional<std::string> still;
+            auto recheck = [&app, &open] { return app.store->accountForToken(open.tokenHash); };
+            bool revoked = false;
             try {
-                still = co_await offload(app.workers, recheck);
+                const std::optional<std::string> still = co_await offload(app.workers, recheck);
+                revoked = !still;
             } catch (const std::exception&) {
-                still = account; // a database hiccup is no reason to drop the stream
+                // A database hiccup is no reason to drop the stream.
             }
-            if (!still)
+            if (revoked)
                 break;
-            co_await writeEventText(app, stream, kKeepalive, chunked);
+            co_await writeEventText(app, stream, kKeepalive, open.chunked);
             state->armKeepalive(interval);
             continue;
         }
@@ -236,7 +253,7 @@ asio::awaitable<void> serveEvents(
         if (ec != asio::error::operation_aborted)
             break;
     }
-    if (chunked && rawSocket(stream).is_open()) {
+    if (open.chunked && rawSocket(stream).is_open()) {
         error_code ec;
         beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(5));
         auto last = http::make_chunk_last();
@@ -281,7 +298,9 @@ asio::awaitable<void> serveConnection(App& app, Stream& stream, const std::strin
             // An idle stream should hold as little as possible.
             buffer.clear();
             buffer.shrink_to_fit();
-            co_await serveEvents(app, stream, req, peer, start);
+            const std::optional<OpenStream> open = co_await openEvents(app, stream, req, peer, start);
+            if (open)
+                co_await streamEvents(app, stream, *open);
             break;
         }
         const Call call{req, peer};
@@ -352,7 +371,8 @@ asio::awaitable<void> acceptLoop(App& app, tcp::acceptor& acceptor,
             co_return;
         if (ec) {
             // Out of descriptors: let some connections end before trying again.
-            asio::steady_timer pause(co_await asio::this_coro::executor, std::chrono::milliseconds(50));
+            auto here = co_await asio::this_coro::executor;
+            asio::steady_timer pause(here, std::chrono::milliseconds(50));
             co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
             continue;
         }
