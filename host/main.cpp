@@ -21,13 +21,13 @@ int main(int argc, char** argv)
     quitOnTerminationSignals();
 
     // The session outlives the engine: the window's objects go before the state graph.
-    dravik::AppSession session;
+    const auto session = dravik::AppSession::onPlatform();
     QQmlApplicationEngine engine;
 #ifdef DRAVIK_FIRST_FRAME_HOOK
     // Benchmark builds only: the shipped program reads no environment variable of ours.
     exitAfterFirstFrameIfAsked(engine, started);
 #endif
-    if (!session.load(engine))
+    if (!session->load(engine))
         return 1;
     registerGeneratedPlugins();
     return QGuiApplication::exec();

@@ -6,10 +6,11 @@
 #include "app/app_session.h"
 #include "core/db/database.h"
 #include "core/providers/app_providers.h"
-#include "core/state/state.h"
+#include "core/providers/session.h"
 #include "core/utils/dates.h"
 #include "features/expenses/home_model.h"
-#include "features/expenses/screen_container.h"
+#include "platform/credential_store.h"
+#include "platform/preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -105,13 +106,14 @@ QObject* findNamed(QObject* root, const QString& name)
 void BM_EnterToRowDrawn(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("tallo.sqlite")));
+    Session session({std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
+        std::make_shared<MemoryCredentialStore>(), dir.path()});
+    auto db = session.container().read(dbProvider);
     runVoid(db->seedIfEmpty());
     fill(*db);
-    ProviderContainer container({dbProvider.overrideWithValue(db)});
-    setScreenContainer(&container);
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
+    session.attach(*engine);
     setupEngine(*engine);
     QQmlComponent component(engine.get());
     component.setData(R"(
@@ -201,9 +203,7 @@ Window { visible: true; width: 800; height: 900; AppShell { anchors.fill: parent
 
     delete window;
     engine.reset();
-    setScreenContainer(nullptr);
-    container.dispose();
-    db->close();
+    db.reset();
 }
 BENCHMARK(BM_EnterToRowDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 

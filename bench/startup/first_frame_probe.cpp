@@ -50,10 +50,10 @@ int main(int argc, char** argv)
     };
     stage("app");
 
-    dravik::AppSession session;
+    const auto session = dravik::AppSession::onPlatform();
     stage("session");
     QQmlApplicationEngine engine;
-    if (!session.load(engine))
+    if (!session->load(engine))
         return 1;
     stage("loaded");
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));

@@ -2,10 +2,12 @@
 // with 100,000 expenses in the store.
 
 #include "core/providers/app_providers.h"
+#include "core/providers/session.h"
 #include "core/providers/upcoming.h"
 #include "core/utils/dates.h"
 #include "core/utils/fake_clock.h"
-#include "platform/standard_folders.h"
+#include "platform/credential_store.h"
+#include "platform/preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -98,12 +100,12 @@ void fill(AppDatabase& db)
 void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
 {
     QTemporaryDir dir;
-    StandardFolders::setDocumentsOverride(dir.path());
-    FakeClock clock;
-    clock.setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
-    setClock(&clock);
+    auto clock = std::make_shared<FakeClock>();
+    clock->setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
     {
-        ProviderContainer c;
+        Session session({clock, std::make_shared<FakePreferences>(),
+            std::make_shared<MemoryCredentialStore>(), dir.path()});
+        ProviderContainer& c = session.container();
         auto db = c.read(dbProvider);
         fill(*db);
         if (state.range(0) == 1) {
@@ -181,8 +183,6 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
         state.counters["graph_ms"] = graphMs / n;
         state.counters["month_rows"] = double(c.read(monthExpensesProvider).valueOr({}).size());
     }
-    setClock(nullptr);
-    StandardFolders::setDocumentsOverride({});
 }
 
 // Argument 0: the store as it is; 1: with an index on spent_on and a partial index of the

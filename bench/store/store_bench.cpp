@@ -13,6 +13,7 @@
 
 #include "core/db/database.h"
 #include "core/db/sql.h"
+#include "core/utils/clock.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -28,6 +29,13 @@
 
 namespace dravik {
 namespace {
+
+// The stamps of the writes: real time, as the application's.
+Clock& storeClock()
+{
+    static SystemClock clock;
+    return clock;
+}
 
 constexpr int kExpenses = 100'000;
 constexpr int kWishlistItems = 2'000;
@@ -116,7 +124,7 @@ struct Files {
         for (int i = 0; i < 4; ++i)
             variants[i] = dir.filePath(QStringLiteral("variant-%1.sqlite").arg(i));
         {
-            AppDatabase db(variants[0]);
+            AppDatabase db(variants[0], storeClock());
             fill(db);
         }
         for (int i = 1; i < 4; ++i) {
@@ -144,7 +152,7 @@ const QString& fileFor(const benchmark::State& state)
 // (1) The month query as the screens get it: subscribe, first list arrives on this thread.
 void BM_MonthQuery_Store(benchmark::State& state)
 {
-    AppDatabase db(fileFor(state));
+    AppDatabase db(fileFor(state), storeClock());
     run(db.getValue(QStringLiteral("open"))); // opening is not part of the figure
     const auto query = db.watchExpensesBetween(kFrom, kTo);
     qsizetype rows = 0;
@@ -232,7 +240,7 @@ void BM_MonthQuery_BareSqlite(benchmark::State& state)
 // (2) From upsertExpense to the re-emitted month list arriving on this (the UI) thread.
 void BM_WriteToEmission(benchmark::State& state)
 {
-    AppDatabase db(fileFor(state));
+    AppDatabase db(fileFor(state), storeClock());
     int emissions = 0;
     QEventLoop* waiting = nullptr;
     Subscription s = db.watchExpensesBetween(kFrom, kTo).subscribe([&](const QList<Expense>&) {
@@ -266,7 +274,7 @@ void BM_WriteToEmission(benchmark::State& state)
 // The write alone: upsertExpense awaited on this thread, without any subscription.
 void BM_UpsertOnly(benchmark::State& state)
 {
-    AppDatabase db(fileFor(state));
+    AppDatabase db(fileFor(state), storeClock());
     run(db.getValue(QStringLiteral("open")));
     std::int64_t amount = 0;
     for (auto _ : state) {

@@ -33,7 +33,7 @@ FocusScope {
             Component.onCompleted: {
                 const file = ShellSections.moduleFile("Auth/LoginScreen.qml")
                 if (file.toString().length > 0)
-                    source = file
+                    setSource(file, { "completion": skipped => TalloAppState.enterHome(skipped) })
                 else
                     sourceComponent = entryPage
             }

@@ -1,11 +1,14 @@
 #include "app/app_session.h"
 
-#include "app/app_backend.h"
 #include "app/plugin_registrant.h"
 #include "app/window_placement.h"
 #include "core/theme/theme.h"
+#include "core/utils/clock.h"
 #include "core/widgets/card_shadow.h"
 #include "core/widgets/icon_provider.h"
+#include "platform/credential_store.h"
+#include "platform/preferences.h"
+#include "platform/standard_folders.h"
 #include "platform/window_geometry.h"
 
 #include <QGuiApplication>
@@ -19,8 +22,6 @@
 
 namespace dravik {
 
-std::unique_ptr<AppBackend> makeDefaultBackend(); // the state graph: providers_backend.cpp
-
 void setupEngine(QQmlEngine& engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -30,17 +31,43 @@ void setupEngine(QQmlEngine& engine)
         engine.addImageProvider(QStringLiteral("shadow"), new CardShadowProvider);
 }
 
-AppSession::AppSession(std::unique_ptr<AppBackend> backend)
+namespace {
+
+// The plug-in registrant runs first: the services below rely on what it sets up.
+SessionServices platformServices()
 {
     registerAppPlugins();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    applyDarkTheme();
-    setAppBackend(backend ? std::move(backend) : makeDefaultBackend());
+    return {std::make_shared<SystemClock>(), std::make_shared<SettingsPreferences>(),
+        std::make_shared<KeychainCredentialStore>(), StandardFolders::documents()};
 }
 
-AppSession::~AppSession()
+} // namespace
+
+std::unique_ptr<AppSession> AppSession::onPlatform()
 {
-    resetAppBackend();
+    return std::make_unique<AppSession>(platformServices());
+}
+
+AppSession::AppSession(SessionServices services, std::vector<Override> overrides)
+    : Session(std::move(services), std::move(overrides))
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    applyDarkTheme();
+}
+
+AppSession::~AppSession() = default;
+
+AppSession* AppSession::create(QQmlEngine* engine, QJSEngine*)
+{
+    Session* session = Session::requireFor(engine, "AppSession");
+    auto* app = qobject_cast<AppSession*>(session);
+    if (session && !app)
+        engine->throwError(QStringLiteral("AppSession: the session of this engine is not "
+                                          "the application's"));
+    // The session outlives the engine; the engine must not delete it.
+    if (app)
+        QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+    return app;
 }
 
 namespace {
@@ -77,6 +104,7 @@ void rememberGeometryOnQuit(QQuickWindow* window)
 
 bool AppSession::load(QQmlApplicationEngine& engine)
 {
+    attach(engine);
     setupEngine(engine);
     engine.setInitialProperties(initialWindowProperties());
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Main.qml")));

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "app/app_backend.h"
+#include "core/providers/session.h"
+
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <vector>
 
+class QJSEngine;
 class QQmlEngine;
 class QQmlApplicationEngine;
 
@@ -12,17 +16,29 @@ namespace dravik {
 // Makes an engine ready for the Dravik module: import path and the icon images.
 void setupEngine(QQmlEngine& engine);
 
-// The application inside the host: runs the plug-in registrant, installs the theme and the
-// state graph, and loads the window. Keep it alive longer than the engine.
-class AppSession {
-public:
-    // With no backend the application's own (the state graph's root container) is used.
-    explicit AppSession(std::unique_ptr<AppBackend> backend = nullptr);
-    ~AppSession();
-    AppSession(const AppSession&) = delete;
-    AppSession& operator=(const AppSession&) = delete;
+// The application's run inside the host: it runs the plug-in registrant, installs the theme,
+// owns (as the run's Session) the platform's services and the state container, and loads the
+// window. QML reaches it as the singleton `AppSession` of its engine. Keep it alive longer
+// than the engine.
+class AppSession : public Session {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
-    // Loads the window into `engine`; false when it failed to load.
+public:
+    // The platform's services: the system clock, the preferences in QSettings, the keychain
+    // and the user's documents folder. (No default constructor: QML would make one of its
+    // own instead of asking `create`.)
+    static std::unique_ptr<AppSession> onPlatform();
+    // Given services and node overrides (tests, the screenshot renderer).
+    explicit AppSession(SessionServices services, std::vector<Override> overrides = {});
+    ~AppSession() override;
+
+    // The session attached to `engine`; a QML error names what is missing when there is none.
+    static AppSession* create(QQmlEngine* engine, QJSEngine*);
+
+    // Attaches this session to `engine` and loads the window into it; false when it failed
+    // to load.
     bool load(QQmlApplicationEngine& engine);
 };
 

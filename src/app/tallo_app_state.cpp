@@ -1,5 +1,11 @@
 #include "app/tallo_app_state.h"
 
+#include "core/providers/app_entry_controller.h"
+#include "core/providers/app_providers.h"
+#include "core/providers/locale_controller.h"
+#include "core/providers/recurring_materializer.h"
+#include "core/providers/session.h"
+#include "core/providers/sync_controller_node.h"
 #include "core/theme/typography.h"
 
 #include "l10n/texts.h"
@@ -28,27 +34,22 @@ QStringList systemLanguages()
     return QLocale::system().uiLanguages();
 }
 
-// Background work whose failures are handled where it is defined.
-QCoro::Task<> runQuietly(QCoro::Task<> task)
+QCoro::Task<> syncInForeground(QPointer<Session> session)
 {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
+    // The outcome shows through the sync status node, not here.
+    QCoro::Task<std::optional<QString>> sync = foregroundSync(session->container());
+    co_await std::move(sync);
 }
 
-// The first materializer run and, only once it has finished, the first sync.
-QCoro::Task<> followUp()
+// The first materializer run and, only once it has finished, the first sync. A failing
+// materializer ends the task there: a later sync pushes what it wrote.
+QCoro::Task<> followUp(QPointer<Session> session)
 {
-    try {
-        co_await appBackend().runMaterializer();
-    } catch (...) {
-        co_return; // a later sync pushes what was written
-    }
-    try {
-        co_await appBackend().syncNow();
-    } catch (...) {
-    }
+    auto materializer = session->container().read(recurringMaterializerProvider);
+    co_await materializer->run();
+    if (!session)
+        co_return;
+    co_await syncInForeground(session);
 }
 
 } // namespace
@@ -58,8 +59,15 @@ void TalloAppState::setSystemLanguagesForTesting(std::optional<QStringList> lang
     systemLanguagesOverride() = std::move(languages);
 }
 
-TalloAppState::TalloAppState(QObject* parent)
+TalloAppState* TalloAppState::create(QQmlEngine* engine, QJSEngine*)
+{
+    Session* session = Session::requireFor(engine, "TalloAppState");
+    return session ? new TalloAppState(*session) : nullptr;
+}
+
+TalloAppState::TalloAppState(Session& session, QObject* parent)
     : QObject(parent)
+    , session_(&session)
 {
     applyLanguage();
 }
@@ -73,38 +81,73 @@ void TalloAppState::loadFonts()
 
 void TalloAppState::start()
 {
-    if (started_)
+    if (started_ || !session_)
         return;
     started_ = true;
-    AppBackend& backend = appBackend();
+    Session& session = *session_;
+    ProviderContainer& c = session.container();
 
     wasActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
         &TalloAppState::onApplicationStateChanged);
 
-    backend.startSeeding();
-    backend.startUpdateService();
+    session.startBackground(c.read(dbProvider)->seedIfEmpty());
+    // The update service arrives with the update check; reading its node here starts it.
     // After the first build: materializer, then the first sync.
-    QTimer::singleShot(0, this, [] { followUp(); });
+    QTimer::singleShot(0, this, [this] {
+        if (session_)
+            session_->startBackground(followUp(session_));
+    });
 
-    backend.listenRecurring([] { runQuietly(appBackend().runMaterializer()); });
-    backend.watchLocale([this](std::optional<QString> code) {
-        requested_ = std::move(code);
-        applyLanguage();
+    scope_.watch(c, recurringProvider, [this] { runMaterializer(); });
+    scope_.watch(c, localeControllerProvider, [this] { readLocale(); });
+    scope_.watch(c, appEntryProvider, [this] { readEntry(); });
+    readLocale();
+    readEntry();
+}
+
+void TalloAppState::runMaterializer()
+{
+    if (session_)
+        session_->startBackground(session_->container().read(recurringMaterializerProvider)->run());
+}
+
+void TalloAppState::readLocale()
+{
+    if (!session_)
+        return;
+    // Loading, or a choice that cannot be read, follows the system.
+    requested_ = readOr(session_->container(), std::optional<QString>(), [](auto& c) {
+        const auto v = c.read(localeControllerProvider);
+        return v.hasError() ? std::nullopt : v.valueOrNull().value_or(std::nullopt);
     });
-    backend.watchEntry([this](EntryState state) {
-        static constexpr Entry map[] = {Loading, Login, Home, Failed};
-        const Entry next = map[int(state)];
-        if (next != entry_) {
-            entry_ = next;
-            emit entryChanged();
-        }
+    applyLanguage();
+}
+
+void TalloAppState::readEntry()
+{
+    if (!session_)
+        return;
+    const Entry next = readOr(session_->container(), Failed, [](auto& c) {
+        const auto v = c.read(appEntryProvider);
+        if (v.hasError())
+            return Failed;
+        if (const auto entry = v.valueOrNull())
+            return *entry == AppEntry::home ? Home : Login;
+        return Loading;
     });
+    if (next != entry_) {
+        entry_ = next;
+        emit entryChanged();
+    }
 }
 
 void TalloAppState::enterHome(bool skipped)
 {
-    runQuietly(appBackend().enterHome(skipped));
+    if (!session_)
+        return;
+    auto& entry = session_->container().controller(appEntryProvider);
+    session_->startBackground(entry.enterHome(skipped));
 }
 
 void TalloAppState::setLocale(const QString& code)
@@ -112,15 +155,19 @@ void TalloAppState::setLocale(const QString& code)
     std::optional<QString> choice;
     if (!code.isEmpty())
         choice = code;
-    _saveLocale(QPointer<TalloAppState>(this), std::move(choice));
+    if (session_)
+        session_->startBackground(_saveLocale(this, session_, std::move(choice)));
 }
 
-QCoro::Task<> TalloAppState::_saveLocale(QPointer<TalloAppState> self, std::optional<QString> code)
+QCoro::Task<> TalloAppState::_saveLocale(
+    QPointer<TalloAppState> self, QPointer<Session> session, std::optional<QString> code)
 {
     // A foreground action: its failure is shown, and the language in effect stays.
     QString failure;
     try {
-        co_await appBackend().setLocale(std::move(code));
+        QCoro::Task<> save
+            = session->container().controller(localeControllerProvider).setLocale(std::move(code));
+        co_await std::move(save);
         co_return;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -136,8 +183,8 @@ void TalloAppState::onApplicationStateChanged(Qt::ApplicationState state)
     if (state != Qt::ApplicationActive) {
         return;
     }
-    if (wasActive_)
-        runQuietly(appBackend().syncNow());
+    if (wasActive_ && session_)
+        session_->startBackground(syncInForeground(session_));
     wasActive_ = true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_backend.h"
 #include "app/language.h"
+#include "core/state/state_scope.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,10 +9,18 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
+
+class QJSEngine;
+class QQmlEngine;
+
 namespace dravik {
 
+class Session;
+
 // The root's state: the start-up jobs, the lifecycle sync, the listener on the
-// regular-payment templates, the language in effect and the entry gate's decision.
+// regular-payment templates, the language in effect and the entry gate's decision, all on the
+// session of its engine.
 class TalloAppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +32,9 @@ public:
     enum Entry { Loading, Login, Home, Failed };
     Q_ENUM(Entry)
 
-    explicit TalloAppState(QObject* parent = nullptr);
+    // One per engine, on the session of that engine.
+    static TalloAppState* create(QQmlEngine* engine, QJSEngine*);
+    explicit TalloAppState(Session& session, QObject* parent = nullptr);
     ~TalloAppState() override;
 
     Entry entry() const { return entry_; }
@@ -51,16 +61,23 @@ signals:
     void languageSaveFailed(const QString& reason);
 
 private:
-    static QCoro::Task<> _saveLocale(QPointer<TalloAppState> self, std::optional<QString> code);
+    static QCoro::Task<> _saveLocale(
+        QPointer<TalloAppState> self, QPointer<Session> session, std::optional<QString> code);
+    void readEntry();
+    void readLocale();
+    void runMaterializer();
     void applyLanguage();
     void onApplicationStateChanged(Qt::ApplicationState state);
 
+    QPointer<Session> session_;
     bool started_ = false;
     bool wasActive_ = false;
     Entry entry_ = Loading;
     QString language_;
     std::optional<QString> requested_;
     ToolkitTranslations toolkit_;
+    // Last: its subscriptions close before anything they call goes.
+    StateScope scope_;
 };
 
 } // namespace dravik

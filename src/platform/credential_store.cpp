@@ -9,14 +9,6 @@ namespace dravik {
 
 namespace {
 
-CredentialStore* installed = nullptr;
-
-KeychainCredentialStore& platformStore()
-{
-    static KeychainCredentialStore instance;
-    return instance;
-}
-
 // Errors that mean "there is no keychain to talk to", as opposed to a refusal.
 bool keychainMissing(QKeychain::Error e)
 {
@@ -31,16 +23,6 @@ std::runtime_error keychainError(const QString& what, const QKeychain::Job& job)
 }
 
 } // namespace
-
-CredentialStore& credentialStore()
-{
-    return installed ? *installed : platformStore();
-}
-
-void setCredentialStore(CredentialStore* s)
-{
-    installed = s;
-}
 
 // --- memory ----------------------------------------------------------------------------------
 

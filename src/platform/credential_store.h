@@ -21,11 +21,6 @@ public:
     virtual QCoro::Task<> remove(QString key) = 0;
 };
 
-// The store in force for the process: the keychain unless another was installed.
-CredentialStore& credentialStore();
-// Installs `s` (not owned); nullptr restores the keychain store.
-void setCredentialStore(CredentialStore* s);
-
 // Secrets held in memory for the life of the object; never written anywhere.
 class MemoryCredentialStore final : public CredentialStore {
 public:

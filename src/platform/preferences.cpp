@@ -8,14 +8,6 @@ namespace dravik {
 
 namespace {
 
-Preferences* installed = nullptr;
-
-SettingsPreferences& platformPreferences()
-{
-    static SettingsPreferences instance;
-    return instance;
-}
-
 void checkStatus(const QSettings& s)
 {
     if (s.status() != QSettings::NoError)
@@ -23,16 +15,6 @@ void checkStatus(const QSettings& s)
 }
 
 } // namespace
-
-Preferences& preferences()
-{
-    return installed ? *installed : platformPreferences();
-}
-
-void setPreferences(Preferences* p)
-{
-    installed = p;
-}
 
 QCoro::Task<std::optional<QString>> SettingsPreferences::getString(QString key)
 {

@@ -23,11 +23,6 @@ public:
     virtual QCoro::Task<> remove(QString key) = 0;
 };
 
-// The store in force for the process: QSettings-backed unless another was installed.
-Preferences& preferences();
-// Installs `p` (not owned); nullptr restores the platform store.
-void setPreferences(Preferences* p);
-
 // The platform store over QSettings (the organisation and application names of the process).
 class SettingsPreferences final : public Preferences {
 public:

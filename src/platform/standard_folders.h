@@ -4,17 +4,13 @@
 
 namespace dravik {
 
-// Our layer over the platform's standard folders. Tests and the screenshot renderer point
-// the documents folder elsewhere; everything else asks here, never QStandardPaths.
+// Our layer over the platform's standard folders; everything else asks here, never
+// QStandardPaths. The session of a run takes the documents folder from here once (tests give
+// their own folder to the session instead).
 class StandardFolders {
 public:
     // The user's documents folder, or an empty string when the platform has none.
-    // Thread-safe.
     static QString documents();
-
-    // Replaces the documents folder for the whole process; an empty path restores the
-    // platform's folder.
-    static void setDocumentsOverride(const QString& path);
 };
 
 } // namespace dravik

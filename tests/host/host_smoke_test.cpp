@@ -4,6 +4,7 @@
 // sync, which no in-process test showed.
 
 #include "core/db/database.h"
+#include "core/utils/clock.h"
 #include "scripted_server.h"
 #include "support/async.h"
 #include "support/temp_dir.h"
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(home + "/Documents"));
         // Signed in as a file from an earlier run leaves it: the server address and, with no
         // keychain service on this machine, the token in the store, moved to memory at start.
-        AppDatabase db(home + "/Documents/tallo.sqlite");
+        AppDatabase db(home + "/Documents/tallo.sqlite", clock);
         await(db.setValue(QStringLiteral("sync.server_url"), server.url()));
         await(db.setValue(QStringLiteral("sync.token"), QStringLiteral("smoke-token")));
         await(db.setValue(QStringLiteral("sync.cursor"), QStringLiteral("0")));
@@ -89,6 +90,7 @@ protected:
         return n;
     }
 
+    SystemClock clock;
     QString home;
     ScriptedServer server;
     QProcess app;
@@ -136,7 +138,7 @@ TEST_F(HostSmokeTest, SyncsReceivesTwoEventsKeepsRunningAndQuitsOnSigterm)
     EXPECT_EQ(app.exitCode(), 0);
 
     // The answers reached the file: the last cursor and the rows from the other device.
-    AppDatabase db(home + "/Documents/tallo.sqlite");
+    AppDatabase db(home + "/Documents/tallo.sqlite", clock);
     EXPECT_EQ(await(db.getValue(QStringLiteral("sync.cursor"))), QString::number(cursor));
     EXPECT_GE(cursor, 3);
 }

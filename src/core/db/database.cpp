@@ -1,7 +1,6 @@
 #include "core/db/database.h"
 
 #include "core/utils/clock.h"
-#include "platform/standard_folders.h"
 
 #include <QDir>
 
@@ -32,9 +31,8 @@ const std::array<DefaultTag, 6> kDefaultTags = {{
 // Above this many ids a lookup is split over several statements (SQLite's parameter limit).
 constexpr int kIdsPerStatement = 500;
 
-QString locateInDocuments()
+QString locateIn(const QString& folder)
 {
-    const QString folder = StandardFolders::documents();
     if (folder.isEmpty())
         throw StoreError("The documents folder cannot be found");
     QDir().mkpath(folder);
@@ -96,14 +94,23 @@ void insertRow(SqlConnection& db, std::string_view table, const ColumnValues& co
 
 } // namespace
 
-AppDatabase::AppDatabase()
-    : core_(std::make_shared<detail::StoreCore>(&locateInDocuments))
+AppDatabase::AppDatabase(StoreWorker::Locate locate, Clock& clock)
+    : core_(std::make_shared<detail::StoreCore>(std::move(locate)))
+    , clock_(clock)
 {
 }
 
-AppDatabase::AppDatabase(QString filePath)
-    : core_(std::make_shared<detail::StoreCore>([filePath] { return filePath; }))
+AppDatabase::AppDatabase(QString filePath, Clock& clock)
+    : AppDatabase([filePath] { return filePath; }, clock)
 {
+}
+
+std::unique_ptr<AppDatabase> AppDatabase::inFolder(QString folder, Clock& clock)
+{
+    // Found on the worker by the first job, so a missing folder fails the operations, not
+    // the creation.
+    return std::unique_ptr<AppDatabase>(
+        new AppDatabase([folder] { return locateIn(folder); }, clock));
 }
 
 AppDatabase::~AppDatabase()
@@ -133,7 +140,7 @@ bool AppDatabase::isClosed() const
 
 std::int64_t AppDatabase::nowMs() const
 {
-    return clock().nowMs();
+    return clock_.nowMs();
 }
 
 // ---- reactive queries ----
@@ -337,14 +344,14 @@ static std::int64_t countTags(SqlConnection& db)
 
 QCoro::Task<> AppDatabase::seedIfEmpty()
 {
-    // Only the shared core is used past the first wait.
+    // Only the shared core and values taken before it are used past the first wait.
     auto core = core_;
+    const std::int64_t now = nowMs();
     auto countTask = runOn<std::int64_t>(core, &countTags);
     const std::int64_t count = co_await countTask;
     if (count > 0)
         co_return;
 
-    const std::int64_t now = clock().nowMs();
     QList<ColumnValues> rows;
     for (std::size_t i = 0; i < kDefaultTags.size(); ++i) {
         const DefaultTag& t = kDefaultTags[i];

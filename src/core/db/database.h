@@ -20,6 +20,8 @@
 
 namespace dravik {
 
+class Clock;
+
 // The local store: the one object through which the application reads and writes
 // "tallo.sqlite".
 //
@@ -31,7 +33,8 @@ namespace dravik {
 // Errors. Every failure (SQLite error, constraint violation, refused insert, closed store)
 // is a StoreError thrown into the awaiting caller.
 //
-// Writes. upsertExpense and upsertWishlistItem stamp the row (updated_at_ms = nowMs(),
+// Writes. upsertExpense and upsertWishlistItem stamp the row (updated_at_ms = nowMs() on the
+// store's clock,
 // pending = 1) whatever the change set says, insert it, and on an existing id update exactly
 // the columns present in the change set. Every write completes once SQLite has committed
 // it, and the reactive queries reading the written table then run again.
@@ -43,10 +46,11 @@ public:
     static constexpr const char* kFileName = "tallo.sqlite";
     static constexpr int kRecentExpensesLimit = 300;
 
-    // "tallo.sqlite" in the user's documents folder (StandardFolders::documents()).
-    AppDatabase();
-    // The file at `filePath` (tests, benchmarks, the screenshot renderer).
-    explicit AppDatabase(QString filePath);
+    // The file at `filePath`. `clock` stamps the writes and must outlive the store.
+    AppDatabase(QString filePath, Clock& clock);
+    // "tallo.sqlite" in `folder` (the documents folder of the run), which is created when
+    // missing. An empty folder (the platform has none) fails every operation.
+    static std::unique_ptr<AppDatabase> inFolder(QString folder, Clock& clock);
     ~AppDatabase();
     AppDatabase(const AppDatabase&) = delete;
     AppDatabase& operator=(const AppDatabase&) = delete;
@@ -101,7 +105,7 @@ public:
     // Writes the six default tags, in one transaction, when `tags` has never held a row.
     QCoro::Task<> seedIfEmpty();
 
-    // Wall-clock milliseconds since the epoch, from the process clock.
+    // Wall-clock milliseconds since the epoch, from the store's clock.
     std::int64_t nowMs() const;
 
     // ---- transactions (used by the sync engine's apply step) ----
@@ -145,6 +149,8 @@ public:
     }
 
 private:
+    AppDatabase(StoreWorker::Locate locate, Clock& clock);
+
     template <typename R>
     static std::function<R(SqlConnection&)> wrapInTransaction(std::function<R(SqlConnection&)> job)
     {
@@ -189,6 +195,7 @@ private:
     }
 
     std::shared_ptr<detail::StoreCore> core_;
+    Clock& clock_;
 };
 
 } // namespace dravik

@@ -11,8 +11,9 @@ enum class AppEntry { login, home };
 // "AppEntry.login", "AppEntry.home".
 QString toString(AppEntry entry);
 
-// Decides once per run whether the person first sees the sign-in screen.
-class AppEntryController final : public AsyncController<AppEntry> {
+// Decides once per run whether the person first sees the sign-in screen. Tests of the window
+// derive from it to hold the decision where they need it.
+class AppEntryController : public AsyncController<AppEntry> {
 public:
     static inline const QString skippedKey = QStringLiteral("onboarding.skipped");
 

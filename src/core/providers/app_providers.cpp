@@ -1,6 +1,6 @@
 #include "core/providers/app_providers.h"
 
-#include "core/utils/clock.h"
+#include "core/providers/service_nodes.h"
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
 
@@ -10,18 +10,19 @@
 namespace dravik {
 
 const Provider<QString> todayProvider("todayProvider", [](Ref& ref) {
-    const QDateTime now = clock().now();
+    const auto clock = ref.watch(clockProvider);
+    const QDateTime now = clock->now();
     // Calendar arithmetic carries the day into the next month and year; where the clocks
     // skip midnight the next day starts at its first local time that exists.
     const QDateTime nextMidnight = Dates::localMidnight(now.date().addDays(1));
     const auto delay = std::chrono::milliseconds(now.msecsTo(nextMidnight) + 1000);
-    std::shared_ptr<TimerHandle> timer = clock().singleShot(delay, [ref] { ref.invalidateSelf(); });
+    std::shared_ptr<TimerHandle> timer = clock->singleShot(delay, [ref] { ref.invalidateSelf(); });
     ref.onDispose([timer] { timer->cancel(); });
     return Dates::key(now);
 });
 
-const StateProvider<QDateTime> selectedMonthProvider(
-    "selectedMonthProvider", [](Ref&) { return Dates::monthStart(clock().now()); });
+const StateProvider<QDateTime> selectedMonthProvider("selectedMonthProvider",
+    [](Ref& ref) { return Dates::monthStart(ref.read(clockProvider)->now()); });
 
 const StreamProvider<QList<Tag>> tagsProvider(
     "tagsProvider", [](Ref& ref) { return sourceOf(ref.watch(dbProvider)->watchTags()); });

@@ -1,6 +1,6 @@
 #include "core/providers/locale_controller.h"
 
-#include "platform/preferences.h"
+#include "core/providers/service_nodes.h"
 
 namespace dravik {
 
@@ -8,17 +8,19 @@ const AsyncNotifierProvider<LocaleController> localeControllerProvider("localeCo
 
 QCoro::Task<std::optional<QString>> LocaleController::build()
 {
-    std::optional<QString> code = co_await preferences().getString(prefsKey);
+    auto prefs = ref().read(preferencesProvider);
+    std::optional<QString> code = co_await prefs->getString(prefsKey);
     co_return code;
 }
 
 QCoro::Task<> LocaleController::setLocale(std::optional<QString> code)
 {
     const Ref node = ref();
+    auto prefs = node.read(preferencesProvider);
     if (code)
-        co_await preferences().setString(prefsKey, *code);
+        co_await prefs->setString(prefsKey, *code);
     else
-        co_await preferences().remove(prefsKey);
+        co_await prefs->remove(prefsKey);
     // The container may have gone during the write, and this controller with it.
     if (!node.mounted())
         co_return;

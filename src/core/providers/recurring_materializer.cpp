@@ -1,6 +1,7 @@
 #include "core/providers/recurring_materializer.h"
 
 #include "core/db/recurring_expenses.h"
+#include "core/providers/service_nodes.h"
 #include "core/providers/store_nodes.h"
 #include "core/providers/sync_scheduler.h"
 #include "core/utils/clock.h"
@@ -34,11 +35,12 @@ QCoro::Task<> RecurringMaterializer::run()
     BusyGuard guard{busy_};
 
     auto db = ref_.read(dbProvider);
+    auto clock = ref_.read(clockProvider);
     const QList<Expense> rules = co_await db->recurringTemplatesOnce();
     if (rules.isEmpty())
         co_return;
 
-    const std::int64_t nowMs = clock().nowMs();
+    const std::int64_t nowMs = clock->nowMs();
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs, Qt::LocalTime);
     const QDateTime start
         = QDateTime::fromMSecsSinceEpoch(nowMs - lookBackSeconds * 1000, Qt::LocalTime);

@@ -52,10 +52,12 @@ QJsonObject parseObject(const QByteArray& body, const QByteArray& contentType, c
 
 } // namespace
 
-ApiClient::ApiClient(QString server, std::optional<QString> token, QNetworkAccessManager& http)
+ApiClient::ApiClient(
+    QString server, std::optional<QString> token, QNetworkAccessManager& http, Clock& clock)
     : server_(std::move(server))
     , token_(std::move(token))
     , http_(http)
+    , clock_(clock)
 {
 }
 
@@ -113,7 +115,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::_post(QString path, QByteArray body)
 
     QNetworkReply* raw = http_.post(request, body);
     // Named, not a temporary inside co_await: GCC destroys those twice.
-    ReplyWaiter waiter(raw, timeLimit);
+    ReplyWaiter waiter(raw, timeLimit, clock_);
     const auto outcome = co_await waiter;
     if (outcome == ReplyWaiter::Outcome::timedOut)
         throw TimeoutError("the sync server did not answer within 20 seconds");

@@ -17,6 +17,8 @@ class QNetworkAccessManager;
 
 namespace dravik {
 
+class Clock;
+
 // The result of a successful code check.
 struct VerifyResult {
     QString accountId;
@@ -41,8 +43,9 @@ public:
     static constexpr std::chrono::milliseconds timeLimit{20'000};
 
     // `server` is an absolute address without a trailing slash, possibly with a path prefix.
-    // The HTTP client is shared and stays open.
-    ApiClient(QString server, std::optional<QString> token, QNetworkAccessManager& http);
+    // The HTTP client is shared and stays open; `clock` times the 20-second limit.
+    ApiClient(
+        QString server, std::optional<QString> token, QNetworkAccessManager& http, Clock& clock);
 
     QCoro::Task<> requestCode(QString email);
     QCoro::Task<VerifyResult> verifyCode(QString email, QString code);
@@ -65,6 +68,7 @@ private:
     QString server_;
     std::optional<QString> token_;
     QNetworkAccessManager& http_;
+    Clock& clock_;
 };
 
 } // namespace dravik

@@ -2,7 +2,6 @@
 
 #include "core/sync/server_address.h"
 
-#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -25,12 +24,12 @@ struct HandlerScope {
 
 } // namespace
 
-SyncEventStream::SyncEventStream(QString server, QString token, std::function<void()> onChange,
-    std::function<void()> onUnauthorized, NetworkFactory network)
-    : server_(std::move(server))
+SyncEventStream::SyncEventStream(
+    QString server, QString token, Clock& clock, NetworkFactory network, QObject* parent)
+    : QObject(parent)
+    , server_(std::move(server))
     , token_(std::move(token))
-    , onChange_(std::move(onChange))
-    , onUnauthorized_(std::move(onUnauthorized))
+    , clock_(clock)
     , network_(std::move(network))
 {
 }
@@ -38,7 +37,6 @@ SyncEventStream::SyncEventStream(QString server, QString token, std::function<vo
 SyncEventStream::~SyncEventStream()
 {
     stop();
-    *generation_ = -1;
 }
 
 std::chrono::milliseconds SyncEventStream::backoff(int attempt)
@@ -57,26 +55,8 @@ void SyncEventStream::start()
 void SyncEventStream::stop()
 {
     stopped_ = true;
-    ++*generation_;
     retry_.reset();
     closeConnection();
-}
-
-void SyncEventStream::post(std::function<void()> action, bool unlessStopped)
-{
-    std::weak_ptr<int> generation = generation_;
-    const int at = *generation_;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [action = std::move(action), generation, at, unlessStopped] {
-            if (unlessStopped) {
-                const auto g = generation.lock();
-                if (!g || *g != at)
-                    return;
-            }
-            action();
-        },
-        Qt::QueuedConnection);
 }
 
 void SyncEventStream::_open()
@@ -105,9 +85,9 @@ void SyncEventStream::_open()
     skipLf_ = false;
     reply_ = http_->get(request);
     QNetworkReply* reply = reply_.data();
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] { onHeaders(); });
-    QObject::connect(reply, &QNetworkReply::readyRead, [this] { onReadyRead(); });
-    QObject::connect(reply, &QNetworkReply::finished, [this] { onFinished(); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, &SyncEventStream::onHeaders);
+    connect(reply, &QNetworkReply::readyRead, this, &SyncEventStream::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &SyncEventStream::onFinished);
 }
 
 void SyncEventStream::onHeaders()
@@ -120,7 +100,9 @@ void SyncEventStream::onHeaders()
         return;
     if (status.toInt() == 401) {
         stop();
-        post(onUnauthorized_, false);
+        // Queued on this object: gone with the stream, reported even though it is stopped.
+        QMetaObject::invokeMethod(
+            this, [this] { emit unauthorized(); }, Qt::QueuedConnection);
         return;
     }
     if (status.toInt() != 200) {
@@ -189,8 +171,15 @@ void SyncEventStream::takeText(const QString& text)
 
 void SyncEventStream::endLine()
 {
-    if (line_.startsWith(QLatin1String("data:")))
-        post(onChange_, true);
+    if (line_.startsWith(QLatin1String("data:"))) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!stopped_)
+                    emit changeAnnounced();
+            },
+            Qt::QueuedConnection);
+    }
     line_.clear();
 }
 
@@ -200,7 +189,7 @@ void SyncEventStream::closeConnection()
     if (reply_) {
         QNetworkReply* reply = reply_.data();
         reply_ = nullptr;
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        disconnect(reply, nullptr, this, nullptr);
         reply->abort();
         reply->deleteLater();
     }
@@ -218,7 +207,8 @@ void SyncEventStream::_scheduleRetry()
     if (stopped_)
         return;
     ++attempts_;
-    retry_ = clock().singleShot(backoff(attempts_), [this] { _open(); });
+    // The timer handle is this object's own: it cannot fire after the stream is gone.
+    retry_ = clock_.singleShot(backoff(attempts_), [this] { _open(); });
 }
 
 } // namespace dravik

@@ -3,12 +3,12 @@
 #include "core/sync/network.h"
 #include "core/utils/clock.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringDecoder>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 class QNetworkReply;
@@ -16,19 +16,22 @@ class QNetworkReply;
 namespace dravik {
 
 // The long-lived GET of the server's change events. Every line that begins with "data:"
-// is a signal to sync; nothing else of the stream is read. A broken connection is reopened
-// after 2, 4, 8, 16 and then 30 seconds (on the installed clock), counted from the last
-// successful connection; a 401 stops the stream and is reported once.
-class SyncEventStream {
+// is a signal to sync (`changeAnnounced`); nothing else of the stream is read. A broken
+// connection is reopened after 2, 4, 8, 16 and then 30 seconds (on the given clock), counted
+// from the last successful connection; a 401 stops the stream and is reported once
+// (`unauthorized`). Both signals are emitted from the event loop, never from inside the
+// stream's own network handlers, and no change is announced once the stream is stopped.
+class SyncEventStream : public QObject {
+    Q_OBJECT
+
 public:
-    SyncEventStream(QString server, QString token, std::function<void()> onChange,
-        std::function<void()> onUnauthorized, NetworkFactory network = defaultNetworkFactory());
-    ~SyncEventStream();
-    SyncEventStream(const SyncEventStream&) = delete;
-    SyncEventStream& operator=(const SyncEventStream&) = delete;
+    // `clock` times the retries and must outlive the stream.
+    SyncEventStream(QString server, QString token, Clock& clock,
+        NetworkFactory network = defaultNetworkFactory(), QObject* parent = nullptr);
+    ~SyncEventStream() override;
 
     void start();
-    // Cancels the retry timer and the connection; no action is called afterwards.
+    // Cancels the retry timer and the connection; no change is announced afterwards.
     void stop();
 
     bool isStopped() const { return stopped_; }
@@ -37,6 +40,12 @@ public:
 
     // Delay before the n-th consecutive retry (n >= 1).
     static std::chrono::milliseconds backoff(int attempt);
+
+signals:
+    // A "data:" line arrived: something changed on the server.
+    void changeAnnounced();
+    // The server refused the token; the stream has stopped itself.
+    void unauthorized();
 
 private:
     void _open();
@@ -47,13 +56,10 @@ private:
     void takeText(const QString& text);
     void endLine();
     void closeConnection();
-    // Actions run from the event loop, never inside this object's own signal handlers.
-    void post(std::function<void()> action, bool unlessStopped);
 
     QString server_;
     QString token_;
-    std::function<void()> onChange_;
-    std::function<void()> onUnauthorized_;
+    Clock& clock_;
     NetworkFactory network_;
 
     std::unique_ptr<QNetworkAccessManager> http_;
@@ -67,8 +73,6 @@ private:
     QStringDecoder decoder_{QStringDecoder::Utf8};
     QString line_;
     bool skipLf_ = false;
-    // Lets posted actions find out that the stream has been stopped or destroyed.
-    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 
 } // namespace dravik

@@ -5,6 +5,7 @@ namespace dravik {
 struct ReplyWaiter::State {
     QPointer<QNetworkReply> reply;
     std::chrono::milliseconds limit;
+    Clock* clock = nullptr;
     std::coroutine_handle<> handle;
     std::unique_ptr<TimerHandle> timer;
     QMetaObject::Connection finished;
@@ -37,11 +38,12 @@ struct ReplyWaiter::State {
     }
 };
 
-ReplyWaiter::ReplyWaiter(QNetworkReply* reply, std::chrono::milliseconds limit)
+ReplyWaiter::ReplyWaiter(QNetworkReply* reply, std::chrono::milliseconds limit, Clock& clock)
     : state_(std::make_shared<State>())
 {
     state_->reply = reply;
     state_->limit = limit;
+    state_->clock = &clock;
 }
 
 bool ReplyWaiter::await_ready() const noexcept
@@ -54,11 +56,13 @@ void ReplyWaiter::await_suspend(std::coroutine_handle<> h)
     State* s = state_.get();
     s->handle = h;
     // The waiter lives in the awaiting frame until it resumes, so a raw pointer is enough.
+    // Both connections end with the reply or with the state (its destructor disconnects).
+    QNetworkReply* reply = s->reply.data();
     s->finished = QObject::connect(
-        s->reply.data(), &QNetworkReply::finished, [s] { s->settle(Outcome::finished); });
+        reply, &QNetworkReply::finished, reply, [s] { s->settle(Outcome::finished); });
     s->destroyed = QObject::connect(
-        s->reply.data(), &QObject::destroyed, [s] { s->settle(Outcome::destroyed); });
-    s->timer = clock().singleShot(s->limit, [s] { s->settle(Outcome::timedOut); });
+        reply, &QObject::destroyed, reply, [s] { s->settle(Outcome::destroyed); });
+    s->timer = s->clock->singleShot(s->limit, [s] { s->settle(Outcome::timedOut); });
 }
 
 ReplyWaiter::Outcome ReplyWaiter::await_resume() const noexcept

@@ -4,49 +4,43 @@
 #include "core/sync/event_stream.h"
 #include "core/sync/sync_engine.h"
 
-#include <QCoreApplication>
+#include <QPointer>
 
 namespace dravik {
 
-SyncController::SyncController(SyncEngine& engine, NetworkFactory streamNetwork)
+SyncController::SyncController(
+    SyncEngine& engine, Clock& clock, NetworkFactory streamNetwork, TaskStarter startTask)
     : engine_(engine)
+    , clock_(clock)
     , streamNetwork_(std::move(streamNetwork))
+    , startTask_(std::move(startTask))
 {
 }
 
 SyncController::~SyncController()
 {
     dispose();
-    *alive_ = false;
 }
 
-void SyncController::setOnStateChanged(std::function<void(SyncStatus)> listener)
+void SyncController::start(QCoro::Task<> task)
 {
-    onStateChanged_ = std::move(listener);
-}
-
-void SyncController::setOnSignedOutByServer(std::function<void()> listener)
-{
-    onSignedOutByServer_ = std::move(listener);
-}
-
-std::function<void()> SyncController::guarded(std::function<void()> action)
-{
-    std::weak_ptr<bool> alive = alive_;
-    return [alive, action = std::move(action)] {
-        const auto a = alive.lock();
-        if (a && *a)
-            action();
-    };
+    if (startTask_)
+        startTask_(std::move(task));
 }
 
 void SyncController::build()
 {
     state_ = SyncStatus::idle;
     disposed_ = false;
-    periodic_ = clock().periodic(periodicInterval, guarded([this] { _backgroundSync(); }));
+    // The timer handles are members: their callbacks cannot outlive the controller.
+    periodic_ = clock_.periodic(periodicInterval, [this] { start(_backgroundSync()); });
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), guarded([this] { _ensureStream(); }), Qt::QueuedConnection);
+        this,
+        [this] {
+            if (!disposed_)
+                start(_ensureStream());
+        },
+        Qt::QueuedConnection);
 }
 
 void SyncController::dispose()
@@ -62,8 +56,7 @@ void SyncController::setState(SyncStatus s)
     if (s == state_)
         return;
     state_ = s;
-    if (onStateChanged_)
-        onStateChanged_(s);
+    emit stateChanged(s);
 }
 
 void SyncController::dropStream()
@@ -76,23 +69,23 @@ void SyncController::dropStream()
 
 QCoro::Task<std::optional<QString>> SyncController::syncNow()
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const QPointer<SyncController> self(this);
     std::optional<QString> result;
     bool signedOutByServer = false;
     try {
         const bool configured = co_await engine_.isConfigured();
-        if (!*alive)
+        if (!self)
             co_return std::nullopt;
         if (!configured) {
             setState(SyncStatus::offline);
             co_return std::nullopt;
         }
         co_await _ensureStream();
-        if (!*alive)
+        if (!self)
             co_return std::nullopt;
         setState(SyncStatus::syncing);
         co_await engine_.syncNow();
-        if (!*alive)
+        if (!self)
             co_return std::nullopt;
         setState(SyncStatus::ok);
         co_return std::nullopt;
@@ -108,7 +101,7 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
     } catch (...) {
         result = QStringLiteral("unknown error");
     }
-    if (!*alive)
+    if (!self)
         co_return result;
     if (signedOutByServer)
         co_await _handleSignedOut();
@@ -119,28 +112,28 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
 
 QCoro::Task<> SyncController::_backgroundSync()
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const QPointer<SyncController> self(this);
     bool signedOutByServer = false;
     try {
         if (!co_await engine_.isConfigured())
             co_return;
-        if (!*alive)
+        if (!self)
             co_return;
         co_await engine_.syncNow();
-        if (*alive)
+        if (self)
             setState(SyncStatus::ok);
     } catch (const ApiException& e) {
         signedOutByServer = e.status() == 401;
     } catch (...) {
         // Background failures leave the state as it was.
     }
-    if (signedOutByServer && *alive)
+    if (signedOutByServer && self)
         co_await _handleSignedOut();
 }
 
 void SyncController::scheduleSync()
 {
-    debounce_ = clock().singleShot(debounceDelay, guarded([this] { _backgroundSync(); }));
+    debounce_ = clock_.singleShot(debounceDelay, [this] { start(_backgroundSync()); });
 }
 
 void SyncController::onSignedOut()
@@ -149,32 +142,36 @@ void SyncController::onSignedOut()
     setState(SyncStatus::offline);
 }
 
+QCoro::Task<> SyncController::handleUnauthorized()
+{
+    co_await _handleSignedOut();
+}
+
 QCoro::Task<> SyncController::_handleSignedOut()
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const QPointer<SyncController> self(this);
     dropStream();
     try {
         co_await engine_.logout();
     } catch (...) {
         // Signed out all the same as far as this run is concerned.
     }
-    if (!*alive)
+    if (!self)
         co_return;
     setState(SyncStatus::offline);
-    if (onSignedOutByServer_)
-        onSignedOutByServer_();
+    emit signedOutByServer();
 }
 
 QCoro::Task<> SyncController::_ensureStream()
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const QPointer<SyncController> self(this);
     std::optional<SyncCredentials> creds;
     try {
         creds = co_await engine_.credentials();
     } catch (...) {
         co_return;
     }
-    if (!*alive || disposed_)
+    if (!self || disposed_)
         co_return;
     if (!creds) {
         dropStream();
@@ -184,9 +181,13 @@ QCoro::Task<> SyncController::_ensureStream()
         co_return;
     dropStream();
     streamToken_ = creds->token;
-    stream_ = std::make_unique<SyncEventStream>(creds->server, creds->token,
-        guarded([this] { _backgroundSync(); }), guarded([this] { _handleSignedOut(); }),
-        streamNetwork_);
+    stream_
+        = std::make_unique<SyncEventStream>(creds->server, creds->token, clock_, streamNetwork_);
+    // Tied to this controller: nothing arrives once it is gone.
+    connect(stream_.get(), &SyncEventStream::changeAnnounced, this,
+        [this] { start(_backgroundSync()); });
+    connect(
+        stream_.get(), &SyncEventStream::unauthorized, this, [this] { start(_handleSignedOut()); });
     stream_->start();
 }
 

@@ -4,6 +4,7 @@
 #include "core/sync/sync_status.h"
 #include "core/utils/clock.h"
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -18,28 +19,27 @@ namespace dravik {
 class SyncEngine;
 class SyncEventStream;
 
+// Starts a task that nobody awaits. The owner of the run passes one that registers the
+// task, so that shutdown waits for it.
+using TaskStarter = std::function<void(QCoro::Task<>)>;
+
 // Decides when the engine syncs and publishes the outcome as a SyncStatus: foreground syncs
 // on request, a background sync one second after the last of a burst of writes, every 60
 // seconds and on every live event; owns the event stream of the signed-in account; turns a
 // 401 into a sign-out. Failures never escape: they end in a state.
-class SyncController {
+class SyncController : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr std::chrono::milliseconds periodicInterval{60'000};
     static constexpr std::chrono::milliseconds debounceDelay{1'000};
 
-    // The engine must outlive the controller. `streamNetwork` makes the HTTP client of each
-    // event-stream connection.
-    explicit SyncController(
-        SyncEngine& engine, NetworkFactory streamNetwork = defaultNetworkFactory());
-    ~SyncController();
-    SyncController(const SyncController&) = delete;
-    SyncController& operator=(const SyncController&) = delete;
-
-    // Called with every new state; a state set to the value it has is no change.
-    void setOnStateChanged(std::function<void(SyncStatus)> listener);
-    // Called where the signed-in state changed under the person (a 401): the owner
-    // invalidates whatever shows it.
-    void setOnSignedOutByServer(std::function<void()> listener);
+    // The engine and the clock must outlive the controller. `streamNetwork` makes the HTTP
+    // client of each event-stream connection; `startTask` starts the syncs that timers and
+    // live events ask for (by default they just run).
+    SyncController(SyncEngine& engine, Clock& clock,
+        NetworkFactory streamNetwork = defaultNetworkFactory(), TaskStarter startTask = {});
+    ~SyncController() override;
 
     // The first state is idle. Starts the periodic timer and, once the current work is done,
     // opens the event stream if someone is signed in.
@@ -56,28 +56,34 @@ public:
     void scheduleSync();
     // The person signs out: the stream stops and the state turns offline at once.
     void onSignedOut();
+    // The server refused the token (a 401 met elsewhere): signs out as the controller's own
+    // syncs do.
+    QCoro::Task<> handleUnauthorized();
+
+signals:
+    // Every new state; a state set to the value it has is no change.
+    void stateChanged(SyncStatus status);
+    // The signed-in state changed under the person (a 401): whatever shows it is stale.
+    void signedOutByServer();
 
 private:
     QCoro::Task<> _backgroundSync();
     QCoro::Task<> _handleSignedOut();
     QCoro::Task<> _ensureStream();
+    void start(QCoro::Task<> task);
     void setState(SyncStatus s);
     void dropStream();
-    // Runs `action` later on the event loop, unless the controller is gone by then.
-    std::function<void()> guarded(std::function<void()> action);
 
     SyncEngine& engine_;
+    Clock& clock_;
     NetworkFactory streamNetwork_;
+    TaskStarter startTask_;
     SyncStatus state_ = SyncStatus::idle;
-    std::function<void(SyncStatus)> onStateChanged_;
-    std::function<void()> onSignedOutByServer_;
     std::unique_ptr<TimerHandle> debounce_;
     std::unique_ptr<TimerHandle> periodic_;
     std::unique_ptr<SyncEventStream> stream_;
     std::optional<QString> streamToken_;
     bool disposed_ = false;
-    // Cleared on destruction; coroutines still waiting check it before touching members.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace dravik

@@ -7,9 +7,21 @@
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace dravik {
+
+namespace {
+
+// Raised to a caller whose engine went away while the call waited.
+void requireEngine(const QPointer<SyncEngine>& self)
+{
+    if (!self)
+        throw NetworkError("the sync engine is closed");
+}
+
+} // namespace
 
 struct SyncEngine::FlightAwaiter {
     std::shared_ptr<Flight> flight;
@@ -23,17 +35,15 @@ struct SyncEngine::FlightAwaiter {
     }
 };
 
-SyncEngine::SyncEngine(AppDatabase& db, SecretStore& secrets, NetworkFactory network)
+SyncEngine::SyncEngine(AppDatabase& db, SecretStore& secrets, Clock& clock, NetworkFactory network)
     : db_(db)
     , secrets_(secrets)
+    , clock_(clock)
     , http_(network())
 {
 }
 
-SyncEngine::~SyncEngine()
-{
-    *alive_ = false;
-}
+SyncEngine::~SyncEngine() = default;
 
 QString SyncEngine::defaultServerUrl()
 {
@@ -54,20 +64,26 @@ void SyncEngine::dispose()
 
 QCoro::Task<std::optional<QString>> SyncEngine::_readToken()
 {
+    const QPointer<SyncEngine> self(this);
     std::optional<QString> token = co_await secrets_.read(sync_keys::token);
+    requireEngine(self);
     if (token && !token->isEmpty())
         co_return token;
     std::optional<QString> legacy = co_await db_.getValue(sync_keys::token);
+    requireEngine(self);
     if (!legacy || legacy->isEmpty())
         co_return std::nullopt;
     co_await secrets_.write(sync_keys::token, *legacy);
+    requireEngine(self);
     co_await db_.deleteValue(sync_keys::token);
     co_return legacy;
 }
 
 QCoro::Task<std::optional<SyncCredentials>> SyncEngine::credentials()
 {
+    const QPointer<SyncEngine> self(this);
     std::optional<QString> server = co_await db_.getValue(sync_keys::serverUrl);
+    requireEngine(self);
     if (!server || server->isEmpty())
         co_return std::nullopt;
     std::optional<QString> token = co_await _readToken();
@@ -107,31 +123,43 @@ QCoro::Task<> SyncEngine::setServerOverride(QString text)
 
 QCoro::Task<> SyncEngine::requestCode(QString email)
 {
+    const QPointer<SyncEngine> self(this);
     const QString server = co_await serverUrl();
-    ApiClient client(server, std::nullopt, http());
+    requireEngine(self);
+    ApiClient client(server, std::nullopt, http(), clock_);
     co_await client.requestCode(email);
 }
 
 QCoro::Task<bool> SyncEngine::verifyCode(QString email, QString code)
 {
+    const QPointer<SyncEngine> self(this);
     const QString server = co_await serverUrl();
-    ApiClient client(server, std::nullopt, http());
+    requireEngine(self);
+    ApiClient client(server, std::nullopt, http(), clock_);
     const VerifyResult result = co_await client.verifyCode(email, code);
     // Four separate writes, in this order.
+    requireEngine(self);
     co_await db_.setValue(sync_keys::serverUrl, server);
+    requireEngine(self);
     co_await secrets_.write(sync_keys::token, result.token);
+    requireEngine(self);
     const QString storedEmail = email.trimmed().toLower();
     const QString firstCursor = QStringLiteral("0");
     co_await db_.setValue(sync_keys::email, storedEmail);
+    requireEngine(self);
     co_await db_.setValue(sync_keys::cursor, firstCursor);
     co_return result.created;
 }
 
 QCoro::Task<> SyncEngine::logout()
 {
+    const QPointer<SyncEngine> self(this);
     co_await secrets_.remove(sync_keys::token);
+    requireEngine(self);
     co_await db_.deleteValue(sync_keys::token);
+    requireEngine(self);
     co_await db_.deleteValue(sync_keys::email);
+    requireEngine(self);
     co_await db_.deleteValue(sync_keys::cursor);
 }
 
@@ -144,27 +172,29 @@ QCoro::Task<> SyncEngine::syncNow()
         flight = std::make_shared<Flight>();
         flight_ = flight;
         // Runs on its own; every caller waits on the flight instead.
-        _drain(flight, alive_);
+        _drain(flight);
     }
     // Named, not a temporary inside co_await: GCC destroys those twice.
     FlightAwaiter joined{flight};
     co_await joined;
 }
 
-QCoro::Task<> SyncEngine::_drain(std::shared_ptr<Flight> flight, std::shared_ptr<bool> alive)
+QCoro::Task<> SyncEngine::_drain(std::shared_ptr<Flight> flight)
 {
+    // The engine may go while a pass waits; the flight, shared with every waiter, stays.
+    const QPointer<SyncEngine> self(this);
     std::exception_ptr error;
     try {
         do {
-            rerun_ = false;
-            co_await _syncOnce(alive);
-        } while (*alive && rerun_);
+            self->rerun_ = false;
+            co_await self->_syncOnce();
+        } while (self && self->rerun_);
     } catch (...) {
         error = std::current_exception();
     }
-    if (*alive) {
-        flight_.reset();
-        rerun_ = false;
+    if (self) {
+        self->flight_.reset();
+        self->rerun_ = false;
     }
     flight->done = true;
     flight->error = error;
@@ -173,12 +203,10 @@ QCoro::Task<> SyncEngine::_drain(std::shared_ptr<Flight> flight, std::shared_ptr
         h.resume();
 }
 
-QCoro::Task<> SyncEngine::_syncOnce(std::shared_ptr<bool> alive)
+QCoro::Task<> SyncEngine::_syncOnce()
 {
-    const auto check = [&] {
-        if (!*alive)
-            throw NetworkError("the sync engine is closed");
-    };
+    const QPointer<SyncEngine> self(this);
+    const auto check = [&self] { requireEngine(self); };
     const std::optional<SyncCredentials> creds = co_await credentials();
     check();
     if (!creds)
@@ -192,11 +220,13 @@ QCoro::Task<> SyncEngine::_syncOnce(std::shared_ptr<bool> alive)
 
     SyncChanges changes;
     changes.tags = co_await db_.pendingTags();
+    check();
     changes.expenses = co_await db_.pendingExpenses();
+    check();
     changes.wishlist = co_await db_.pendingWishlist();
     check();
 
-    ApiClient client(creds->server, creds->token, http());
+    ApiClient client(creds->server, creds->token, http(), clock_);
     const QJsonObject answer = co_await client.sync(cursor, std::move(changes));
     check();
 

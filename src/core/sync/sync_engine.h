@@ -3,6 +3,7 @@
 #include "core/sync/network.h"
 #include "core/sync/secret_store.h"
 
+#include <QObject>
 #include <QString>
 
 #include <coroutine>
@@ -20,6 +21,7 @@ class QNetworkAccessManager;
 namespace dravik {
 
 class AppDatabase;
+class Clock;
 class SqlConnection;
 
 // Where and as whom to sync: the address the account signed in on and its bearer token.
@@ -40,13 +42,14 @@ struct LocalRowState {
 // store, the rest in the store's key-value table), the sign-in exchanges and the sync.
 // One engine serves the whole run; it has no timers of its own and holds no lock: at most
 // one sync runs at a time, and requests made meanwhile cause one more run after it.
-class SyncEngine {
+class SyncEngine : public QObject {
+    Q_OBJECT
+
 public:
-    SyncEngine(
-        AppDatabase& db, SecretStore& secrets, NetworkFactory network = defaultNetworkFactory());
-    ~SyncEngine();
-    SyncEngine(const SyncEngine&) = delete;
-    SyncEngine& operator=(const SyncEngine&) = delete;
+    // The store, the credential store and the clock must outlive the engine.
+    SyncEngine(AppDatabase& db, SecretStore& secrets, Clock& clock,
+        NetworkFactory network = defaultNetworkFactory());
+    ~SyncEngine() override;
 
     // The build's default server: HTTPS, no path, no trailing slash.
     static QString defaultServerUrl();
@@ -92,17 +95,16 @@ private:
     struct FlightAwaiter;
 
     QCoro::Task<std::optional<QString>> _readToken();
-    QCoro::Task<> _drain(std::shared_ptr<Flight> flight, std::shared_ptr<bool> alive);
-    QCoro::Task<> _syncOnce(std::shared_ptr<bool> alive);
+    QCoro::Task<> _drain(std::shared_ptr<Flight> flight);
+    QCoro::Task<> _syncOnce();
     QNetworkAccessManager& http();
 
     AppDatabase& db_;
     SecretStore& secrets_;
+    Clock& clock_;
     std::unique_ptr<QNetworkAccessManager> http_;
     std::shared_ptr<Flight> flight_;
     bool rerun_ = false;
-    // Cleared on destruction, so that a drain still waiting finds out.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace dravik

@@ -8,14 +8,6 @@ namespace dravik {
 
 namespace {
 
-SystemClock& systemClock()
-{
-    static SystemClock instance;
-    return instance;
-}
-
-Clock* installedClock = nullptr;
-
 class QtTimerHandle final : public TimerHandle {
 public:
     QtTimerHandle(std::chrono::milliseconds interval, bool repeat, std::function<void()> callback)
@@ -23,7 +15,7 @@ public:
     {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setSingleShot(!repeat);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
             // Copy first: the callback may destroy this handle.
             auto cb = callback_;
             cb();
@@ -52,16 +44,6 @@ QDateTime Clock::now() const
     return QDateTime::fromMSecsSinceEpoch(nowMs(), Qt::LocalTime);
 }
 
-Clock& clock()
-{
-    return installedClock ? *installedClock : systemClock();
-}
-
-void setClock(Clock* c)
-{
-    installedClock = c;
-}
-
 std::int64_t SystemClock::nowMicros() const
 {
     using namespace std::chrono;
@@ -84,22 +66,23 @@ namespace {
 
 // Awaitable that resumes the coroutine when the clock's one-shot timer fires.
 struct SleepAwaiter {
+    Clock& clock;
     std::chrono::milliseconds delay;
     std::unique_ptr<TimerHandle> handle;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h)
     {
-        handle = clock().singleShot(delay, [h] { h.resume(); });
+        handle = clock.singleShot(delay, [h] { h.resume(); });
     }
     void await_resume() noexcept { }
 };
 
 } // namespace
 
-QCoro::Task<> sleepFor(std::chrono::milliseconds delay)
+QCoro::Task<> sleepFor(Clock& clock, std::chrono::milliseconds delay)
 {
-    co_await SleepAwaiter{delay, {}};
+    co_await SleepAwaiter{clock, delay, {}};
 }
 
 } // namespace dravik

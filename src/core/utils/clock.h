@@ -19,8 +19,8 @@ public:
     virtual bool isActive() const = 0;
 };
 
-// The one source of time. Everything that reads the time or waits goes through the
-// installed clock, so tests can move time (to 23:59:59.5, across a daylight-saving change).
+// The one source of time. Everything that reads the time or waits is handed the clock of
+// its run, so tests can move time (to 23:59:59.5, across a daylight-saving change).
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -43,11 +43,6 @@ public:
     QDateTime now() const;
 };
 
-// The clock in force for the whole process: the system clock unless a test installed another.
-Clock& clock();
-// Installs `c` (not owned) as the process clock; nullptr restores the system clock.
-void setClock(Clock* c);
-
 // The real clock, with QTimer-based timers.
 class SystemClock final : public Clock {
 public:
@@ -58,7 +53,7 @@ public:
         std::chrono::milliseconds interval, std::function<void()> callback) override;
 };
 
-// Resumes after `delay` on the installed clock.
-QCoro::Task<> sleepFor(std::chrono::milliseconds delay);
+// Resumes after `delay` on `clock`, which must outlive the wait.
+QCoro::Task<> sleepFor(Clock& clock, std::chrono::milliseconds delay);
 
 } // namespace dravik

@@ -34,15 +34,15 @@ int readField(QStringView text)
 
 } // namespace
 
-QString Dates::today()
+QString Dates::today(const Clock& clock)
 {
-    return key(clock().now());
+    return key(clock.now());
 }
 
-QString Dates::yesterdayKey()
+QString Dates::yesterdayKey(const Clock& clock)
 {
     // Elapsed time, not a calendar step back.
-    return key(QDateTime::fromMSecsSinceEpoch(clock().nowMs() - 86'400'000, Qt::LocalTime));
+    return key(QDateTime::fromMSecsSinceEpoch(clock.nowMs() - 86'400'000, Qt::LocalTime));
 }
 
 QString Dates::key(const QDateTime& dateTime)

@@ -8,15 +8,17 @@
 
 namespace dravik {
 
+class Clock;
+
 // Calendar days of the person's own time zone. A day is the key "yyyy-MM-dd" (year padded to
 // at least four digits), compared as text; a month is midnight of its first day.
 class Dates {
 public:
-    // The key of the current local date, read from the installed clock.
-    static QString today();
+    // The key of the current local date on `clock`.
+    static QString today(const Clock& clock);
     // The key of the instant exactly 24 hours before now; around a daylight-saving change it
     // can be the key of two days ago or of today.
-    static QString yesterdayKey();
+    static QString yesterdayKey(const Clock& clock);
 
     // The key of a date-time's own calendar fields (callers pass local date-times).
     static QString key(const QDateTime& dateTime);

@@ -8,7 +8,7 @@ import Dravik.L10n
 import Dravik
 
 // Sign-in with an e-mail address and a one-time code, in two steps. The opener passes
-// `completion(skipped)`; the gate's default enters the home screen.
+// `completion(skipped)`: the gate's enters the home screen.
 Rectangle {
     id: screen
     objectName: "loginScreen"
@@ -16,7 +16,7 @@ Rectangle {
 
     // Whether "Continue without signing in" is offered (the gate's sign-in only).
     property bool showSkip: true
-    property var completion: function(skipped) { TalloAppState.enterHome(skipped) }
+    required property var completion
 
     LoginModel {
         id: login

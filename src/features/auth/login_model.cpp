@@ -1,6 +1,7 @@
 #include "features/auth/login_model.h"
 
-#include "features/auth/sign_in_service.h"
+#include "core/providers/session.h"
+#include "core/providers/sign_in.h"
 
 #include <QPointer>
 
@@ -9,6 +10,17 @@ namespace dravik {
 LoginModel::LoginModel(QObject* parent)
     : QObject(parent)
 {
+}
+
+LoginModel::LoginModel(Session& session, QObject* parent)
+    : QObject(parent)
+    , session_(&session)
+{
+}
+
+void LoginModel::classBegin()
+{
+    session_ = Session::require(this);
 }
 
 LoginModel::~LoginModel() = default;
@@ -46,22 +58,26 @@ void LoginModel::setCode(const QString& text)
 
 void LoginModel::requestCode()
 {
+    if (!session_)
+        return;
     const LoginFlow before = flow_;
     const auto address = flow_.beginRequestCode();
     if (!address)
         return;
     announce(before);
-    _requestCode(*address);
+    session_->startBackground(_requestCode(*address));
 }
 
 void LoginModel::verify()
 {
+    if (!session_)
+        return;
     const LoginFlow before = flow_;
     const auto request = flow_.beginVerify();
     if (!request)
         return;
     announce(before);
-    _verify(request->email, request->code);
+    session_->startBackground(_verify(request->email, request->code));
 }
 
 void LoginModel::useDifferentEmail()
@@ -73,7 +89,7 @@ void LoginModel::useDifferentEmail()
 
 QCoro::Task<> LoginModel::_requestCode(QString address)
 {
-    auto service = signInService();
+    auto service = session_->container().read(signInServiceProvider);
     QPointer<LoginModel> self(this);
     std::exception_ptr failure;
     try {
@@ -95,7 +111,7 @@ QCoro::Task<> LoginModel::_requestCode(QString address)
 
 QCoro::Task<> LoginModel::_verify(QString address, QString code)
 {
-    auto service = signInService();
+    auto service = session_->container().read(signInServiceProvider);
     QPointer<LoginModel> self(this);
     std::exception_ptr failure;
     try {

@@ -3,6 +3,8 @@
 #include "features/auth/login_flow.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,10 +12,13 @@
 
 namespace dravik {
 
+class Session;
+
 // The sign-in screen's state and its two requests. The screen binds the fields both ways
 // and reacts to `completed`, which it turns into its opener's completion callback.
-class LoginModel : public QObject {
+class LoginModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // 0 for the e-mail step, 1 for the code step.
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
@@ -30,8 +35,14 @@ public:
     enum Step { EmailStep = 0, CodeStep = 1 };
     Q_ENUM(Step)
 
+    // Made by QML: signs in through the session of its engine.
     explicit LoginModel(QObject* parent = nullptr);
+    // Made in C++: signs in through `session`.
+    explicit LoginModel(Session& session, QObject* parent = nullptr);
     ~LoginModel() override;
+
+    void classBegin() override;
+    void componentComplete() override { }
 
     int step() const { return flow_.step() == LoginStep::email ? EmailStep : CodeStep; }
     bool busy() const { return flow_.busy(); }
@@ -66,6 +77,7 @@ private:
     // Emits the change signals for whatever differs from `before`.
     void announce(const LoginFlow& before);
 
+    QPointer<Session> session_;
     LoginFlow flow_;
 };
 

@@ -1,9 +1,10 @@
 #include "features/expenses/date_picker_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/session.h"
+#include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "features/expenses/date_picker_range.h"
-#include "features/expenses/screen_container.h"
 
 namespace dravik {
 
@@ -13,6 +14,17 @@ DatePickerModel::DatePickerModel(QObject* parent)
     , to_(2040, 1, 1)
     , shown_(QDate(2020, 1, 1))
 {
+}
+
+DatePickerModel::DatePickerModel(Session& session, QObject* parent)
+    : DatePickerModel(parent)
+{
+    session_ = &session;
+}
+
+void DatePickerModel::classBegin()
+{
+    session_ = Session::require(this);
 }
 
 void DatePickerModel::open(
@@ -43,14 +55,16 @@ bool DatePickerModel::canGoLater() const
 void DatePickerModel::show(const QDate& month)
 {
     shown_ = month;
-    const QString today = readOr(
-        screenContainer(), Dates::today(), [](auto& c) { return c.read(todayProvider); });
+    QString today;
+    if (session_)
+        today = readOr(session_->container(), Dates::today(session_->clock()),
+            [](auto& from) { return from.read(todayProvider); });
     days_.clear();
-    for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
-        const QString key = Dates::key(d);
+    for (QDate day = month; day.month() == month.month(); day = day.addDays(1)) {
+        const QString key = Dates::key(day);
         days_.insert(key,
             QVariantMap{
-                {QStringLiteral("selectable"), date_picker::selectable(d, from_, to_)},
+                {QStringLiteral("selectable"), date_picker::selectable(day, from_, to_)},
                 {QStringLiteral("today"), key == today},
             });
     }

@@ -2,16 +2,21 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace dravik {
 
+class Session;
+
 // What the quick-add sheet's date picker shows: the month on show, which of its days can be
 // chosen, which is today, and whether it can move back or forward.
-class DatePickerModel : public QObject {
+class DatePickerModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int shownYear READ shownYear NOTIFY changed)
     // 0-11, as MonthGrid counts.
@@ -23,7 +28,13 @@ class DatePickerModel : public QObject {
     Q_PROPERTY(QVariantMap days READ days NOTIFY changed)
 
 public:
+    // Made by QML: today is the session's of its engine.
     explicit DatePickerModel(QObject* parent = nullptr);
+    // Made in C++: today is `session`'s.
+    explicit DatePickerModel(Session& session, QObject* parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override { }
 
     // Shows the month of `initialKey`, held within the range `fromKey`..`toKey` (day keys).
     Q_INVOKABLE void open(const QString& initialKey, const QString& fromKey, const QString& toKey);
@@ -43,6 +54,7 @@ signals:
 private:
     void show(const QDate& month);
 
+    QPointer<Session> session_;
     QDate from_;
     QDate to_;
     QDate shown_;

@@ -1,10 +1,10 @@
 #include "features/expenses/expense_actions.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/session.h"
 #include "core/utils/money.h"
 #include "features/expenses/expense_variant.h"
 #include "features/expenses/home_model.h"
-#include "features/expenses/screen_container.h"
 
 #include <QPointer>
 
@@ -12,46 +12,36 @@
 
 namespace dravik {
 
-ExpenseActions::ExpenseActions(QObject* parent)
-    : QObject(parent)
+ExpenseActions* ExpenseActions::create(QQmlEngine* engine, QJSEngine*)
 {
+    Session* session = Session::requireFor(engine, "ExpenseActions");
+    return session ? new ExpenseActions(*session) : nullptr;
+}
+
+ExpenseActions::ExpenseActions(Session& session, QObject* parent)
+    : QObject(parent)
+    , session_(&session)
+{
+    scope_.watch(session.container(), tagsProvider, [this] {
+        readTags();
+        emit tagsChanged();
+    });
+    readTags();
 }
 
 ExpenseActions::~ExpenseActions() = default;
 
-void ExpenseActions::subscribe()
-{
-    // Follows whichever container the screens read now (tests install their own).
-    ProviderContainer* c = &screenContainer();
-    if (c == container_ && sub_.active())
-        return;
-    container_ = c;
-    sub_ = c->listen(
-        tagsProvider,
-        [this](const auto&, const auto&) {
-            readTags();
-            emit tagsChanged();
-        },
-        false, [](std::exception_ptr) {});
-    readTags();
-}
-
 void ExpenseActions::readTags()
 {
     tagsById_.clear();
-    try {
-        const auto& data = container_->read(tagsProvider).valueOrNull();
-        if (data)
-            for (const Tag& t : *data)
-                tagsById_.insert(t.id, tagToVariant(t));
-    } catch (...) {
-    }
-}
-
-QVariantMap ExpenseActions::tagsById()
-{
-    subscribe();
-    return tagsById_;
+    if (!session_)
+        return;
+    const QList<Tag> tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
+        const auto& data = c.read(tagsProvider).valueOrNull();
+        return data ? *data : QList<Tag>();
+    });
+    for (const Tag& t : tags)
+        tagsById_.insert(t.id, tagToVariant(t));
 }
 
 QString ExpenseActions::formatMoney(double amountMinor, const QString& code) const
@@ -61,8 +51,10 @@ QString ExpenseActions::formatMoney(double amountMinor, const QString& code) con
 
 void ExpenseActions::deleteExpense(const QString& id)
 {
+    if (!session_)
+        return;
     QPointer<ExpenseActions> self(this);
-    deleteExpenseFromFeed(screenContainer(), id, [self, id] {
+    deleteExpenseFromFeed(*session_, id, [self, id] {
         if (self)
             emit self->deleteFailed(id);
     });

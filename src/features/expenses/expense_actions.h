@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/state/state.h"
+#include "core/state/state_scope.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +12,8 @@ class QJSEngine;
 class QQmlEngine;
 
 namespace dravik {
+
+class Session;
 
 // What expense rows need from outside themselves, wherever they are shown: the tags by id
 // (from the tags node), money display and the swipe's delete.
@@ -22,10 +25,12 @@ class ExpenseActions : public QObject {
     Q_PROPERTY(QVariantMap tagsById READ tagsById NOTIFY tagsChanged)
 
 public:
-    explicit ExpenseActions(QObject* parent = nullptr);
+    // One per engine, on the session of that engine.
+    static ExpenseActions* create(QQmlEngine* engine, QJSEngine*);
+    explicit ExpenseActions(Session& session, QObject* parent = nullptr);
     ~ExpenseActions() override;
 
-    QVariantMap tagsById();
+    QVariantMap tagsById() const { return tagsById_; }
 
     // Money.format of `amountMinor` (rounded to an integer) in the currency of `code`.
     Q_INVOKABLE QString formatMoney(double amountMinor, const QString& code) const;
@@ -38,12 +43,12 @@ signals:
     void deleteFailed(const QString& id);
 
 private:
-    void subscribe();
     void readTags();
 
-    ProviderContainer* container_ = nullptr;
-    ProviderSubscription sub_;
+    QPointer<Session> session_;
     QVariantMap tagsById_;
+    // Last: its subscriptions close before anything they call goes.
+    StateScope scope_;
 };
 
 } // namespace dravik

@@ -2,13 +2,13 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/budget_controller.h"
+#include "core/providers/session.h"
 #include "core/providers/sync_scheduler.h"
 #include "core/providers/upcoming.h"
 #include "core/utils/dates.h"
 #include "features/expenses/date_text.h"
 #include "features/expenses/expense_variant.h"
 #include "features/expenses/feed_logic.h"
-#include "features/expenses/screen_container.h"
 #include "features/expenses/spoken_names.h"
 #include "l10n/app_localizations.h"
 
@@ -113,23 +113,30 @@ QVariantList totalsTexts(const CurrencyTotals& totals, const QString& prefix)
 
 } // namespace
 
-void deleteExpenseFromFeed(
-    ProviderContainer& container, const QString& id, std::function<void()> onFailed)
+namespace {
+
+QCoro::Task<> softDelete(
+    std::shared_ptr<AppDatabase> db, QString id, std::function<void()> onFailed)
 {
-    auto db = container.read(dbProvider);
-    auto scheduler = container.read(syncSchedulerProvider);
-    // Neither is awaited and a failure shows no message on the feed.
-    [](std::shared_ptr<AppDatabase> store, QString expenseId,
-        std::function<void()> failed) -> QCoro::Task<> {
-        try {
-            // Named, not a temporary inside co_await: GCC destroys those twice.
-            QCoro::Task<> write = store->softDeleteExpense(expenseId);
-            co_await std::move(write);
-        } catch (...) {
-            if (failed)
-                failed();
-        }
-    }(db, id, std::move(onFailed));
+    try {
+        // Named, not a temporary inside co_await: GCC destroys those twice.
+        QCoro::Task<> write = db->softDeleteExpense(id);
+        co_await std::move(write);
+    } catch (...) {
+        // The feed shows no message; the row stays, so its tile comes back.
+        if (onFailed)
+            onFailed();
+    }
+}
+
+} // namespace
+
+void deleteExpenseFromFeed(Session& session, const QString& id, std::function<void()> onFailed)
+{
+    ProviderContainer& c = session.container();
+    auto db = c.read(dbProvider);
+    auto scheduler = c.read(syncSchedulerProvider);
+    session.startBackground(softDelete(std::move(db), id, std::move(onFailed)));
     scheduler->scheduleSync();
 }
 
@@ -137,17 +144,38 @@ HomeModel::HomeModel(QObject* parent)
     : QObject(parent)
     , dayModel_(new FeedDaysModel(this))
 {
-    ProviderContainer& c = screenContainer();
-    auto later = [this](const auto&, const auto&) { scheduleRefresh(); };
-    auto onError = [this](std::exception_ptr) { scheduleRefresh(); };
-    subs_.push_back(c.listen(monthExpensesProvider, later, false, onError));
-    subs_.push_back(c.listen(upcomingProvider, later, false, onError));
-    subs_.push_back(c.listen(todayProvider, later, false, onError));
-    subs_.push_back(c.listen(selectedMonthProvider, later, false, onError));
-    subs_.push_back(c.listen(monthTotalsProvider, later, false, onError));
-    subs_.push_back(c.listen(budgetProvider, later, false, onError));
-    subs_.push_back(c.listen(undatedPlansTotalsProvider, later, false, onError));
+}
+
+HomeModel::HomeModel(Session& session, QObject* parent)
+    : HomeModel(parent)
+{
+    attach(session);
     refresh();
+}
+
+void HomeModel::classBegin()
+{
+    if (Session* session = Session::require(this))
+        attach(*session);
+}
+
+void HomeModel::componentComplete()
+{
+    refresh();
+}
+
+void HomeModel::attach(Session& session)
+{
+    session_ = &session;
+    ProviderContainer& c = session.container();
+    const auto later = [this] { scheduleRefresh(); };
+    scope_.watch(c, monthExpensesProvider, later);
+    scope_.watch(c, upcomingProvider, later);
+    scope_.watch(c, todayProvider, later);
+    scope_.watch(c, selectedMonthProvider, later);
+    scope_.watch(c, monthTotalsProvider, later);
+    scope_.watch(c, budgetProvider, later);
+    scope_.watch(c, undatedPlansTotalsProvider, later);
 }
 
 HomeModel::~HomeModel() = default;
@@ -178,10 +206,14 @@ void HomeModel::scheduleRefresh()
 void HomeModel::refresh()
 {
     refreshQueued_ = false;
-    ProviderContainer& c = screenContainer();
+    if (!session_)
+        return;
+    ProviderContainer& c = session_->container();
+    const Clock& clock = session_->clock();
     const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
 
-    const QString today = readOr(c, Dates::today(), [](auto& from) { return from.read(todayProvider); });
+    const QString today = readOr(
+        c, Dates::today(clock), [](auto& from) { return from.read(todayProvider); });
     const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),
         [](auto& from) { return from.read(selectedMonthProvider); });
     const QList<Expense> monthList = readOr(c, QList<Expense>(),
@@ -198,7 +230,7 @@ void HomeModel::refresh()
     const QList<Expense> list = feed::feedList(monthList, today);
     const bool empty = feed::isEmpty(list, upcoming.items.size());
 
-    const QString yesterday = Dates::yesterdayKey();
+    const QString yesterday = Dates::yesterdayKey(clock);
     std::vector<feed::DayGroup> groups = feed::groupByDay(list);
     std::vector<FeedDaysModel::Day> days;
     days.reserve(groups.size());
@@ -253,7 +285,9 @@ void HomeModel::refresh()
 
 void HomeModel::shiftMonth(int months)
 {
-    ProviderContainer& c = screenContainer();
+    if (!session_)
+        return;
+    ProviderContainer& c = session_->container();
     const QDate shown = c.read(selectedMonthProvider).date();
     c.controller(selectedMonthProvider).set(Dates::monthStart(shown.addMonths(months)));
 }
@@ -269,7 +303,8 @@ void HomeModel::nextMonth()
 
 void HomeModel::deleteExpense(const QString& id)
 {
-    deleteExpenseFromFeed(screenContainer(), id);
+    if (session_)
+        deleteExpenseFromFeed(*session_, id);
 }
 
 } // namespace dravik

@@ -1,25 +1,29 @@
 #pragma once
 
-#include "core/state/state.h"
+#include "core/state/state_scope.h"
 #include "features/expenses/feed_days_model.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-#include <vector>
 
 namespace dravik {
 
-// What the home feed shows, from the state nodes of the screen container: day cards with
+class Session;
+
+// What the home feed shows, from the state nodes of the session: day cards with
 // their labels and totals, the month header, the budget line and the upcoming card. Every
 // notified change recomputes it all once, on the next turn of the event loop; the day cards
 // are then diffed into `dayModel` and each group of properties notifies only when it changed.
-class HomeModel : public QObject {
+class HomeModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // "en" or "ru": the language of the labels and dates.
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
@@ -44,8 +48,14 @@ class HomeModel : public QObject {
     Q_PROPERTY(QVariantList undatedTotals READ undatedTotals NOTIFY upcomingChanged)
 
 public:
+    // Made by QML: follows the session of its engine.
     explicit HomeModel(QObject* parent = nullptr);
+    // Made in C++: follows `session`.
+    explicit HomeModel(Session& session, QObject* parent = nullptr);
     ~HomeModel() override;
+
+    void classBegin() override;
+    void componentComplete() override;
 
     QString language() const { return language_; }
     void setLanguage(const QString& code);
@@ -78,12 +88,13 @@ signals:
     void changed();
 
 private:
+    void attach(Session& session);
     void scheduleRefresh();
     void shiftMonth(int months);
 
+    QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
     bool refreshQueued_ = false;
-    std::vector<ProviderSubscription> subs_;
 
     bool empty_ = true;
     FeedDaysModel* dayModel_;
@@ -94,11 +105,14 @@ private:
     QVariantList upcomingItems_;
     QVariantList upcomingTotals_;
     QVariantList undatedTotals_;
+    // Last: its subscriptions close before anything they call goes.
+    StateScope scope_;
 };
 
-// Deletes an expense the way a swipe does: soft delete not awaited, then a sync asked for.
-// `onFailed` runs when the store refuses the delete (the row stays, so its tile returns).
+// Deletes an expense the way a swipe does: soft delete as background work of the session,
+// then a sync asked for. `onFailed` runs when the store refuses the delete (the row stays, so
+// its tile returns).
 void deleteExpenseFromFeed(
-    ProviderContainer& container, const QString& id, std::function<void()> onFailed = {});
+    Session& session, const QString& id, std::function<void()> onFailed = {});
 
 } // namespace dravik

@@ -1,42 +1,53 @@
 #include "features/expenses/quick_add_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/session.h"
 #include "core/providers/suggestions.h"
 #include "core/providers/sync_scheduler.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
 #include "features/expenses/expense_variant.h"
 #include "features/expenses/quick_add_form.h"
-#include "features/expenses/screen_container.h"
 #include "l10n/app_localizations.h"
 
 #include <QPointer>
 
 namespace dravik {
 
-namespace {
-
-QString todayKey()
-{
-    return readOr(screenContainer(), Dates::today(), [](auto& c) { return c.read(todayProvider); });
-}
-
-} // namespace
-
 QuickAddModel::QuickAddModel(QObject* parent)
     : QObject(parent)
-    , date_(todayKey())
 {
-    ProviderContainer& c = screenContainer();
-    tagsSub_ = c.listen(
-        tagsProvider, [this](const auto&, const auto&) { readTags(); }, false,
-        [](std::exception_ptr) {});
-    // Listening keeps the auto-disposed node alive exactly as long as the sheet.
-    suggestionsSub_ = c.listen(
-        suggestionsProvider, [this](const auto&, const auto&) { readSuggestions(); }, false,
-        [](std::exception_ptr) {});
+}
+
+QuickAddModel::QuickAddModel(Session& session, QObject* parent)
+    : QuickAddModel(parent)
+{
+    attach(session);
+}
+
+void QuickAddModel::classBegin()
+{
+    if (Session* session = Session::require(this))
+        attach(*session);
+}
+
+void QuickAddModel::attach(Session& session)
+{
+    session_ = &session;
+    date_ = todayKey();
+    ProviderContainer& c = session.container();
+    scope_.watch(c, tagsProvider, [this] { readTags(); });
+    scope_.watch(c, suggestionsProvider, [this] { readSuggestions(); });
     readTags();
     readSuggestions();
+}
+
+QString QuickAddModel::todayKey() const
+{
+    if (!session_)
+        return {};
+    return readOr(session_->container(), Dates::today(session_->clock()),
+        [](auto& c) { return c.read(todayProvider); });
 }
 
 QuickAddModel::~QuickAddModel() = default;
@@ -161,7 +172,9 @@ QVariantList QuickAddModel::suggestions() const
 
 void QuickAddModel::readTags()
 {
-    const QList<Tag> tags = readOr(screenContainer(), QList<Tag>(), [](auto& c) {
+    if (!session_)
+        return;
+    const QList<Tag> tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
         const auto& data = c.read(tagsProvider).valueOrNull();
         return data ? *data : QList<Tag>();
     });
@@ -174,9 +187,11 @@ void QuickAddModel::readTags()
 
 void QuickAddModel::readSuggestions()
 {
+    if (!session_)
+        return;
     // A failed read shows no suggestions.
     const QList<ExpenseSuggestion> list
-        = readOr(screenContainer(), QList<ExpenseSuggestion>(), [](auto& c) {
+        = readOr(session_->container(), QList<ExpenseSuggestion>(), [](auto& c) {
               const auto& data = c.read(suggestionsProvider).valueOrNull();
               return data ? *data : QList<ExpenseSuggestion>();
           });
@@ -239,16 +254,16 @@ void QuickAddModel::setBusy(bool busy)
 
 void QuickAddModel::save()
 {
-    if (busy_)
+    if (busy_ || !session_)
         return;
-    doSave();
+    session_->startBackground(doSave());
 }
 
 void QuickAddModel::remove()
 {
-    if (busy_ || !editId_)
+    if (busy_ || !editId_ || !session_)
         return;
-    doRemove();
+    session_->startBackground(doRemove());
 }
 
 QCoro::Task<> QuickAddModel::doSave()
@@ -263,7 +278,7 @@ QCoro::Task<> QuickAddModel::doSave()
     f.recurrence = recurrence_;
     f.until = until_.isEmpty() ? std::nullopt : std::optional<QString>(until_);
 
-    ProviderContainer& c = screenContainer();
+    ProviderContainer& c = session_->container();
     auto db = c.read(dbProvider);
     const auto changes
         = quick_add::buildChangeSet(f, editId_, quick_add::newExpenseId, db->nowMs());
@@ -289,7 +304,7 @@ QCoro::Task<> QuickAddModel::doSave()
 
 QCoro::Task<> QuickAddModel::doRemove()
 {
-    ProviderContainer& c = screenContainer();
+    ProviderContainer& c = session_->container();
     auto db = c.read(dbProvider);
     auto scheduler = c.read(syncSchedulerProvider);
     const QString id = *editId_;

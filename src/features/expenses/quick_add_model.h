@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/state/state.h"
+#include "core/state/state_scope.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,10 +14,13 @@
 
 namespace dravik {
 
+class Session;
+
 // The state of one open quick-add sheet: its fields, the labels derived from them, the tags
 // and suggestions it offers, and its save and delete.
-class QuickAddModel : public QObject {
+class QuickAddModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
 
@@ -47,8 +52,14 @@ class QuickAddModel : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
+    // Made by QML: works on the session of its engine.
     explicit QuickAddModel(QObject* parent = nullptr);
+    // Made in C++: works on `session`.
+    explicit QuickAddModel(Session& session, QObject* parent = nullptr);
     ~QuickAddModel() override;
+
+    void classBegin() override;
+    void componentComplete() override { }
 
     // Sets the fields from the sheet's inputs: `edit` an expense map (or nothing),
     // `initialDate` a day key or "", `initialRecurrence` a recurrence or "".
@@ -106,12 +117,15 @@ signals:
     void saved();
 
 private:
+    void attach(Session& session);
+    QString todayKey() const;
     QCoro::Task<> doSave();
     QCoro::Task<> doRemove();
     void setBusy(bool busy);
     void readTags();
     void readSuggestions();
 
+    QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
     std::optional<QString> editId_;
     QString amount_;
@@ -128,8 +142,9 @@ private:
     QVariantList tags_;
     QVariantList suggestionList_;
     QVariantList suggestionData_; // the suggestions' own fields, for applySuggestion
-    ProviderSubscription tagsSub_;
-    ProviderSubscription suggestionsSub_;
+    // Last: its subscriptions close before anything they call goes. Watching the suggestions
+    // keeps that auto-disposed node alive exactly as long as the sheet.
+    StateScope scope_;
 };
 
 } // namespace dravik

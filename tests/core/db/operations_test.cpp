@@ -285,7 +285,7 @@ TEST_F(OperationsTest, SeedingWritesSixTagsOnceWithOneTime)
     // A store whose tags were all deleted is never seeded again, not even after a restart.
     exec("UPDATE tags SET deleted = 1", Table::tags);
     await(db->seedIfEmpty());
-    db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)));
+    db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)), clock_);
     await(db->seedIfEmpty());
     EXPECT_TRUE(firstOf(db->watchTags()).isEmpty());
     EXPECT_EQ(await(db->pendingTags()).size(), 6);
@@ -311,7 +311,7 @@ TEST_F(OperationsTest, ClosingFinishesQueuedWritesAndTheirCallersResume)
     await(std::move(set));
     outliving.cancel();
 
-    db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)));
+    db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)), clock_);
     EXPECT_EQ(await(db->expensesByIdsOnce({"e"})).size(), 1);
     EXPECT_EQ(await(db->getValue("k")), QStringLiteral("v"));
 }

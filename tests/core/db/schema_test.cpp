@@ -1,7 +1,7 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/db/sql.h"
-#include "platform/standard_folders.h"
+#include "core/utils/fake_clock.h"
 #include "store_fixture.h"
 
 #include <QFile>
@@ -53,17 +53,17 @@ std::vector<std::string> schemaObjects(SqlConnection& c, const char* type)
 
 class SchemaTest : public test::TempDirTest {
 protected:
-    void TearDown() override { StandardFolders::setDocumentsOverride({}); }
+    FakeClock clock;
 };
 
 TEST_F(SchemaTest, FreshInstallCreatesFileInDocumentsAtVersion3)
 {
     const QString docs = path(QStringLiteral("Documents"));
-    StandardFolders::setDocumentsOverride(docs);
     {
-        AppDatabase db;
+        const auto db = AppDatabase::inFolder(docs, clock);
         // Creating the store touches nothing; the first statement opens the file.
-        EXPECT_EQ(await(db.getValue(QStringLiteral("x"))), std::nullopt);
+        EXPECT_FALSE(QFile::exists(docs));
+        EXPECT_EQ(await(db->getValue(QStringLiteral("x"))), std::nullopt);
     }
     const QString file = docs + QStringLiteral("/tallo.sqlite");
     ASSERT_TRUE(QFile::exists(file));
@@ -152,7 +152,10 @@ void PrintTo(const UpgradeCase& c, std::ostream* os)
     *os << "version " << c.from;
 }
 
-class UpgradeTest : public test::TempDirTest, public ::testing::WithParamInterface<UpgradeCase> { };
+class UpgradeTest : public test::TempDirTest, public ::testing::WithParamInterface<UpgradeCase> {
+protected:
+    FakeClock clock;
+};
 
 TEST_P(UpgradeTest, GainsMissingColumnsAtTheEndWithNullInOldRows)
 {
@@ -165,7 +168,7 @@ TEST_P(UpgradeTest, GainsMissingColumnsAtTheEndWithNullInOldRows)
     }();
 
     {
-        AppDatabase db(file);
+        AppDatabase db(file, clock);
         const auto expenses = await(db.expensesByIdsOnce({QStringLiteral("e1")}));
         ASSERT_EQ(expenses.size(), 1);
         EXPECT_EQ(expenses[0].recurrenceUntil, std::nullopt);
@@ -205,7 +208,7 @@ TEST_F(SchemaTest, NewerFileIsLeftAsItIs)
         c.setUserVersion(4);
     }
     {
-        AppDatabase db(file);
+        AppDatabase db(file, clock);
         await(db.setValue(QStringLiteral("k"), QStringLiteral("v")));
     }
     SqlConnection c(file);
@@ -215,10 +218,15 @@ TEST_F(SchemaTest, NewerFileIsLeftAsItIs)
 
 TEST_F(SchemaTest, FileThatCannotBeOpenedFailsEveryStatement)
 {
-    AppDatabase db(path(QStringLiteral("missing-folder/tallo.sqlite")));
-    EXPECT_THROW(await(db.getValue(QStringLiteral("k"))), StoreError);
-    EXPECT_THROW(await(db.setValue(QStringLiteral("k"), QStringLiteral("v"))), StoreError);
-    EXPECT_THROW(await(db.pendingTags()), StoreError);
+    // A folder that does not exist, and a platform without a documents folder.
+    std::unique_ptr<AppDatabase> stores[] = {
+        std::make_unique<AppDatabase>(path(QStringLiteral("missing-folder/tallo.sqlite")), clock),
+        AppDatabase::inFolder(QString(), clock)};
+    for (auto& db : stores) {
+        EXPECT_THROW(await(db->getValue(QStringLiteral("k"))), StoreError);
+        EXPECT_THROW(await(db->setValue(QStringLiteral("k"), QStringLiteral("v"))), StoreError);
+        EXPECT_THROW(await(db->pendingTags()), StoreError);
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/db/database.h"
-#include "core/utils/clock.h"
 #include "core/utils/fake_clock.h"
 #include "support/async.h"
 #include "support/temp_dir.h"
@@ -18,14 +17,10 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        setClock(&clock_);
-        db = std::make_unique<AppDatabase>(path(QString::fromLatin1(AppDatabase::kFileName)));
+        db = std::make_unique<AppDatabase>(
+            path(QString::fromLatin1(AppDatabase::kFileName)), clock_);
     }
-    void TearDown() override
-    {
-        db.reset();
-        setClock(nullptr);
-    }
+    void TearDown() override { db.reset(); }
 
     void advance(std::int64_t ms) { clock_.setNowMs(clock_.nowMs() + ms); }
 

@@ -181,7 +181,7 @@ TEST_F(ControllerLifetimeTest, AWriteEndingAfterTheContainerIsGoneTouchesNothing
     (void)dataOf(appEntryProvider);
     QCoro::Task<> budget = container->controller(budgetProvider).setBudget(Currency::rub, 500);
     QCoro::Task<> entry = container->controller(appEntryProvider).enterHome(true);
-    container.reset();
+    closeSession();
     for (QCoro::Task<>* write : {&budget, &entry}) {
         try {
             await(std::move(*write));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/providers/app_providers.h"
+#include "core/providers/session.h"
 #include "core/providers/store_nodes.h"
 #include "core/providers/sync_scheduler.h"
 #include "core/utils/fake_clock.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
-#include "platform/standard_folders.h"
 #include "support/async.h"
 #include "support/temp_dir.h"
 
@@ -23,29 +23,34 @@ public:
     int calls = 0;
 };
 
-// A container over a real store file in a temporary documents folder, a fake clock, and
-// in-memory preferences and credentials.
+// A session over a real store file in a temporary documents folder, a fake clock, and
+// in-memory preferences and credentials; writers' sync requests are counted.
 class ProvidersTest : public TempDirTest {
 protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        StandardFolders::setDocumentsOverride(path());
-        setClock(&clock);
-        setPreferences(&prefs);
-        setCredentialStore(&secrets);
         setLocal(QDate(2024, 3, 15), QTime(12, 0));
-        container = std::make_unique<ProviderContainer>(
-            std::vector<Override>{syncSchedulerProvider.overrideWithValue(scheduler)});
+        openSession({syncSchedulerProvider.overrideWithValue(scheduler)});
     }
     void TearDown() override
     {
-        container.reset();
+        closeSession();
         clock.advance(std::chrono::hours(1));
-        setCredentialStore(nullptr);
-        setPreferences(nullptr);
-        setClock(nullptr);
-        StandardFolders::setDocumentsOverride({});
+    }
+
+    // A new session on the same store file and services, with `overrides`.
+    void openSession(std::vector<Override> overrides = {})
+    {
+        closeSession();
+        session = std::make_unique<Session>(
+            SessionServices{clockOwner, prefsOwner, secretsOwner, path()}, std::move(overrides));
+        container = &session->container();
+    }
+    void closeSession()
+    {
+        container = nullptr;
+        session.reset();
     }
 
     void setLocal(const QDate& d, const QTime& t) { clock.setNow(QDateTime(d, t, Qt::LocalTime)); }
@@ -79,11 +84,15 @@ protected:
         return container->read(p);
     }
 
-    FakeClock clock;
-    FakePreferences prefs;
-    MemoryCredentialStore secrets;
+    std::shared_ptr<FakeClock> clockOwner = std::make_shared<FakeClock>();
+    std::shared_ptr<FakePreferences> prefsOwner = std::make_shared<FakePreferences>();
+    std::shared_ptr<MemoryCredentialStore> secretsOwner = std::make_shared<MemoryCredentialStore>();
+    FakeClock& clock = *clockOwner;
+    FakePreferences& prefs = *prefsOwner;
+    MemoryCredentialStore& secrets = *secretsOwner;
     std::shared_ptr<CountingScheduler> scheduler = std::make_shared<CountingScheduler>();
-    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<Session> session;
+    ProviderContainer* container = nullptr;
 };
 
 } // namespace dravik::test

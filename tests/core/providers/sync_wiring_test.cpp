@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ProvidersTest::SetUp();
-        container = std::make_unique<ProviderContainer>();
+        openSession();
         server.setHandler([this](const std::shared_ptr<Exchange>& e) {
             if (e->request().target == "/v1/events") {
                 e->beginStream();
@@ -42,7 +42,7 @@ protected:
         if (engine) {
             EXPECT_TRUE(waitUntil([&] { return !engine->isSyncing(); }));
         }
-        container.reset();
+        closeSession();
         engine.reset();
         for (auto& s : streams)
             s->close();
@@ -155,7 +155,7 @@ TEST_F(SyncWiringTest, UnauthorisedAnswerSignsOutAndKeepsPendingRows)
 {
     for (const bool foreground : {true, false}) {
         SCOPED_TRACE(foreground ? "foreground" : "after a write");
-        container = std::make_unique<ProviderContainer>();
+        openSession();
         signIn();
         put(expense(QStringLiteral("kept"), QStringLiteral("2024-03-15")));
         ASSERT_EQ(dataOf(authStateProvider).value(), std::optional<bool>(true));
@@ -188,7 +188,7 @@ TEST_F(SyncWiringTest, UnauthorisedAnswerSignsOutAndKeepsPendingRows)
         settle();
         EXPECT_EQ(server.requests().size(), before);
 
-        container.reset();
+        closeSession();
         engine.reset();
     }
 }

@@ -45,7 +45,7 @@ TEST_P(TodayDstTest, MovesToTheNewDayAndArmsTheNextTimer)
     EXPECT_EQ(clock.msUntilNextTimer(), c.nextDelayMs);
 
     sub.close();
-    container.reset();
+    closeSession();
 }
 
 QDateTime utc(int y, int m, int d, int h, int min, int s, int ms)

@@ -45,16 +45,21 @@ private:
     std::map<int, std::pair<typename Source<T>::DataFn, typename Source<T>::ErrorFn>> subs_;
 };
 
+// The time of the nodes below: they are declared once, like the application's.
+FakeClock& testClock()
+{
+    static FakeClock clock{1'700'000'000'000'000};
+    return clock;
+}
+
 class ContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override { setClock(&clock); }
     void TearDown() override
     {
         // Let runs still waiting on the clock finish, so their frames are released.
         clock.advance(std::chrono::hours(1));
-        setClock(nullptr);
     }
-    FakeClock clock{1'700'000'000'000'000};
+    FakeClock& clock = testClock();
 };
 
 // --- creation and lifetime -----------------------------------------------------------------
@@ -177,7 +182,7 @@ TEST_F(ContainerTest, InvalidatedWatchedNodeRecomputesAtOnceAndTellsItsWatchers)
 
 const auto selfInvalidatingProvider = Provider<int>("selfInvalidatingProvider", [](Ref& ref) {
     static int n = 0;
-    auto handle = dravik::clock().singleShot(1000ms, [ref] { ref.invalidateSelf(); });
+    auto handle = testClock().singleShot(1000ms, [ref] { ref.invalidateSelf(); });
     auto shared = std::shared_ptr<TimerHandle>(std::move(handle));
     ref.onDispose([shared] { shared->cancel(); });
     return ++n;
@@ -369,7 +374,7 @@ const auto asyncProvider = FutureProvider<int>("asyncProvider", [](Ref ref) -> Q
     const int run = script.runs++;
     const auto delay = run < int(script.delays.size()) ? script.delays[run] : 10ms;
     const bool fail = run < int(script.fail.size()) && script.fail[run];
-    co_await sleepFor(delay);
+    co_await sleepFor(testClock(), delay);
     if (fail)
         throw std::runtime_error("run failed");
     co_return (run + 1) * 100;
@@ -492,7 +497,7 @@ public:
     {
         ++builds;
         const int counter = ref().watch(counterProvider);
-        co_await sleepFor(5ms);
+        co_await sleepFor(testClock(), 5ms);
         co_return QStringLiteral("name %1").arg(counter);
     }
     void rename(const QString& n) { setData(n); }

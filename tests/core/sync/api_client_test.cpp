@@ -23,9 +23,10 @@ class ApiClientTest : public ::testing::Test {
 protected:
     ApiClient client(std::optional<QString> token = std::nullopt)
     {
-        return ApiClient(server.url(), std::move(token), nam);
+        return ApiClient(server.url(), std::move(token), nam, fake);
     }
 
+    FakeClock fake{1'700'000'000'000'000};
     test::ScriptedServer server;
     QNetworkAccessManager nam;
 };
@@ -133,7 +134,7 @@ TEST_F(ApiClientTest, SyncWithNothingToSendStillSendsThreeEmptyArrays)
 TEST_F(ApiClientTest, ServerAddressPathPrefixStandsBeforeEveryEndpoint)
 {
     server.enqueue(200, "{}");
-    ApiClient c(server.url() + "/api/v2", QString("t"), nam);
+    ApiClient c(server.url() + "/api/v2", QString("t"), nam, fake);
     await(c.sync(0, {}));
     EXPECT_TRUE(server.requests()[0].raw.startsWith("POST /api/v2/v1/sync HTTP/1.1\r\n"));
 }
@@ -234,7 +235,7 @@ TEST_F(ApiClientTest, RefusedConnectionIsANetworkError)
         test::ScriptedServer gone;
         port = gone.port();
     }
-    ApiClient c(QStringLiteral("http://127.0.0.1:%1").arg(port), std::nullopt, nam);
+    ApiClient c(QStringLiteral("http://127.0.0.1:%1").arg(port), std::nullopt, nam, fake);
     EXPECT_THROW(std::rethrow_exception(failureOf(c.requestCode("a@b.c"))), NetworkError);
 }
 
@@ -242,7 +243,7 @@ TEST_F(ApiClientTest, AddressThatIsNotAUrlFailsBeforeSending)
 {
     for (QString bad :
         {QString("not a url"), QString(""), QString("ftp://x.example"), QString("https://")}) {
-        ApiClient c(bad, std::nullopt, nam);
+        ApiClient c(bad, std::nullopt, nam, fake);
         EXPECT_THROW(std::rethrow_exception(failureOf(c.requestCode("a@b.c"))), UrlFormatError)
             << bad.toStdString();
     }
@@ -269,7 +270,7 @@ TEST_F(ApiClientTest, SecretsGoOnlyOverHttpsOrToLoopback)
     for (const Case& c : cases)
         EXPECT_EQ(isSecureEndpoint(QUrl(c.url)), c.allowed) << c.url;
 
-    ApiClient c("http://sync.example", QString("tok"), nam);
+    ApiClient c("http://sync.example", QString("tok"), nam, fake);
     try {
         await(c.sync(0, {}));
         ADD_FAILURE() << "sent a token over plain HTTP";
@@ -277,16 +278,11 @@ TEST_F(ApiClientTest, SecretsGoOnlyOverHttpsOrToLoopback)
         EXPECT_EQ(e.status(), 0);
         EXPECT_TRUE(e.message().contains("https://"));
     }
-    ApiClient signIn("http://sync.example", std::nullopt, nam);
+    ApiClient signIn("http://sync.example", std::nullopt, nam, fake);
     EXPECT_THROW(std::rethrow_exception(failureOf(signIn.verifyCode("a@b.c", "1"))), ApiException);
 }
 
-class ApiClientTimeLimit : public ApiClientTest {
-protected:
-    void SetUp() override { setClock(&fake); }
-    void TearDown() override { setClock(nullptr); }
-    FakeClock fake{1'700'000'000'000'000};
-};
+class ApiClientTimeLimit : public ApiClientTest { };
 
 TEST_F(ApiClientTimeLimit, NoCompleteAnswerWithinTwentySecondsIsATimeOut)
 {

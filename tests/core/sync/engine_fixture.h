@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/sync/sync_engine.h"
+#include "core/utils/fake_clock.h"
 #include "memory_stores.h"
 #include "qstring_printer.h"
 #include "scripted_server.h"
@@ -20,8 +21,8 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        db = std::make_unique<AppDatabase>(path("tallo.sqlite"));
-        engine = std::make_unique<SyncEngine>(*db, secrets);
+        db = std::make_unique<AppDatabase>(path("tallo.sqlite"), fake);
+        engine = std::make_unique<SyncEngine>(*db, secrets, fake);
     }
     void TearDown() override
     {
@@ -72,6 +73,7 @@ protected:
         return QJsonDocument::fromJson(r.body).object();
     }
 
+    FakeClock fake{1'700'000'000'000'000};
     MemorySecretStore secrets;
     ScriptedServer server;
     std::unique_ptr<AppDatabase> db;

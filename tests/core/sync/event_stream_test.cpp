@@ -15,20 +15,19 @@ namespace {
 
 class EventStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override { setClock(&fake); }
     void TearDown() override
     {
         stream.reset();
         server.closeHeld();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setClock(nullptr);
     }
 
     void make(const QString& url)
     {
-        stream = std::make_unique<SyncEventStream>(
-            url, "tok", [this] { ++changes; }, [this] { ++unauthorized; });
+        stream = std::make_unique<SyncEventStream>(url, "tok", fake);
+        QObject::connect(stream.get(), &SyncEventStream::changeAnnounced, [this] { ++changes; });
+        QObject::connect(stream.get(), &SyncEventStream::unauthorized, [this] { ++unauthorized; });
     }
 
     // Waits until the stream has given up on its connection and armed the retry timer.

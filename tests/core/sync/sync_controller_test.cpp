@@ -18,7 +18,6 @@ class SyncControllerTest : public test::EngineTest {
 protected:
     void SetUp() override
     {
-        setClock(&fake);
         EngineTest::SetUp();
         server.setHandler([this](const std::shared_ptr<Exchange>& e) {
             if (e->request().target == "/v1/events") {
@@ -36,9 +35,11 @@ protected:
             }
             e->respond(200, QStringLiteral(R"({"cursor":%1})").arg(++cursor).toUtf8());
         });
-        controller = std::make_unique<SyncController>(*engine);
-        controller->setOnStateChanged([this](SyncStatus s) { states.push_back(s); });
-        controller->setOnSignedOutByServer([this] { ++signedOutByServer; });
+        controller = std::make_unique<SyncController>(*engine, fake);
+        QObject::connect(controller.get(), &SyncController::stateChanged,
+            [this](SyncStatus s) { states.push_back(s); });
+        QObject::connect(
+            controller.get(), &SyncController::signedOutByServer, [this] { ++signedOutByServer; });
     }
     void TearDown() override
     {
@@ -50,7 +51,6 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EngineTest::TearDown();
-        setClock(nullptr);
     }
 
     int syncRequests() const
@@ -67,7 +67,6 @@ protected:
         waitUntil([] { return false; }, 150ms);
     }
 
-    FakeClock fake{1'700'000'000'000'000};
     std::unique_ptr<SyncController> controller;
     QList<std::function<void(Exchange&)>> syncAnswers;
     QList<std::shared_ptr<Exchange>> streams;

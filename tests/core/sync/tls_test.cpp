@@ -1,5 +1,6 @@
 #include "core/sync/api_client.h"
 #include "core/sync/sync_errors.h"
+#include "core/utils/fake_clock.h"
 #include "support/async.h"
 
 #include <QNetworkAccessManager>
@@ -88,8 +89,9 @@ TEST(Tls, AnUntrustedCertificateFailsTheExchangeBeforeAnythingIsSent)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
 
     auto nam = std::make_unique<QNetworkAccessManager>();
+    FakeClock clock;
     ApiClient client(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()),
-        QStringLiteral("secret-token"), *nam);
+        QStringLiteral("secret-token"), *nam, clock);
     EXPECT_THROW(await(client.sync(0, {})), NetworkError);
     // Let the server side see the refused handshake through before the sockets go.
     test::waitUntil(

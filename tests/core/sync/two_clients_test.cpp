@@ -20,9 +20,9 @@ namespace {
 
 // One device: its own store file, credential store and engine.
 struct Device {
-    Device(const QString& file, const QString& server, const QString& token)
-        : db(file)
-        , engine(db, secrets)
+    Device(const QString& file, const QString& server, const QString& token, Clock& clock)
+        : db(file, clock)
+        , engine(db, secrets, clock)
     {
         secrets.entries["sync.token"] = token;
         await(db.setValue("sync.server_url", server));
@@ -52,12 +52,7 @@ template <typename T> QList<T> all(AppDatabase& db, const char* table)
 
 class TwoClients : public test::TempDirTest, public ::testing::WithParamInterface<unsigned> {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        setClock(&fake);
-    }
-    void TearDown() override { setClock(nullptr); }
+    void SetUp() override { TempDirTest::SetUp(); }
 
     FakeClock fake{1'760'000'000'000'000};
 };
@@ -68,8 +63,8 @@ TEST_P(TwoClients, RandomEditsOnBothSidesConverge)
 {
     test::ScriptedServer http;
     test::ContractServer server(http);
-    Device a(path("a.sqlite"), http.url(), "tok-a");
-    Device b(path("b.sqlite"), http.url(), "tok-b");
+    Device a(path("a.sqlite"), http.url(), "tok-a", fake);
+    Device b(path("b.sqlite"), http.url(), "tok-b", fake);
     Device* devices[] = {&a, &b};
 
     std::mt19937 rng(GetParam());

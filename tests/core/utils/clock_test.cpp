@@ -42,14 +42,13 @@ TEST(Clock, NowMsFloorsNegativeMicros)
     EXPECT_EQ(c.nowMs(), -2);
 }
 
-TEST(Clock, SleepForResumesOnInstalledClock)
+TEST(Clock, SleepForResumesOnTheGivenClock)
 {
     FakeClock c;
-    setClock(&c);
     bool done = false;
     // The lambda must outlive its coroutine: its captures live in the lambda object.
     auto body = [&]() -> QCoro::Task<> {
-        co_await sleepFor(5s);
+        co_await sleepFor(c, 5s);
         done = true;
     };
     auto t = body();
@@ -57,5 +56,4 @@ TEST(Clock, SleepForResumesOnInstalledClock)
     EXPECT_FALSE(done);
     c.advance(1s);
     EXPECT_TRUE(done);
-    setClock(nullptr);
 }

@@ -9,19 +9,11 @@ using dravik::test::TimeZoneGuard;
 
 namespace {
 
-// Installs a fake clock at a given UTC instant for the lifetime of the object.
-class ClockAt {
-public:
-    explicit ClockAt(const QDateTime& instant)
-        : clock_(instant.toMSecsSinceEpoch() * 1000)
-    {
-        setClock(&clock_);
-    }
-    ~ClockAt() { setClock(nullptr); }
-
-private:
-    FakeClock clock_;
-};
+// A fake clock standing at a given UTC instant.
+FakeClock clockAt(const QDateTime& instant)
+{
+    return FakeClock(instant.toMSecsSinceEpoch() * 1000);
+}
 
 QDateTime utc(int y, int mo, int d, int h, int mi)
 {
@@ -131,12 +123,12 @@ TEST(Dates, ParseKeyRejectsWhatIsNotADay)
     EXPECT_EQ(Dates::parseDay("2024-02-29"), QDate(2024, 2, 29));
 }
 
-TEST(Dates, TodayReadsTheInstalledClock)
+TEST(Dates, TodayReadsTheGivenClock)
 {
     TimeZoneGuard tz("Europe/Berlin");
     // 23:30 UTC on 5 March is 00:30 on 6 March in Berlin.
-    ClockAt at(utc(2025, 3, 5, 23, 30));
-    EXPECT_EQ(Dates::today(), "2025-03-06");
+    const FakeClock at = clockAt(utc(2025, 3, 5, 23, 30));
+    EXPECT_EQ(Dates::today(at), "2025-03-06");
 }
 
 TEST(Dates, YesterdayIsTwentyFourHoursBack)
@@ -156,8 +148,8 @@ TEST(Dates, YesterdayIsTwentyFourHoursBack)
         {utc(2025, 10, 26, 22, 30), "2025-10-26", "2025-10-26"},
     };
     for (const auto& c : cases) {
-        ClockAt at(c.nowUtc);
-        EXPECT_EQ(Dates::today(), c.today);
-        EXPECT_EQ(Dates::yesterdayKey(), c.yesterday) << c.today;
+        const FakeClock at = clockAt(c.nowUtc);
+        EXPECT_EQ(Dates::today(at), c.today);
+        EXPECT_EQ(Dates::yesterdayKey(at), c.yesterday) << c.today;
     }
 }

@@ -96,13 +96,11 @@ TEST(DayLabel, YesterdayIsTwentyFourHoursBackAcrossDaylightSaving)
 {
     test::TimeZoneGuard tz("Europe/Berlin");
     FakeClock fake;
-    setClock(&fake);
     // Clocks went forward at 02:00 on 30 March 2025: 00:30 on the 31st minus 24 hours is
     // 23:30 on the 29th, two calendar days back.
     fake.setNow(QDateTime(QDate(2025, 3, 31), QTime(0, 30)));
-    const QString today = Dates::today();
-    const QString yesterday = Dates::yesterdayKey();
-    setClock(nullptr);
+    const QString today = Dates::today(fake);
+    const QString yesterday = Dates::yesterdayKey(fake);
     ASSERT_EQ(today, "2025-03-31");
     EXPECT_EQ(feed::dayLabel("2025-03-29", today, yesterday, en()), "Yesterday");
     EXPECT_EQ(feed::dayLabel("2025-03-30", today, yesterday, en()), "30 March, Sunday");

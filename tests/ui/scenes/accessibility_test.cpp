@@ -46,7 +46,7 @@ TEST_F(ShellAccessibility, SectionsAndTheirExtrasAreNamedAndPressableInBothLangu
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " " + c.language);
-        Scene s(EntryState::home, QString::fromLatin1(c.language), {c.width, 860});
+        Scene s(Entry::home, QString::fromLatin1(c.language), {c.width, 860});
         QObject* shell = s.find("appShell");
         ASSERT_NE(shell, nullptr);
         {

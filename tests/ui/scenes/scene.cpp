@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include "core/providers/store_nodes.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,13 +29,13 @@ QObject* findIn(QObject* root, const QString& name)
 }
 } // namespace
 
-Scene::Scene(EntryState entry, std::optional<QString> locale, QSize size)
+Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
 {
-    auto backend = std::make_unique<FakeBackend>();
-    backend->initialEntry = entry;
-    backend->storedLocale = std::move(locale);
-    backend_ = backend.get();
-    session_ = std::make_unique<AppSession>(std::move(backend));
+    if (locale)
+        services_.preferences->values.insert(QStringLiteral("app.locale"), *locale);
+    session_ = std::make_unique<AppSession>(services_.services(),
+        std::vector<Override>{fixedEntry(entry, hold_),
+            recordingMaterializer(calls_, runs, materializerHold_), recordingSync(calls_)});
     engine_ = std::make_unique<QQmlApplicationEngine>();
     EXPECT_TRUE(session_->load(*engine_));
     if (!engine_->rootObjects().isEmpty())
@@ -53,8 +55,15 @@ Scene::Scene(EntryState entry, std::optional<QString> locale, QSize size)
 
 Scene::~Scene()
 {
+    hold_->open();
+    materializerHold_->open();
     engine_.reset();
     session_.reset();
+}
+
+AppDatabase& Scene::db()
+{
+    return *container().read(dbProvider);
 }
 
 QObject* Scene::find(const QString& name) const

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "app/app_backend.h"
 #include "app/app_session.h"
+#include "core/db/database.h"
+#include "support/fake_services.h"
+#include "support/root_fakes.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -9,70 +11,28 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace dravik::test {
 
-// A backend the test drives: it records the jobs asked for and reports what it is told.
-class FakeBackend final : public AppBackend {
-public:
-    QStringList calls;
-    bool materializerFails = false;
-    bool localeWriteFails = false;
-
-    void startSeeding() override { calls << "seed"; }
-    void startUpdateService() override { calls << "update"; }
-    QCoro::Task<> runMaterializer() override
-    {
-        calls << "materializer";
-        if (materializerFails)
-            throw std::runtime_error("materializer failed");
-        co_return;
-    }
-    QCoro::Task<> syncNow() override
-    {
-        calls << "sync";
-        co_return;
-    }
-    void listenRecurring(std::function<void()> onChange) override { recurring = onChange; }
-    void watchEntry(std::function<void(EntryState)> onChange) override
-    {
-        entry = onChange;
-        entry(initialEntry);
-    }
-    QCoro::Task<> enterHome(bool skipped) override
-    {
-        calls << (skipped ? "enterHome(skipped)" : "enterHome");
-        entry(EntryState::home);
-        co_return;
-    }
-    void watchLocale(std::function<void(std::optional<QString>)> onChange) override
-    {
-        locale = onChange;
-        locale(storedLocale);
-    }
-    QCoro::Task<> setLocale(std::optional<QString> code) override
-    {
-        if (localeWriteFails)
-            throw std::runtime_error("the preferences file is read-only");
-        locale(code);
-        co_return;
-    }
-
-    EntryState initialEntry = EntryState::home;
-    std::optional<QString> storedLocale;
-    std::function<void()> recurring;
-    std::function<void(EntryState)> entry;
-    std::function<void(std::optional<QString>)> locale;
-};
-
-// The real window, loaded offscreen with a fake backend.
+// The real window, loaded offscreen on a session of fakes: the entry decision held at
+// `entry`, the stored language `locale`, and a materializer (whose runs do as `runs` says)
+// and sync controller that record what the root asks of them in `calls()`.
 class Scene {
 public:
-    explicit Scene(EntryState entry = EntryState::home, std::optional<QString> locale = {},
-        QSize size = {1280, 860});
+    explicit Scene(Entry entry = Entry::home, std::optional<QString> locale = {},
+        QSize size = {1280, 860}, Runs runs = Runs::succeed);
     ~Scene();
 
-    FakeBackend& backend() { return *backend_; }
+    AppSession& session() { return *session_; }
+    ProviderContainer& container() { return session_->container(); }
+    AppDatabase& db();
+    FakePreferences& prefs() { return *services_.preferences; }
+    // "materializer" and "sync", in the order the root asked for them.
+    QStringList& calls() { return *calls_; }
+    // Lets materializer runs told to wait go on.
+    void releaseMaterializer() { materializerHold_->open(); }
+
     QQmlApplicationEngine& engine() { return *engine_; }
     QQuickWindow* window() const { return window_; }
     // The first object named `name` anywhere in the window (popups included).
@@ -85,7 +45,10 @@ public:
     void settle(int ms = 50);
 
 private:
-    FakeBackend* backend_;
+    FakeServices services_;
+    std::shared_ptr<QStringList> calls_ = std::make_shared<QStringList>();
+    std::shared_ptr<Latch> hold_ = std::make_shared<Latch>();
+    std::shared_ptr<Latch> materializerHold_ = std::make_shared<Latch>();
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
+#include "core/providers/app_entry_controller.h"
+#include "core/providers/locale_controller.h"
+#include "support/async.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -41,7 +44,7 @@ TEST_F(WindowTest, ShellUsesTheRailFrom720AndTheBottomBarBelow)
 
 TEST_F(WindowTest, AddButtonOnlyOnTheFeedInTheNarrowLayout)
 {
-    Scene s(EntryState::home, {}, {600, 900});
+    Scene s(Entry::home, {}, {600, 900});
     EXPECT_TRUE(s.shows("addButton"));
     QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
     s.settle(400);
@@ -128,7 +131,7 @@ TEST_F(WindowTest, ClosingTheSheetGivesTheShortcutsBackToTheShell)
 TEST_F(WindowTest, SheetIsADialogFrom720AndABottomSheetBelow)
 {
     for (const auto& [width, bottom] : {std::pair{720, false}, std::pair{719, true}}) {
-        Scene s(EntryState::home, {}, {width, 860});
+        Scene s(Entry::home, {}, {width, 860});
         QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
         s.settle(300);
         QObject* sheet = s.find("appSheet");
@@ -145,19 +148,19 @@ TEST_F(WindowTest, SheetIsADialogFrom720AndABottomSheetBelow)
 TEST_F(WindowTest, GateLeadsToSignInShellOrSplash)
 {
     {
-        Scene s(EntryState::login);
+        Scene s(Entry::login);
         EXPECT_TRUE(s.shows("signInPage"));
         EXPECT_FALSE(s.shows("appShell"));
     }
     {
-        Scene s(EntryState::error);
+        Scene s(Entry::error);
         EXPECT_TRUE(s.shows("appShell"));
         EXPECT_FALSE(s.shows("signInPage"));
     }
     {
-        Scene s(EntryState::loading);
+        Scene s(Entry::loading);
         EXPECT_TRUE(s.shows("splash"));
-        s.backend().entry(EntryState::home);
+        await(s.container().controller(appEntryProvider).enterHome(false));
         s.settle();
         EXPECT_TRUE(s.shows("appShell"));
     }
@@ -165,60 +168,77 @@ TEST_F(WindowTest, GateLeadsToSignInShellOrSplash)
 
 TEST_F(WindowTest, ContinueWithoutSigningInEntersHomeSkipped)
 {
-    Scene s(EntryState::login);
+    Scene s(Entry::login);
     QQuickItem* button = s.item("continueWithoutSignIn");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->property("text").toString(), QStringLiteral("Continue without signing in"));
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(s.window(), Qt::LeftButton, {}, centre.toPoint());
-    s.settle();
-    EXPECT_TRUE(s.backend().calls.contains("enterHome(skipped)"));
-    EXPECT_TRUE(s.shows("appShell"));
+    EXPECT_TRUE(waitUntil([&] { return s.shows("appShell"); }));
+    EXPECT_EQ(await(s.db().getValue(AppEntryController::skippedKey)), QStringLiteral("1"));
 }
 
-TEST_F(WindowTest, StartUpJobsRunInOrderAndTheSyncWaitsForTheMaterializer)
+TEST_F(WindowTest, StartUpSeedsTheStoreAndTheSyncWaitsForTheMaterializer)
 {
-    Scene s;
-    EXPECT_EQ(s.backend().calls, (QStringList{"seed", "update", "materializer", "sync"}));
+    Scene s(Entry::home, {}, {1280, 860}, Runs::waitForLatch);
+    ASSERT_TRUE(waitUntil([&] { return s.calls().contains("materializer"); }));
+    s.settle(200);
+    EXPECT_FALSE(s.calls().contains("sync")) << "not while the materializer runs";
+    s.releaseMaterializer();
+    EXPECT_TRUE(waitUntil([&] { return s.calls().contains("sync"); }));
+    s.settle();
+    EXPECT_EQ(s.calls().count("sync"), 1);
+    EXPECT_EQ(await(s.db().pendingTags()).size(), 6) << "the default tags are seeded";
 }
 
 TEST_F(WindowTest, AFailedMaterializerSkipsTheFirstSync)
 {
-    auto backend = std::make_unique<FakeBackend>();
-    backend->materializerFails = true;
-    FakeBackend* b = backend.get();
-    AppSession session(std::move(backend));
-    QQmlApplicationEngine engine;
-    ASSERT_TRUE(session.load(engine));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b->calls.size() >= 3; }));
-    QTest::qWait(50);
-    EXPECT_EQ(b->calls, (QStringList{"seed", "update", "materializer"}));
+    Scene s(Entry::home, {}, {1280, 860}, Runs::fail);
+    EXPECT_TRUE(waitUntil([&] { return !s.calls().isEmpty(); }));
+    s.settle();
+    EXPECT_FALSE(s.calls().contains("sync"));
+}
+
+ExpensesCompanion monthlyRule(const QString& id)
+{
+    ExpensesCompanion c;
+    c.id = id;
+    c.title = QStringLiteral("Rent");
+    c.note = QString();
+    c.amountMinor = std::int64_t(4500000);
+    c.currency = QStringLiteral("RUB");
+    c.spentOn = QStringLiteral("2026-03-05");
+    c.tagId = std::optional<QString>();
+    c.recurrence = QStringLiteral("monthly");
+    c.recurrenceUntil = std::optional<QString>();
+    return c;
 }
 
 TEST_F(WindowTest, TemplatesChangingRunTheMaterializerAgain)
 {
     Scene s;
-    ASSERT_TRUE(s.backend().recurring);
-    s.backend().calls.clear();
-    s.backend().recurring();
-    s.backend().recurring();
-    s.settle();
-    EXPECT_EQ(s.backend().calls, (QStringList{"materializer", "materializer"}));
+    ASSERT_TRUE(waitUntil([&] { return s.calls().contains("sync"); }));
+    for (const char* id : {"rent", "flat"}) {
+        s.calls().clear();
+        await(s.db().upsertExpense(monthlyRule(QString::fromLatin1(id))));
+        EXPECT_TRUE(waitUntil([&] { return s.calls().contains("materializer"); })) << id;
+    }
 }
 
 TEST_F(WindowTest, EveryReturnToTheForegroundSyncs)
 {
     Scene s;
-    s.backend().calls.clear();
+    ASSERT_TRUE(waitUntil([&] { return s.calls().contains("sync"); }));
+    s.calls().clear();
     for (int i = 0; i < 2; ++i) {
         QWindowSystemInterface::handleApplicationStateChanged<
             QWindowSystemInterface::SynchronousDelivery>(Qt::ApplicationInactive);
-        EXPECT_TRUE(s.backend().calls.isEmpty() || s.backend().calls.size() == i);
+        EXPECT_EQ(s.calls().count("sync"), i) << "going to the background syncs nothing";
         QWindowSystemInterface::handleApplicationStateChanged<
             QWindowSystemInterface::SynchronousDelivery>(Qt::ApplicationActive);
         s.settle(10);
     }
-    EXPECT_EQ(s.backend().calls, (QStringList{"sync", "sync"}));
+    EXPECT_EQ(s.calls().count("sync"), 2);
 }
 
 QStringList railLabels(const Scene& s)
@@ -246,7 +266,7 @@ TEST_F(WindowTest, GermanSystemOrAStoredDeGiveEnglish)
         EXPECT_EQ(railLabels(s), (QStringList{"Feed", "Calendar", "Plans", "Stats"}));
     }
     TalloAppState::setSystemLanguagesForTesting(QStringList{"ru-RU"});
-    Scene s(EntryState::home, QString("de"));
+    Scene s(Entry::home, QString("de"));
     EXPECT_EQ(railLabels(s), (QStringList{"Feed", "Calendar", "Plans", "Stats"}));
 }
 
@@ -254,12 +274,13 @@ TEST_F(WindowTest, ChoosingALanguageSwitchesAtOnce)
 {
     Scene s;
     EXPECT_EQ(railLabels(s).first(), QStringLiteral("Feed"));
-    s.backend().locale(QString("ru"));
+    auto& locale = s.container().controller(localeControllerProvider);
+    await(locale.setLocale(QString("ru")));
     s.settle();
     EXPECT_EQ(railLabels(s).first(), QStringLiteral("Лента"));
     // The toolkit's own texts follow.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
-    s.backend().locale(std::nullopt);
+    await(locale.setLocale(std::nullopt));
     s.settle();
     EXPECT_EQ(railLabels(s).first(), QStringLiteral("Feed"));
 }
@@ -271,14 +292,14 @@ TEST_F(WindowTest, AFailedWriteOfTheLanguageIsReportedAndTheLanguageStays)
         qmlTypeId("Dravik", 1, 0, "TalloAppState"));
     ASSERT_NE(state, nullptr);
     QSignalSpy failed(state, &TalloAppState::languageSaveFailed);
-    s.backend().localeWriteFails = true;
+    s.prefs().failWrites = true;
     state->setLocale(QStringLiteral("ru"));
     s.settle();
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("the preferences file is read-only"));
+    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("preferences not writable"));
     EXPECT_EQ(state->language(), QStringLiteral("en"));
 
-    s.backend().localeWriteFails = false;
+    s.prefs().failWrites = false;
     state->setLocale(QStringLiteral("ru"));
     s.settle();
     EXPECT_EQ(failed.count(), 1);

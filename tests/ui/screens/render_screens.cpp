@@ -2,17 +2,16 @@
 // a temporary documents folder and a fixed clock, at two sizes and in both languages.
 //   dravik-screenshots OUT_DIR
 
-#include "app/app_backend.h"
 #include "app/app_session.h"
 #include "core/db/database.h"
-#include "core/state/state.h"
+#include "core/providers/sign_in.h"
 #include "core/sync/api_exception.h"
 #include "core/utils/dates.h"
 #include "core/utils/fake_clock.h"
-#include "features/auth/sign_in_service.h"
-#include "features/expenses/screen_container.h"
-#include "platform/standard_folders.h"
+#include "platform/credential_store.h"
+#include "platform/preferences.h"
 #include "support/async.h"
+#include "support/root_fakes.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -29,32 +28,6 @@
 namespace {
 
 using namespace dravik;
-
-// Holds the gate where the picture needs it and the language chosen for the run.
-class ScriptedBackend final : public AppBackend {
-public:
-    ScriptedBackend(EntryState entry, QString language)
-        : entry_(entry)
-        , language_(std::move(language))
-    {
-    }
-    void startSeeding() override { }
-    void startUpdateService() override { }
-    QCoro::Task<> runMaterializer() override { co_return; }
-    QCoro::Task<> syncNow() override { co_return; }
-    void listenRecurring(std::function<void()>) override { }
-    void watchEntry(std::function<void(EntryState)> onChange) override { onChange(entry_); }
-    QCoro::Task<> enterHome(bool) override { co_return; }
-    void watchLocale(std::function<void(std::optional<QString>)> onChange) override
-    {
-        onChange(language_);
-    }
-    QCoro::Task<> setLocale(std::optional<QString>) override { co_return; }
-
-private:
-    EntryState entry_;
-    QString language_;
-};
 
 // The sign-in screen's server: a code is always sent, and every code is refused.
 class RefusingSignIn final : public SignInService {
@@ -75,7 +48,7 @@ enum class SignIn { email, code, error };
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 struct Shot {
     QString name;
-    EntryState entry;
+    test::Entry entry;
     // Keys pressed (with Control) after loading, e.g. "3" or "N".
     QList<Qt::Key> keys;
     bool settings = false;
@@ -96,10 +69,11 @@ struct Shot {
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
 // rent and a weekly subscription, limits for both currencies.
-void fillDemoStore(const QString& folder, QDate today)
+void fillDemoStore(const QString& folder, Clock& clock)
 {
     using test::await;
-    AppDatabase db(QDir(folder).filePath(QString::fromLatin1(AppDatabase::kFileName)));
+    AppDatabase db(QDir(folder).filePath(QString::fromLatin1(AppDatabase::kFileName)), clock);
+    const QDate today = clock.now().date();
     await(db.seedIfEmpty());
     const QString food = QStringLiteral("7a000001-0000-4000-8000-000000000001");
     const QString transport = QStringLiteral("7a000001-0000-4000-8000-000000000002");
@@ -199,16 +173,22 @@ QQuickItem* findShown(QObject* root, const QString& name)
 }
 
 bool render(const Shot& shot, const QString& language, QSize size, const QDir& out,
-    const QString& documents)
+    const QString& documents, const std::shared_ptr<FakeClock>& clock)
 {
-    StandardFolders::setDocumentsOverride(documents);
-    // A container of the application's own nodes per picture, on that picture's store.
-    auto container = std::make_unique<ProviderContainer>();
-    setScreenContainer(container.get());
-    struct Uninstall {
-        ~Uninstall() { setScreenContainer(nullptr); }
-    } uninstall;
-    AppSession session(std::make_unique<ScriptedBackend>(shot.entry, language));
+    // A session per picture on that picture's store: the gate held where the picture needs
+    // it, the language chosen, nothing written by the root, every code refused.
+    auto prefs = std::make_shared<FakePreferences>();
+    prefs->values.insert(QStringLiteral("app.locale"), language);
+    auto hold = std::make_shared<test::Latch>();
+    auto calls = std::make_shared<QStringList>();
+    AppSession session({clock, prefs, std::make_shared<MemoryCredentialStore>(), documents},
+        {test::fixedEntry(shot.entry, hold), test::recordingMaterializer(calls),
+            test::recordingSync(calls),
+            signInServiceProvider.overrideWithValue(std::make_shared<RefusingSignIn>())});
+    struct Release {
+        std::shared_ptr<test::Latch> hold;
+        ~Release() { hold->open(); }
+    } release{hold};
     QQmlApplicationEngine engine;
     if (!session.load(engine))
         return false;
@@ -313,42 +293,40 @@ int main(int argc, char** argv)
     out.mkpath(QStringLiteral("."));
 
     // A fixed clock: Wednesday 18 March 2026, 14:30 local time.
-    FakeClock clock;
-    clock.setNow(QDateTime(QDate(2026, 3, 18), QTime(14, 30)));
-    setClock(&clock);
+    auto clock = std::make_shared<FakeClock>();
+    clock->setNow(QDateTime(QDate(2026, 3, 18), QTime(14, 30)));
     QTemporaryDir documents;
     QTemporaryDir emptyDocuments;
-    fillDemoStore(documents.path(), clock.now().date());
-    setSignInService(std::make_shared<RefusingSignIn>());
+    fillDemoStore(documents.path(), *clock);
 
     const QList<Shot> shots = {
-        {QStringLiteral("splash"), EntryState::loading, {}},
-        {QStringLiteral("signin"), EntryState::login, {}},
-        {QStringLiteral("signin-code"), EntryState::login, {}, false, SignIn::code},
-        {QStringLiteral("signin-error"), EntryState::login, {}, false, SignIn::error},
-        {QStringLiteral("feed"), EntryState::home, {}},
-        {QStringLiteral("feed-empty"), EntryState::home, {}, false, SignIn::email, {}, true},
-        {QStringLiteral("feed-end"), EntryState::home, {}, false, SignIn::email, {}, false, {}, {},
+        {QStringLiteral("splash"), test::Entry::loading, {}},
+        {QStringLiteral("signin"), test::Entry::login, {}},
+        {QStringLiteral("signin-code"), test::Entry::login, {}, false, SignIn::code},
+        {QStringLiteral("signin-error"), test::Entry::login, {}, false, SignIn::error},
+        {QStringLiteral("feed"), test::Entry::home, {}},
+        {QStringLiteral("feed-empty"), test::Entry::home, {}, false, SignIn::email, {}, true},
+        {QStringLiteral("feed-end"), test::Entry::home, {}, false, SignIn::email, {}, false, {}, {},
             true},
-        {QStringLiteral("feed-hover"), EntryState::home, {}, false, SignIn::email, {}, false, {},
+        {QStringLiteral("feed-hover"), test::Entry::home, {}, false, SignIn::email, {}, false, {},
             {}, false, QStringLiteral("monthHeader")},
-        {QStringLiteral("quickadd-filled"), EntryState::home, {Qt::Key_N}, false, SignIn::email,
+        {QStringLiteral("quickadd-filled"), test::Entry::home, {Qt::Key_N}, false, SignIn::email,
             QStringLiteral("1250")},
-        {QStringLiteral("quickadd-date"), EntryState::home, {Qt::Key_N}, false, SignIn::email, {},
+        {QStringLiteral("quickadd-date"), test::Entry::home, {Qt::Key_N}, false, SignIn::email, {},
             false, {QStringLiteral("datePill")}},
-        {QStringLiteral("quickadd-date-other"), EntryState::home, {Qt::Key_N}, false,
+        {QStringLiteral("quickadd-date-other"), test::Entry::home, {Qt::Key_N}, false,
             SignIn::email, {}, false,
             {QStringLiteral("datePill"), QStringLiteral("day-2026-03-12"), QStringLiteral("datePill")}},
-        {QStringLiteral("quickadd-repeat"), EntryState::home, {Qt::Key_N}, false, SignIn::email, {},
+        {QStringLiteral("quickadd-repeat"), test::Entry::home, {Qt::Key_N}, false, SignIn::email, {},
             false, {QStringLiteral("repeatPill")}},
-        {QStringLiteral("quickadd-rule"), EntryState::home, {Qt::Key_N}, false, SignIn::email,
+        {QStringLiteral("quickadd-rule"), test::Entry::home, {Qt::Key_N}, false, SignIn::email,
             QStringLiteral("45000"), false, {QStringLiteral("repeatPill")},
             {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}},
-        {QStringLiteral("calendar"), EntryState::home, {Qt::Key_2}},
-        {QStringLiteral("plans"), EntryState::home, {Qt::Key_3}},
-        {QStringLiteral("stats"), EntryState::home, {Qt::Key_4}},
-        {QStringLiteral("quickadd"), EntryState::home, {Qt::Key_N}},
-        {QStringLiteral("settings"), EntryState::home, {}, true},
+        {QStringLiteral("calendar"), test::Entry::home, {Qt::Key_2}},
+        {QStringLiteral("plans"), test::Entry::home, {Qt::Key_3}},
+        {QStringLiteral("stats"), test::Entry::home, {Qt::Key_4}},
+        {QStringLiteral("quickadd"), test::Entry::home, {Qt::Key_N}},
+        {QStringLiteral("settings"), test::Entry::home, {}, true},
     };
     bool ok = true;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})
@@ -356,10 +334,7 @@ int main(int argc, char** argv)
             for (const Shot& shot : shots)
                 if (only.isEmpty() || shot.name == only)
                     ok = render(shot, language, size, out,
-                             shot.empty ? emptyDocuments.path() : documents.path())
+                             shot.empty ? emptyDocuments.path() : documents.path(), clock)
                         && ok;
-    setSignInService(nullptr);
-    setClock(nullptr);
-    StandardFolders::setDocumentsOverride({});
     return ok ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 #include "login_scene.h"
 
 #include "app/app_session.h"
+#include "core/providers/sign_in.h"
 #include "l10n/texts.h"
 #include "core/providers/store_nodes.h"
-#include "features/expenses/screen_container.h"
 #include "support/async.h"
 
 #include <QClipboard>
@@ -34,37 +34,31 @@ Window {
 }
 )";
 
-// The window's way to ask for a sync, here straight to the engine; counts the calls.
-class SyncOnlyBackend final : public AppBackend {
+// The application's sign-in, but the first sync goes straight to the engine (no event
+// stream) and is counted.
+class CountingSignIn final : public SignInService {
 public:
-    SyncOnlyBackend(std::shared_ptr<SyncEngine> engine, std::shared_ptr<int> count)
-        : engine_(std::move(engine))
+    CountingSignIn(Ref ref, std::shared_ptr<int> count)
+        : ref_(ref)
+        , app_(createSignInService(ref))
         , count_(std::move(count))
     {
     }
-    void startSeeding() override { }
-    void startUpdateService() override { }
-    QCoro::Task<> runMaterializer() override { co_return; }
-    QCoro::Task<> syncNow() override
+    QCoro::Task<> requestCode(QString email) override { return app_->requestCode(email); }
+    QCoro::Task<> verifyCode(QString email, QString code) override
+    {
+        return app_->verifyCode(email, code);
+    }
+    QCoro::Task<> firstSync() override
     {
         ++*count_;
-        auto engine = engine_;
+        auto engine = ref_.read(syncEngineProvider);
         co_await engine->syncNow();
     }
-    void listenRecurring(std::function<void()>) override { }
-    void watchEntry(std::function<void(EntryState)> onChange) override
-    {
-        onChange(EntryState::login);
-    }
-    QCoro::Task<> enterHome(bool) override { co_return; }
-    void watchLocale(std::function<void(std::optional<QString>)> onChange) override
-    {
-        onChange(std::nullopt);
-    }
-    QCoro::Task<> setLocale(std::optional<QString>) override { co_return; }
 
 private:
-    std::shared_ptr<SyncEngine> engine_;
+    Ref ref_;
+    std::shared_ptr<SignInService> app_;
     std::shared_ptr<int> count_;
 };
 
@@ -93,17 +87,18 @@ void collect(QObject* root, const QString& name, QObject*& found)
 
 LoginScene::LoginScene(int width, int height, bool showSkip, const QString& language)
 {
-    db_ = std::make_shared<AppDatabase>(dir_.filePath(QStringLiteral("tallo.sqlite")));
-    secrets_ = std::make_shared<MemorySecretStore>();
-    engine_ = std::make_shared<SyncEngine>(*db_, *secrets_);
+    const auto syncs = syncs_;
+    session_ = std::make_unique<Session>(services_.services(),
+        std::vector<Override>{signInServiceProvider.overrideWith([syncs](Ref& ref) {
+            return std::shared_ptr<SignInService>(std::make_shared<CountingSignIn>(ref, syncs));
+        })});
+    db_ = session_->container().read(dbProvider);
+    engine_ = session_->container().read(syncEngineProvider);
     await(engine_->setServerOverride(server_.url()));
-    container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
-        dbProvider.overrideWithValue(db_), syncEngineProvider.overrideWithValue(engine_)});
-    setScreenContainer(container_.get());
-    setAppBackend(std::make_unique<SyncOnlyBackend>(engine_, syncs_));
     Texts::instance()->setLanguage(language);
 
     qml_ = std::make_unique<QQmlApplicationEngine>();
+    session_->attach(*qml_);
     setupEngine(*qml_);
     QQmlComponent component(qml_.get());
     component.setData(kScene, QUrl(QStringLiteral("qrc:/login_scene.qml")));
@@ -121,11 +116,9 @@ LoginScene::~LoginScene()
 {
     delete window_;
     qml_.reset();
-    resetAppBackend();
-    setScreenContainer(nullptr);
-    container_.reset();
     engine_.reset();
-    db_->close();
+    db_.reset();
+    session_.reset();
     Texts::instance()->setLanguage(QStringLiteral("en"));
 }
 

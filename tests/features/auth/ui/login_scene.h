@@ -1,25 +1,23 @@
 #pragma once
 
-#include "app/app_backend.h"
 #include "core/db/database.h"
-#include "core/state/state.h"
+#include "core/providers/session.h"
 #include "core/sync/sync_engine.h"
-#include "memory_stores.h"
 #include "scripted_server.h"
+#include "support/fake_services.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace dravik::test {
 
-// A store in a temporary folder, a sync engine on it whose next sign-in goes to the
-// scripted server, the screens' container holding both, and a window with the sign-in
-// screen. The screen's completion callback writes "S" (skipped) or "F" (signed in) to the
-// window's `log`.
+// A session of fakes whose sync engine's next sign-in goes to the scripted server, and a
+// window with the sign-in screen. The first sync after sign-in goes straight to the engine
+// and is counted. The screen's completion callback writes "S" (skipped) or "F" (signed in)
+// to the window's `log`.
 class LoginScene {
 public:
     LoginScene(int width = 600, int height = 900, bool showSkip = true,
@@ -29,7 +27,7 @@ public:
     ScriptedServer& server() { return server_; }
     AppDatabase& db() { return *db_; }
     SyncEngine& engine() { return *engine_; }
-    MemorySecretStore& secrets() { return *secrets_; }
+    MemoryCredentialStore& secrets() { return *services_.credentials; }
     QQuickWindow* window() const { return window_; }
     int firstSyncs() const { return *syncs_; }
 
@@ -47,13 +45,12 @@ public:
     void closeScreen();
 
 private:
-    QTemporaryDir dir_;
+    FakeServices services_;
     ScriptedServer server_;
-    std::shared_ptr<AppDatabase> db_;
-    std::shared_ptr<MemorySecretStore> secrets_;
-    std::shared_ptr<SyncEngine> engine_;
     std::shared_ptr<int> syncs_ = std::make_shared<int>(0);
-    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<Session> session_;
+    std::shared_ptr<AppDatabase> db_;
+    std::shared_ptr<SyncEngine> engine_;
     std::unique_ptr<QQmlApplicationEngine> qml_;
     QQuickWindow* window_ = nullptr;
 };

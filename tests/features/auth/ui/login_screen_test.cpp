@@ -67,7 +67,7 @@ TEST(LoginScreen, SignsInRunsTheFirstSyncThenCallsTheCallback)
     ASSERT_EQ(scene.server().requests().size(), 3);
     EXPECT_EQ(scene.server().requests()[2].target, "/v1/sync");
     EXPECT_EQ(scene.server().requests()[2].header("Authorization"), "Bearer tok-1");
-    EXPECT_EQ(scene.secrets().entries.value("sync.token"), "tok-1");
+    EXPECT_EQ(scene.secrets().secrets.value("sync.token"), "tok-1");
     EXPECT_EQ(await(scene.db().getValue("sync.email")), QString("ann@example.com"));
     // The first sync moved the cursor on.
     EXPECT_EQ(await(scene.db().getValue("sync.cursor")), QString("7"));
@@ -85,7 +85,7 @@ TEST(LoginScreen, FailedFirstSyncStillSignsIn)
     ASSERT_TRUE(waitUntil([&] { return !scene.log().isEmpty(); }));
     // The failure belongs to the sync status, not to this screen.
     EXPECT_EQ(scene.log(), "F");
-    EXPECT_EQ(scene.secrets().entries.value("sync.token"), "tok-1");
+    EXPECT_EQ(scene.secrets().secrets.value("sync.token"), "tok-1");
 }
 
 TEST(LoginScreen, RejectedCodeShowsTheErrorAndKeepsTheCode)
@@ -105,7 +105,7 @@ TEST(LoginScreen, RejectedCodeShowsTheErrorAndKeepsTheCode)
     EXPECT_EQ(scene.model("step").toInt(), 1);
     EXPECT_EQ(text(scene.find("codeField")), "999");
     EXPECT_EQ(text(scene.find("signInButton")), "Sign in");
-    EXPECT_TRUE(scene.secrets().entries.isEmpty());
+    EXPECT_TRUE(scene.secrets().secrets.isEmpty());
     EXPECT_EQ(scene.firstSyncs(), 0);
     EXPECT_EQ(scene.log(), "");
 }
@@ -215,7 +215,7 @@ TEST(LoginScreen, SignInCompletesAfterTheScreenWentButCallsNothing)
     ASSERT_TRUE(waitUntil([&] { return scene.firstSyncs() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return scene.server().requests().size() == 3; }));
     QTest::qWait(50);
-    EXPECT_EQ(scene.secrets().entries.value("sync.token"), "tok-1");
+    EXPECT_EQ(scene.secrets().secrets.value("sync.token"), "tok-1");
     EXPECT_EQ(scene.log(), "");
 }
 

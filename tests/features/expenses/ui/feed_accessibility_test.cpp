@@ -34,25 +34,23 @@ protected:
     void SetUp() override
     {
         AccessibleTree::activate();
-        clock_.setNow(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
-        setClock(&clock_);
+        clock_->setNow(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
     }
     void TearDown() override
     {
         scene_.reset();
         Texts::instance()->setLanguage(QStringLiteral("en"));
-        setClock(nullptr);
     }
 
     void open(int width, const QString& language)
     {
         Texts::instance()->setLanguage(language);
-        scene_.reset(); // one screen container at a time
-        scene_ = std::make_unique<test::FeedScene>(width, 860);
+        scene_.reset(); // one session at a time
+        scene_ = std::make_unique<test::FeedScene>(width, 860, clock_);
         AppDatabase& db = scene_->db();
         await(db.upsertExpense(
             expense("bread", "Bread", "2026-03-15", 12000, kFoodTag, QStringLiteral("fresh"))));
-        clock_.advance(std::chrono::milliseconds(10));
+        clock_->advance(std::chrono::milliseconds(10));
         await(db.upsertExpense(expense("milk", "Milk", "2026-03-15", 5000)));
         await(db.upsertExpense(expense("taxi", "Taxi", "2026-03-20", 9000)));
         WishlistItemsCompanion plan;
@@ -75,7 +73,7 @@ protected:
 
     AccessibleTree tree() const { return AccessibleTree(scene_->window()); }
 
-    FakeClock clock_;
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
     std::unique_ptr<test::FeedScene> scene_;
 };
 

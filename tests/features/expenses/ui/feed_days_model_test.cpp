@@ -5,8 +5,8 @@
 #include "core/utils/fake_clock.h"
 #include "features/expenses/feed_days_model.h"
 #include "features/expenses/home_model.h"
-#include "features/expenses/screen_container.h"
 #include "support/async.h"
+#include "support/fake_services.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -214,21 +214,10 @@ protected:
     {
         // Mid-March, 23:00 local: the next midnight is an hour away.
         clock_.setNow(QDateTime(QDate(2026, 3, 15), QTime(23, 0)));
-        setClock(&clock_);
-        db_ = std::make_shared<AppDatabase>(dir_.filePath(QStringLiteral("tallo.sqlite")));
+        db_ = session_.container().read(dbProvider);
         await(db_->seedIfEmpty());
-        container_ = std::make_unique<ProviderContainer>(
-            std::vector<Override>{dbProvider.overrideWithValue(db_)});
-        setScreenContainer(container_.get());
     }
-    void TearDown() override
-    {
-        model_.reset();
-        setScreenContainer(nullptr);
-        container_.reset();
-        db_->close();
-        setClock(nullptr);
-    }
+    void TearDown() override { model_.reset(); }
 
     void write(const QString& id, const QString& day, std::int64_t amount = 1000)
     {
@@ -254,10 +243,10 @@ protected:
         return days().data(days().index(day), FeedDaysModel::LabelRole).toString();
     }
 
-    FakeClock clock_;
-    QTemporaryDir dir_;
+    test::FakeServices services_{std::make_shared<FakeClock>()};
+    FakeClock& clock_ = static_cast<FakeClock&>(*services_.clock);
+    Session session_{services_.services()};
     std::shared_ptr<AppDatabase> db_;
-    std::unique_ptr<ProviderContainer> container_;
     std::unique_ptr<HomeModel> model_;
 };
 
@@ -267,7 +256,7 @@ TEST_F(HomeFeedDiff, OneNewExpenseTodayIsOneRowInsertAndOneDayChange)
     write("y1", "2026-03-14");
     write("y2", "2026-03-14");
     write("o1", "2026-03-02");
-    model_ = std::make_unique<HomeModel>();
+    model_ = std::make_unique<HomeModel>(session_);
     ASSERT_TRUE(waitUntil([&] { return days().count() == 3 && rowsOf(1) == 2; }));
     FeedRowsModel* today = days().rowsAt(0);
     FeedRowsModel* yesterday = days().rowsAt(1);
@@ -309,7 +298,7 @@ TEST_F(HomeFeedDiff, DeletingTheLastRowOfADayRemovesThatDayOnly)
     write("t1", "2026-03-15");
     write("o1", "2026-03-10");
     write("o2", "2026-03-02");
-    model_ = std::make_unique<HomeModel>();
+    model_ = std::make_unique<HomeModel>(session_);
     ASSERT_TRUE(waitUntil([&] { return days().count() == 3; }));
     FeedRowsModel* first = days().rowsAt(0);
     FeedRowsModel* last = days().rowsAt(2);
@@ -331,7 +320,7 @@ TEST_F(HomeFeedDiff, MidnightRelabelsTheDaysInPlace)
     write("t1", "2026-03-15");
     write("y1", "2026-03-14");
     write("o1", "2026-03-13");
-    model_ = std::make_unique<HomeModel>();
+    model_ = std::make_unique<HomeModel>(session_);
     ASSERT_TRUE(waitUntil([&] { return days().count() == 3; }));
     EXPECT_EQ(label(0), "Today");
     EXPECT_EQ(label(1), "Yesterday");

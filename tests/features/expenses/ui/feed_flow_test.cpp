@@ -97,7 +97,7 @@ TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
 {
     test::FeedScene scene;
     await(scene.db().upsertExpense(test::roubleExpense(
-        QStringLiteral("e-1"), QStringLiteral("Taxi"), 90000, Dates::today())));
+        QStringLiteral("e-1"), QStringLiteral("Taxi"), 90000, Dates::today(SystemClock()))));
 
     QQuickItem* tile = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -133,7 +133,7 @@ ExpensesCompanion writeable(const QString& id, const QString& title, const QStri
 TEST(FeedFlow, ANewRowLeavesTheOtherCardsAndRowsInPlace)
 {
     test::FeedScene scene;
-    const QString today = Dates::today();
+    const QString today = Dates::today(SystemClock());
     const QString earlier = Dates::key(QDate::fromString(today, Qt::ISODate).addDays(-1));
     await(scene.db().upsertExpense(writeable("a", "Bread", today)));
     await(scene.db().upsertExpense(writeable("b", "Rent", earlier)));
@@ -177,7 +177,7 @@ QQuickItem* shownTile(const test::FeedScene& scene, const QString& title)
 TEST(FeedFlow, ASwipedRowClosesItsGapBeforeTheStoreAnswers)
 {
     test::FeedScene scene;
-    const QString today = Dates::today();
+    const QString today = Dates::today(SystemClock());
     await(scene.db().upsertExpense(writeable("a", "Bread", today)));
     await(scene.db().upsertExpense(writeable("b", "Milk", today)));
     QQuickItem* bread = shownTile(scene, "Bread");
@@ -215,7 +215,7 @@ TEST(FeedFlow, ASwipedRowClosesItsGapBeforeTheStoreAnswers)
 TEST(FeedFlow, WhenTheStoreRefusesTheDeleteTheRowComesBack)
 {
     test::FeedScene scene;
-    await(scene.db().upsertExpense(writeable("a", "Bread", Dates::today())));
+    await(scene.db().upsertExpense(writeable("a", "Bread", Dates::today(SystemClock()))));
     QQuickItem* bread = shownTile(scene, "Bread");
     ASSERT_TRUE(bread);
     const qreal row = bread->height();

@@ -31,7 +31,7 @@ QRectF sceneRect(QQuickItem* item)
 ExpensesCompanion expense(int n)
 {
     return test::roubleExpense(QStringLiteral("e-%1").arg(n), QStringLiteral("Row %1").arg(n),
-        1000 + n, Dates::today());
+        1000 + n, Dates::today(SystemClock()));
 }
 
 TEST(FeedLayout, OnlyTheLayoutOnShowIsBuilt)

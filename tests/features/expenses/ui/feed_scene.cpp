@@ -41,15 +41,15 @@ void collect(QObject* root, const QString& name, QList<QObject*>& out)
 
 } // namespace
 
-FeedScene::FeedScene(int width, int height)
+FeedScene::FeedScene(int width, int height, std::shared_ptr<Clock> clock)
+    : services_(std::move(clock))
 {
-    db_ = std::make_shared<AppDatabase>(dir_.filePath(QStringLiteral("tallo.sqlite")));
+    session_ = std::make_unique<Session>(services_.services());
+    db_ = session_->container().read(dbProvider);
     await(db_->seedIfEmpty());
-    container_ = std::make_unique<ProviderContainer>(
-        std::vector<Override>{dbProvider.overrideWithValue(db_)});
-    setScreenContainer(container_.get());
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    session_->attach(*engine_);
     setupEngine(*engine_);
     QQmlComponent component(engine_.get());
     component.setData(kScene, QUrl(QStringLiteral("qrc:/feed_scene.qml")));
@@ -67,9 +67,8 @@ FeedScene::~FeedScene()
 {
     delete window_;
     engine_.reset();
-    setScreenContainer(nullptr);
-    container_.reset();
-    db_->close();
+    db_.reset();
+    session_.reset();
 }
 
 QList<QObject*> FeedScene::findAll(const QString& name) const

@@ -2,9 +2,8 @@
 
 #include "core/db/database.h"
 #include "core/providers/app_providers.h"
-#include "core/state/state.h"
-#include "features/expenses/screen_container.h"
-#include <QTemporaryDir>
+#include "core/providers/session.h"
+#include "support/fake_services.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -33,15 +32,19 @@ inline ExpensesCompanion roubleExpense(const QString& id, const QString& title,
     return c;
 }
 
-// A store in a temporary folder, a state container reading it, and a window with the
-// application's shell (home feed as the first section) at a given size.
+// A session of fakes (the store in a temporary folder, seeded; the system clock unless told
+// otherwise) and a window with the application's shell (home feed as the first section) at a
+// given size.
 class FeedScene {
 public:
-    explicit FeedScene(int width = 800, int height = 760);
+    explicit FeedScene(int width = 800, int height = 760,
+        std::shared_ptr<Clock> clock = std::make_shared<SystemClock>());
     ~FeedScene();
 
     AppDatabase& db() { return *db_; }
-    ProviderContainer& container() { return *container_; }
+    Session& session() { return *session_; }
+    ProviderContainer& container() { return session_->container(); }
+    Clock& clock() { return *services_.clock; }
     QQuickWindow* window() const { return window_; }
 
     // The first object of the scene (popups included) named `name` whose property `key`
@@ -52,9 +55,9 @@ public:
     void focus(QObject* item) const;
 
 private:
-    QTemporaryDir dir_;
+    FakeServices services_;
+    std::unique_ptr<Session> session_;
     std::shared_ptr<AppDatabase> db_;
-    std::unique_ptr<ProviderContainer> container_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;
 };

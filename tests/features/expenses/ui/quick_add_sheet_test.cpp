@@ -56,7 +56,7 @@ QObject* openSheet(test::FeedScene& scene)
 
 ExpensesCompanion expense(const QString& id, const QString& title, std::int64_t amountMinor)
 {
-    return test::roubleExpense(id, title, amountMinor, Dates::today());
+    return test::roubleExpense(id, title, amountMinor, Dates::today(SystemClock()));
 }
 
 TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
@@ -135,7 +135,7 @@ TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
     QObject* picker = scene.find(QStringLiteral("datePicker"));
     QObject* range = picker->property("range").value<QObject*>();
     ASSERT_TRUE(range);
-    const QDate today = QDate::fromString(Dates::today(), Qt::ISODate);
+    const QDate today = QDate::fromString(Dates::today(SystemClock()), Qt::ISODate);
 
     // Escape closes the picker alone.
     click(scene, shown(scene, "datePill"));
@@ -149,7 +149,7 @@ TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
     ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
     QTest::qWait(300);
     EXPECT_EQ(range->property("shownYear").toInt(), today.year());
-    QQuickItem* todayCell = shown(scene, "day-" + Dates::today());
+    QQuickItem* todayCell = shown(scene, "day-" + Dates::today(SystemClock()));
     ASSERT_TRUE(todayCell);
     EXPECT_TRUE(todayCell->property("today").toBool());
     const QString other = Dates::key(today.day() == 1 ? today.addDays(1) : today.addDays(-1));
@@ -193,7 +193,7 @@ TEST(QuickAddSheet, ChoosingADayTouchesNothingBehindThePicker)
         QTest::qWait(300);
 
         // A day other than the one chosen; rows of the feed lie under the picker.
-        const QDate today = QDate::fromString(Dates::today(), Qt::ISODate);
+        const QDate today = QDate::fromString(Dates::today(SystemClock()), Qt::ISODate);
         const QString day = Dates::key(today.day() > 1 ? today.addDays(-1) : today.addDays(1));
         click(scene, shown(scene, "day-" + day));
         EXPECT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));

@@ -1,0 +1,58 @@
+#pragma once
+
+// The one way view models follow state nodes.
+//
+// A view model keeps a `StateScope` as its last member (or as a child) and watches the nodes
+// it shows through it; the callback reads the nodes again and emits the view model's own
+// change signals:
+//
+//   scope_.watch(container, todayProvider, [this] { emit todayChanged(); });
+//
+// The subscriptions close when the scope goes, so nothing reaches a view model that is gone,
+// whichever of the two (view model or container) goes first. A scope only listens: the
+// nodes it watches stay alive exactly as long as it does (auto-disposed ones included).
+
+#include "core/state/state.h"
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+namespace dravik {
+
+class StateScope : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StateScope(QObject* parent = nullptr);
+    ~StateScope() override;
+
+    // Calls `onChange` after every notified change of `p` (errors included).
+    template <NodeDeclaration P>
+    void watch(ProviderContainer& c, const P& p, std::function<void()> onChange)
+    {
+        using V = typename P::Value;
+        subs_.push_back(c.listen(
+            p, [onChange](const std::optional<V>&, const V&) { onChange(); }, false,
+            [onChange](std::exception_ptr) { onChange(); }));
+    }
+    // Closes every subscription.
+    void clear();
+
+private:
+    std::vector<ProviderSubscription> subs_;
+};
+
+// `read(container)`, or `fallback` when the read throws (a node that failed before it ever
+// had a value): screens show that instead of an error.
+template <typename T, typename Read> T readOr(ProviderContainer& container, T fallback, Read read)
+{
+    try {
+        return read(container);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+} // namespace dravik

@@ -1,0 +1,65 @@
+#include "app/app_session.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace dravik::test {
+namespace {
+
+// A view of the application made by an engine that has no session attached: the engine
+// reports it, naming the view model and what it misses, and nothing crashes; the model
+// shows nothing and its actions do nothing.
+TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
+{
+    struct Case {
+        const char* type;
+        const char* qml;
+        // An action the view then asks for; it must do nothing.
+        const char* action;
+    };
+    const Case cases[] = {
+        {"HomeModel", "HomeModel { objectName: \"model\" }", "nextMonth"},
+        {"QuickAddModel", "QuickAddModel { objectName: \"model\" }", "save"},
+        {"DatePickerModel", "DatePickerModel { objectName: \"model\" }", nullptr},
+        {"LoginModel", "LoginModel { objectName: \"model\"; email: \"a@b.c\" }", "requestCode"},
+        {"ExpenseActions", "QtObject { property var tags: ExpenseActions.tagsById }", nullptr},
+        {"TalloAppState", "QtObject { property int entry: TalloAppState.entry }", nullptr},
+        {"AppSession", "QtObject { property string name: AppSession.objectName }", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QQmlEngine engine;
+        setupEngine(engine);
+        engine.setOutputWarningsToStandardError(false);
+        QStringList reported;
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& errors) {
+            for (const QQmlError& e : errors)
+                reported << e.toString();
+        });
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport Dravik\nimport Dravik.Expenses\n"
+                                     "import Dravik.Auth\n")
+                + c.qml,
+            QUrl(QStringLiteral("qrc:/missing_session.qml")));
+        const std::unique_ptr<QObject> view(component.create());
+        ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+        if (c.action) {
+            QObject* model = view->objectName() == QLatin1String("model") ? view.get() : nullptr;
+            ASSERT_NE(model, nullptr);
+            EXPECT_TRUE(QMetaObject::invokeMethod(model, c.action));
+        }
+
+        const QString expected = QString::fromLatin1(c.type) + QStringLiteral(" has no session");
+        EXPECT_TRUE(reported.filter(expected).size() >= 1)
+            << reported.join(QChar(10)).toStdString();
+        EXPECT_TRUE(reported.filter(QStringLiteral("Session::attach")).size() >= 1);
+    }
+}
+
+} // namespace
+} // namespace dravik::test
