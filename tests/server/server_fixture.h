@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server_harness.h"
+#include "harness/server_harness.h"
 
 #include <gtest/gtest.h>
 
