@@ -1,5 +1,7 @@
 #include "http/app.h"
 
+#include <boost/asio/ip/address.hpp>
+
 namespace dravik::server {
 
 App::App(Config c, std::unique_ptr<Store> s, std::unique_ptr<Mailer> m, std::string secret,
@@ -13,6 +15,42 @@ App::App(Config c, std::unique_ptr<Store> s, std::unique_ptr<Mailer> m, std::str
     , connections(config.maxConnectionsPerIp)
     , workers(workerCount)
 {
+    std::string list = config.trustedProxies;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string item = list.substr(start, comma - start);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (!item.empty()) {
+            boost::system::error_code ec;
+            const auto address = boost::asio::ip::make_address(item, ec);
+            if (ec)
+                throw ConfigError("--trusted-proxy: \"" + item + "\" is not an IP address");
+            trustedProxies.insert(address.to_string());
+        }
+        start = comma + 1;
+    }
+}
+
+std::string clientAddress(const App& app, const Request& req, const std::string& peer)
+{
+    if (!app.trustedProxies.contains(peer))
+        return peer;
+    const auto it = req.find("X-Forwarded-For");
+    if (it == req.end())
+        return peer;
+    std::string_view v = it->value();
+    const auto comma = v.rfind(',');
+    if (comma != std::string_view::npos)
+        v.remove_prefix(comma + 1);
+    while (!v.empty() && v.front() == ' ')
+        v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ')
+        v.remove_suffix(1);
+    boost::system::error_code ec;
+    const auto address = boost::asio::ip::make_address(v, ec);
+    return ec ? peer : address.to_string();
 }
 
 Response jsonResponse(const Request& req, http::status status, std::string body)

@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace dravik::server {
@@ -29,6 +30,8 @@ struct App {
     RowLimits rowLimits;
     PerMinuteLimit authLimit;
     ConnectionCount connections;
+    // Normalised addresses of the proxies trusted to name their clients.
+    std::set<std::string> trustedProxies;
     boost::asio::thread_pool workers;
 };
 
@@ -44,6 +47,9 @@ struct Call {
 
 Response jsonResponse(const Request& req, http::status status, std::string body);
 Response errorResponse(const Request& req, http::status status, const std::string& message);
+// The client a request is from: the peer, or for a trusted proxy the last address its
+// X-Forwarded-For header names (the one the proxy itself added).
+std::string clientAddress(const App& app, const Request& req, const std::string& peer);
 // The token of an "Authorization: Bearer" header, or empty.
 std::string bearerToken(const Request& req);
 

@@ -210,7 +210,7 @@ asio::awaitable<Response> handleRequest(App& app, const Call& call)
     std::string_view target = req.target();
     target = target.substr(0, target.find('?'));
     const bool post = req.method() == http::verb::post;
-    const bool get = req.method() == http::verb::get || req.method() == http::verb::head;
+    const bool get = req.method() == http::verb::get;
     try {
         // Each handler is awaited on its own statement: no temporaries around a co_await.
         if (target == "/v1/auth/request" || target == "/v1/auth/verify" || target == "/v1/sync") {

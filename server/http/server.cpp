@@ -298,14 +298,15 @@ asio::awaitable<void> serveConnection(App& app, Stream& stream, const std::strin
             // An idle stream should hold as little as possible.
             buffer.clear();
             buffer.shrink_to_fit();
-            const std::optional<OpenStream> open = co_await openEvents(app, stream, req, peer, start);
+            const std::string client = clientAddress(app, req, peer);
+            const std::optional<OpenStream> open = co_await openEvents(app, stream, req, client, start);
             if (open)
                 co_await streamEvents(app, stream, *open);
             break;
         }
-        const Call call{req, peer};
+        const Call call{req, clientAddress(app, req, peer)};
         Response res = co_await handleRequest(app, call);
-        logRequest(app, peer, req.method(), req.target(), res.result_int(), start);
+        logRequest(app, call.peer, req.method(), req.target(), res.result_int(), start);
         co_await writeResponse(app, stream, res);
         if (!res.keep_alive())
             break;
@@ -315,7 +316,12 @@ asio::awaitable<void> serveConnection(App& app, Stream& stream, const std::strin
 struct ConnectionSlot {
     App& app;
     std::string peer;
-    ~ConnectionSlot() { app.connections.remove(peer); }
+    bool counted;
+    ~ConnectionSlot()
+    {
+        if (counted)
+            app.connections.remove(peer);
+    }
 };
 
 asio::awaitable<void> session(App& app, tcp::socket socket, ssl::context* tls)
@@ -325,9 +331,11 @@ asio::awaitable<void> session(App& app, tcp::socket socket, ssl::context* tls)
     if (ec)
         co_return;
     std::string peer = remote.address().to_string();
-    if (!app.connections.tryAdd(peer))
+    // A trusted proxy carries many clients over its own connections.
+    const bool counted = !app.trustedProxies.contains(peer);
+    if (counted && !app.connections.tryAdd(peer))
         co_return; // closing the socket is the answer
-    ConnectionSlot slot{app, peer};
+    ConnectionSlot slot{app, peer, counted};
     socket.set_option(tcp::no_delay(true), ec);
 
     if (tls) {

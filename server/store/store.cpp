@@ -187,9 +187,9 @@ std::optional<SignIn> Store::signIn(const std::string& email, const std::string&
         const bool live = !code.empty() && toInt(code[0][1]) > nowMs
             && toInt(code[0][2]) < policy.maxTries;
         const bool match = equalConstantTime(stored, candidateHmac);
-        if (!live)
-            return std::nullopt;
-        if (!match) {
+        if (!live || !match) {
+            // The same statement whether or not a code exists, so that a wrong address and a
+            // wrong code cost the same; a dead code gains a try it cannot use.
             c.execute("UPDATE codes SET tries = tries + 1 WHERE email = $1", {email});
             return std::nullopt;
         }

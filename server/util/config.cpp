@@ -59,6 +59,10 @@ const std::vector<Option>& options()
         {"behind-tls-proxy", nullptr,
             "allow plain HTTP on a non-loopback address: a TLS proxy sits in front",
             [](Config& c, const std::string& v) { c.behindTlsProxy = boolean("behind-tls-proxy", v); }},
+        {"trusted-proxy", "IP[,IP...]",
+            "proxies whose X-Forwarded-For names the client (for per-address limits and logs); "
+            "their own connections are not capped",
+            TEXT(trustedProxies)},
         {"mail-log", "FILE", "append sign-in mails to FILE instead of sending them (loopback only)",
             TEXT(mailLog)},
         {"smtp-url", "URL", "SMTP relay, e.g. smtp://mail.example.org:587 (STARTTLS required)",

@@ -23,6 +23,8 @@ struct Config {
     std::string tlsCert;
     std::string tlsKey;
     bool behindTlsProxy = false;
+    std::string trustedProxies; // comma-separated addresses
+
     std::string mailLog;
     std::string smtpUrl;
     std::string smtpUser;

@@ -94,6 +94,29 @@ TEST_P(Auth, EachClientAddressHasALimitOnBothSignInCalls)
     EXPECT_EQ(requestCode("e@example.com").status, 429);
 }
 
+TEST_P(Auth, ForwardedAddressesCountOnlyFromATrustedProxy)
+{
+    auto verifyFrom = [&](const std::string& forwardedFor) {
+        return request(port(), "POST", "/v1/auth/verify",
+            R"({"email":"a@example.com","code":"123456","device_name":"desktop"})",
+            {"Content-Type: application/json", "X-Forwarded-For: " + forwardedFor})
+            .status;
+    };
+    // Without a trusted proxy the header is the client's own word: it changes nothing.
+    start({"--auth-per-ip-per-minute", "2"});
+    EXPECT_EQ(verifyFrom("192.0.2.1"), 400);
+    EXPECT_EQ(verifyFrom("192.0.2.2"), 400);
+    EXPECT_EQ(verifyFrom("192.0.2.3"), 429);
+
+    // Behind a trusted proxy each client has its own allowance; the proxy's own entry is
+    // the last one, whatever the client put before it.
+    start({"--auth-per-ip-per-minute", "2", "--trusted-proxy", "127.0.0.1"});
+    EXPECT_EQ(verifyFrom("192.0.2.1"), 400);
+    EXPECT_EQ(verifyFrom("198.51.100.7, 192.0.2.1"), 400);
+    EXPECT_EQ(verifyFrom("192.0.2.1"), 429);
+    EXPECT_EQ(verifyFrom("192.0.2.2"), 400);
+}
+
 TEST_P(Auth, CodesAndTokensAreStoredOnlyAsHashesAndNeverLogged)
 {
     start();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,22 @@ protected:
     }
     void TearDown() override
     {
+        // A clean exit also means the sanitizers found nothing in the server.
+        for (std::size_t i = 0; i < servers.size(); ++i) {
+            const int status = servers[i]->stop();
+            EXPECT_EQ(status, 0) << tail(folder.path("server" + std::to_string(i) + ".log"));
+        }
         servers.clear();
         pg.reset();
+    }
+
+    static std::string tail(const std::string& file)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        return all.size() > 4000 ? all.substr(all.size() - 4000) : all;
     }
 
     std::vector<std::string> baseArgs() const
