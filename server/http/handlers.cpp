@@ -1,0 +1,250 @@
+#include "http/handlers.h"
+
+#include "auth/email.h"
+#include "util/crypto.h"
+#include "util/offload.h"
+
+#include <boost/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace dravik::server {
+
+namespace asio = boost::asio;
+namespace json = boost::json;
+
+namespace {
+
+std::int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+
+std::optional<json::object> bodyObject(const Request& req)
+{
+    boost::system::error_code ec;
+    json::value v = json::parse(req.body(), ec);
+    if (ec || !v.is_object())
+        return std::nullopt;
+    return std::move(v.as_object());
+}
+
+std::string stringMember(const json::object& o, const char* name)
+{
+    const json::value* v = o.if_contains(name);
+    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+Response tooMany(const Request& req, const char* what)
+{
+    return errorResponse(req, http::status::too_many_requests, what);
+}
+
+asio::awaitable<Response> authRequest(App& app, const Call& call)
+{
+    const Request& req = call.request;
+    if (!app.authLimit.allow(call.peer))
+        co_return tooMany(req, "too many sign-in requests; try again in a minute");
+    const std::optional<json::object> body = bodyObject(req);
+    if (!body)
+        co_return errorResponse(req, http::status::bad_request, "the body is not a JSON object");
+    const std::optional<std::string> email = normalizeEmail(stringMember(*body, "email"));
+    if (!email)
+        co_return errorResponse(req, http::status::bad_request, "invalid e-mail address");
+
+    const std::string code = randomCode();
+    const std::string hmac = hmacSha256Hex(app.codeSecret, *email + "\n" + code);
+    const std::int64_t now = nowMs();
+    auto issue = [&app, &email, &hmac, now] {
+        return app.store->issueCode(*email, hmac, now, app.codePolicy);
+    };
+    const CodeIssue issued = co_await offload(app.workers, issue);
+    if (issued == CodeIssue::tooSoon)
+        co_return tooMany(req, "a code was sent less than a minute ago; try again shortly");
+    if (issued == CodeIssue::tooMany)
+        co_return tooMany(req, "too many codes for this address in the last hour");
+    auto deliver = [&app, &email, &code] { app.mailer->sendCode(*email, code); };
+    try {
+        co_await offload(app.workers, deliver);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mail delivery failed: %s\n", e.what());
+        co_return errorResponse(req, http::status::service_unavailable, "the code could not be sent; try again later");
+    }
+    co_return jsonResponse(req, http::status::ok, "{}");
+}
+
+asio::awaitable<Response> authVerify(App& app, const Call& call)
+{
+    const Request& req = call.request;
+    if (!app.authLimit.allow(call.peer))
+        co_return tooMany(req, "too many sign-in requests; try again in a minute");
+    const std::optional<json::object> body = bodyObject(req);
+    if (!body)
+        co_return errorResponse(req, http::status::bad_request, "the body is not a JSON object");
+    // A malformed address is checked like a wrong code: same answer, same work.
+    const std::string email = normalizeEmail(stringMember(*body, "email")).value_or(std::string());
+    const std::string code = stringMember(*body, "code");
+    std::string device = stringMember(*body, "device_name");
+    if (device.size() > 100)
+        device.resize(100);
+    const std::string candidate = hmacSha256Hex(app.codeSecret, email + "\n" + code);
+    const std::string token = toHex(randomBytes(32));
+    const std::string tokenHash = sha256Hex(token);
+    const std::int64_t now = nowMs();
+    auto check = [&app, &email, &candidate, &tokenHash, &device, now]() -> std::optional<SignIn> {
+        if (email.empty())
+            return std::nullopt;
+        return app.store->signIn(email, candidate, tokenHash, device, now, app.codePolicy);
+    };
+    const std::optional<SignIn> signedIn = co_await offload(app.workers, check);
+    if (!signedIn)
+        co_return errorResponse(req, http::status::bad_request, "invalid code");
+    json::object out;
+    out["token"] = token;
+    out["account_id"] = signedIn->accountId;
+    out["created"] = signedIn->created;
+    co_return jsonResponse(req, http::status::ok, json::serialize(out));
+}
+
+asio::awaitable<Response> sync(App& app, const Call& call)
+{
+    const Request& req = call.request;
+    const std::string token = bearerToken(req);
+    if (token.empty())
+        co_return errorResponse(req, http::status::unauthorized, "unauthorized");
+    SyncRequest parsed;
+    std::optional<std::string> fault;
+    try {
+        parsed = parseSyncRequest(req.body(), app.rowLimits);
+    } catch (const BadRequest& e) {
+        fault = e.what();
+    }
+    if (fault) {
+        // Still a 401 first when the token is bad: the client must learn it is signed out.
+        const std::string hash = sha256Hex(token);
+        auto lookup = [&app, &hash] { return app.store->accountForToken(hash); };
+        const std::optional<std::string> who = co_await offload(app.workers, lookup);
+        if (!who)
+            co_return errorResponse(req, http::status::unauthorized, "unauthorized");
+        co_return errorResponse(req, http::status::bad_request, *fault);
+    }
+    const std::string hash = sha256Hex(token);
+    auto exchange = [&app, &hash, &parsed]() -> std::optional<std::pair<std::string, SyncOutcome>> {
+        std::optional<std::string> account = app.store->accountForToken(hash);
+        if (!account)
+            return std::nullopt;
+        SyncOutcome outcome = app.store->sync(*account, parsed);
+        return std::make_pair(std::move(*account), std::move(outcome));
+    };
+    std::optional<std::pair<std::string, SyncOutcome>> result = co_await offload(app.workers, exchange);
+    if (!result)
+        co_return errorResponse(req, http::status::unauthorized, "unauthorized");
+    const auto& [account, outcome] = *result;
+    if (outcome.changed)
+        app.hub.publish(account);
+
+    std::string body;
+    std::size_t size = 64;
+    for (const StoredRow& r : outcome.rows)
+        size += r.body.size() + 1;
+    body.reserve(size);
+    body += "{\"changes\":{";
+    bool firstTable = true;
+    for (Table t : kTables) {
+        if (!firstTable)
+            body += ',';
+        firstTable = false;
+        body += '"';
+        body += tableName(t);
+        body += "\":[";
+        bool first = true;
+        for (const StoredRow& r : outcome.rows) {
+            if (r.table != t)
+                continue;
+            if (!first)
+                body += ',';
+            first = false;
+            body += r.body;
+        }
+        body += ']';
+    }
+    body += "},\"cursor\":" + std::to_string(outcome.cursor) + "}";
+    co_return jsonResponse(req, http::status::ok, std::move(body));
+}
+
+asio::awaitable<Response> health(App& app, const Call& call)
+{
+    auto ping = [&app] { app.store->ping(); };
+    co_await offload(app.workers, ping);
+    co_return jsonResponse(call.request, http::status::ok, "{\"status\":\"ok\"}");
+}
+
+Response appcast(App& app, const Call& call)
+{
+    if (app.config.appcast.empty())
+        return errorResponse(call.request, http::status::not_found, "not found");
+    std::ifstream in(app.config.appcast, std::ios::binary);
+    if (!in)
+        return errorResponse(call.request, http::status::service_unavailable, "the update feed is not available");
+    std::ostringstream text;
+    text << in.rdbuf();
+    Response res{http::status::ok, call.request.version()};
+    res.set(http::field::content_type, "application/rss+xml; charset=utf-8");
+    res.keep_alive(call.request.keep_alive());
+    res.body() = text.str();
+    res.prepare_payload();
+    return res;
+}
+
+} // namespace
+
+asio::awaitable<Response> handleRequest(App& app, const Call& call)
+{
+    const Request& req = call.request;
+    std::string_view target = req.target();
+    target = target.substr(0, target.find('?'));
+    const bool post = req.method() == http::verb::post;
+    const bool get = req.method() == http::verb::get;
+    try {
+        // Each handler is awaited on its own statement: no temporaries around a co_await.
+        if (target == "/v1/auth/request" || target == "/v1/auth/verify" || target == "/v1/sync") {
+            if (!post) {
+                co_return errorResponse(req, http::status::method_not_allowed, "use POST");
+            }
+            if (target == "/v1/auth/request") {
+                Response res = co_await authRequest(app, call);
+                co_return res;
+            }
+            if (target == "/v1/auth/verify") {
+                Response res = co_await authVerify(app, call);
+                co_return res;
+            }
+            Response res = co_await sync(app, call);
+            co_return res;
+        }
+        if (target == "/healthz" || target == "/appcast.xml") {
+            if (!get) {
+                co_return errorResponse(req, http::status::method_not_allowed, "use GET");
+            }
+            if (target == "/appcast.xml") {
+                co_return appcast(app, call);
+            }
+            Response res = co_await health(app, call);
+            co_return res;
+        }
+        co_return errorResponse(req, http::status::not_found, "not found");
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "database fault: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "request failed: %s\n", e.what());
+    }
+    co_return errorResponse(req, http::status::service_unavailable, "the server is busy; try again later");
+}
+
+} // namespace dravik::server

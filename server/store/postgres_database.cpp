@@ -1,0 +1,178 @@
+#include "store/sql.h"
+
+#include <libpq-fe.h>
+
+#include <map>
+
+namespace dravik::server {
+
+namespace {
+
+constexpr const char* kSchema[] = {
+    R"(CREATE TABLE IF NOT EXISTS accounts (
+        id TEXT NOT NULL PRIMARY KEY,
+        email TEXT NOT NULL UNIQUE,
+        seq BIGINT NOT NULL DEFAULT 0,
+        created_ms BIGINT NOT NULL))",
+    R"(CREATE TABLE IF NOT EXISTS sync_rows (
+        account_id TEXT NOT NULL,
+        tbl INTEGER NOT NULL,
+        id TEXT NOT NULL,
+        seq BIGINT NOT NULL,
+        updated_at_ms BIGINT NOT NULL,
+        body TEXT NOT NULL,
+        PRIMARY KEY (account_id, tbl, id)))",
+    R"(CREATE INDEX IF NOT EXISTS sync_rows_by_seq ON sync_rows (account_id, seq))",
+    R"(CREATE TABLE IF NOT EXISTS tokens (
+        hash TEXT NOT NULL PRIMARY KEY,
+        account_id TEXT NOT NULL,
+        device_name TEXT NOT NULL,
+        created_ms BIGINT NOT NULL,
+        revoked INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX IF NOT EXISTS tokens_by_account ON tokens (account_id))",
+    R"(CREATE TABLE IF NOT EXISTS codes (
+        email TEXT NOT NULL PRIMARY KEY,
+        hmac TEXT NOT NULL,
+        expires_ms BIGINT NOT NULL,
+        tries INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms BIGINT NOT NULL))",
+    R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
+};
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+class PostgresConnection final : public SqlConnection {
+public:
+    explicit PostgresConnection(const std::string& conninfo)
+        : conn_(PQconnectdb(conninfo.c_str()))
+    {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            const std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            PQfinish(conn_);
+            throw StoreError("cannot connect to PostgreSQL: " + message);
+        }
+    }
+    ~PostgresConnection() override { PQfinish(conn_); }
+
+    std::vector<SqlRow> query(const std::string& sql, const SqlParams& params) override
+    {
+        Result r = run(sql, params);
+        std::vector<SqlRow> rows;
+        const int n = PQntuples(r.get());
+        const int cols = PQnfields(r.get());
+        rows.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            SqlRow row;
+            row.reserve(cols);
+            for (int c = 0; c < cols; ++c) {
+                if (PQgetisnull(r.get(), i, c))
+                    row.emplace_back();
+                else
+                    row.emplace_back(
+                        std::string(PQgetvalue(r.get(), i, c), PQgetlength(r.get(), i, c)));
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    std::int64_t execute(const std::string& sql, const SqlParams& params) override
+    {
+        Result r = run(sql, params);
+        const char* n = PQcmdTuples(r.get());
+        return n && *n ? std::stoll(n) : 0;
+    }
+
+    void begin(bool) override { simple("BEGIN"); }
+    void commit() override { simple("COMMIT"); }
+    void rollback() override
+    {
+        if (PQstatus(conn_) == CONNECTION_OK)
+            Result(PQexec(conn_, "ROLLBACK"));
+    }
+
+private:
+    void simple(const char* sql)
+    {
+        Result r(PQexec(conn_, sql));
+        check(r.get());
+    }
+
+    void check(PGresult* r)
+    {
+        const ExecStatusType s = PQresultStatus(r);
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+            throw StoreError(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_));
+    }
+
+    Result run(const std::string& sql, const SqlParams& params)
+    {
+        auto it = prepared_.find(sql);
+        if (it == prepared_.end()) {
+            const std::string name = "s" + std::to_string(prepared_.size());
+            Result p(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
+            check(p.get());
+            it = prepared_.emplace(sql, name).first;
+        }
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (const auto* n = std::get_if<std::int64_t>(&params[i])) {
+                texts[i] = std::to_string(*n);
+                values[i] = texts[i].c_str();
+            } else if (const auto* s = std::get_if<std::string>(&params[i])) {
+                values[i] = s->c_str();
+            }
+        }
+        Result r(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()),
+            values.data(), nullptr, nullptr, 0));
+        check(r.get());
+        return r;
+    }
+
+    PGconn* conn_;
+    std::map<std::string, std::string> prepared_;
+};
+
+class PostgresDatabase final : public Database {
+public:
+    explicit PostgresDatabase(std::string conninfo)
+        : conninfo_(std::move(conninfo))
+    {
+    }
+    std::unique_ptr<SqlConnection> connect() override
+    {
+        return std::make_unique<PostgresConnection>(conninfo_);
+    }
+    void createSchema(SqlConnection& c) override
+    {
+        c.begin(true);
+        try {
+            // Instances starting together must not race on CREATE TABLE.
+            c.query("SELECT pg_advisory_xact_lock(7461)", {});
+            for (const char* sql : kSchema)
+                c.execute(sql, {});
+            c.commit();
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+    }
+    bool rowLocks() const override { return true; }
+    bool notifies() const override { return true; }
+
+private:
+    std::string conninfo_;
+};
+
+} // namespace
+
+std::unique_ptr<Database> makePostgresDatabase(const std::string& conninfo)
+{
+    return std::make_unique<PostgresDatabase>(conninfo);
+}
+
+} // namespace dravik::server

@@ -1,0 +1,232 @@
+#include "store/sql.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <mutex>
+
+namespace dravik::server {
+
+namespace {
+
+constexpr const char* kSchema[] = {
+    R"(CREATE TABLE IF NOT EXISTS accounts (
+        id TEXT NOT NULL PRIMARY KEY,
+        email TEXT NOT NULL UNIQUE,
+        seq INTEGER NOT NULL DEFAULT 0,
+        created_ms INTEGER NOT NULL))",
+    R"(CREATE TABLE IF NOT EXISTS sync_rows (
+        account_id TEXT NOT NULL,
+        tbl INTEGER NOT NULL,
+        id TEXT NOT NULL,
+        seq INTEGER NOT NULL,
+        updated_at_ms INTEGER NOT NULL,
+        body TEXT NOT NULL,
+        PRIMARY KEY (account_id, tbl, id)))",
+    R"(CREATE INDEX IF NOT EXISTS sync_rows_by_seq ON sync_rows (account_id, seq))",
+    R"(CREATE TABLE IF NOT EXISTS tokens (
+        hash TEXT NOT NULL PRIMARY KEY,
+        account_id TEXT NOT NULL,
+        device_name TEXT NOT NULL,
+        created_ms INTEGER NOT NULL,
+        revoked INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX IF NOT EXISTS tokens_by_account ON tokens (account_id))",
+    R"(CREATE TABLE IF NOT EXISTS codes (
+        email TEXT NOT NULL PRIMARY KEY,
+        hmac TEXT NOT NULL,
+        expires_ms INTEGER NOT NULL,
+        tries INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms INTEGER NOT NULL))",
+    R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
+};
+
+class SqliteConnection final : public SqlConnection {
+public:
+    SqliteConnection(const std::string& path, std::mutex& writeLock)
+        : writeLock_(writeLock)
+    {
+        const int rc = sqlite3_open_v2(path.c_str(), &db_,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StoreError("cannot open " + path + ": " + message);
+        }
+        // Another process (the revoke command) may hold the write lock for a moment.
+        sqlite3_busy_timeout(db_, 5000);
+        run("PRAGMA journal_mode = WAL");
+        run("PRAGMA synchronous = NORMAL");
+    }
+    ~SqliteConnection() override
+    {
+        for (auto& [sql, st] : statements_)
+            sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
+
+    std::vector<SqlRow> query(const std::string& sql, const SqlParams& params) override
+    {
+        sqlite3_stmt* st = prepare(sql, params);
+        std::vector<SqlRow> rows;
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                fail(st);
+            const int n = sqlite3_column_count(st);
+            SqlRow row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_NULL) {
+                    row.emplace_back();
+                } else {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    row.emplace_back(std::string(text, sqlite3_column_bytes(st, i)));
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_reset(st);
+        return rows;
+    }
+
+    std::int64_t execute(const std::string& sql, const SqlParams& params) override
+    {
+        sqlite3_stmt* st = prepare(sql, params);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            fail(st);
+        sqlite3_reset(st);
+        return sqlite3_changes64(db_);
+    }
+
+    void begin(bool write) override
+    {
+        if (write) {
+            // One writer at a time inside the process; SQLite's own lock guards the file
+            // against other processes.
+            held_ = std::unique_lock<std::mutex>(writeLock_);
+            run("BEGIN IMMEDIATE");
+        } else {
+            run("BEGIN");
+        }
+    }
+    void commit() override
+    {
+        run("COMMIT");
+        release();
+    }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        release();
+    }
+
+    void run(const char* sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw StoreError(message);
+        }
+    }
+
+private:
+    void release()
+    {
+        if (held_.owns_lock())
+            held_.unlock();
+    }
+
+    sqlite3_stmt* prepare(const std::string& sql, const SqlParams& params)
+    {
+        auto it = statements_.find(sql);
+        sqlite3_stmt* st = nullptr;
+        if (it == statements_.end()) {
+            if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                    SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+                != SQLITE_OK)
+                throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db_));
+            statements_.emplace(sql, st);
+        } else {
+            st = it->second;
+        }
+        sqlite3_clear_bindings(st);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const std::string name = "$" + std::to_string(i + 1);
+            const int index = sqlite3_bind_parameter_index(st, name.c_str());
+            if (index == 0)
+                continue;
+            const SqlParam& p = params[i];
+            int rc = SQLITE_OK;
+            if (std::holds_alternative<std::nullptr_t>(p))
+                rc = sqlite3_bind_null(st, index);
+            else if (const auto* n = std::get_if<std::int64_t>(&p))
+                rc = sqlite3_bind_int64(st, index, *n);
+            else {
+                const std::string& s = std::get<std::string>(p);
+                rc = sqlite3_bind_text(
+                    st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK)
+                throw StoreError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_));
+        }
+        return st;
+    }
+
+    [[noreturn]] void fail(sqlite3_stmt* st)
+    {
+        const std::string message = sqlite3_errmsg(db_);
+        sqlite3_reset(st);
+        throw StoreError(message);
+    }
+
+    sqlite3* db_ = nullptr;
+    std::mutex& writeLock_;
+    std::unique_lock<std::mutex> held_;
+    std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+class SqliteDatabase final : public Database {
+public:
+    explicit SqliteDatabase(std::string path)
+        : path_(std::move(path))
+    {
+    }
+    std::unique_ptr<SqlConnection> connect() override
+    {
+        return std::make_unique<SqliteConnection>(path_, writeLock_);
+    }
+    void createSchema(SqlConnection& c) override
+    {
+        c.begin(true);
+        try {
+            for (const char* sql : kSchema)
+                c.execute(sql, {});
+            c.commit();
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+    }
+    bool rowLocks() const override { return false; }
+    bool notifies() const override { return false; }
+
+private:
+    std::string path_;
+    std::mutex writeLock_;
+};
+
+} // namespace
+
+std::unique_ptr<Database> makeSqliteDatabase(const std::string& path)
+{
+    return std::make_unique<SqliteDatabase>(path);
+}
+
+} // namespace dravik::server

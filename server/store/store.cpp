@@ -1,0 +1,234 @@
+#include "store/store.h"
+
+#include "util/crypto.h"
+
+#include <set>
+
+namespace dravik::server {
+
+Store::Store(std::unique_ptr<Database> db, std::string instanceId, std::size_t maxConnections)
+    : db_(std::move(db))
+    , instanceId_(std::move(instanceId))
+    , maxConnections_(maxConnections < 1 ? 1 : maxConnections)
+{
+    std::unique_ptr<SqlConnection> c = acquire();
+    db_->createSchema(*c);
+    release(std::move(c));
+}
+
+Store::~Store() = default;
+
+std::unique_ptr<SqlConnection> Store::acquire()
+{
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty() || open_ < maxConnections_; });
+    if (!idle_.empty()) {
+        std::unique_ptr<SqlConnection> c = std::move(idle_.back());
+        idle_.pop_back();
+        return c;
+    }
+    ++open_;
+    lock.unlock();
+    try {
+        return db_->connect();
+    } catch (...) {
+        lock.lock();
+        --open_;
+        available_.notify_one();
+        throw;
+    }
+}
+
+void Store::release(std::unique_ptr<SqlConnection> c)
+{
+    std::lock_guard lock(mutex_);
+    if (c)
+        idle_.push_back(std::move(c));
+    else
+        --open_;
+    available_.notify_one();
+}
+
+template <typename F> auto Store::transact(bool write, F&& f)
+{
+    std::unique_ptr<SqlConnection> c = acquire();
+    try {
+        c->begin(write);
+        if constexpr (std::is_void_v<decltype(f(*c))>) {
+            f(*c);
+            c->commit();
+            release(std::move(c));
+        } else {
+            auto result = f(*c);
+            c->commit();
+            release(std::move(c));
+            return result;
+        }
+    } catch (...) {
+        // A connection that failed mid-way is not trusted again.
+        try {
+            c->rollback();
+        } catch (...) {
+        }
+        c.reset();
+        release(nullptr);
+        throw;
+    }
+}
+
+std::optional<std::string> Store::accountForToken(const std::string& tokenHash)
+{
+    return transact(false, [&](SqlConnection& c) -> std::optional<std::string> {
+        const auto rows = c.query(
+            "SELECT account_id FROM tokens WHERE hash = $1 AND revoked = 0", {tokenHash});
+        if (rows.empty() || !rows[0][0])
+            return std::nullopt;
+        return rows[0][0];
+    });
+}
+
+SyncOutcome Store::sync(const std::string& accountId, const SyncRequest& request)
+{
+    const bool write = !request.rows.empty();
+    return transact(write, [&](SqlConnection& c) {
+        SyncOutcome out;
+        const std::string lockSql = db_->rowLocks() && write
+            ? "SELECT seq FROM accounts WHERE id = $1 FOR UPDATE"
+            : "SELECT seq FROM accounts WHERE id = $1";
+        const auto account = c.query(lockSql, {accountId});
+        if (account.empty())
+            throw StoreError("the account of a valid token is missing");
+        std::int64_t seq = toInt(account[0][0]);
+        const std::int64_t before = seq;
+
+        for (const PushedRow& row : request.rows) {
+            const auto stored = c.query(
+                "INSERT INTO sync_rows (account_id, tbl, id, seq, updated_at_ms, body) "
+                "VALUES ($1, $2, $3, $4, $5, $6) "
+                "ON CONFLICT (account_id, tbl, id) DO UPDATE SET seq = excluded.seq, "
+                "updated_at_ms = excluded.updated_at_ms, body = excluded.body "
+                "WHERE sync_rows.updated_at_ms <= excluded.updated_at_ms RETURNING seq",
+                {accountId, static_cast<std::int64_t>(row.table), row.id, seq + 1,
+                    row.updatedAtMs, row.body});
+            if (!stored.empty())
+                ++seq;
+        }
+        if (seq != before) {
+            c.execute("UPDATE accounts SET seq = $2 WHERE id = $1", {accountId, seq});
+            out.changed = true;
+            if (db_->notifies())
+                c.query("SELECT pg_notify($1, $2)",
+                    {std::string(kChangeChannel), instanceId_ + ":" + accountId});
+        }
+
+        // A cursor from beyond this account's sequence (a restored database, another
+        // server) would hide every row up to it: such a client gets everything again.
+        const std::int64_t cursor = request.cursor > before ? 0 : request.cursor;
+        std::set<std::pair<int, std::string>> sent;
+        const auto changed = c.query(
+            "SELECT tbl, id, body FROM sync_rows WHERE account_id = $1 AND seq > $2 "
+            "AND seq <= $3 ORDER BY seq",
+            {accountId, cursor, seq});
+        for (const SqlRow& r : changed) {
+            const auto table = static_cast<Table>(toInt(r[0]));
+            sent.emplace(static_cast<int>(table), *r[1]);
+            out.rows.push_back({table, *r[2]});
+        }
+        // A pushed row that lost stays pending on its device until the winner comes back.
+        for (const PushedRow& row : request.rows) {
+            if (!sent.emplace(static_cast<int>(row.table), row.id).second)
+                continue;
+            const auto winner = c.query(
+                "SELECT body FROM sync_rows WHERE account_id = $1 AND tbl = $2 AND id = $3",
+                {accountId, static_cast<std::int64_t>(row.table), row.id});
+            if (!winner.empty())
+                out.rows.push_back({row.table, *winner[0][0]});
+        }
+        out.cursor = seq;
+        return out;
+    });
+}
+
+CodeIssue Store::issueCode(const std::string& email, const std::string& codeHmac,
+    std::int64_t nowMs, const CodePolicy& policy)
+{
+    return transact(true, [&](SqlConnection& c) {
+        if (db_->rowLocks())
+            c.query("SELECT pg_advisory_xact_lock(hashtext($1))", {email});
+        c.execute("DELETE FROM code_sends WHERE email = $1 AND sent_ms <= $2",
+            {email, nowMs - 3'600'000});
+        const auto sends
+            = c.query("SELECT COUNT(*), MAX(sent_ms) FROM code_sends WHERE email = $1", {email});
+        const std::int64_t count = toInt(sends[0][0]);
+        if (sends[0][1] && toInt(sends[0][1]) > nowMs - policy.minIntervalMs)
+            return CodeIssue::tooSoon;
+        if (count >= policy.perHour)
+            return CodeIssue::tooMany;
+        c.execute("INSERT INTO code_sends (email, sent_ms) VALUES ($1, $2)", {email, nowMs});
+        c.execute("INSERT INTO codes (email, hmac, expires_ms, tries) VALUES ($1, $2, $3, 0) "
+                  "ON CONFLICT (email) DO UPDATE SET hmac = excluded.hmac, "
+                  "expires_ms = excluded.expires_ms, tries = 0",
+            {email, codeHmac, nowMs + policy.lifetimeMs});
+        return CodeIssue::issued;
+    });
+}
+
+std::optional<SignIn> Store::signIn(const std::string& email, const std::string& candidateHmac,
+    const std::string& tokenHash, const std::string& deviceName, std::int64_t nowMs,
+    const CodePolicy& policy)
+{
+    return transact(true, [&](SqlConnection& c) -> std::optional<SignIn> {
+        const std::string select = db_->rowLocks()
+            ? "SELECT hmac, expires_ms, tries FROM codes WHERE email = $1 FOR UPDATE"
+            : "SELECT hmac, expires_ms, tries FROM codes WHERE email = $1";
+        const auto code = c.query(select, {email});
+        // An unknown address compares against a stand-in, so that it takes the same time.
+        const std::string stored = code.empty() ? std::string(candidateHmac.size(), '0') : *code[0][0];
+        const bool live = !code.empty() && toInt(code[0][1]) > nowMs
+            && toInt(code[0][2]) < policy.maxTries;
+        const bool match = equalConstantTime(stored, candidateHmac);
+        if (!live || !match) {
+            // The same statement whether or not a code exists, so that a wrong address and a
+            // wrong code cost the same; a dead code gains a try it cannot use.
+            c.execute("UPDATE codes SET tries = tries + 1 WHERE email = $1", {email});
+            return std::nullopt;
+        }
+        c.execute("DELETE FROM codes WHERE email = $1", {email});
+
+        SignIn out;
+        const std::string newId = randomUuid();
+        out.created = c.execute("INSERT INTO accounts (id, email, seq, created_ms) "
+                                "VALUES ($1, $2, 0, $3) ON CONFLICT (email) DO NOTHING",
+                          {newId, email, nowMs})
+            == 1;
+        out.accountId = *c.query("SELECT id FROM accounts WHERE email = $1", {email})[0][0];
+        c.execute("INSERT INTO tokens (hash, account_id, device_name, created_ms, revoked) "
+                  "VALUES ($1, $2, $3, $4, 0)",
+            {tokenHash, out.accountId, deviceName, nowMs});
+        return out;
+    });
+}
+
+std::int64_t Store::revokeAccount(const std::string& idOrEmail)
+{
+    return transact(true, [&](SqlConnection& c) {
+        return c.execute("UPDATE tokens SET revoked = 1 WHERE revoked = 0 AND account_id IN "
+                         "(SELECT id FROM accounts WHERE id = $1 OR email = $1)",
+            {idOrEmail});
+    });
+}
+
+std::int64_t Store::revokeToken(const std::string& tokenHash)
+{
+    return transact(true, [&](SqlConnection& c) {
+        return c.execute(
+            "UPDATE tokens SET revoked = 1 WHERE revoked = 0 AND hash = $1", {tokenHash});
+    });
+}
+
+void Store::ping()
+{
+    transact(false, [](SqlConnection& c) { c.query("SELECT 1", {}); });
+}
+
+} // namespace dravik::server

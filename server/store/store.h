@@ -1,0 +1,91 @@
+#pragma once
+
+#include "store/sql.h"
+#include "sync/rows.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dravik::server {
+
+// The channel on which instances sharing one PostgreSQL announce commits.
+inline constexpr const char* kChangeChannel = "dravik_changes";
+
+struct StoredRow {
+    Table table;
+    std::string body;
+};
+
+struct SyncOutcome {
+    std::vector<StoredRow> rows;
+    std::int64_t cursor = 0;
+    // Whether a pushed row was stored (other streams of the account need to know).
+    bool changed = false;
+};
+
+enum class CodeIssue { issued, tooSoon, tooMany };
+
+struct CodePolicy {
+    std::int64_t lifetimeMs = 10 * 60 * 1000;
+    std::int64_t minIntervalMs = 60 * 1000;
+    int perHour = 10;
+    int maxTries = 5;
+};
+
+struct SignIn {
+    std::string accountId;
+    bool created = false;
+};
+
+// Everything the server keeps, over either backend. Every method is blocking and safe to
+// call from several threads at once (each call takes a connection from the pool); the
+// HTTP side calls them from its worker pool, never from an I/O thread.
+class Store {
+public:
+    // `instanceId` tags this process's change announcements, so that it can skip its own.
+    Store(std::unique_ptr<Database> db, std::string instanceId, std::size_t maxConnections);
+    ~Store();
+
+    std::optional<std::string> accountForToken(const std::string& tokenHash);
+    // Stores each pushed row that is new or not older than the stored one, then reads every
+    // row changed after the cursor plus the stored winner of every pushed id, and the
+    // account's sequence, all in one transaction.
+    SyncOutcome sync(const std::string& accountId, const SyncRequest& request);
+
+    CodeIssue issueCode(const std::string& email, const std::string& codeHmac, std::int64_t nowMs,
+        const CodePolicy& policy);
+    // Spends one try of the address's code; on a match the code is gone, the account exists
+    // (made when new) and the token is stored.
+    std::optional<SignIn> signIn(const std::string& email, const std::string& candidateHmac,
+        const std::string& tokenHash, const std::string& deviceName, std::int64_t nowMs,
+        const CodePolicy& policy);
+
+    // Revokes every token of the account named by its id or its e-mail address.
+    std::int64_t revokeAccount(const std::string& idOrEmail);
+    std::int64_t revokeToken(const std::string& tokenHash);
+
+    void ping();
+    const std::string& instanceId() const { return instanceId_; }
+
+private:
+    class Lease;
+    std::unique_ptr<SqlConnection> acquire();
+    void release(std::unique_ptr<SqlConnection> c);
+
+    template <typename F> auto transact(bool write, F&& f);
+
+    std::unique_ptr<Database> db_;
+    std::string instanceId_;
+    std::size_t maxConnections_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<SqlConnection>> idle_;
+    std::size_t open_ = 0;
+};
+
+} // namespace dravik::server

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dravik::server {
+
+struct ConfigError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Every setting of the server. Each has a flag (--name value) and the same key in the
+// optional config file (name = value); a flag wins over the file.
+struct Config {
+    std::string address = "127.0.0.1";
+    int port = 8080;
+    int threads = 0; // 0: one per core
+    std::string database = "dravik-sync.sqlite";
+    int dbConnections = 0; // 0: one per core, at least 2
+    std::string tlsCert;
+    std::string tlsKey;
+    bool behindTlsProxy = false;
+    std::string trustedProxies; // comma-separated addresses
+
+    std::string mailLog;
+    std::string smtpUrl;
+    std::string smtpUser;
+    std::string smtpPasswordFile;
+    std::string smtpFrom;
+    std::string smtpCaFile;
+    std::string secretFile;
+    std::string appcast;
+    std::int64_t maxBodyBytes = 4 * 1024 * 1024;
+    int maxHeaderBytes = 8 * 1024;
+    int maxRows = 5000;
+    int maxConnectionsPerIp = 64;
+    int idleTimeoutS = 30;
+    int keepaliveS = 25;
+    int authPerIpPerMinute = 30;
+    bool logRequests = true;
+
+    // Filled by the revoke command.
+    std::vector<std::string> positional;
+    std::string revokeAccount;
+    std::string revokeToken;
+};
+
+// The flags and the file; throws ConfigError for an unknown key or a bad value.
+// Returns nullopt when --help was asked for (the text is in helpText()).
+std::optional<Config> parseConfig(const std::vector<std::string>& args);
+std::string helpText();
+
+} // namespace dravik::server
