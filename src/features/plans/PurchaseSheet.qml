@@ -10,7 +10,7 @@ import Dravik.L10n
 
 // Marks a plan purchased and writes it down as an expense of the amount paid, on the day
 // chosen. Opened through `Plans.showPurchaseSheet`; the amount field has the focus when the
-// plan has no amount of its own; Enter saves.
+// plan has no amount of its own (the sheet has it otherwise); Enter saves.
 FocusScope {
     id: form
     objectName: "purchaseSheet"
@@ -31,7 +31,10 @@ FocusScope {
 
     Component.onCompleted: Qt.callLater(function () {
         purchase.start(form.item)
-        if (!purchase.hasPlannedAmount)
+        // With the plan's own amount in the field, Enter pays it at once.
+        if (purchase.hasPlannedAmount)
+            form.forceActiveFocus()
+        else
             amountField.forceActiveFocus()
     })
 

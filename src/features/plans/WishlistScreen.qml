@@ -63,7 +63,7 @@ Item {
             SequentialAnimation {
                 running: true
                 // Capped, so a long list does not keep its lower tiles hidden for seconds.
-                PauseAnimation { duration: Math.min(40 * slot.index, 400) }
+                PauseAnimation { duration: Math.max(0, Math.min(40 * slot.index, 400)) }
                 ParallelAnimation {
                     NumberAnimation { target: tile; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
                     NumberAnimation { target: tile; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 namespace dravik {
 
@@ -48,6 +49,19 @@ PlanRow planRow(const WishlistItem& item, const AppLocalizations& texts)
         item.purchased ? texts.purchased() : QString()});
     r.item = planToVariant(item);
     return r;
+}
+
+struct WishlistModel::CachedRow {
+    WishlistItem item;
+    PlanRow row;
+};
+
+const PlanRow& WishlistModel::rowFor(const WishlistItem& item, const AppLocalizations& texts)
+{
+    std::shared_ptr<CachedRow>& cached = rowCache_[item.id];
+    if (!cached || !(cached->item == item))
+        cached = std::make_shared<CachedRow>(CachedRow{item, planRow(item, texts)});
+    return cached->row;
 }
 
 WishlistModel::WishlistModel(QObject* parent)
@@ -93,6 +107,7 @@ void WishlistModel::setLanguage(const QString& code)
     if (code == language_)
         return;
     language_ = code;
+    rowCache_.clear();
     emit languageChanged();
     refresh();
 }
@@ -131,14 +146,22 @@ void WishlistModel::refresh()
         QList<PlanRow> rows;
         rows.reserve(grouped.open[std::size_t(p)].size());
         for (const WishlistItem& w : grouped.open[std::size_t(p)])
-            rows.append(planRow(w, texts));
+            rows.append(rowFor(w, texts));
         sections_[p]->update(rows);
     }
     QList<PlanRow> bought;
     for (const WishlistItem& w : grouped.purchased)
-        bought.append(planRow(w, texts));
+        bought.append(rowFor(w, texts));
     const int purchasedBefore = purchasedModel_->count();
     purchasedModel_->update(bought);
+
+    // Rows of items gone (deleted) leave the cache.
+    if (rowCache_.size() > items.size()) {
+        QSet<QString> live;
+        for (const WishlistItem& w : items)
+            live.insert(w.id);
+        rowCache_.removeIf([&live](const auto& entry) { return !live.contains(entry.key()); });
+    }
 
     QVariantList totals;
     QList<WishlistItem> open;

@@ -4,12 +4,15 @@
 #include "features/plans/plan_rows_model.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace dravik {
 
@@ -74,6 +77,9 @@ signals:
 private:
     void attach(Session& session);
     void scheduleRefresh();
+    // The tile of `item`, made again only when the item changed (dates and amounts are
+    // formatted through ICU, which a list of thousands feels on every write).
+    const PlanRow& rowFor(const WishlistItem& item, const AppLocalizations& texts);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
@@ -81,6 +87,8 @@ private:
     QVariantList totals_;
     QVariantList rules_;
     int openCount_ = 0;
+    struct CachedRow;
+    QHash<QString, std::shared_ptr<CachedRow>> rowCache_;
     PlanRowsModel* sections_[3];
     PlanRowsModel* purchasedModel_;
     // Last: its subscriptions close before anything they call goes.

@@ -15,6 +15,17 @@ using test::AccessibleTree;
 using test::await;
 using test::waitUntil;
 
+std::string focusName(const test::PlansScene& scene)
+{
+    const QQuickItem* item = scene.window()->activeFocusItem();
+    if (!item)
+        return "nothing";
+    std::string out = item->metaObject()->className();
+    for (const QObject* o = item; o; o = o->parent())
+        out += " / " + o->objectName().toStdString();
+    return out;
+}
+
 class PlansFlow : public ::testing::Test {
 protected:
     void SetUp() override { AccessibleTree::activate(); }
@@ -59,7 +70,7 @@ TEST_F(PlansFlow, PlanByKeyboardAndPointerThenBuyItThenAddAPayment)
     // Enter from wherever the focus is saves.
     QTest::qWait(300);
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(scene.sheetsClosed());
+    ASSERT_TRUE(scene.sheetsClosed()) << "focus on " << focusName(scene);
     QList<WishlistItem> stored = plans(scene);
     ASSERT_EQ(stored.size(), 1);
     const WishlistItem headphones = stored.front();
@@ -89,7 +100,11 @@ TEST_F(PlansFlow, PlanByKeyboardAndPointerThenBuyItThenAddAPayment)
     QTest::keyClick(scene.window(), Qt::Key_A, Qt::ControlModifier);
     scene.type(QStringLiteral("11500"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(scene.sheetsClosed());
+    ASSERT_TRUE(scene.sheetsClosed())
+        << "amount " << purchase->property("amount").toString().toStdString() << ", title "
+        << purchase->property("title").toString().toStdString() << ", focus on "
+        << focusName(scene) << ", expenses " << await(scene.db().allExpensesOnce()).size()
+        << ", open " << scene.shown("purchaseSheet") << " " << scene.shown("addPlanSheet");
 
     const auto expenses = await(scene.db().allExpensesOnce());
     ASSERT_EQ(expenses.size(), 1);
@@ -186,7 +201,7 @@ TEST_F(PlansFlow, EmptyStatesNarrowAndWide)
 TEST_F(PlansFlow, EveryPriorityInBothLayoutsAndLanguagesReadsCleanly)
 {
     for (int width : {800, 1280})
-        for (const QString language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")}) {
             Texts::instance()->setLanguage(language);
             test::PlansScene scene(width);
             await(scene.db().upsertWishlistItem(test::plan("1", "Tyres", 2400000, 1)));
@@ -194,8 +209,9 @@ TEST_F(PlansFlow, EveryPriorityInBothLayoutsAndLanguagesReadsCleanly)
             await(scene.db().upsertWishlistItem(test::plan("3", "Console", 4500000, 3)));
             await(scene.db().upsertWishlistItem(test::plan("9", "Odd one", 100, 9)));
             await(scene.db().upsertWishlistItem(test::plan("b", "Kettle", 300000, 2, true)));
-            ASSERT_TRUE(waitUntil([&] { return named(scene, QStringLiteral("Odd one, 1 ₽")); }))
-                << scene.tree().dump().toStdString();
+            ASSERT_TRUE(waitUntil([&] {
+                return named(scene, QStringLiteral("Odd one, 1 ₽")) && scene.shown("purchasedToggle");
+            })) << scene.tree().dump().toStdString();
             scene.click(scene.shown("purchasedToggle"));
             QTest::qWait(700);
             const QStringList faults = scene.tree().faults();
@@ -219,12 +235,11 @@ TEST_F(PlansFlow, AnOldPlanOpensAtItsOwnDayAndKeepsIt)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->property("pickerFrom").toString(), QStringLiteral("2025-06-01"));
     scene.click(scene.shown("planDateButton"));
-    QObject* picker = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (picker = scene.shown("datePicker")) != nullptr; }));
-    QObject* range = picker->property("range").value<QObject*>();
-    EXPECT_EQ(range->property("selectedKey").toString(), QStringLiteral("2025-06-01"));
-    EXPECT_EQ(range->property("shownYear").toInt(), 2025);
-    EXPECT_EQ(range->property("shownMonth").toInt(), 5);
+    // The picker shows June 2025 with the planned day chosen and selectable.
+    QQuickItem* day = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (day = scene.shown("day-2025-06-01")) != nullptr; }));
+    EXPECT_TRUE(day->property("selected").toBool());
+    EXPECT_TRUE(day->property("enabledDay").toBool());
     QTest::keyClick(scene.window(), Qt::Key_Escape);
     QTest::qWait(300);
     scene.click(scene.shown("planSaveButton"));
