@@ -19,7 +19,8 @@ FocusScope {
     property var edit
     readonly property alias model: plan
 
-    implicitHeight: content.implicitHeight + 18 + 20
+    // The bottom inset grows with an on-screen keyboard.
+    implicitHeight: content.implicitHeight + 18 + 20 + Qt.inputMethod.keyboardRectangle.height
 
     AddPlanModel {
         id: plan

@@ -18,7 +18,8 @@ FocusScope {
     property var item
     readonly property alias model: purchase
 
-    implicitHeight: content.implicitHeight + 18 + 20
+    // The bottom inset grows with an on-screen keyboard.
+    implicitHeight: content.implicitHeight + 18 + 20 + Qt.inputMethod.keyboardRectangle.height
 
     PurchaseModel {
         id: purchase

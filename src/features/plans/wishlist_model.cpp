@@ -112,11 +112,6 @@ void WishlistModel::setLanguage(const QString& code)
     refresh();
 }
 
-PlanRowsModel* WishlistModel::section(int priority) const
-{
-    return sections_[plans::listedPriority(priority) - 1];
-}
-
 void WishlistModel::scheduleRefresh()
 {
     if (refreshQueued_)

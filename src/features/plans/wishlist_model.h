@@ -60,8 +60,6 @@ public:
     PlanRowsModel* shouldModel() const { return sections_[1]; }
     PlanRowsModel* niceModel() const { return sections_[2]; }
     PlanRowsModel* purchasedModel() const { return purchasedModel_; }
-    // The tiles of priority 1, 2 or 3.
-    Q_INVOKABLE dravik::PlanRowsModel* section(int priority) const;
 
     // Recomputes now instead of on the next turn (tests).
     Q_INVOKABLE void refresh();
