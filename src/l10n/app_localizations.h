@@ -188,6 +188,42 @@ public:
     Q_PROPERTY(QString back READ back CONSTANT)
     QString back() const { return tr("Back"); }
 
+    // Plans section and its sheets.
+    Q_PROPERTY(QString plansTitle READ plansTitle CONSTANT)
+    QString plansTitle() const { return tr("Plans & wishlist"); }
+    Q_PROPERTY(QString priorityMust READ priorityMust CONSTANT)
+    QString priorityMust() const { return tr("Must do"); }
+    Q_PROPERTY(QString priorityShould READ priorityShould CONSTANT)
+    QString priorityShould() const { return tr("Should do"); }
+    Q_PROPERTY(QString priorityNice READ priorityNice CONSTANT)
+    QString priorityNice() const { return tr("Nice to have"); }
+    Q_PROPERTY(QString recurringPayments READ recurringPayments CONSTANT)
+    QString recurringPayments() const { return tr("Recurring payments"); }
+    Q_PROPERTY(QString noPaymentsYet READ noPaymentsYet CONSTANT)
+    QString noPaymentsYet() const { return tr("No payments yet"); }
+    Q_PROPERTY(QString nothingPlanned READ nothingPlanned CONSTANT)
+    QString nothingPlanned() const { return tr("Nothing planned. Add what you need to buy."); }
+    Q_PROPERTY(QString purchased READ purchased CONSTANT)
+    QString purchased() const { return tr("Purchased"); }
+    // `day` is "d MMMM".
+    Q_INVOKABLE QString nextPaymentOn(const QString& day) const
+    {
+        return tr("next — %1").arg(day);
+    }
+    // `day` is "d MMM yyyy".
+    Q_INVOKABLE QString paymentsUntil(const QString& day) const { return tr("Until %1").arg(day); }
+    Q_PROPERTY(QString addPlan READ addPlan CONSTANT)
+    QString addPlan() const { return tr("Add plan"); }
+    Q_PROPERTY(QString markPurchasedQuestion READ markPurchasedQuestion CONSTANT)
+    QString markPurchasedQuestion() const { return tr("Mark as purchased?"); }
+    // The check circle of an open plan, for screen readers; `title` is the plan's.
+    Q_INVOKABLE QString markPurchased(const QString& title) const
+    {
+        return tr("Mark “%1” as purchased").arg(title);
+    }
+    Q_PROPERTY(QString priorityLabel READ priorityLabel CONSTANT)
+    QString priorityLabel() const { return tr("Priority"); }
+
     // Settings.
     Q_PROPERTY(QString settings READ settings CONSTANT)
     QString settings() const { return tr("Settings"); }

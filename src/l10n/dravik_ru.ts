@@ -349,5 +349,61 @@
         <source>Check for updates</source>
         <translation>Проверить обновления</translation>
     </message>
+    <message>
+        <source>Plans &amp; wishlist</source>
+        <translation>Планы и виш-лист</translation>
+    </message>
+    <message>
+        <source>Must do</source>
+        <translation>Обязательно</translation>
+    </message>
+    <message>
+        <source>Should do</source>
+        <translation>Желательно</translation>
+    </message>
+    <message>
+        <source>Nice to have</source>
+        <translation>Если получится</translation>
+    </message>
+    <message>
+        <source>Recurring payments</source>
+        <translation>Регулярные платежи</translation>
+    </message>
+    <message>
+        <source>No payments yet</source>
+        <translation>Пока нет платежей</translation>
+    </message>
+    <message>
+        <source>Nothing planned. Add what you need to buy.</source>
+        <translation>Планов нет. Добавьте то, что нужно купить.</translation>
+    </message>
+    <message>
+        <source>Purchased</source>
+        <translation>Куплено</translation>
+    </message>
+    <message>
+        <source>next — %1</source>
+        <translation>следующий — %1</translation>
+    </message>
+    <message>
+        <source>Until %1</source>
+        <translation>До %1</translation>
+    </message>
+    <message>
+        <source>Add plan</source>
+        <translation>Новый план</translation>
+    </message>
+    <message>
+        <source>Mark as purchased?</source>
+        <translation>Отметить купленным?</translation>
+    </message>
+    <message>
+        <source>Mark “%1” as purchased</source>
+        <translation>Отметить «%1» купленным</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Приоритет</translation>
+    </message>
 </context>
 </TS>

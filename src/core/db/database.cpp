@@ -176,7 +176,8 @@ WatchQuery<QList<WishlistItem>> AppDatabase::watchWishlist()
 static QList<Expense> selectRecurring(SqlConnection& db)
 {
     return selectAll<Expense>(
-        db, R"(SELECT * FROM "expenses" WHERE "deleted" = 0 AND "recurrence" <> 'none')");
+        db, R"(SELECT * FROM "expenses" WHERE "deleted" = 0 AND "recurrence" <> 'none')"
+            R"( ORDER BY "spent_on" ASC, "id" ASC)");
 }
 
 WatchQuery<QList<Expense>> AppDatabase::watchRecurring()
@@ -302,6 +303,25 @@ QCoro::Task<> AppDatabase::softDeleteWishlistItem(QString id)
                 .execute();
         },
         Table::wishlistItems);
+}
+
+QCoro::Task<> AppDatabase::purchaseWishlistItem(
+    ExpensesCompanion expense, WishlistItemsCompanion item)
+{
+    const std::int64_t now = nowMs();
+    const ExpensesCompanion stampedExpense = expense.copyWith(now);
+    const WishlistItemsCompanion stampedItem = item.copyWith(now);
+    stampedExpense.checkInsert();
+    stampedItem.checkInsert();
+    std::function<void(SqlConnection&)> job
+        = [expenseColumns = stampedExpense.toColumns(), itemColumns = stampedItem.toColumns()](
+              SqlConnection& db) {
+              insertRow(db, "expenses", expenseColumns, "id");
+              insertRow(db, "wishlist_items", itemColumns, "id");
+          };
+    auto task = runOn<void>(core_, wrapInTransaction<void>(std::move(job)),
+        TableSet(Table::expenses) | TableSet(Table::wishlistItems));
+    co_await task;
 }
 
 // ---- key-value pairs ----

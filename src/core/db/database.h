@@ -68,7 +68,8 @@ public:
     // Live wishlist items: not yet bought first, then priority ascending, then the most
     // recently changed first.
     WatchQuery<QList<WishlistItem>> watchWishlist();
-    // Live templates of regular payments (recurrence other than "none"), in no set order.
+    // Live templates of regular payments (recurrence other than "none"), by first day, then
+    // id, so that lists of them keep their order from one run to the next.
     WatchQuery<QList<Expense>> watchRecurring();
 
     // ---- one-shot queries ----
@@ -94,6 +95,11 @@ public:
     // Marks the row deleted and pending with a fresh stamp; an unknown id changes nothing.
     QCoro::Task<> softDeleteExpense(QString id);
     QCoro::Task<> softDeleteWishlistItem(QString id);
+    // A plan bought: `expense` upserted and `item` upserted in ONE transaction, both stamped
+    // with the same time; the queries of both tables run again. Either both rows are written
+    // or neither, so a failure never leaves an expense beside a plan still open (which a
+    // retry would pay twice).
+    QCoro::Task<> purchaseWishlistItem(ExpensesCompanion expense, WishlistItemsCompanion item);
 
     // ---- key-value pairs ----
 

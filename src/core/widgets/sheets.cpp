@@ -59,7 +59,10 @@ QObject* Sheets::showAppSheet(
             {QStringLiteral("parent"),
                 QVariant::fromValue(window ? window->contentItem() : context)},
         },
-        qmlContext(context));
+        // Not the opener's context: a sheet outlives the row that opened it (a plan bought
+        // in its sheet leaves its list), and a context that goes takes the sheet's bindings
+        // and handlers with it, so it would never close nor go.
+        engine->rootContext());
     if (!sheet) {
         qWarning("%s", qPrintable(sheetType.errorString()));
         return nullptr;

@@ -121,6 +121,42 @@ void fillDemoStore(const QString& folder, Clock& clock)
         c.pending = false;
         await(db.upsertExpense(c));
     }
+    // Plans of every priority, one without an amount, and two bought.
+    struct Plan {
+        const char* title;
+        std::int64_t amount;
+        const char* currency;
+        int priority;
+        int inDays; // planned day from today; 0 for none
+        QString tag;
+        const char* note;
+        bool purchased;
+    };
+    const QList<Plan> plans = {
+        {"Winter tyres", 2400000, "RUB", 1, 10, transport, "", false},
+        {"Dentist", 1500000, "RUB", 1, 0, health, "Check-up", false},
+        {"Headphones", 1299000, "RUB", 2, 0, fun, "", false},
+        {"Desk lamp", 0, "RUB", 2, 0, home, "", false},
+        {"Game console", 49900, "USD", 3, 0, fun, "", false},
+        {"Concert tickets", 800000, "RUB", 3, 25, fun, "Two seats", false},
+        {"Kettle", 350000, "RUB", 2, 0, home, "", true},
+        {"Running shoes", 990000, "RUB", 1, 0, health, "", true},
+    };
+    int m = 0;
+    for (const Plan& p : plans) {
+        WishlistItemsCompanion c;
+        c.id = QStringLiteral("plan-%1").arg(++m);
+        c.title = QString::fromUtf8(p.title);
+        c.note = QString::fromUtf8(p.note);
+        c.amountMinor = p.amount;
+        c.currency = QString::fromLatin1(p.currency);
+        c.priority = std::int64_t(p.priority);
+        c.tagId = std::optional<QString>(p.tag);
+        c.plannedOn = p.inDays ? std::optional<QString>(Dates::key(today.addDays(p.inDays)))
+                               : std::optional<QString>();
+        c.purchased = p.purchased;
+        await(db.upsertWishlistItem(c));
+    }
     await(db.setValue(QStringLiteral("budget.RUB"), QStringLiteral("12000000")));
     await(db.setValue(QStringLiteral("budget.USD"), QStringLiteral("5000")));
     db.close();
@@ -324,6 +360,16 @@ int main(int argc, char** argv)
             {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}},
         {QStringLiteral("calendar"), test::Entry::home, {Qt::Key_2}},
         {QStringLiteral("plans"), test::Entry::home, {Qt::Key_3}},
+        {QStringLiteral("plans-empty"), test::Entry::home, {Qt::Key_3}, false, SignIn::email, {},
+            true},
+        {QStringLiteral("plans-purchased"), test::Entry::home, {Qt::Key_3}, false, SignIn::email,
+            {}, false, {QStringLiteral("purchasedToggle")}},
+        {QStringLiteral("plans-add"), test::Entry::home, {Qt::Key_3}, false, SignIn::email, {},
+            false, {QStringLiteral("addPlanButton")}},
+        {QStringLiteral("plans-edit"), test::Entry::home, {Qt::Key_3}, false, SignIn::email, {},
+            false, {QStringLiteral("wishTitle")}},
+        {QStringLiteral("plans-purchase"), test::Entry::home, {Qt::Key_3}, false, SignIn::email,
+            {}, false, {QStringLiteral("checkCircle")}},
         {QStringLiteral("stats"), test::Entry::home, {Qt::Key_4}},
         {QStringLiteral("quickadd"), test::Entry::home, {Qt::Key_N}},
         {QStringLiteral("settings"), test::Entry::home, {}, true},

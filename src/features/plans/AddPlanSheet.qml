@@ -1,0 +1,243 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Plans
+import Dravik.Theme
+import Dravik.Theme as Theme
+import Dravik.Widgets
+import Dravik.L10n
+
+// Creates or edits a plan. Opened through `Plans.showAddPlanSheet`; the title field has the
+// focus, Enter saves (from the fields and from the chips and buttons alike), and the sheet
+// closes itself after a save or a delete.
+FocusScope {
+    id: form
+    objectName: "addPlanSheet"
+    // Set by the sheet that shows this form.
+    property var sheet
+    property var edit
+    readonly property alias model: plan
+
+    // The bottom inset grows with an on-screen keyboard.
+    implicitHeight: content.implicitHeight + 18 + 20 + Qt.inputMethod.keyboardRectangle.height
+
+    AddPlanModel {
+        id: plan
+        language: Texts.language
+        onSaved: {
+            if (form.sheet)
+                form.sheet.finish(true)
+        }
+    }
+
+    Component.onCompleted: Qt.callLater(function () {
+        plan.start(form.edit)
+        titleField.forceActiveFocus()
+    })
+
+    Keys.onReturnPressed: plan.save()
+    Keys.onEnterPressed: plan.save()
+
+    component FormField: TextField {
+        id: field
+        font: AppType.text(15, 500)
+        color: Theme.Palette.text
+        placeholderTextColor: Theme.Palette.muted
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 14
+        bottomPadding: 14
+        selectByMouse: true
+        background: Rectangle {
+            radius: 14
+            color: Theme.Palette.surfaceLow
+            border.width: field.activeFocus ? 1.4 : 1
+            border.color: field.activeFocus ? Theme.Palette.violet : Theme.Palette.border
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        x: 20
+        y: 18
+        width: form.width - 40
+        spacing: 12
+
+        // 1. Title row.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            DisplayText {
+                objectName: "sheetTitle"
+                Layout.fillWidth: true
+                size: 18
+                text: Texts.set.addPlan
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            ToolButton {
+                objectName: "deletePlanButton"
+                visible: plan.isEdit
+                implicitWidth: 40
+                implicitHeight: 40
+                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Theme.Palette.rose } }
+                background: Rectangle {
+                    radius: 20
+                    color: Theme.Palette.tint(Theme.Palette.rose, parent.pressed ? 0.2 : (parent.hovered ? 0.1 : 0))
+                }
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: Texts.set.deleteAction
+                onClicked: plan.remove()
+                Accessible.name: Texts.set.deleteAction
+                Accessible.ignored: !visible
+                Accessible.onPressAction: clicked()
+            }
+        }
+
+        // 2. Title.
+        FormField {
+            id: titleField
+            objectName: "planTitleField"
+            Layout.fillWidth: true
+            focus: true
+            text: plan.title
+            placeholderText: Texts.set.titleHint
+            Accessible.name: Texts.set.titleHint
+            inputMethodHints: Qt.ImhNone
+            onTextEdited: plan.title = text
+            onAccepted: plan.save()
+        }
+
+        // 3. Amount and currency.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            TextField {
+                id: amountField
+                objectName: "planAmountField"
+                Layout.fillWidth: true
+                implicitHeight: 56
+                text: plan.amount
+                placeholderText: "0"
+                placeholderTextColor: Theme.Palette.muted
+                Accessible.name: Texts.set.amountLabel
+                font: AppType.amount(22)
+                color: Theme.Palette.text
+                leftPadding: 16
+                rightPadding: 16
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                selectByMouse: true
+                background: Rectangle {
+                    radius: 14
+                    color: Theme.Palette.surfaceLow
+                    border.width: amountField.activeFocus ? 1.4 : 1
+                    border.color: amountField.activeFocus ? Theme.Palette.violet : Theme.Palette.border
+                }
+                // Digits, whitespace, "." and "," only; anything else typed or pasted is dropped.
+                validator: AmountValidator {}
+                onTextEdited: plan.amount = text
+                onAccepted: plan.save()
+            }
+            QuickAddCurrencyToggle {
+                currency: plan.currency
+                onChanged: function (code) { plan.currency = code }
+            }
+        }
+
+        // 4. Tags.
+        Flow {
+            objectName: "planTagRow"
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: plan.tags
+                TagChip {
+                    required property var modelData
+                    tag: modelData
+                    selected: plan.tagId === modelData.id
+                    onClicked: plan.toggleTag(modelData.id)
+                }
+            }
+        }
+
+        // 5. Priority.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Accessible.role: Accessible.Grouping
+            Accessible.name: Texts.set.priorityLabel
+            Repeater {
+                model: plan.priorities
+                PriorityChip {
+                    required property var modelData
+                    objectName: "priorityChip" + modelData.priority
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: modelData.label
+                    color: Theme.Palette.priorityColor(modelData.priority)
+                    selected: plan.priority === modelData.priority
+                    onClicked: plan.priority = modelData.priority
+                }
+            }
+        }
+
+        // 6. Planned day.
+        PlanDateButton {
+            objectName: "planDateButton"
+            text: plan.dateLabel
+            color: plan.plannedOn.length > 0 ? Theme.Palette.violet : Theme.Palette.textDim
+            Accessible.name: plan.plannedOn.length > 0
+                ? SpokenNames.labelled(Texts.set.dateLabel, [plan.dateLabel]) : Texts.set.dateLabel
+            onClicked: datePicker.openAt(plan.pickerInitial, plan.pickerFrom, plan.pickerTo)
+        }
+
+        // 7. Note.
+        FormField {
+            objectName: "planNoteField"
+            Layout.fillWidth: true
+            text: plan.note
+            placeholderText: Texts.set.noteHint
+            Accessible.name: Texts.set.noteHint
+            onTextEdited: plan.note = text
+            onAccepted: plan.save()
+        }
+
+        // 8. Save.
+        Button {
+            id: saveButton
+            objectName: "planSaveButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            implicitHeight: 54
+            text: Texts.set.save
+            onClicked: plan.save()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            contentItem: Text {
+                text: saveButton.text
+                font: AppType.text(15, 700)
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 16
+                color: Theme.Palette.violet
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 16
+                    color: "white"
+                    opacity: saveButton.pressed ? 0.12 : (saveButton.hovered ? 0.06 : 0)
+                }
+            }
+        }
+    }
+
+    QuickAddDatePicker {
+        id: datePicker
+        onPicked: function (key) { plan.plannedOn = key }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Layouts
+import Dravik.Expenses
+import Dravik.Plans
+import Dravik.Theme
+import Dravik.Theme as Theme
+import Dravik.Widgets
+
+// One regular payment: repeat mark, title, "Monthly · next — 5 April · Until …", amount.
+// A click edits the rule in the quick-add sheet.
+GlassCard {
+    id: tile
+    objectName: "ruleTile"
+    required property var rule
+    padding: 0
+    radius: 16
+    tapEnabled: true
+    implicitHeight: row.implicitHeight + 20
+    onTapped: open()
+    Accessible.role: Accessible.Button
+    Accessible.name: rule.spokenName
+    Accessible.ignored: !visible
+    Accessible.onPressAction: open()
+
+    function open() {
+        QuickAdd.showQuickAddSheet(tile, { "edit": tile.rule.expense })
+    }
+
+    RowLayout {
+        id: row
+        x: 12
+        y: 10
+        width: tile.width - 24
+        spacing: 12
+        Rectangle {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            radius: 11
+            color: Theme.Palette.tint(Theme.Palette.amber, 0.14)
+            Icon { anchors.centerIn: parent; name: "repeat"; size: 18; color: Theme.Palette.amber }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: tile.rule.title
+                font: AppType.text(14, 600)
+                color: Theme.Palette.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "ruleDetails"
+                Layout.fillWidth: true
+                text: tile.rule.details
+                font: AppType.text(12)
+                color: Theme.Palette.muted
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        AmountText {
+            size: 15
+            text: tile.rule.amountText
+            color: Theme.Palette.forCurrency(tile.rule.currency)
+        }
+    }
+}

@@ -1,0 +1,226 @@
+#include "features/plans/add_plan_model.h"
+
+#include "core/providers/app_providers.h"
+#include "core/providers/session.h"
+#include "core/providers/sync_scheduler.h"
+#include "core/utils/dates.h"
+#include "features/expenses/expense_variant.h"
+#include "features/plans/plan_variant.h"
+#include "features/plans/plans_logic.h"
+#include "l10n/app_localizations.h"
+
+namespace dravik {
+
+AddPlanModel::AddPlanModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+AddPlanModel::AddPlanModel(Session& session, QObject* parent)
+    : AddPlanModel(parent)
+{
+    attach(session);
+}
+
+AddPlanModel::~AddPlanModel() = default;
+
+void AddPlanModel::classBegin()
+{
+    if (Session* session = Session::require(this))
+        attach(*session);
+}
+
+void AddPlanModel::attach(Session& session)
+{
+    session_ = &session;
+    scope_.watch(session.container(), tagsProvider, [this] { readTags(); });
+    readTags();
+}
+
+void AddPlanModel::readTags()
+{
+    if (!session_)
+        return;
+    const QList<Tag> tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
+        const auto& data = c.read(tagsProvider).valueOrNull();
+        return data ? *data : QList<Tag>();
+    });
+    tags_.clear();
+    for (const Tag& t : tags)
+        tags_.append(tagToVariant(t));
+    emit tagsChanged();
+}
+
+void AddPlanModel::start(const QVariant& edit)
+{
+    const QVariantMap map = edit.toMap();
+    if (map.contains(QStringLiteral("id"))) {
+        const WishlistItem w = planFromVariant(map);
+        edit_ = w;
+        title_ = w.title;
+        amount_ = plans::amountText(w.amountMinor);
+        note_ = w.note;
+        currency_ = currencyCode(currencyFromCode(w.currency));
+        // The chip of the section it is listed under is the one shown chosen, and saved.
+        priority_ = plans::listedPriority(w.priority);
+        tagId_ = w.tagId.value_or(QString());
+        plannedOn_ = w.plannedOn.value_or(QString());
+    } else {
+        edit_.reset();
+    }
+    emit fieldsChanged();
+}
+
+void AddPlanModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    emit languageChanged();
+    emit fieldsChanged();
+}
+
+#define DRAVIK_SETTER(name, member)                                                                \
+    void AddPlanModel::name(const QString& v)                                                      \
+    {                                                                                              \
+        if (member == v)                                                                           \
+            return;                                                                                \
+        member = v;                                                                                \
+        emit fieldsChanged();                                                                      \
+    }
+DRAVIK_SETTER(setTitle, title_)
+DRAVIK_SETTER(setAmount, amount_)
+DRAVIK_SETTER(setNote, note_)
+DRAVIK_SETTER(setTagId, tagId_)
+#undef DRAVIK_SETTER
+
+void AddPlanModel::setCurrency(const QString& v)
+{
+    const QString code = currencyCode(currencyFromCode(v));
+    if (code == currency_)
+        return;
+    currency_ = code;
+    emit fieldsChanged();
+}
+
+void AddPlanModel::setPriority(int v)
+{
+    if (v == priority_)
+        return;
+    priority_ = v;
+    emit fieldsChanged();
+}
+
+void AddPlanModel::setPlannedOn(const QString& v)
+{
+    // A picked day only: the sheet has no way to clear it.
+    if (v == plannedOn_ || !Dates::parseDay(v))
+        return;
+    plannedOn_ = v;
+    emit fieldsChanged();
+}
+
+void AddPlanModel::toggleTag(const QString& id)
+{
+    setTagId(tagId_ == id ? QString() : id);
+}
+
+QString AddPlanModel::dateLabel() const
+{
+    return plans::plannedDayLabel(plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_),
+        appLocalizationsOrEnglish(language_));
+}
+
+namespace {
+plans::PickerRange rangeFor(const QString& plannedOn, Session* session)
+{
+    const QDate today = session ? session->clock().now().date() : QDate::currentDate();
+    return plans::plannedDayRange(
+        plannedOn.isEmpty() ? std::nullopt : std::optional(plannedOn), today);
+}
+} // namespace
+
+QString AddPlanModel::pickerFrom() const
+{
+    return rangeFor(plannedOn_, session_).from;
+}
+
+QString AddPlanModel::pickerInitial() const
+{
+    return rangeFor(plannedOn_, session_).initial;
+}
+
+QString AddPlanModel::pickerTo() const
+{
+    return rangeFor(plannedOn_, session_).to;
+}
+
+QVariantList AddPlanModel::priorities() const
+{
+    QVariantList out;
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    for (int p = 1; p <= plans::kPriorities; ++p)
+        out.append(QVariantMap{{QStringLiteral("priority"), p},
+            {QStringLiteral("label"), plans::priorityLabel(p, texts)}});
+    return out;
+}
+
+void AddPlanModel::setBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+void AddPlanModel::save()
+{
+    if (busy_ || done_ || !session_)
+        return;
+    plans::PlanFields f;
+    f.title = title_;
+    f.amount = amount_;
+    f.note = note_;
+    f.currency = currencyFromCode(currency_);
+    f.priority = priority_;
+    f.tagId = tagId_.isEmpty() ? std::nullopt : std::optional(tagId_);
+    f.plannedOn = plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_);
+    auto db = session_->container().read(dbProvider);
+    const auto changes = plans::buildPlan(f, edit_, plans::newId, db->nowMs());
+    if (!changes)
+        return; // a blank title: the sheet stays as it is
+    // Busy before the write starts, so a second Enter in the same turn is refused too.
+    setBusy(true);
+    session_->startBackground(write(db->upsertWishlistItem(*changes)));
+}
+
+void AddPlanModel::remove()
+{
+    if (busy_ || done_ || !edit_ || !session_)
+        return;
+    auto db = session_->container().read(dbProvider);
+    setBusy(true);
+    session_->startBackground(write(db->softDeleteWishlistItem(edit_->id)));
+}
+
+QCoro::Task<> AddPlanModel::write(QCoro::Task<> task)
+{
+    auto scheduler = session_->container().read(syncSchedulerProvider);
+    QPointer<AddPlanModel> self(this);
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        // The sheet stays open, without a message, and no sync is asked for.
+        if (self)
+            self->setBusy(false);
+        co_return;
+    }
+    scheduler->scheduleSync();
+    if (self) {
+        self->done_ = true;
+        self->setBusy(false);
+        emit self->saved();
+    }
+}
+
+} // namespace dravik

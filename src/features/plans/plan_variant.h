@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/db/records.h"
+
+#include <QVariantMap>
+
+namespace dravik {
+
+// A wishlist item as QML sees it: its fields by their camel-case names, an absent tag or
+// planned day as null (the shape the home feed's plan rows hand to the add-plan sheet).
+QVariantMap planToVariant(const WishlistItem& item);
+// The record back from such a map; missing fields take the record's defaults.
+WishlistItem planFromVariant(const QVariantMap& map);
+
+} // namespace dravik

@@ -1,0 +1,128 @@
+#include "features/plans/purchase_model.h"
+
+#include "core/providers/app_providers.h"
+#include "core/providers/session.h"
+#include "core/providers/sync_scheduler.h"
+#include "core/state/state_scope.h"
+#include "core/utils/dates.h"
+#include "core/utils/money.h"
+#include "features/plans/plan_variant.h"
+#include "features/plans/plans_logic.h"
+#include "l10n/app_localizations.h"
+
+namespace dravik {
+
+PurchaseModel::PurchaseModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+PurchaseModel::PurchaseModel(Session& session, QObject* parent)
+    : PurchaseModel(parent)
+{
+    session_ = &session;
+    date_ = todayKey();
+}
+
+PurchaseModel::~PurchaseModel() = default;
+
+void PurchaseModel::classBegin()
+{
+    if (Session* session = Session::require(this)) {
+        session_ = session;
+        date_ = todayKey();
+    }
+}
+
+QString PurchaseModel::todayKey() const
+{
+    if (!session_)
+        return {};
+    return readOr(session_->container(), Dates::today(session_->clock()),
+        [](auto& c) { return c.read(todayProvider); });
+}
+
+void PurchaseModel::start(const QVariant& item)
+{
+    item_ = planFromVariant(item.toMap());
+    amount_ = plans::amountText(item_.amountMinor);
+    emit fieldsChanged();
+}
+
+void PurchaseModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    emit languageChanged();
+    emit fieldsChanged();
+}
+
+void PurchaseModel::setAmount(const QString& v)
+{
+    if (v == amount_)
+        return;
+    amount_ = v;
+    emit fieldsChanged();
+}
+
+void PurchaseModel::setDate(const QString& v)
+{
+    if (v == date_ || !Dates::parseDay(v))
+        return;
+    date_ = v;
+    emit fieldsChanged();
+}
+
+QString PurchaseModel::currencySymbol() const
+{
+    return dravik::currencySymbol(currencyFromCode(item_.currency));
+}
+
+QString PurchaseModel::dateLabel() const
+{
+    return plans::purchaseDayLabel(date_, todayKey(), appLocalizationsOrEnglish(language_));
+}
+
+void PurchaseModel::setBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+void PurchaseModel::save()
+{
+    if (busy_ || done_ || !session_ || item_.id.isEmpty())
+        return;
+    auto db = session_->container().read(dbProvider);
+    auto purchase = plans::buildPurchase(item_, amount_, date_, plans::newId, db->nowMs());
+    if (!purchase)
+        return; // nothing to pay: the sheet stays open
+    setBusy(true);
+    session_->startBackground(
+        write(db->purchaseWishlistItem(std::move(purchase->expense), std::move(purchase->item))));
+}
+
+QCoro::Task<> PurchaseModel::write(QCoro::Task<> task)
+{
+    auto scheduler = session_->container().read(syncSchedulerProvider);
+    QPointer<PurchaseModel> self(this);
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        // Nothing was written (one transaction): the sheet stays open for another try.
+        if (self)
+            self->setBusy(false);
+        co_return;
+    }
+    scheduler->scheduleSync();
+    if (self) {
+        self->done_ = true;
+        self->setBusy(false);
+        emit self->saved();
+    }
+}
+
+} // namespace dravik

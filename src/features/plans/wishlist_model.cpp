@@ -1,0 +1,208 @@
+#include "features/plans/wishlist_model.h"
+
+#include "core/providers/app_providers.h"
+#include "core/providers/session.h"
+#include "features/expenses/expense_variant.h"
+#include "features/plans/plan_variant.h"
+#include "features/plans/plans_logic.h"
+#include "l10n/app_localizations.h"
+
+#include <QMetaObject>
+#include <QSet>
+
+namespace dravik {
+
+namespace {
+
+// The value rule of the screens: the last data, or nothing while there never was any.
+template <typename T> QList<T> lastOrEmpty(ProviderContainer& c, const StreamProvider<QList<T>>& p)
+{
+    return readOr(c, QList<T>(), [&p](ProviderContainer& container) {
+        const auto& data = container.read(p).valueOrNull();
+        return data ? *data : QList<T>();
+    });
+}
+
+QString spoken(const QStringList& parts)
+{
+    QStringList shown;
+    for (const QString& p : parts)
+        if (!p.isEmpty())
+            shown << p;
+    return shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+PlanRow planRow(const WishlistItem& item, const AppLocalizations& texts)
+{
+    PlanRow r;
+    r.id = item.id;
+    r.title = item.title;
+    r.details = plans::wishDetails(item, texts.localeName());
+    r.amountText = plans::tileAmount(item);
+    r.hasAmount = item.amountMinor != 0;
+    r.currency = currencyCode(currencyFromCode(item.currency));
+    r.priority = plans::listedPriority(item.priority);
+    r.purchased = item.purchased;
+    r.spokenName = spoken({item.title, r.details, r.hasAmount ? r.amountText : QString(),
+        item.purchased ? texts.purchased() : QString()});
+    r.item = planToVariant(item);
+    return r;
+}
+
+struct WishlistModel::CachedRow {
+    WishlistItem item;
+    PlanRow row;
+};
+
+const PlanRow& WishlistModel::rowFor(const WishlistItem& item, const AppLocalizations& texts)
+{
+    std::shared_ptr<CachedRow>& cached = rowCache_[item.id];
+    if (!cached || !(cached->item == item))
+        cached = std::make_shared<CachedRow>(CachedRow{item, planRow(item, texts)});
+    return cached->row;
+}
+
+WishlistModel::WishlistModel(QObject* parent)
+    : QObject(parent)
+    , sections_{new PlanRowsModel(this), new PlanRowsModel(this), new PlanRowsModel(this)}
+    , purchasedModel_(new PlanRowsModel(this))
+{
+}
+
+WishlistModel::WishlistModel(Session& session, QObject* parent)
+    : WishlistModel(parent)
+{
+    attach(session);
+    refresh();
+}
+
+WishlistModel::~WishlistModel() = default;
+
+void WishlistModel::classBegin()
+{
+    if (Session* session = Session::require(this))
+        attach(*session);
+}
+
+void WishlistModel::componentComplete()
+{
+    refresh();
+}
+
+void WishlistModel::attach(Session& session)
+{
+    session_ = &session;
+    ProviderContainer& c = session.container();
+    const auto later = [this] { scheduleRefresh(); };
+    scope_.watch(c, wishlistProvider, later);
+    scope_.watch(c, recurringProvider, later);
+    // The rules' next days move on at midnight.
+    scope_.watch(c, todayProvider, later);
+}
+
+void WishlistModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    rowCache_.clear();
+    emit languageChanged();
+    refresh();
+}
+
+void WishlistModel::scheduleRefresh()
+{
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refreshQueued_)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void WishlistModel::refresh()
+{
+    refreshQueued_ = false;
+    if (!session_)
+        return;
+    ProviderContainer& c = session_->container();
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const QList<WishlistItem> items = lastOrEmpty(c, wishlistProvider);
+    const QList<Expense> templates = lastOrEmpty(c, recurringProvider);
+
+    const plans::Grouped grouped = plans::group(items);
+    for (int p = 0; p < plans::kPriorities; ++p) {
+        QList<PlanRow> rows;
+        rows.reserve(grouped.open[std::size_t(p)].size());
+        for (const WishlistItem& w : grouped.open[std::size_t(p)])
+            rows.append(rowFor(w, texts));
+        sections_[p]->update(rows);
+    }
+    QList<PlanRow> bought;
+    for (const WishlistItem& w : grouped.purchased)
+        bought.append(rowFor(w, texts));
+    const int purchasedBefore = purchasedModel_->count();
+    purchasedModel_->update(bought);
+
+    // Rows of items gone (deleted) leave the cache.
+    if (rowCache_.size() > items.size()) {
+        QSet<QString> live;
+        for (const WishlistItem& w : items)
+            live.insert(w.id);
+        rowCache_.removeIf([&live](const auto& entry) { return !live.contains(entry.key()); });
+    }
+
+    QVariantList totals;
+    QList<WishlistItem> open;
+    for (const auto& list : grouped.open)
+        open.append(list);
+    for (const plans::PriorityTotal& t : plans::priorityTotals(open)) {
+        const QString label = plans::priorityLabel(t.priority, texts);
+        const QString sums = plans::totalsText(t);
+        totals.append(QVariantMap{
+            {QStringLiteral("priority"), t.priority},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("totalsText"), sums},
+            {QStringLiteral("spokenName"), label + QStringLiteral(": ") + sums},
+        });
+    }
+    if (totals != totals_) {
+        totals_ = totals;
+        emit totalsChanged();
+    }
+
+    const QDateTime now = session_->clock().now();
+    QVariantList rules;
+    for (const Expense& r : templates) {
+        const QString details = plans::ruleDetails(r, now, texts);
+        const QString amount = Money::format(r.amountMinor, currencyFromCode(r.currency));
+        rules.append(QVariantMap{
+            {QStringLiteral("id"), r.id},
+            {QStringLiteral("title"), r.title},
+            {QStringLiteral("details"), details},
+            {QStringLiteral("amountText"), amount},
+            {QStringLiteral("currency"), currencyCode(currencyFromCode(r.currency))},
+            {QStringLiteral("spokenName"), spoken({r.title, details, amount})},
+            {QStringLiteral("expense"), expenseToVariant(r)},
+        });
+    }
+    if (rules != rules_) {
+        rules_ = rules;
+        emit rulesChanged();
+    }
+
+    const int openCount = grouped.openCount();
+    if (openCount != openCount_ || purchasedBefore != purchasedModel_->count()) {
+        openCount_ = openCount;
+        emit countsChanged();
+    }
+    emit changed();
+}
+
+} // namespace dravik

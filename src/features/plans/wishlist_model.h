@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/state/state_scope.h"
+#include "features/plans/plan_rows_model.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace dravik {
+
+class Session;
+class AppLocalizations;
+struct WishlistItem;
+struct Expense;
+
+// What the plans section shows, from the wishlist, the regular payments and today: the
+// priority totals, the rule tiles, one tile model per priority and the purchased ones.
+// Every notified change recomputes it once, on the next turn of the event loop.
+class WishlistModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // [{priority, label, totalsText, spokenName}], priorities without an amount left out.
+    Q_PROPERTY(QVariantList totals READ totals NOTIFY totalsChanged)
+    // [{id, title, details, amountText, currency, spokenName, expense (map)}].
+    Q_PROPERTY(QVariantList rules READ rules NOTIFY rulesChanged)
+    Q_PROPERTY(int openCount READ openCount NOTIFY countsChanged)
+    Q_PROPERTY(int purchasedCount READ purchasedCount NOTIFY countsChanged)
+    Q_PROPERTY(dravik::PlanRowsModel* mustModel READ mustModel CONSTANT)
+    Q_PROPERTY(dravik::PlanRowsModel* shouldModel READ shouldModel CONSTANT)
+    Q_PROPERTY(dravik::PlanRowsModel* niceModel READ niceModel CONSTANT)
+    Q_PROPERTY(dravik::PlanRowsModel* purchasedModel READ purchasedModel CONSTANT)
+
+public:
+    // Made by QML: follows the session of its engine.
+    explicit WishlistModel(QObject* parent = nullptr);
+    // Made in C++: follows `session`.
+    explicit WishlistModel(Session& session, QObject* parent = nullptr);
+    ~WishlistModel() override;
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    QString language() const { return language_; }
+    void setLanguage(const QString& code);
+    QVariantList totals() const { return totals_; }
+    QVariantList rules() const { return rules_; }
+    int openCount() const { return openCount_; }
+    int purchasedCount() const { return purchasedModel_->count(); }
+    PlanRowsModel* mustModel() const { return sections_[0]; }
+    PlanRowsModel* shouldModel() const { return sections_[1]; }
+    PlanRowsModel* niceModel() const { return sections_[2]; }
+    PlanRowsModel* purchasedModel() const { return purchasedModel_; }
+
+    // Recomputes now instead of on the next turn (tests).
+    Q_INVOKABLE void refresh();
+
+signals:
+    void languageChanged();
+    void totalsChanged();
+    void rulesChanged();
+    void countsChanged();
+    // After every recompute.
+    void changed();
+
+private:
+    void attach(Session& session);
+    void scheduleRefresh();
+    // The tile of `item`, made again only when the item changed (dates and amounts are
+    // formatted through ICU, which a list of thousands feels on every write).
+    const PlanRow& rowFor(const WishlistItem& item, const AppLocalizations& texts);
+
+    QPointer<Session> session_;
+    QString language_ = QStringLiteral("en");
+    bool refreshQueued_ = false;
+    QVariantList totals_;
+    QVariantList rules_;
+    int openCount_ = 0;
+    struct CachedRow;
+    QHash<QString, std::shared_ptr<CachedRow>> rowCache_;
+    PlanRowsModel* sections_[3];
+    PlanRowsModel* purchasedModel_;
+    // Last: its subscriptions close before anything they call goes.
+    StateScope scope_;
+};
+
+// The tile of one item, in `language`.
+PlanRow planRow(const WishlistItem& item, const AppLocalizations& texts);
+
+} // namespace dravik

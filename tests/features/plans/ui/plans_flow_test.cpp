@@ -1,0 +1,275 @@
+#include "plans_scene.h"
+
+#include "core/utils/money.h"
+#include "l10n/texts.h"
+#include "support/async.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using test::AccessibleTree;
+using test::await;
+using test::waitUntil;
+
+std::string focusName(const test::PlansScene& scene)
+{
+    const QQuickItem* item = scene.window()->activeFocusItem();
+    if (!item)
+        return "nothing";
+    std::string out = item->metaObject()->className();
+    for (const QObject* o = item; o; o = o->parent())
+        out += " / " + o->objectName().toStdString();
+    return out;
+}
+
+class PlansFlow : public ::testing::Test {
+protected:
+    void SetUp() override { AccessibleTree::activate(); }
+    void TearDown() override { Texts::instance()->setLanguage(QStringLiteral("en")); }
+
+    static QList<WishlistItem> plans(test::PlansScene& scene)
+    {
+        return await(scene.db().pendingWishlist());
+    }
+    static bool named(const test::PlansScene& scene, const QString& name)
+    {
+        return !scene.tree().named(name).isEmpty();
+    }
+};
+
+TEST_F(PlansFlow, PlanByKeyboardAndPointerThenBuyItThenAddAPayment)
+{
+    test::PlansScene scene;
+
+    // "Plan": the sheet opens with the title field focused.
+    ASSERT_TRUE(scene.press(QStringLiteral("Plan"), QAccessible::Button));
+    QObject* form = scene.sheet(QStringLiteral("addPlanSheet"));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(waitUntil(
+        [&] { return scene.shown("planTitleField")->property("activeFocus").toBool(); }));
+    scene.type(QStringLiteral("Headphones"));
+    QTest::keyClick(scene.window(), Qt::Key_Tab);
+    EXPECT_TRUE(scene.shown("planAmountField")->property("activeFocus").toBool());
+    scene.type(QStringLiteral("12 990x")); // the letter is dropped
+    EXPECT_EQ(form->property("amount").toString(), QStringLiteral("12 990"));
+
+    scene.click(scene.shown("priorityChip1"));
+    EXPECT_EQ(form->property("priority").toInt(), 1);
+    scene.click(scene.shown("planDateButton"));
+    QQuickItem* day = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (day = scene.shown("day-2026-03-20")) != nullptr; }));
+    QTest::qWait(300);
+    scene.click(day);
+    EXPECT_EQ(form->property("plannedOn").toString(), QStringLiteral("2026-03-20"));
+    EXPECT_EQ(form->property("dateLabel").toString(), QStringLiteral("20 March"));
+
+    // Enter from wherever the focus is saves.
+    QTest::qWait(300);
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(scene.sheetsClosed()) << "focus on " << focusName(scene);
+    QList<WishlistItem> stored = plans(scene);
+    ASSERT_EQ(stored.size(), 1);
+    const WishlistItem headphones = stored.front();
+    EXPECT_EQ(headphones.title, QStringLiteral("Headphones"));
+    EXPECT_EQ(headphones.amountMinor, 1299000);
+    EXPECT_EQ(headphones.priority, 1);
+    EXPECT_EQ(headphones.plannedOn, std::optional<QString>("2026-03-20"));
+
+    // Listed under "Must do" with its total line.
+    const QString amount = Money::format(1299000, Currency::rub);
+    ASSERT_TRUE(waitUntil([&] {
+        return named(scene, QStringLiteral("Headphones, 20 March, ") + amount)
+            && named(scene, QStringLiteral("Must do: ") + amount);
+    })) << scene.tree().dump().toStdString();
+    QQuickItem* section = scene.shown("prioritySection1");
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->property("count").toInt(), 1);
+
+    // The circle opens the purchase sheet; the plan's amount is there, not focused.
+    ASSERT_TRUE(scene.press(QStringLiteral("Mark “Headphones” as purchased"), QAccessible::Button));
+    QObject* purchase = scene.sheet(QStringLiteral("purchaseSheet"));
+    ASSERT_TRUE(purchase);
+    QQuickItem* paid = scene.shown("purchaseAmountField");
+    EXPECT_EQ(paid->property("text").toString(), QStringLiteral("12990"));
+    EXPECT_FALSE(paid->property("activeFocus").toBool());
+    scene.click(paid);
+    QTest::keyClick(scene.window(), Qt::Key_A, Qt::ControlModifier);
+    scene.type(QStringLiteral("11500"));
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(scene.sheetsClosed())
+        << "amount " << purchase->property("amount").toString().toStdString() << ", title "
+        << purchase->property("title").toString().toStdString() << ", focus on "
+        << focusName(scene) << ", expenses " << await(scene.db().allExpensesOnce()).size()
+        << ", open " << scene.shown("purchaseSheet") << " " << scene.shown("addPlanSheet");
+
+    const auto expenses = await(scene.db().allExpensesOnce());
+    ASSERT_EQ(expenses.size(), 1);
+    EXPECT_EQ(expenses.front().amountMinor, 1150000);
+    EXPECT_EQ(expenses.front().spentOn, test::PlansScene::kToday);
+    stored = plans(scene);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.front().purchased);
+    EXPECT_EQ(stored.front().amountMinor, 1299000);
+
+    // The plan moves to "Purchased", folded; its total is gone.
+    ASSERT_TRUE(waitUntil([&] { return named(scene, QStringLiteral("Purchased · 1")); }));
+    EXPECT_FALSE(named(scene, QStringLiteral("Must do: ") + amount));
+    EXPECT_FALSE(scene.shown("prioritySection1"));
+
+    // "Payment": the quick-add sheet, set to monthly.
+    ASSERT_TRUE(scene.press(QStringLiteral("Payment"), QAccessible::Button));
+    QObject* quickAdd = scene.sheet(QStringLiteral("quickAddSheet"));
+    ASSERT_TRUE(quickAdd);
+    EXPECT_EQ(quickAdd->property("recurrence").toString(), QStringLiteral("monthly"));
+    QTest::keyClick(scene.window(), Qt::Key_Escape);
+    ASSERT_TRUE(scene.sheetsClosed());
+
+    // The feed shows the expense on today's card.
+    scene.showSection(0);
+    const QString paidText = Money::format(1150000, Currency::rub);
+    EXPECT_TRUE(waitUntil([&] {
+        for (QAccessibleInterface* i : scene.tree().all())
+            if (i->text(QAccessible::Name).startsWith(QStringLiteral("Headphones, ") + paidText))
+                return true;
+        return false;
+    })) << scene.tree().dump().toStdString();
+}
+
+TEST_F(PlansFlow, DoubleEnterStoresOnePlan)
+{
+    test::PlansScene scene;
+    ASSERT_TRUE(scene.press(QStringLiteral("Plan"), QAccessible::Button));
+    ASSERT_TRUE(scene.sheet(QStringLiteral("addPlanSheet")));
+    scene.type(QStringLiteral("Lamp"));
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(scene.sheetsClosed());
+    QTest::qWait(200);
+    EXPECT_EQ(plans(scene).size(), 1);
+}
+
+TEST_F(PlansFlow, PurchasedCircleIsInertAndItsCardTooButTheListUnfolds)
+{
+    test::PlansScene scene;
+    await(scene.db().upsertWishlistItem(test::plan("b", "Kettle", 300000, 2, true)));
+    ASSERT_TRUE(waitUntil([&] { return named(scene, QStringLiteral("Purchased · 1")); }));
+    EXPECT_FALSE(scene.shown("wishTile")) << "folded at first";
+
+    scene.click(scene.shown("purchasedToggle"));
+    QQuickItem* circle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (circle = scene.shown("checkCircle")) != nullptr; }));
+    QTest::qWait(500);
+    scene.click(circle);
+    scene.click(scene.shown("wishTitle"));
+    QTest::qWait(300);
+    EXPECT_FALSE(scene.shown("purchaseSheet"));
+    EXPECT_FALSE(scene.shown("addPlanSheet"));
+    // Nor does a screen reader's press.
+    scene.press(QStringLiteral("Purchased"), QAccessible::CheckBox);
+    QTest::qWait(300);
+    EXPECT_FALSE(scene.shown("purchaseSheet"));
+    EXPECT_TRUE(await(scene.db().allExpensesOnce()).isEmpty());
+}
+
+TEST_F(PlansFlow, EmptyStatesNarrowAndWide)
+{
+    {
+        test::PlansScene scene(800);
+        EXPECT_TRUE(scene.shown("nothingPlannedHint"));
+        EXPECT_EQ(scene.tree().named(QStringLiteral("Plans & wishlist")).size(), 2)
+            << "the screen's title and the empty plan list's header";
+        EXPECT_TRUE(named(scene, QStringLiteral("Nothing planned. Add what you need to buy.")));
+        EXPECT_TRUE(named(scene, QStringLiteral("No payments yet")));
+        EXPECT_EQ(scene.tree().named(QStringLiteral("—")).size(), 0);
+        EXPECT_TRUE(scene.tree().faults().isEmpty()) << scene.tree().faults().join('\n').toStdString();
+    }
+    {
+        test::PlansScene scene(1280);
+        EXPECT_FALSE(scene.shown("nothingPlannedHint"));
+        EXPECT_FALSE(named(scene, QStringLiteral("Nothing planned. Add what you need to buy.")));
+        for (const char* header : {"Must do", "Should do", "Nice to have"})
+            EXPECT_TRUE(named(scene, QString::fromUtf8(header))) << header;
+        EXPECT_EQ(scene.tree().named(QStringLiteral("—")).size(), 3);
+        EXPECT_TRUE(scene.tree().faults().isEmpty()) << scene.tree().faults().join('\n').toStdString();
+    }
+}
+
+TEST_F(PlansFlow, EveryPriorityInBothLayoutsAndLanguagesReadsCleanly)
+{
+    for (int width : {800, 1280})
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+            Texts::instance()->setLanguage(language);
+            test::PlansScene scene(width);
+            await(scene.db().upsertWishlistItem(test::plan("1", "Tyres", 2400000, 1)));
+            await(scene.db().upsertWishlistItem(test::plan("2", "Lamp", 0, 2)));
+            await(scene.db().upsertWishlistItem(test::plan("3", "Console", 4500000, 3)));
+            await(scene.db().upsertWishlistItem(test::plan("9", "Odd one", 100, 9)));
+            await(scene.db().upsertWishlistItem(test::plan("b", "Kettle", 300000, 2, true)));
+            ASSERT_TRUE(waitUntil([&] {
+                return named(scene, QStringLiteral("Odd one, 1 ₽")) && scene.shown("purchasedToggle");
+            })) << scene.tree().dump().toStdString();
+            scene.click(scene.shown("purchasedToggle"));
+            QTest::qWait(700);
+            const QStringList faults = scene.tree().faults();
+            EXPECT_TRUE(faults.isEmpty()) << width << language.toStdString() << "\n"
+                                          << faults.join('\n').toStdString();
+            // The odd priority sits in the third section with "Console".
+            QQuickItem* third = scene.shown("prioritySection3");
+            ASSERT_TRUE(third);
+            EXPECT_EQ(third->property("count").toInt(), 2);
+        }
+}
+
+TEST_F(PlansFlow, AnOldPlanOpensAtItsOwnDayAndKeepsIt)
+{
+    test::PlansScene scene;
+    auto old = test::plan("old", "Bicycle", 0, 2);
+    old.plannedOn = std::optional<QString>(QStringLiteral("2025-06-01"));
+    await(scene.db().upsertWishlistItem(old));
+    ASSERT_TRUE(scene.press(QStringLiteral("Bicycle, 1 June"), QAccessible::Button));
+    QObject* form = scene.sheet(QStringLiteral("addPlanSheet"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->property("pickerFrom").toString(), QStringLiteral("2025-06-01"));
+    scene.click(scene.shown("planDateButton"));
+    // The picker shows June 2025 with the planned day chosen and selectable.
+    QQuickItem* day = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (day = scene.shown("day-2025-06-01")) != nullptr; }));
+    EXPECT_TRUE(day->property("selected").toBool());
+    EXPECT_TRUE(day->property("enabledDay").toBool());
+    QTest::keyClick(scene.window(), Qt::Key_Escape);
+    QTest::qWait(300);
+    scene.click(scene.shown("planSaveButton"));
+    ASSERT_TRUE(scene.sheetsClosed());
+    EXPECT_EQ(await(scene.db().pendingWishlist()).front().plannedOn,
+        std::optional<QString>("2025-06-01"));
+}
+
+TEST_F(PlansFlow, AFeedPlanRowOpensTheAddPlanSheetForThatPlan)
+{
+    test::PlansScene scene;
+    auto soon = test::plan("soon", "Theatre", 500000, 3);
+    soon.plannedOn = std::optional<QString>(QStringLiteral("2026-03-25"));
+    await(scene.db().upsertWishlistItem(soon));
+    scene.showSection(0);
+    QAccessibleInterface* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAccessibleInterface* i : scene.tree().all())
+            if (i->role() == QAccessible::Button && i->text(QAccessible::Name).contains("Theatre"))
+                row = i;
+        return row != nullptr;
+    })) << scene.tree().dump().toStdString();
+    ASSERT_TRUE(AccessibleTree::press(row));
+    QObject* form = scene.sheet(QStringLiteral("addPlanSheet"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->property("isEdit").toBool());
+    EXPECT_EQ(form->property("title").toString(), QStringLiteral("Theatre"));
+    EXPECT_EQ(form->property("priority").toInt(), 3);
+    EXPECT_EQ(form->property("amount").toString(), QStringLiteral("5000"));
+}
+
+} // namespace
+} // namespace dravik
