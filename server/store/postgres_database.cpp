@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdio>
 #include <map>
 
 namespace dravik::server {
@@ -112,8 +113,9 @@ private:
     {
         auto it = prepared_.find(sql);
         if (it == prepared_.end()) {
-            const std::string name = "s" + std::to_string(prepared_.size());
-            Result p(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
+            char name[24];
+            std::snprintf(name, sizeof name, "s%zu", prepared_.size());
+            Result p(PQprepare(conn_, name, sql.c_str(), 0, nullptr));
             check(p.get());
             it = prepared_.emplace(sql, name).first;
         }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -158,8 +159,10 @@ private:
         }
         sqlite3_clear_bindings(st);
         for (std::size_t i = 0; i < params.size(); ++i) {
-            const std::string name = "$" + std::to_string(i + 1);
-            const int index = sqlite3_bind_parameter_index(st, name.c_str());
+            // snprintf, not "$" + to_string: GCC 12 warns falsely (-Wrestrict) on the latter.
+            char name[24];
+            std::snprintf(name, sizeof name, "$%zu", i + 1);
+            const int index = sqlite3_bind_parameter_index(st, name);
             if (index == 0)
                 continue;
             const SqlParam& p = params[i];
