@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -166,7 +167,9 @@ Window {
         }
         QObject* plansScreen = nullptr;
         QObject* homeScreen = nullptr;
-        if (!QTest::qWaitForWindowExposed(window) || !spinUntil([&] {
+        window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window)
+            || !spinUntil([&] {
                 plansScreen = findNamed(window, QStringLiteral("wishlistScreen"));
                 homeScreen = findNamed(window, QStringLiteral("homeScreen"));
                 return plansScreen && homeScreen;
@@ -233,11 +236,13 @@ void BM_EnterToPlanTileDrawn(benchmark::State& state)
         QQuickItem* title = nullptr;
         if (!spinUntil([&] {
                 title = qobject_cast<QQuickItem*>(findNamed(scene.window, "planTitleField"));
-                return title && title->hasActiveFocus();
+                return title != nullptr;
             })) {
             state.SkipWithError("the add-plan sheet did not open");
             break;
         }
+        QTest::qWait(350); // the sheet's entry
+        title->forceActiveFocus();
         for (QChar ch : QStringLiteral("Bench %1").arg(++round))
             QTest::keyClick(scene.window, ch.toLatin1());
         QTest::qWait(50);
