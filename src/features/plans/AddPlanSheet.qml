@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -20,7 +21,9 @@ FocusScope {
     readonly property alias model: plan
 
     // The bottom inset grows with an on-screen keyboard.
-    implicitHeight: content.implicitHeight + 18 + 20 + Qt.inputMethod.keyboardRectangle.height
+    // Untyped: the linter knows Qt.inputMethod only as a QObject.
+    readonly property var inputMethod: Qt.inputMethod
+    implicitHeight: content.implicitHeight + 18 + 20 + inputMethod.keyboardRectangle.height
 
     AddPlanModel {
         id: plan
@@ -31,10 +34,15 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: Qt.callLater(function () {
-        plan.start(form.edit)
-        titleField.forceActiveFocus()
-    })
+    // Once the sheet's items exist, on the next turn of the event loop.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            plan.start(form.edit)
+            titleField.forceActiveFocus()
+        }
+    }
 
     Keys.onReturnPressed: plan.save()
     Keys.onEnterPressed: plan.save()
@@ -77,6 +85,7 @@ FocusScope {
                 Accessible.name: text
             }
             ToolButton {
+                id: deletePlanButton
                 objectName: "deletePlanButton"
                 visible: plan.isEdit
                 implicitWidth: 40
@@ -84,7 +93,7 @@ FocusScope {
                 contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Theme.Palette.rose } }
                 background: Rectangle {
                     radius: 20
-                    color: Theme.Palette.tint(Theme.Palette.rose, parent.pressed ? 0.2 : (parent.hovered ? 0.1 : 0))
+                    color: Theme.Palette.tint(Theme.Palette.rose, deletePlanButton.pressed ? 0.2 : (deletePlanButton.hovered ? 0.1 : 0))
                 }
                 hoverEnabled: true
                 ToolTip.visible: hovered

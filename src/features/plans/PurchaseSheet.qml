@@ -19,7 +19,9 @@ FocusScope {
     readonly property alias model: purchase
 
     // The bottom inset grows with an on-screen keyboard.
-    implicitHeight: content.implicitHeight + 18 + 20 + Qt.inputMethod.keyboardRectangle.height
+    // Untyped: the linter knows Qt.inputMethod only as a QObject.
+    readonly property var inputMethod: Qt.inputMethod
+    implicitHeight: content.implicitHeight + 18 + 20 + inputMethod.keyboardRectangle.height
 
     PurchaseModel {
         id: purchase
@@ -30,14 +32,19 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: Qt.callLater(function () {
-        purchase.start(form.item)
-        // With the plan's own amount in the field, Enter pays it at once.
-        if (purchase.hasPlannedAmount)
-            form.forceActiveFocus()
-        else
-            amountField.forceActiveFocus()
-    })
+    // Once the sheet's items exist, on the next turn of the event loop.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            purchase.start(form.item)
+            // With the plan's own amount in the field, Enter pays it at once.
+            if (purchase.hasPlannedAmount)
+                form.forceActiveFocus()
+            else
+                amountField.forceActiveFocus()
+        }
+    }
 
     Keys.onReturnPressed: purchase.save()
     Keys.onEnterPressed: purchase.save()

@@ -151,6 +151,10 @@ Item {
                 visible: wishlist.rules.length === 0
                 text: Texts.set.noPaymentsYet
             }
+            // The delegates and layouts below read this file's ids. Binding them to the file
+            // (ComponentBehavior: Bound) would let the linter see it, but Qt 6.4's Loader
+            // refuses bound components, and the layouts come through Loaders.
+            // qmllint disable unqualified
             Repeater {
                 model: wishlist.rules
                 Item {
@@ -163,8 +167,7 @@ Item {
                         width: parent.width
                         height: implicitHeight
                         rule: ruleSlot.modelData
-                        opacity: 0
-                        NumberAnimation on opacity { to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+                        NumberAnimation on opacity { from: 0; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
                     }
                 }
             }
@@ -276,4 +279,5 @@ Item {
             PrioritySection { width: wideRow.columnWidth; priority: 3; column: true; rows: wishlist.niceModel }
         }
     }
+    // qmllint enable unqualified
 }
