@@ -153,24 +153,81 @@ WatchQuery<QList<Tag>> AppDatabase::watchTags()
     });
 }
 
+// The patches below restate each query's WHERE and ORDER BY in C++; the ORDER BYs end on the
+// id so that the order is total and a patched list equals a fresh read, ties included. Day
+// keys and ids are ASCII, where QString's order is SQLite's byte order.
+
+// Rows with one of `ids`, deleted ones included; no SQL for an empty list.
+template <typename R>
+static QList<R> selectByIds(SqlConnection& db, const char* table, const QStringList& ids)
+{
+    QList<R> out;
+    for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
+        const qsizetype n = std::min<qsizetype>(kIdsPerStatement, ids.size() - start);
+        // Only the table (ours) and the number of placeholders vary.
+        std::string sql = std::string(R"(SELECT * FROM ")") + table + R"(" WHERE "id" IN (?)";
+        for (qsizetype i = 1; i < n; ++i)
+            sql += ", ?";
+        sql += ')';
+        SqlStatement& s = db.cached(sql);
+        for (qsizetype i = 0; i < n; ++i)
+            s.bind(int(i + 1), ids[start + i]);
+        out.append(readAll<R>(s));
+    }
+    return out;
+}
+
 WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QString to)
 {
-    return watch<QList<Expense>>(Table::expenses, [from, to](SqlConnection& db) {
+    auto query = [from, to](SqlConnection& db) {
         SqlStatement& s = db.cached(R"(SELECT * FROM "expenses")"
                                     R"( WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)"
-                                    R"( ORDER BY "spent_on" DESC, "updated_at_ms" DESC)");
+                                    R"( ORDER BY "spent_on" DESC, "updated_at_ms" DESC, "id" ASC)");
         s.bindAll(from, to);
         return readAll<Expense>(s);
-    });
+    };
+    RowPatch<Expense> patch {
+        Table::expenses,
+        [from, to](const Expense& e) { return !e.deleted && from <= e.spentOn && e.spentOn <= to; },
+        [](const Expense& a, const Expense& b) {
+            if (a.spentOn != b.spentOn)
+                return a.spentOn > b.spentOn;
+            if (a.updatedAtMs != b.updatedAtMs)
+                return a.updatedAtMs > b.updatedAtMs;
+            return a.id < b.id;
+        },
+        [](SqlConnection& db, const QStringList& ids) {
+            return selectByIds<Expense>(db, "expenses", ids);
+        },
+    };
+    return WatchQuery<QList<Expense>>(core_, Table::expenses, std::move(query), std::move(patch));
 }
 
 WatchQuery<QList<WishlistItem>> AppDatabase::watchWishlist()
 {
-    return watch<QList<WishlistItem>>(Table::wishlistItems, [](SqlConnection& db) {
+    auto query = [](SqlConnection& db) {
         return selectAll<WishlistItem>(db,
             R"(SELECT * FROM "wishlist_items" WHERE "deleted" = 0)"
-            R"( ORDER BY "purchased" ASC, "priority" ASC, "updated_at_ms" DESC)");
-    });
+            R"( ORDER BY "purchased" ASC, "priority" ASC, "updated_at_ms" DESC, "id" ASC)");
+    };
+    RowPatch<WishlistItem> patch {
+        Table::wishlistItems,
+        [](const WishlistItem& w) { return !w.deleted; },
+        [](const WishlistItem& a, const WishlistItem& b) {
+            if (a.purchased != b.purchased)
+                return !a.purchased;
+            if (a.priority != b.priority)
+                return a.priority < b.priority;
+            if (a.updatedAtMs != b.updatedAtMs)
+                return a.updatedAtMs > b.updatedAtMs;
+            return a.id < b.id;
+        },
+        [](SqlConnection& db, const QStringList& ids) {
+            return selectByIds<WishlistItem>(db, "wishlist_items", ids);
+        },
+    };
+    return WatchQuery<QList<WishlistItem>>(
+        core_, Table::wishlistItems, std::move(query), std::move(patch));
 }
 
 static QList<Expense> selectRecurring(SqlConnection& db)
@@ -182,7 +239,19 @@ static QList<Expense> selectRecurring(SqlConnection& db)
 
 WatchQuery<QList<Expense>> AppDatabase::watchRecurring()
 {
-    return watch<QList<Expense>>(Table::expenses, &selectRecurring);
+    RowPatch<Expense> patch {
+        Table::expenses,
+        [](const Expense& e) { return !e.deleted && e.recurrence != QLatin1String("none"); },
+        [](const Expense& a, const Expense& b) {
+            if (a.spentOn != b.spentOn)
+                return a.spentOn < b.spentOn;
+            return a.id < b.id;
+        },
+        [](SqlConnection& db, const QStringList& ids) {
+            return selectByIds<Expense>(db, "expenses", ids);
+        },
+    };
+    return WatchQuery<QList<Expense>>(core_, Table::expenses, &selectRecurring, std::move(patch));
 }
 
 // ---- one-shot queries ----
@@ -216,22 +285,8 @@ QCoro::Task<QList<Expense>> AppDatabase::expensesByIdsOnce(QStringList ids)
     if (ids.isEmpty())
         co_return QList<Expense>();
     ids.removeDuplicates(); // a row found by two chunks would come back twice
-    std::function<QList<Expense>(SqlConnection&)> job = [ids](SqlConnection& db) {
-        QList<Expense> out;
-        for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
-            const qsizetype n = std::min<qsizetype>(kIdsPerStatement, ids.size() - start);
-            // Only the number of placeholders depends on the input.
-            std::string sql = R"(SELECT * FROM "expenses" WHERE "id" IN (?)";
-            for (qsizetype i = 1; i < n; ++i)
-                sql += ", ?";
-            sql += ')';
-            SqlStatement& s = db.cached(sql);
-            for (qsizetype i = 0; i < n; ++i)
-                s.bind(int(i + 1), ids[start + i]);
-            out.append(readAll<Expense>(s));
-        }
-        return out;
-    };
+    std::function<QList<Expense>(SqlConnection&)> job
+        = [ids](SqlConnection& db) { return selectByIds<Expense>(db, "expenses", ids); };
     auto task = run<QList<Expense>>(std::move(job));
     co_return co_await task;
 }
@@ -266,7 +321,7 @@ QCoro::Task<> AppDatabase::upsertExpense(ExpensesCompanion changes)
     std::function<void(SqlConnection&)> job = [columns = stamped.toColumns()](SqlConnection& db) {
         insertRow(db, "expenses", columns, "id");
     };
-    auto task = run<void>(std::move(job), Table::expenses);
+    auto task = run<void>(std::move(job), Written().rows(Table::expenses, {stamped.id.value()}));
     co_await task;
 }
 
@@ -277,7 +332,8 @@ QCoro::Task<> AppDatabase::upsertWishlistItem(WishlistItemsCompanion changes)
     std::function<void(SqlConnection&)> job = [columns = stamped.toColumns()](SqlConnection& db) {
         insertRow(db, "wishlist_items", columns, "id");
     };
-    auto task = run<void>(std::move(job), Table::wishlistItems);
+    auto task
+        = run<void>(std::move(job), Written().rows(Table::wishlistItems, {stamped.id.value()}));
     co_await task;
 }
 
@@ -290,7 +346,7 @@ QCoro::Task<> AppDatabase::softDeleteExpense(QString id)
                 .bindAll(now, id)
                 .execute();
         },
-        Table::expenses);
+        Written().rows(Table::expenses, {id}));
 }
 
 QCoro::Task<> AppDatabase::softDeleteWishlistItem(QString id)
@@ -302,7 +358,7 @@ QCoro::Task<> AppDatabase::softDeleteWishlistItem(QString id)
                 .bindAll(now, id)
                 .execute();
         },
-        Table::wishlistItems);
+        Written().rows(Table::wishlistItems, {id}));
 }
 
 QCoro::Task<> AppDatabase::purchaseWishlistItem(
@@ -319,8 +375,10 @@ QCoro::Task<> AppDatabase::purchaseWishlistItem(
               insertRow(db, "expenses", expenseColumns, "id");
               insertRow(db, "wishlist_items", itemColumns, "id");
           };
-    auto task = runOn<void>(core_, wrapInTransaction<void>(std::move(job)),
-        TableSet(Table::expenses) | TableSet(Table::wishlistItems));
+    Written written;
+    written.rows(Table::expenses, {stampedExpense.id.value()})
+        .rows(Table::wishlistItems, {stampedItem.id.value()});
+    auto task = runOn<void>(core_, wrapInTransaction<void>(std::move(job)), std::move(written));
     co_await task;
 }
 

@@ -183,17 +183,17 @@ private:
 
     // Runs one job on the worker (no transaction of its own beyond SQLite's implicit one).
     template <typename R>
-    QCoro::Task<R> run(std::function<R(SqlConnection&)> job, TableSet touched = {})
+    QCoro::Task<R> run(std::function<R(SqlConnection&)> job, Written touched = {})
     {
-        return runOn<R>(core_, std::move(job), touched);
+        return runOn<R>(core_, std::move(job), std::move(touched));
     }
     // Same, for coroutines that must not touch `this` after their first wait.
     template <typename R>
     static QCoro::Task<R> runOn(std::shared_ptr<detail::StoreCore> core,
-        std::function<R(SqlConnection&)> job, TableSet touched = {})
+        std::function<R(SqlConnection&)> job, Written touched = {})
     {
         // Named, not a temporary inside co_await: GCC mishandles those.
-        detail::JobAwaiter<R> awaiter(std::move(core), std::move(job), touched);
+        detail::JobAwaiter<R> awaiter(std::move(core), std::move(job), std::move(touched));
         if constexpr (std::is_void_v<R>)
             co_await awaiter;
         else

@@ -25,10 +25,10 @@ template <typename R> class JobAwaiter {
 
 public:
     JobAwaiter(
-        std::shared_ptr<StoreCore> core, std::function<R(SqlConnection&)> job, TableSet touched)
+        std::shared_ptr<StoreCore> core, std::function<R(SqlConnection&)> job, Written touched)
         : core_(std::move(core))
         , job_(std::move(job))
-        , touched_(touched)
+        , touched_(std::move(touched))
         , state_(std::make_shared<State>())
     {
     }
@@ -68,7 +68,7 @@ public:
 private:
     std::shared_ptr<StoreCore> core_;
     std::function<R(SqlConnection&)> job_;
-    TableSet touched_;
+    Written touched_;
     std::shared_ptr<State> state_;
 };
 

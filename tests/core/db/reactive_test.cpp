@@ -88,24 +88,48 @@ TEST_F(ReactiveTest, WritesToOtherTablesDoNotRunTheQuery)
 
 TEST_F(ReactiveTest, BurstOfWritesFoldsIntoOneMoreRun)
 {
-    Recorder<QList<Expense>> r;
-    r.watch(march());
-    ASSERT_TRUE(waitUntil([&] { return r.values.size() == 1; }));
+    // Five writes queued at once: the first commit starts a run, the other four commits
+    // arrive while it is in flight and fold into one more run. Upserts name their rows, so
+    // the first run reads only the first row (a full run behind all five would see them
+    // all); a transaction naming no rows runs the whole query.
+    struct Case {
+        const char* name;
+        bool named;
+        qsizetype firstRunSize;
+    };
+    for (const Case& c : {Case {"upserts", true, 1}, Case {"transactions", false, 5}}) {
+        SCOPED_TRACE(c.name);
+        exec(R"(DELETE FROM "expenses")", Table::expenses);
+        Recorder<QList<Expense>> r;
+        r.watch(march());
+        ASSERT_TRUE(waitUntil([&] { return r.values.size() == 1; }));
 
-    // Five writes queued at once: the first commit starts a run behind all five, the
-    // other four commits arrive while it is in flight and fold into one more run.
-    std::vector<QCoro::Task<>> writes;
-    for (int i = 0; i < 5; ++i)
-        writes.push_back(db->upsertExpense(expense(QStringLiteral("e%1").arg(i), "2025-03-10")));
-    for (auto& w : writes)
-        await(std::move(w));
-    ASSERT_TRUE(waitUntil([&] { return r.values.size() >= 3; }));
-    settle(*db);
-    settle(*db);
+        std::vector<QCoro::Task<>> writes;
+        for (int i = 0; i < 5; ++i) {
+            const QString id = QStringLiteral("e%1").arg(i);
+            if (c.named) {
+                writes.push_back(db->upsertExpense(expense(id, "2025-03-10")));
+            } else {
+                auto insert = [id](SqlConnection& con) {
+                    con.cached(R"(INSERT INTO "expenses" ("id", "title", "amount_minor",)"
+                               R"( "currency", "spent_on", "updated_at_ms") VALUES)"
+                               R"( (?, 'T', 1, 'RUB', '2025-03-10', 0))")
+                        .bindAll(id)
+                        .execute();
+                };
+                writes.push_back(db->transaction(std::move(insert), Table::expenses));
+            }
+        }
+        for (auto& w : writes)
+            await(std::move(w));
+        ASSERT_TRUE(waitUntil([&] { return r.values.size() >= 3; }));
+        settle(*db);
+        settle(*db);
 
-    ASSERT_EQ(r.values.size(), 3);
-    EXPECT_EQ(r.values[1].size(), 5);
-    EXPECT_EQ(r.values[2].size(), 5);
+        ASSERT_EQ(r.values.size(), 3);
+        EXPECT_EQ(r.values[1].size(), c.firstRunSize);
+        EXPECT_EQ(r.values[2].size(), 5);
+    }
 }
 
 TEST_F(ReactiveTest, EachSubscriptionRunsOnItsOwnAndCancelStopsEmissions)
