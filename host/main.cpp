@@ -1,4 +1,5 @@
 #include "app/app_session.h"
+#include "app/renderer_choice.h"
 #include "generated_plugin_registrant.h"
 
 #include "quit_on_signal.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik Finance"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     quitOnTerminationSignals();
+    dravik::preferSoftwareRendererOverSoftwareGl();
 
     // The session outlives the engine: the window's objects go before the state graph.
     const auto session = dravik::AppSession::onPlatform();

@@ -1,8 +1,8 @@
-// With 2 000 plans and 100 000 expenses in the store, the plans section and the home feed
-// side by side:
+// With 2 000 plans and 100 000 expenses in the store, the shell showing the plans section:
 // - from Enter in the add-plan sheet to the first frame drawn with the new tile in its
 //   section;
-// - from Save in the purchase sheet to the first frame drawn with the expense in the feed.
+// - from Save in the purchase sheet to the feed's month list holding the expense and the
+//   next frame drawn.
 //
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_plans
 
@@ -11,7 +11,6 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
-#include "features/expenses/home_model.h"
 #include "features/plans/wishlist_model.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
@@ -122,7 +121,7 @@ void click(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
 }
 
-// The store filled, and a window with the plans section and the home feed side by side.
+// The store filled, and the shell (which hosts the sheets) showing the plans section.
 struct Scene {
     QTemporaryDir dir;
     std::unique_ptr<Session> session;
@@ -130,7 +129,6 @@ struct Scene {
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     WishlistModel* plans = nullptr;
-    HomeModel* home = nullptr;
     int frames = 0;
     QString error;
 
@@ -148,16 +146,8 @@ struct Scene {
         QQmlComponent component(engine.get());
         component.setData(R"(
 import QtQuick
-import Dravik.Expenses
-import Dravik.Plans
-Window {
-    visible: true; width: 1600; height: 900
-    Row {
-        anchors.fill: parent
-        WishlistScreen { width: 800; height: 900 }
-        HomeScreen { width: 800; height: 900 }
-    }
-}
+import Dravik
+Window { visible: true; width: 1280; height: 900; AppShell { anchors.fill: parent } }
 )",
             QUrl(QStringLiteral("qrc:/bench.qml")));
         window = qobject_cast<QQuickWindow*>(component.create());
@@ -166,22 +156,21 @@ Window {
             return;
         }
         QObject* plansScreen = nullptr;
-        QObject* homeScreen = nullptr;
         window->requestActivate();
-        if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window)
-            || !spinUntil([&] {
+        if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window)) {
+            error = QStringLiteral("the window did not show up");
+            return;
+        }
+        QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
+        if (!spinUntil([&] {
                 plansScreen = findNamed(window, QStringLiteral("wishlistScreen"));
-                homeScreen = findNamed(window, QStringLiteral("homeScreen"));
-                return plansScreen && homeScreen;
+                return plansScreen != nullptr;
             })) {
-            error = QStringLiteral("the screens did not show up");
+            error = QStringLiteral("the plans section did not show up");
             return;
         }
         plans = qobject_cast<WishlistModel*>(plansScreen->property("model").value<QObject*>());
-        home = qobject_cast<HomeModel*>(homeScreen->property("model").value<QObject*>());
-        if (!plans || !home
-            || !spinUntil([&] { return plans->openCount() > 0 && home->dayModel()->count() > 0; },
-                120000)) {
+        if (!plans || !spinUntil([&] { return plans->openCount() > 0; }, 120000)) {
             error = QStringLiteral("the lists did not fill");
             return;
         }
@@ -277,9 +266,9 @@ void BM_PurchaseSaveToExpenseDrawn(benchmark::State& state)
         state.SkipWithError(scene.error.toStdString().c_str());
         return;
     }
+    // The feed's list of the month, which its day cards are drawn from.
     auto todayRows = [&scene] {
-        FeedRowsModel* rows = scene.home->dayModel()->rowsAt(0);
-        return rows ? rows->rowCount() : 0;
+        return scene.session->container().read(monthExpensesProvider).valueOr({}).size();
     };
     std::vector<double> samples;
     std::vector<double> modelSamples;
@@ -306,7 +295,7 @@ void BM_PurchaseSaveToExpenseDrawn(benchmark::State& state)
             QTest::keyClick(scene.window, ch);
         QTest::qWait(350); // the sheet's entry
 
-        const int before = todayRows();
+        const qsizetype before = todayRows();
         QElapsedTimer t;
         t.start();
         click(scene.window, save);
@@ -323,7 +312,7 @@ void BM_PurchaseSaveToExpenseDrawn(benchmark::State& state)
         QTest::qWait(50);
     }
     report(state, samples, modelSamples);
-    state.counters["rows_today"] = todayRows();
+    state.counters["rows_in_month"] = double(todayRows());
 }
 BENCHMARK(BM_PurchaseSaveToExpenseDrawn)
     ->UseManualTime()

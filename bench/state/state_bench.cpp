@@ -24,7 +24,6 @@ using namespace dravik;
 
 namespace {
 
-constexpr int kExpenses = 100'000;
 
 template <typename Pred> void spinUntil(Pred pred)
 {
@@ -61,20 +60,21 @@ void run(QCoro::Task<> task)
     spinUntil([&] { return done; });
 }
 
-// Three years of history around the selected month, about 90 expenses a day, a handful of
-// rules and wishlist items.
-void fill(AppDatabase& db)
+// About 90 expenses a day ending some way after the selected month (three years of history
+// at 100,000 rows, thirty at 1,000,000), a handful of rules and wishlist items.
+void fill(AppDatabase& db, int rows)
 {
     run(db.transaction(
-        [](SqlConnection& c) {
+        [rows](SqlConnection& c) {
             auto& ins = c.cached(
                 "INSERT INTO \"expenses\" (\"id\", \"title\", \"note\", \"amount_minor\", "
                 "\"currency\", \"tag_id\", \"spent_on\", \"recurrence\", \"updated_at_ms\", "
                 "\"deleted\", \"pending\") VALUES (?, ?, '', ?, ?, NULL, ?, ?, ?, 0, 0)");
-            const QDate first(2022, 1, 1);
-            for (int i = 0; i < kExpenses; ++i) {
-                const QString day = Dates::key(first.addDays(i % 1100));
-                const bool rule = i % 5000 == 0;
+            const int days = rows / 90;
+            const QDate first = QDate(2025, 1, 5).addDays(-days);
+            for (int i = 0; i < rows; ++i) {
+                const QString day = Dates::key(first.addDays(i % days));
+                const bool rule = i % (rows / 20) == 0;
                 ins.reset();
                 ins.bindAll(QString("e%1").arg(i), QString("Expense %1").arg(i % 97),
                        std::int64_t(100 + i % 5000), QString(i % 7 ? "RUB" : "USD"), day,
@@ -107,8 +107,8 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
             std::make_shared<MemoryCredentialStore>(), dir.path()});
         ProviderContainer& c = session.container();
         auto db = c.read(dbProvider);
-        fill(*db);
-        if (state.range(0) == 1) {
+        fill(*db, int(state.range(0)));
+        if (state.range(1) == 1) {
             // Variant for comparison only: the indexes the store does not have yet.
             run(db->transaction(
                 [](SqlConnection& c) {
@@ -185,11 +185,13 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
     }
 }
 
-// Argument 0: the store as it is; 1: with an index on spent_on and a partial index of the
-// live rules added.
+// Arguments: the number of expenses; 0 for the store as it is, 1 with an index on spent_on
+// and a partial index of the live rules added (for comparison only).
 BENCHMARK(BM_UpsertToTotalsAndUpcoming)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"rows", "index"})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -69,10 +70,10 @@ template <typename T> T run(QCoro::Task<T> task)
     return std::move(*out);
 }
 
-void fill(AppDatabase& db)
+void fill(AppDatabase& db, int count = kExpenses)
 {
     run(db.transaction(
-        [](SqlConnection& c) {
+        [count](SqlConnection& c) {
             auto& e = c.cached(
                 R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
                 R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "deleted", "pending"))"
@@ -81,9 +82,9 @@ void fill(AppDatabase& db)
             const int days = start.daysTo(QDate(2025, 12, 31)) + 1;
             std::uint32_t seed = 12345;
             auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-            for (int i = 0; i < kExpenses; ++i) {
+            for (int i = 0; i < count; ++i) {
                 e.reset();
-                const QDate day = start.addDays(std::int64_t(i) * days / kExpenses);
+                const QDate day = start.addDays(std::int64_t(i) * days / count);
                 e.bindAll(
                     QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
                     QStringLiteral("Expense %1").arg(i),
@@ -105,7 +106,7 @@ void fill(AppDatabase& db)
                     std::int64_t(i * 100), std::int64_t(i % 3 + 1), std::int64_t(i), i % 4 == 0);
                 w.execute();
             }
-            return kExpenses + kWishlistItems;
+            return count + kWishlistItems;
         },
         kAllTables));
 }
@@ -147,6 +148,19 @@ Files& files()
 const QString& fileFor(const benchmark::State& state)
 {
     return files().variants[state.range(0)];
+}
+
+// A store as shipped with `rows` expenses, built on first use.
+const QString& fileWith(int rows)
+{
+    static std::map<int, QString> made;
+    auto& path = made[rows];
+    if (path.isEmpty()) {
+        path = files().dir.filePath(QStringLiteral("rows-%1.sqlite").arg(rows));
+        AppDatabase db(path, storeClock());
+        fill(db, rows);
+    }
+    return path;
 }
 
 // (1) The month query as the screens get it: subscribe, first list arrives on this thread.
@@ -271,6 +285,70 @@ void BM_WriteToEmission(benchmark::State& state)
     state.counters["emissions"] = double(emissions);
 }
 
+// (4) From upsertExpense to both lists a write on the feed must refresh (the month and the
+// regular payments) re-emitted, with the store's patched queries (mode 1) against the same
+// SQL re-run in full on every write (mode 0), at 100,000 and 1,000,000 expenses.
+void BM_WriteToLists(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const bool patched = state.range(1) == 1;
+    AppDatabase db(fileWith(rows), storeClock());
+    WatchQuery<QList<Expense>> month = db.watchExpensesBetween(kFrom, kTo);
+    WatchQuery<QList<Expense>> recurring = db.watchRecurring();
+    if (!patched) {
+        month = db.watch<QList<Expense>>(Table::expenses, [](SqlConnection& c) {
+            SqlStatement& s = c.cached(kMonthSql);
+            s.bindAll(kFrom, kTo);
+            QList<Expense> out;
+            while (s.step())
+                out.append(Expense::fromRow(s.row()));
+            return out;
+        });
+        recurring = db.watch<QList<Expense>>(Table::expenses, [](SqlConnection& c) {
+            SqlStatement& s = c.cached(R"(SELECT * FROM "expenses" WHERE "deleted" = 0)"
+                                       R"( AND "recurrence" <> 'none' ORDER BY "spent_on", "id")");
+            QList<Expense> out;
+            while (s.step())
+                out.append(Expense::fromRow(s.row()));
+            return out;
+        });
+    }
+    int monthEmissions = 0;
+    int recurringEmissions = 0;
+    QEventLoop* waiting = nullptr;
+    Subscription a = month.subscribe([&](const QList<Expense>&) {
+        ++monthEmissions;
+        if (waiting)
+            waiting->quit();
+    });
+    Subscription b = recurring.subscribe([&](const QList<Expense>&) {
+        ++recurringEmissions;
+        if (waiting)
+            waiting->quit();
+    });
+    while (monthEmissions == 0 || recurringEmissions == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    std::int64_t amount = 0;
+    for (auto _ : state) {
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = ++amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        const int m = monthEmissions;
+        const int r = recurringEmissions;
+        QEventLoop loop;
+        waiting = &loop;
+        auto write = db.upsertExpense(c);
+        while (monthEmissions == m || recurringEmissions == r)
+            loop.exec();
+        waiting = nullptr;
+    }
+}
+
 // The write alone: upsertExpense awaited on this thread, without any subscription.
 void BM_UpsertOnly(benchmark::State& state)
 {
@@ -310,6 +388,12 @@ BENCHMARK(BM_UpsertOnly)
     ->ArgName("variant")
     ->Arg(0)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_WriteToLists)
+    ->ArgNames({"rows", "patched"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

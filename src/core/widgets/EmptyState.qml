@@ -32,10 +32,20 @@ Item {
             name: empty.iconName
             size: 56
             color: Theme.Palette.muted
-            SequentialAnimation on scale {
-                loops: Animation.Infinite
-                NumberAnimation { from: 1.0; to: 1.08; duration: 1600; easing.type: Easing.InOutQuad }
-                NumberAnimation { from: 1.08; to: 1.0; duration: 1600; easing.type: Easing.InOutQuad }
+            // Breathes 1.0 -> 1.08 -> 1.0 every 3.2 s, eased in and out. Stepped from a timer
+            // (25 a second is smooth at this size) so an idle empty list does not have the
+            // window drawn every frame.
+            Timer {
+                interval: 40
+                repeat: true
+                running: empty.visible
+                triggeredOnStart: true
+                onTriggered: {
+                    const t = (Date.now() % 3200) / 1600 // 0..2: up, then down
+                    const x = t < 1 ? t : 2 - t
+                    const eased = x < 0.5 ? 2 * x * x : 1 - Math.pow(-2 * x + 2, 2) / 2
+                    icon.scale = 1 + 0.08 * eased
+                }
             }
         }
         Text {

@@ -18,14 +18,15 @@ Item {
         objectName: "hexLogoPainter"
     }
 
-    NumberAnimation {
+    // Stepped from a timer rather than animated every frame: at this size 25 steps a second
+    // look as smooth, and a running animation would have the whole window drawn at 60 Hz
+    // while the app sits idle.
+    Timer {
         id: orbit
-        target: painter
-        property: "phase"
-        from: 0
-        to: 1
-        duration: 7000
-        loops: Animation.Infinite
+        interval: 40
+        repeat: true
         running: logo.animate && logo.visible
+        triggeredOnStart: true
+        onTriggered: painter.phase = (Date.now() % 7000) / 7000
     }
 }
