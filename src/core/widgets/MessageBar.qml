@@ -35,7 +35,8 @@ Item {
 
     states: State {
         name: "shown"
-        PropertyChanges { bar.opacity: 1; slide.y: 0 }
+        PropertyChanges { target: bar; opacity: 1 }
+        PropertyChanges { target: slide; y: 0 }
     }
     transitions: Transition {
         NumberAnimation { properties: "opacity,y"; duration: Ui.fast; easing.type: Easing.OutCubic }

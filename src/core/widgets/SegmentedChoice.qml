@@ -13,11 +13,14 @@ Item {
     property var options: []
     property string value
     property color tint: Theme.Palette.accent
+    // What a screen reader calls the group.
+    property string accessibleName
     signal chosen(string value)
 
     implicitWidth: 320
     implicitHeight: 40
     Accessible.role: Accessible.Grouping
+    Accessible.name: accessibleName
     Accessible.ignored: !visible
 
     Rectangle {

@@ -27,7 +27,7 @@ FocusScope {
         const view = screen.StackView.view
         if (!view)
             return
-        const page = view.push(Qt.resolvedUrl("SignInPage.qml"))
+        const page = view.push(Qt.resolvedUrl("SignInPage.qml")) as SignInPage
         if (page)
             page.closed.connect(screen.signInClosed)
     }
@@ -126,6 +126,7 @@ FocusScope {
                     CardTitle { text: Texts.set.language }
                     SegmentedChoice {
                         objectName: "languageChoice"
+                        accessibleName: Texts.set.language
                         width: parent.width
                         value: settingsModel.language
                         options: [

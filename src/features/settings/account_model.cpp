@@ -75,9 +75,9 @@ QCoro::Task<> AccountModel::_readEmail(QPointer<AccountModel> self, QPointer<Ses
     const std::optional<QString> stored = co_await engine->email();
     if (!self)
         co_return;
-    const QString email = stored.value_or(QString());
-    if (email != self->email_) {
-        self->email_ = email;
+    const QString address = stored.value_or(QString());
+    if (address != self->email_) {
+        self->email_ = address;
         emit self->emailChanged();
     }
 }

@@ -10,6 +10,8 @@
 
 #include <coroutine>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace dravik {
 

@@ -1,6 +1,7 @@
 #include "core/update/update_service.h"
 
 #include "core/providers/session.h"
+#include "core/providers/store_nodes.h"
 #include "core/sync/sync_engine.h"
 #include "support/async.h"
 #include "support/fake_services.h"

@@ -9,12 +9,14 @@
 #include "core/providers/session.h"
 #include "core/providers/background_work.h"
 #include "core/providers/store_nodes.h"
+#include "core/utils/fake_clock.h"
 #include "support/async.h"
 #include "support/fake_services.h"
 #include "support/root_fakes.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,7 +33,9 @@ public:
     QCoro::Task<std::optional<QString>> askSavePath(QString suggestedName, QObject*) override
     {
         asked << suggestedName;
-        co_return answer;
+        // A copy: the answer stays for the next request.
+        std::optional<QString> chosen = answer;
+        co_return chosen;
     }
     std::optional<QString> answer;
     QStringList asked;
@@ -107,7 +111,7 @@ TEST_F(SettingsViewModelsTest, BudgetFieldsFillFromAndSaveToTheStore)
     // Empty, zero or unreadable clears it: an empty text is stored.
     for (const char* text : {"", "0", "12..5"}) {
         model.saveBudget("RUB", "100");
-        ASSERT_TRUE(waitUntil([&] { return model.budgetText("RUB") == "1"; }));
+        ASSERT_TRUE(waitUntil([&] { return model.budgetText("RUB") == "100"; }));
         model.saveBudget("RUB", text);
         ASSERT_TRUE(waitUntil([&] { return model.budgetText("RUB").isEmpty(); })) << text;
         EXPECT_EQ(stored("budget.RUB"), QString("")) << text;

@@ -89,10 +89,16 @@ bool SettingsScene::waitShown(const QString& name, bool shownOrNot) const
 
 bool SettingsScene::openSettings()
 {
-    QQuickItem* button = nullptr;
-    if (!waitUntil([&] { return (button = shown(QStringLiteral("settingsButton"))) != nullptr; }))
-        return false;
-    click(button);
+    // The rail's button where there is one (wide windows); the narrow layout has no way in,
+    // so the page is opened as the button would.
+    if (QQuickItem* button = shown(QStringLiteral("settingsButton"))) {
+        click(button);
+    } else {
+        QQuickItem* root = nullptr;
+        if (!waitUntil([&] { return (root = shown(QStringLiteral("talloApp"))) != nullptr; }))
+            return false;
+        QMetaObject::invokeMethod(root, "openSettingsPage");
+    }
     if (!waitShown(QStringLiteral("settingsScreen")))
         return false;
     settle(400); // the page's entry

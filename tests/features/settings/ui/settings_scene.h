@@ -23,7 +23,9 @@ public:
     QCoro::Task<std::optional<QString>> askSavePath(QString suggestedName, QObject*) override
     {
         asked << suggestedName;
-        co_return answer;
+        // A copy: the answer stays for the next request.
+        std::optional<QString> chosen = answer;
+        co_return chosen;
     }
     std::optional<QString> answer;
     QStringList asked;
