@@ -34,8 +34,6 @@ Column {
         onClicked: section.toggle()
         Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.expandable: true
-        Accessible.expanded: section.expanded
         Accessible.ignored: !section.visible
         Accessible.onPressAction: section.toggle()
         background: Item {}

@@ -36,7 +36,7 @@ Item {
             anchors.fill: parent
             Repeater {
                 model: choice.options
-                AbstractButton {
+                RadioButton {
                     id: segment
                     required property var modelData
                     required property int index
@@ -44,6 +44,10 @@ Item {
                     width: frame.width / Math.max(1, choice.options.length)
                     height: frame.height
                     hoverEnabled: true
+                    padding: 0
+                    indicator: Item {}
+                    autoExclusive: false
+                    checked: selected
                     text: modelData.label
                     objectName: "segment-" + modelData.value
                     Accessible.role: Accessible.RadioButton
@@ -53,7 +57,11 @@ Item {
                     Accessible.ignored: !choice.visible
                     Accessible.onPressAction: choice.chosen(modelData.value)
                     // The owner decides: the segment shows what it keeps, not the click.
-                    onClicked: if (!selected) choice.chosen(modelData.value)
+                    onClicked: {
+                        checked = Qt.binding(() => segment.selected)
+                        if (!selected)
+                            choice.chosen(modelData.value)
+                    }
 
                     background: Rectangle {
                         color: segment.selected ? Theme.Palette.tint(choice.tint, 0.16)

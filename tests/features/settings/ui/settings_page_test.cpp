@@ -1,6 +1,7 @@
 #include "settings_scene.h"
 
 #include "core/providers/locale_controller.h"
+#include "core/sync/sync_engine.h"
 #include "support/async.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ TEST_F(SettingsPageTest, EscapeClosesThePageAndTheShellsShortcutsStillWork)
 
     // Escape from inside a text field closes it too; the back control as well.
     ASSERT_TRUE(s.openSettings());
-    s.click(s.shown("budgetField-RUB"));
+    s.focus(s.shown("budgetField-RUB"));
     s.key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 1; }));
     ASSERT_TRUE(s.openSettings());
@@ -88,7 +89,7 @@ TEST_F(SettingsPageTest, ABudgetTypedIsSavedWhenThePageClosesAndTheFeedFollows)
 {
     SettingsScene s;
     ASSERT_TRUE(s.openSettings());
-    s.click(s.shown("budgetField-RUB"));
+    s.focus(s.shown("budgetField-RUB"));
     // Letters are dropped as they are typed.
     s.type("1 5x00,5");
     EXPECT_EQ(s.shown("budgetField-RUB")->property("text").toString(), "1 500,5");
@@ -102,7 +103,7 @@ TEST_F(SettingsPageTest, ABudgetTypedIsSavedWhenThePageClosesAndTheFeedFollows)
     ASSERT_TRUE(s.openSettings());
     QQuickItem* field = s.shown("budgetField-RUB");
     ASSERT_TRUE(waitUntil([&] { return field->property("text").toString() == "1500.50"; }));
-    s.click(field);
+    s.focus(field);
     s.key(Qt::Key_A, Qt::ControlModifier);
     s.key(Qt::Key_Backspace);
     ASSERT_TRUE(s.press("Back", QAccessible::Button));
@@ -116,13 +117,13 @@ TEST_F(SettingsPageTest, EnterAndLeavingTheFieldSaveToo)
 {
     SettingsScene s;
     ASSERT_TRUE(s.openSettings());
-    s.click(s.shown("budgetField-USD"));
+    s.focus(s.shown("budgetField-USD"));
     s.type("250");
     s.key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil(
         [&] { return await(s.db().getValue("budget.USD")) == std::optional<QString>("25000"); }));
     s.type("0");
-    s.click(s.shown("budgetField-RUB"));
+    s.focus(s.shown("budgetField-RUB"));
     ASSERT_TRUE(waitUntil(
         [&] { return await(s.db().getValue("budget.USD")) == std::optional<QString>("250000"); }));
 }
@@ -221,7 +222,7 @@ TEST_F(SettingsPageTest, AdvancedFillsTheServerFieldOnceAndSavesWhatIsTyped)
     EXPECT_EQ(field->property("text").toString(), SyncEngine::defaultServerUrl());
 
     field->setProperty("text", QString());
-    s.click(field);
+    s.focus(field);
     s.type("http://127.0.0.1:8080/");
     // Folding and unfolding again keeps what was typed.
     ASSERT_TRUE(s.press("Advanced", QAccessible::Button));

@@ -89,17 +89,12 @@ bool SettingsScene::waitShown(const QString& name, bool shownOrNot) const
 
 bool SettingsScene::openSettings()
 {
-    // The rail's button where there is one (wide windows); the narrow layout has no way in,
-    // so the page is opened as the button would.
-    if (QQuickItem* button = shown(QStringLiteral("settingsButton"))) {
-        click(button);
-    } else {
-        QQuickItem* root = nullptr;
-        if (!waitUntil([&] { return (root = shown(QStringLiteral("talloApp"))) != nullptr; }))
-            return false;
-        QMetaObject::invokeMethod(root, "openSettingsPage");
-    }
-    if (!waitShown(QStringLiteral("settingsScreen")))
+    // As the rail's button does (the window's own tests press the button itself).
+    QQuickItem* root = nullptr;
+    if (!waitUntil([&] { return (root = shown(QStringLiteral("talloApp"))) != nullptr; }))
+        return false;
+    QMetaObject::invokeMethod(root, "openSettingsPage");
+    if (!waitShown(QStringLiteral("budgetField-RUB")))
         return false;
     settle(400); // the page's entry
     return true;
@@ -115,8 +110,17 @@ bool SettingsScene::press(const QString& name, std::optional<QAccessible::Role> 
 
 void SettingsScene::click(QQuickItem* item) const
 {
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window_, Qt::LeftButton, {}, c.toPoint());
+    // Pressed and released a moment apart, as a hand does: a press and release at the same
+    // instant inside a Flickable does not reach a text field.
+    const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, c);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, c, 30);
+    QCoreApplication::processEvents();
+}
+
+void SettingsScene::focus(QQuickItem* item) const
+{
+    item->forceActiveFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
 }
 

@@ -84,6 +84,8 @@ public:
     // Waits for the one accessible interface named `name` (of `role`) and presses it.
     bool press(const QString& name, std::optional<QAccessible::Role> role = {}) const;
     void click(QQuickItem* item) const;
+    // Gives `item` the keyboard focus, as Tab would.
+    void focus(QQuickItem* item) const;
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     void type(const QString& text) const;
     int pageDepth() const;
