@@ -60,6 +60,8 @@ SettingsScene::~SettingsScene()
 {
     hold_->open();
     engine_.reset();
+    // The page stack deletes the pages it made later; let them go before the session.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     session_.reset();
 }
 
