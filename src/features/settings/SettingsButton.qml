@@ -4,17 +4,17 @@ import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme
 
-// The page's buttons: "filled" (tint behind, `onTint` text), "outlined" (a border line) or
+// The page's buttons: "filled" (tint behind, `inkColor` text), "outlined" (a border line) or
 // "text" (no frame), with an optional icon before the label.
 AbstractButton {
     id: button
     property string kind: "filled"
     property color tint: Theme.Palette.accent
-    property color onTint: Theme.Palette.onAccent
+    property color inkColor: Theme.Palette.onAccent
     property color lineColor: Theme.Palette.border
     property string iconName
     property real iconSize: 18
-    readonly property color foreground: kind === "filled" ? onTint : tint
+    readonly property color foreground: kind === "filled" ? inkColor : tint
 
     hoverEnabled: true
     implicitHeight: kind === "text" ? 36 : 44

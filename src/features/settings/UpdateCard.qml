@@ -46,7 +46,7 @@ GlassCard {
             anchors.verticalCenter: parent.verticalCenter
             kind: card.available ? "filled" : "outlined"
             tint: card.available ? Theme.Palette.amber : Theme.Palette.textDim
-            onTint: Theme.Palette.onAmber
+            inkColor: Theme.Palette.onAmber
             text: card.available ? Texts.set.update : Texts.set.checkForUpdates
             onClicked: updates.checkForUpdates()
         }

@@ -85,7 +85,7 @@ Window {
             SettingsButton {
                 visible: window.available && UpdateLinks.canOpen(window.link)
                 tint: Theme.Palette.amber
-                onTint: Theme.Palette.onAmber
+                inkColor: Theme.Palette.onAmber
                 text: Texts.set.openReleasePage
                 onClicked: {
                     UpdateLinks.open(window.link)
