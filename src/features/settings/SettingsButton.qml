@@ -38,13 +38,13 @@ AbstractButton {
         Behavior on color { ColorAnimation { duration: Ui.fast } }
     }
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        id: content
+        readonly property real iconPart: button.iconName.length > 0 ? button.iconSize + 8 : 0
+        implicitWidth: iconPart + label.implicitWidth
+        implicitHeight: Math.max(label.implicitHeight, button.iconSize)
         Row {
-            id: row
             spacing: 8
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
             Icon {
                 visible: button.iconName.length > 0
                 name: button.iconName
@@ -53,12 +53,13 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                id: label
                 text: button.text
                 font: button.font
                 color: button.foreground
                 elide: Text.ElideRight
-                width: Math.min(implicitWidth,
-                                row.width - (button.iconName.length > 0 ? button.iconSize + row.spacing : 0))
+                // Its natural width, or what is left when the button is narrower.
+                width: Math.min(implicitWidth, Math.max(0, content.width - content.iconPart))
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
