@@ -20,7 +20,7 @@ void setApplicationInfo()
 QStringList registerGeneratedPlugins()
 {
     return dravik::runGuardedRegistrations({
-        // The update framework's layer is bound by the update service when it lands.
+        // The update framework's layer (our appcast reader here) is bound by the session.
         {QStringLiteral("update_framework"), [] {}},
         {QStringLiteral("file_selector"),
             [] {

@@ -6,6 +6,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/card_shadow.h"
 #include "core/widgets/icon_provider.h"
+#include "features/settings/desktop_updates.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "platform/standard_folders.h"
@@ -45,7 +46,8 @@ SessionServices platformServices()
 
 std::unique_ptr<AppSession> AppSession::onPlatform()
 {
-    return std::make_unique<AppSession>(platformServices());
+    return std::make_unique<AppSession>(platformServices(),
+        std::vector<Override>{desktopUpdateFramework()});
 }
 
 AppSession::AppSession(SessionServices services, std::vector<Override> overrides)

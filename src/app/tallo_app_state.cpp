@@ -7,6 +7,7 @@
 #include "core/providers/session.h"
 #include "core/providers/sync_controller_node.h"
 #include "core/theme/typography.h"
+#include "core/update/update_service.h"
 
 #include "l10n/texts.h"
 #include "l10n/app_localizations.h"
@@ -92,7 +93,8 @@ void TalloAppState::start()
         &TalloAppState::onApplicationStateChanged);
 
     session.startBackground(c.read(dbProvider)->seedIfEmpty());
-    // The update service arrives with the update check; reading its node here starts it.
+    // Reading the update service's node creates it, which starts its first check.
+    c.read(updateServiceProvider);
     // After the first build: materializer, then the first sync.
     QTimer::singleShot(0, this, [this] {
         if (session_)

@@ -273,6 +273,17 @@ public:
     QString advanced() const { return tr("Advanced"); }
     Q_PROPERTY(QString serverUrl READ serverUrl CONSTANT)
     QString serverUrl() const { return tr("Server URL"); }
+    // An example address, the same in both languages.
+    Q_PROPERTY(QString serverUrlHint READ serverUrlHint CONSTANT)
+    QString serverUrlHint() const { return QStringLiteral("https://sync.example.com"); }
+    // The spoken name of a budget field: its currency's sign follows.
+    Q_INVOKABLE QString budgetIn(const QString& symbol) const
+    {
+        return tr("Monthly budget, %1").arg(symbol);
+    }
+    // The message after an export: the button's label and a check mark.
+    Q_PROPERTY(QString exportDone READ exportDone CONSTANT)
+    QString exportDone() const { return exportCsv() + QStringLiteral(" ✓"); }
 
     // Sign-in.
     Q_PROPERTY(QString signInTitle READ signInTitle CONSTANT)
@@ -312,6 +323,25 @@ public:
     QString upToDate() const { return tr("You're on the latest version"); }
     Q_PROPERTY(QString checkForUpdates READ checkForUpdates CONSTANT)
     QString checkForUpdates() const { return tr("Check for updates"); }
+    // The update framework's own window.
+    Q_PROPERTY(QString updateWindowTitle READ updateWindowTitle CONSTANT)
+    QString updateWindowTitle() const { return tr("Software update"); }
+    Q_PROPERTY(QString newVersionAvailable READ newVersionAvailable CONSTANT)
+    QString newVersionAvailable() const { return tr("A new version is available"); }
+    Q_INVOKABLE QString newVersionDetails(const QString& version, const QString& installed) const
+    {
+        return tr("Dravik Finance %1 is out — you have %2.").arg(version, installed);
+    }
+    Q_INVOKABLE QString latestVersionDetails(const QString& installed) const
+    {
+        return tr("Dravik Finance %1 is the newest version.").arg(installed);
+    }
+    Q_PROPERTY(QString openReleasePage READ openReleasePage CONSTANT)
+    QString openReleasePage() const { return tr("Open release page"); }
+    Q_PROPERTY(QString later READ later CONSTANT)
+    QString later() const { return tr("Later"); }
+    Q_PROPERTY(QString close READ close CONSTANT)
+    QString close() const { return tr("Close"); }
 
 protected:
     // A set whose texts come from `catalogue`; texts missing there stay English.

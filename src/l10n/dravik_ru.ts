@@ -405,5 +405,37 @@
         <source>Priority</source>
         <translation>Приоритет</translation>
     </message>
+    <message>
+        <source>Monthly budget, %1</source>
+        <translation>Бюджет месяца, %1</translation>
+    </message>
+    <message>
+        <source>Software update</source>
+        <translation>Обновление программы</translation>
+    </message>
+    <message>
+        <source>A new version is available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Dravik Finance %1 is out — you have %2.</source>
+        <translation>Вышла Dravik Finance %1 — у вас %2.</translation>
+    </message>
+    <message>
+        <source>Dravik Finance %1 is the newest version.</source>
+        <translation>Dravik Finance %1 — новейшая версия.</translation>
+    </message>
+    <message>
+        <source>Open release page</source>
+        <translation>Открыть страницу выпуска</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 </TS>

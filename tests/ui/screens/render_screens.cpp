@@ -5,7 +5,9 @@
 #include "app/app_session.h"
 #include "core/db/database.h"
 #include "core/providers/sign_in.h"
+#include "core/providers/store_nodes.h"
 #include "core/sync/api_exception.h"
+#include "core/update/update_service.h"
 #include "core/utils/dates.h"
 #include "core/utils/fake_clock.h"
 #include "platform/credential_store.h"
@@ -41,6 +43,34 @@ public:
     QCoro::Task<> firstSync() override { co_return; }
 };
 
+// Tells at start that a newer version is published, or that none is.
+class PublishedUpdate final : public UpdateFramework {
+public:
+    explicit PublishedUpdate(bool available)
+        : available_(available)
+    {
+    }
+    void addListener(UpdateListener* l) override { listeners_.push_back(l); }
+    void removeListener(UpdateListener* l) override { std::erase(listeners_, l); }
+    void setFeedUrl(const QUrl&) override { }
+    void setCheckInterval(std::chrono::seconds) override { }
+    QCoro::Task<> checkInBackground() override
+    {
+        for (UpdateListener* l : listeners_) {
+            if (available_)
+                l->updateFound({QStringLiteral("0.2.0"), QUrl()});
+            else
+                l->updateNotFound();
+        }
+        co_return;
+    }
+    QCoro::Task<> checkInteractively() override { co_return; }
+
+private:
+    bool available_;
+    std::vector<UpdateListener*> listeners_;
+};
+
 // How far the sign-in screen goes before the picture.
 enum class SignIn { email, code, error };
 
@@ -65,6 +95,12 @@ struct Shot {
     bool feedToEnd = false;
     // The pointer rests on the item of this name.
     QString hover;
+    // Signed in as anna@example.com.
+    bool signedIn = false;
+    // A newer version is published.
+    bool updateAvailable = false;
+    // Items clicked, by object name, once Settings is open.
+    QStringList settingsClicks;
 };
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
@@ -217,10 +253,18 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
     prefs->values.insert(QStringLiteral("app.locale"), language);
     auto hold = std::make_shared<test::Latch>();
     auto calls = std::make_shared<QStringList>();
-    AppSession session({clock, prefs, std::make_shared<MemoryCredentialStore>(), documents},
+    auto credentials = std::make_shared<MemoryCredentialStore>();
+    if (shot.signedIn)
+        credentials->secrets.insert(QStringLiteral("sync.token"), QStringLiteral("demo"));
+    AppSession session({clock, prefs, credentials, documents},
         {test::fixedEntry(shot.entry, hold), test::recordingMaterializer(calls),
             test::recordingSync(calls),
-            signInServiceProvider.overrideWithValue(std::make_shared<RefusingSignIn>())});
+            signInServiceProvider.overrideWithValue(std::make_shared<RefusingSignIn>()),
+            updateFrameworkProvider.overrideWithValue(
+                std::make_shared<PublishedUpdate>(shot.updateAvailable))});
+    if (shot.signedIn)
+        test::await(session.container().read(dbProvider)->setValue(
+            QStringLiteral("sync.email"), QStringLiteral("anna@example.com")));
     struct Release {
         std::shared_ptr<test::Latch> hold;
         ~Release() { hold->open(); }
@@ -285,6 +329,16 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
         if (QObject* pages = findNamed(window->contentItem(), QStringLiteral("talloApp")))
             QMetaObject::invokeMethod(pages, "openSettingsPage");
         QTest::qWait(700);
+        for (const QString& name : shot.settingsClicks) {
+            QQuickItem* item = findShown(window->contentItem(), name);
+            if (!item) {
+                std::fprintf(stderr, "%s: no item %s\n", qPrintable(shot.name), qPrintable(name));
+                return false;
+            }
+            const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
+            QTest::qWait(500);
+        }
     }
     if (shot.signIn != SignIn::email) {
         if (QObject* login = findNamed(window->contentItem(), QStringLiteral("loginModel"))) {
@@ -373,6 +427,14 @@ int main(int argc, char** argv)
         {QStringLiteral("stats"), test::Entry::home, {Qt::Key_4}},
         {QStringLiteral("quickadd"), test::Entry::home, {Qt::Key_N}},
         {QStringLiteral("settings"), test::Entry::home, {}, true},
+        {.name = QStringLiteral("settings-signedin"), .entry = test::Entry::home, .settings = true,
+            .signedIn = true},
+        {.name = QStringLiteral("settings-advanced"), .entry = test::Entry::home, .settings = true,
+            .settingsClicks = {QStringLiteral("foldHeader")}},
+        {.name = QStringLiteral("settings-update"), .entry = test::Entry::home, .settings = true,
+            .signedIn = true, .updateAvailable = true},
+        {.name = QStringLiteral("update-banner"), .entry = test::Entry::home,
+            .updateAvailable = true},
     };
     bool ok = true;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})

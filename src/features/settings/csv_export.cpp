@@ -1,0 +1,104 @@
+#include "features/settings/csv_export.h"
+
+#include <QSaveFile>
+
+namespace dravik::csv {
+
+QString amount(std::int64_t amountMinor)
+{
+    // Unsigned, so that the most negative amount has a magnitude too.
+    const std::uint64_t magnitude = amountMinor < 0
+        ? std::uint64_t(0) - std::uint64_t(amountMinor)
+        : std::uint64_t(amountMinor);
+    const QString whole = QString::number(magnitude / 100);
+    const QString cents = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return (amountMinor < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + cents;
+}
+
+namespace {
+
+bool looksLikeFormula(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString quoted(const QString& text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+} // namespace
+
+QString textField(const QString& text)
+{
+    return quoted(looksLikeFormula(text) ? QLatin1Char('\'') + text : text);
+}
+
+QString codeField(const QString& code)
+{
+    for (QChar c : code)
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
+            return quoted(code);
+    return code;
+}
+
+QString exportText(const QList<Expense>& expenses, const QHash<QString, QString>& tagNames)
+{
+    QString out;
+    out.reserve(64 + expenses.size() * 80);
+    out += QChar(0xFEFF);
+    out += QLatin1String(header);
+    out += QLatin1Char('\n');
+    for (const Expense& e : expenses) {
+        const QString tag = e.tagId ? tagNames.value(*e.tagId) : QString();
+        out += codeField(e.spentOn);
+        out += QLatin1Char(',');
+        out += amount(e.amountMinor);
+        out += QLatin1Char(',');
+        out += codeField(e.currency);
+        out += QLatin1Char(',');
+        out += textField(e.title);
+        out += QLatin1Char(',');
+        out += textField(e.note);
+        out += QLatin1Char(',');
+        out += textField(tag);
+        out += QLatin1Char(',');
+        out += codeField(e.recurrence);
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString suggestedFileName(const QString& dayKey)
+{
+    return QStringLiteral("dravik-finance-") + dayKey + QStringLiteral(".csv");
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace dravik::csv
