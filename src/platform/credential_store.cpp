@@ -1,5 +1,9 @@
 #include "platform/credential_store.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -50,9 +54,34 @@ template <typename Job> void prepare(Job& job, const QString& key)
     job.setKey(key);
 }
 
+// Whether a keychain service could answer at all. On Linux QtKeychain reports a session
+// without D-Bus, or without any secret service on it, as a plain OtherError; that is a
+// missing keychain, not a refusal.
+bool keychainServiceReachable()
+{
+#if defined(Q_OS_LINUX)
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QStringList names{QStringLiteral("org.freedesktop.secrets"),
+        QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6")};
+    const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+    for (const QString& name : names)
+        if (bus.interface()->isServiceRegistered(name)
+            || (activatable.isValid() && activatable.value().contains(name)))
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 KeychainReply replyOf(const QKeychain::Job& job)
 {
-    return KeychainReply{kindOf(job.error()), {}, job.errorString()};
+    KeychainError kind = kindOf(job.error());
+    if (kind == KeychainError::other && !keychainServiceReachable())
+        kind = KeychainError::noBackend;
+    return KeychainReply{kind, {}, job.errorString()};
 }
 
 class QtKeychainBackend final : public KeychainBackend {
