@@ -1,5 +1,9 @@
 #include "platform/credential_store.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -9,20 +13,115 @@ namespace dravik {
 
 namespace {
 
-// Errors that mean "there is no keychain to talk to", as opposed to a refusal.
-bool keychainMissing(QKeychain::Error e)
+// Only these mean "there is no keychain to talk to"; every other failure is a refusal or a
+// fault of a keychain that is there.
+bool keychainMissing(KeychainError e)
 {
-    return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented
-        || e == QKeychain::OtherError;
+    return e == KeychainError::noBackend || e == KeychainError::notImplemented;
 }
 
-std::runtime_error keychainError(const QString& what, const QKeychain::Job& job)
+std::runtime_error keychainError(const QString& what, const KeychainReply& reply)
 {
-    // The job's text names the key at most, never the secret.
-    return std::runtime_error((what + QStringLiteral(": ") + job.errorString()).toStdString());
+    return std::runtime_error((what + QStringLiteral(": ") + reply.errorString).toStdString());
 }
+
+KeychainError kindOf(QKeychain::Error e)
+{
+    switch (e) {
+    case QKeychain::NoError:
+        return KeychainError::none;
+    case QKeychain::EntryNotFound:
+        return KeychainError::entryNotFound;
+    case QKeychain::NoBackendAvailable:
+        return KeychainError::noBackend;
+    case QKeychain::NotImplemented:
+        return KeychainError::notImplemented;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return KeychainError::accessDenied;
+    case QKeychain::CouldNotDeleteEntry:
+        return KeychainError::couldNotDelete;
+    case QKeychain::OtherError:
+        break;
+    }
+    return KeychainError::other;
+}
+
+template <typename Job> void prepare(Job& job, const QString& key)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.setKey(key);
+}
+
+// Whether a keychain service could answer at all. On Linux QtKeychain reports a session
+// without D-Bus, or without any secret service on it, as a plain OtherError; that is a
+// missing keychain, not a refusal.
+bool keychainServiceReachable()
+{
+#if defined(Q_OS_LINUX)
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QStringList names{QStringLiteral("org.freedesktop.secrets"),
+        QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6")};
+    const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+    for (const QString& name : names)
+        if (bus.interface()->isServiceRegistered(name)
+            || (activatable.isValid() && activatable.value().contains(name)))
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+KeychainReply replyOf(const QKeychain::Job& job)
+{
+    KeychainError kind = kindOf(job.error());
+    if (kind == KeychainError::other && !keychainServiceReachable())
+        kind = KeychainError::noBackend;
+    return KeychainReply{kind, {}, job.errorString()};
+}
+
+class QtKeychainBackend final : public KeychainBackend {
+public:
+    QCoro::Task<KeychainReply> read(QString service, QString key) override
+    {
+        QKeychain::ReadPasswordJob job(service);
+        prepare(job, key);
+        job.start();
+        co_await qCoro(&job, &QKeychain::Job::finished);
+        KeychainReply reply = replyOf(job);
+        if (reply.error == KeychainError::none)
+            reply.text = job.textData();
+        co_return reply;
+    }
+    QCoro::Task<KeychainReply> write(QString service, QString key, QString value) override
+    {
+        QKeychain::WritePasswordJob job(service);
+        prepare(job, key);
+        job.setTextData(value);
+        job.start();
+        co_await qCoro(&job, &QKeychain::Job::finished);
+        co_return replyOf(job);
+    }
+    QCoro::Task<KeychainReply> remove(QString service, QString key) override
+    {
+        QKeychain::DeletePasswordJob job(service);
+        prepare(job, key);
+        job.start();
+        co_await qCoro(&job, &QKeychain::Job::finished);
+        co_return replyOf(job);
+    }
+};
 
 } // namespace
+
+std::unique_ptr<KeychainBackend> systemKeychain()
+{
+    return std::make_unique<QtKeychainBackend>();
+}
 
 // --- memory ----------------------------------------------------------------------------------
 
@@ -55,25 +154,29 @@ QCoro::Task<> MemoryCredentialStore::remove(QString key)
 // --- keychain --------------------------------------------------------------------------------
 
 KeychainCredentialStore::KeychainCredentialStore(QString service)
-    : service_(std::move(service))
+    : KeychainCredentialStore(std::move(service), systemKeychain())
 {
 }
+
+KeychainCredentialStore::KeychainCredentialStore(
+    QString service, std::unique_ptr<KeychainBackend> backend)
+    : service_(std::move(service))
+    , backend_(std::move(backend))
+{
+}
+
+KeychainCredentialStore::~KeychainCredentialStore() = default;
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
     if (!usingMemory_) {
-        QKeychain::ReadPasswordJob job(service_);
-        job.setAutoDelete(false);
-        job.setInsecureFallback(false);
-        job.setKey(key);
-        job.start();
-        co_await qCoro(&job, &QKeychain::Job::finished);
-        if (job.error() == QKeychain::NoError)
-            co_return job.textData();
-        if (job.error() == QKeychain::EntryNotFound)
+        const KeychainReply reply = co_await backend_->read(service_, key);
+        if (reply.error == KeychainError::none)
+            co_return reply.text;
+        if (reply.error == KeychainError::entryNotFound)
             co_return std::nullopt;
-        if (!keychainMissing(job.error()))
-            throw keychainError(QStringLiteral("Reading the credential store failed"), job);
+        if (!keychainMissing(reply.error))
+            throw keychainError(QStringLiteral("Reading the credential store failed"), reply);
         usingMemory_ = true;
     }
     co_return co_await memory_.read(key);
@@ -82,17 +185,11 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 QCoro::Task<> KeychainCredentialStore::write(QString key, QString value)
 {
     if (!usingMemory_) {
-        QKeychain::WritePasswordJob job(service_);
-        job.setAutoDelete(false);
-        job.setInsecureFallback(false);
-        job.setKey(key);
-        job.setTextData(value);
-        job.start();
-        co_await qCoro(&job, &QKeychain::Job::finished);
-        if (job.error() == QKeychain::NoError)
+        const KeychainReply reply = co_await backend_->write(service_, key, value);
+        if (reply.error == KeychainError::none)
             co_return;
-        if (!keychainMissing(job.error()))
-            throw keychainError(QStringLiteral("Writing the credential store failed"), job);
+        if (!keychainMissing(reply.error))
+            throw keychainError(QStringLiteral("Writing the credential store failed"), reply);
         usingMemory_ = true;
     }
     co_await memory_.write(key, value);
@@ -101,16 +198,11 @@ QCoro::Task<> KeychainCredentialStore::write(QString key, QString value)
 QCoro::Task<> KeychainCredentialStore::remove(QString key)
 {
     if (!usingMemory_) {
-        QKeychain::DeletePasswordJob job(service_);
-        job.setAutoDelete(false);
-        job.setInsecureFallback(false);
-        job.setKey(key);
-        job.start();
-        co_await qCoro(&job, &QKeychain::Job::finished);
-        if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound)
+        const KeychainReply reply = co_await backend_->remove(service_, key);
+        if (reply.error == KeychainError::none || reply.error == KeychainError::entryNotFound)
             co_return;
-        if (!keychainMissing(job.error()))
-            throw keychainError(QStringLiteral("Removing from the credential store failed"), job);
+        if (!keychainMissing(reply.error))
+            throw keychainError(QStringLiteral("Removing from the credential store failed"), reply);
         usingMemory_ = true;
     }
     co_await memory_.remove(key);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/keychain_backend.h"
+
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -34,12 +37,17 @@ public:
 };
 
 // The system keychain through QtKeychain (Keychain on macOS, Secret Service on Linux).
-// When no keychain service is available (a headless machine), it keeps the secrets in
-// memory for the rest of the run instead: a sign-in then lasts until the application quits.
+// When there is no keychain service at all (a headless machine: QtKeychain reports no
+// backend, or no implementation), it keeps the secrets in memory for the rest of the run
+// instead: a sign-in then lasts until the application quits. A keychain that is there but
+// refuses or fails (locked, access denied, its own error) is an error the caller sees;
+// memory never takes over then, or a failed delete would pass for a done one.
 // It never falls back to a plain-text file.
 class KeychainCredentialStore final : public CredentialStore {
 public:
     explicit KeychainCredentialStore(QString service = QStringLiteral("Dravik Finance"));
+    KeychainCredentialStore(QString service, std::unique_ptr<KeychainBackend> backend);
+    ~KeychainCredentialStore() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
@@ -50,6 +58,7 @@ public:
 
 private:
     QString service_;
+    std::unique_ptr<KeychainBackend> backend_;
     bool usingMemory_ = false;
     MemoryCredentialStore memory_;
 };

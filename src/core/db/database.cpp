@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <array>
+#include <exception>
 #include <string>
 
 namespace dravik {
@@ -305,6 +306,44 @@ QCoro::Task<QList<Expense>> AppDatabase::pendingExpenses()
     });
 }
 
+template <typename R>
+QList<R> pendingPage(SqlConnection& db, std::string_view sql, const QString& afterId, int limit)
+{
+    SqlStatement& st = db.cached(sql);
+    st.reset();
+    st.bindAll(afterId, limit);
+    QList<R> out = readAll<R>(st);
+    st.reset();
+    return out;
+}
+
+QCoro::Task<QList<Tag>> AppDatabase::pendingTagsAfter(QString afterId, int limit)
+{
+    return run<QList<Tag>>([afterId, limit](SqlConnection& db) {
+        return pendingPage<Tag>(db,
+            R"(SELECT * FROM "tags" WHERE "pending" = 1 AND "id" > ? ORDER BY "id" LIMIT ?)",
+            afterId, limit);
+    });
+}
+
+QCoro::Task<QList<Expense>> AppDatabase::pendingExpensesAfter(QString afterId, int limit)
+{
+    return run<QList<Expense>>([afterId, limit](SqlConnection& db) {
+        return pendingPage<Expense>(db,
+            R"(SELECT * FROM "expenses" WHERE "pending" = 1 AND "id" > ? ORDER BY "id" LIMIT ?)",
+            afterId, limit);
+    });
+}
+
+QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlistAfter(QString afterId, int limit)
+{
+    return run<QList<WishlistItem>>([afterId, limit](SqlConnection& db) {
+        return pendingPage<WishlistItem>(db,
+            R"(SELECT * FROM "wishlist_items" WHERE "pending" = 1 AND "id" > ? ORDER BY "id" LIMIT ?)",
+            afterId, limit);
+    });
+}
+
 QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlist()
 {
     return run<QList<WishlistItem>>([](SqlConnection& db) {
@@ -406,6 +445,30 @@ QCoro::Task<> AppDatabase::deleteValue(QString key)
     return run<void>(
         [key](SqlConnection& db) {
             db.cached(R"(DELETE FROM "key_values" WHERE "key" = ?)").bindAll(key).execute();
+        },
+        Table::keyValues);
+}
+
+QCoro::Task<> AppDatabase::deleteValueSecurely(QString key)
+{
+    return run<void>(
+        [key](SqlConnection& db) {
+            // The pragma takes no parameters: both settings are constants. The connection's
+            // own setting (SQLite's build default) comes back afterwards.
+            const bool wasOn = db.prepare("PRAGMA secure_delete").first(
+                [](const SqlRow& row) { return row.int64("secure_delete") != 0; })
+                                   .value_or(false);
+            db.execute("PRAGMA secure_delete = ON");
+            std::exception_ptr failure;
+            try {
+                db.cached(R"(DELETE FROM "key_values" WHERE "key" = ?)").bindAll(key).execute();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!wasOn)
+                db.execute("PRAGMA secure_delete = OFF");
+            if (failure)
+                std::rethrow_exception(failure);
         },
         Table::keyValues);
 }

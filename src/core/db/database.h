@@ -85,6 +85,11 @@ public:
     QCoro::Task<QList<Tag>> pendingTags();
     QCoro::Task<QList<Expense>> pendingExpenses();
     QCoro::Task<QList<WishlistItem>> pendingWishlist();
+    // At most `limit` pending rows whose id sorts after `afterId`, by id: the pages of a push
+    // made in several requests ("" starts at the first row).
+    QCoro::Task<QList<Tag>> pendingTagsAfter(QString afterId, int limit);
+    QCoro::Task<QList<Expense>> pendingExpensesAfter(QString afterId, int limit);
+    QCoro::Task<QList<WishlistItem>> pendingWishlistAfter(QString afterId, int limit);
 
     // ---- writes ----
 
@@ -107,6 +112,9 @@ public:
     QCoro::Task<> setValue(QString key, QString value);
     // Removing an absent key does nothing.
     QCoro::Task<> deleteValue(QString key);
+    // The same with SQLite's secure_delete on for that statement: the value is overwritten
+    // in the file instead of lingering in its free pages (for a secret that was stored).
+    QCoro::Task<> deleteValueSecurely(QString key);
 
     // Writes the six default tags, in one transaction, when `tags` has never held a row.
     QCoro::Task<> seedIfEmpty();

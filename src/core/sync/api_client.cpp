@@ -27,13 +27,24 @@ bool isStatusError(QNetworkReply::NetworkError e)
         || e == QNetworkReply::ProtocolInvalidOperationError;
 }
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply* r) const
+// Deletes the reply when the exchange is over, unless its manager took it first.
+struct ReplyOwner {
+    QPointer<QNetworkReply> reply;
+    ~ReplyOwner()
     {
-        if (r)
-            r->deleteLater();
+        if (reply)
+            reply->deleteLater();
     }
 };
+
+constexpr int kMaxTokenLength = 4096;
+
+std::string sizeText(qint64 bytes)
+{
+    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
 
 QJsonObject parseObject(const QByteArray& body, const QByteArray& contentType, const char* what)
 {
@@ -52,12 +63,34 @@ QJsonObject parseObject(const QByteArray& body, const QByteArray& contentType, c
 
 } // namespace
 
-ApiClient::ApiClient(
-    QString server, std::optional<QString> token, QNetworkAccessManager& http, Clock& clock)
+bool isBearerToken(const QString& token)
+{
+    if (token.isEmpty() || token.size() > kMaxTokenLength)
+        return false;
+    qsizetype i = 0;
+    for (; i < token.size(); ++i) {
+        const char16_t c = token[i].unicode();
+        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+            || (c >= u'0' && c <= u'9');
+        if (!alnum && c != u'-' && c != u'.' && c != u'_' && c != u'~' && c != u'+' && c != u'/')
+            break;
+    }
+    // RFC 6750's b64token: at least one character before the padding.
+    if (i == 0)
+        return false;
+    for (; i < token.size(); ++i)
+        if (token[i] != u'=')
+            return false;
+    return true;
+}
+
+ApiClient::ApiClient(QString server, std::optional<QString> token, QNetworkAccessManager& http,
+    Clock& clock, qint64 maxAnswerBytes)
     : server_(std::move(server))
     , token_(std::move(token))
     , http_(http)
     , clock_(clock)
+    , maxAnswerBytes_(maxAnswerBytes)
 {
 }
 
@@ -103,25 +136,32 @@ QByteArray ApiClient::syncBody(std::int64_t cursor, const SyncChanges& changes)
 QCoro::Task<ApiClient::Answer> ApiClient::_post(QString path, QByteArray body)
 {
     const QUrl url = endpointUrl(server_, path);
-    requireSecureEndpoint(url);
+    co_await requireSecureEndpoint(url);
 
     QNetworkRequest request(url);
     request.setRawHeader("Content-Type", "application/json");
-    if (token_)
-        request.setRawHeader("Authorization", "Bearer " + token_->toUtf8());
+    if (token_) {
+        // Whatever the store held, nothing but a token goes into the header line.
+        if (!isBearerToken(*token_))
+            throw ResponseFormatError("the stored sign-in token is not a bearer token");
+        request.setRawHeader("Authorization", "Bearer " + token_->toLatin1());
+    }
     // A redirect is an answer like any other non-200 one; never carry the token elsewhere.
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkReply* raw = http_.post(request, body);
+    ReplyOwner owner{http_.post(request, body)};
+    QNetworkReply* reply = owner.reply.data();
     // Named, not a temporary inside co_await: GCC destroys those twice.
-    ReplyWaiter waiter(raw, timeLimit, clock_);
+    ReplyWaiter waiter(reply, timeLimit, clock_, maxAnswerBytes_);
     const auto outcome = co_await waiter;
     if (outcome == ReplyWaiter::Outcome::timedOut)
         throw TimeoutError("the sync server did not answer within 20 seconds");
-    if (outcome == ReplyWaiter::Outcome::destroyed)
+    if (outcome == ReplyWaiter::Outcome::destroyed || !owner.reply)
         throw NetworkError("the request was cancelled");
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    if (outcome == ReplyWaiter::Outcome::tooLarge || reply->bytesAvailable() > maxAnswerBytes_)
+        throw ResponseTooLargeError(
+            "the sync server's answer is larger than " + sizeText(maxAnswerBytes_));
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError
@@ -152,6 +192,9 @@ QCoro::Task<VerifyResult> ApiClient::verifyCode(QString email, QString code)
     const QJsonValue created = obj.value(QStringLiteral("created"));
     if (!token.isString())
         throw ResponseFormatError("code check answer: \"token\" must be a string");
+    if (!isBearerToken(token.toString()))
+        throw ResponseFormatError(
+            "code check answer: \"token\" must be 1 to 4096 characters of a bearer token");
     if (!accountId.isString())
         throw ResponseFormatError("code check answer: \"account_id\" must be a string");
     if (!created.isBool() && !created.isNull() && !created.isUndefined())

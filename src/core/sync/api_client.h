@@ -41,11 +41,13 @@ struct SyncChanges {
 class ApiClient {
 public:
     static constexpr std::chrono::milliseconds timeLimit{20'000};
+    // Far above any real account's answer; a body past it is refused unread.
+    static constexpr qint64 kMaxAnswerBytes = qint64(256) << 20;
 
     // `server` is an absolute address without a trailing slash, possibly with a path prefix.
     // The HTTP client is shared and stays open; `clock` times the 20-second limit.
-    ApiClient(
-        QString server, std::optional<QString> token, QNetworkAccessManager& http, Clock& clock);
+    ApiClient(QString server, std::optional<QString> token, QNetworkAccessManager& http,
+        Clock& clock, qint64 maxAnswerBytes = kMaxAnswerBytes);
 
     QCoro::Task<> requestCode(QString email);
     QCoro::Task<VerifyResult> verifyCode(QString email, QString code);
@@ -69,6 +71,11 @@ private:
     std::optional<QString> token_;
     QNetworkAccessManager& http_;
     Clock& clock_;
+    qint64 maxAnswerBytes_;
 };
+
+// Whether `token` may go into an Authorization header: 1 to 4096 characters of the
+// bearer-token alphabet (letters, digits, "-._~+/", then "=" padding only at the end).
+bool isBearerToken(const QString& token);
 
 } // namespace dravik

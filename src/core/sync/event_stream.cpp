@@ -1,7 +1,11 @@
 #include "core/sync/event_stream.h"
 
+#include "core/sync/api_client.h"
 #include "core/sync/server_address.h"
+#include "core/sync/sync_errors.h"
 
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -55,6 +59,7 @@ void SyncEventStream::start()
 void SyncEventStream::stop()
 {
     stopped_ = true;
+    ++lookups_;
     retry_.reset();
     closeConnection();
 }
@@ -66,11 +71,37 @@ void SyncEventStream::_open()
     QUrl url;
     try {
         url = endpointUrl(server_, QStringLiteral("/v1/events"));
-        requireSecureEndpoint(url);
+        if (!isBearerToken(token_))
+            throw ResponseFormatError("the sign-in token is not a bearer token");
     } catch (const std::exception&) {
         _scheduleRetry();
         return;
     }
+    if (isSecureEndpoint(url)) {
+        _connect(url);
+        return;
+    }
+    if (url.scheme().toLower() != u"http") {
+        _scheduleRetry();
+        return;
+    }
+    // Plain HTTP only to a name that stays on this machine; asked anew for every attempt.
+    const int attempt = ++lookups_;
+    QHostInfo::lookupHost(url.host(), this, [this, url, attempt](const QHostInfo& info) {
+        if (stopped_ || attempt != lookups_)
+            return;
+        bool local = info.error() == QHostInfo::NoError && !info.addresses().isEmpty();
+        for (const QHostAddress& a : info.addresses())
+            local = local && a.isLoopback();
+        if (local)
+            _connect(url);
+        else
+            _scheduleRetry();
+    });
+}
+
+void SyncEventStream::_connect(const QUrl& url)
+{
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
     request.setRawHeader("Accept", "text/event-stream");
@@ -81,10 +112,11 @@ void SyncEventStream::_open()
     http_ = network_();
     listening_ = false;
     decoder_.resetState();
-    line_.clear();
-    skipLf_ = false;
+    lines_.reset();
     reply_ = http_->get(request);
     QNetworkReply* reply = reply_.data();
+    // A server that sends faster than we read waits on TCP instead of filling our memory.
+    reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, &SyncEventStream::onHeaders);
     connect(reply, &QNetworkReply::readyRead, this, &SyncEventStream::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &SyncEventStream::onFinished);
@@ -123,7 +155,7 @@ void SyncEventStream::onReadyRead()
         _scheduleRetry();
         return;
     }
-    takeText(text);
+    announce(lines_.feed(text));
 }
 
 void SyncEventStream::onFinished()
@@ -145,42 +177,25 @@ void SyncEventStream::onFinished()
     if (!reply_)
         return;
     // The body ended; a last line without its end still counts.
-    if (reply_->error() == QNetworkReply::NoError && !line_.isEmpty())
-        endLine();
+    const int last = lines_.finish();
+    if (reply_->error() == QNetworkReply::NoError)
+        announce(last);
     _scheduleRetry();
 }
 
-void SyncEventStream::takeText(const QString& text)
+void SyncEventStream::announce(int dataLines)
 {
-    for (QChar ch : text) {
-        if (skipLf_) {
-            skipLf_ = false;
-            if (ch == u'\n')
-                continue;
-        }
-        if (ch == u'\n') {
-            endLine();
-        } else if (ch == u'\r') {
-            endLine();
-            skipLf_ = true;
-        } else {
-            line_.append(ch);
-        }
-    }
-}
-
-void SyncEventStream::endLine()
-{
-    if (line_.startsWith(QLatin1String("data:"))) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!stopped_)
-                    emit changeAnnounced();
-            },
-            Qt::QueuedConnection);
-    }
-    line_.clear();
+    if (dataLines == 0 || announceQueued_)
+        return;
+    announceQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            announceQueued_ = false;
+            if (!stopped_)
+                emit changeAnnounced();
+        },
+        Qt::QueuedConnection);
 }
 
 void SyncEventStream::closeConnection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sync/event_lines.h"
 #include "core/sync/network.h"
 #include "core/utils/clock.h"
 
@@ -21,6 +22,7 @@ namespace dravik {
 // from the last successful connection; a 401 stops the stream and is reported once
 // (`unauthorized`). Both signals are emitted from the event loop, never from inside the
 // stream's own network handlers, and no change is announced once the stream is stopped.
+// A burst of data lines is announced once: the sync it causes fetches every change anyway.
 class SyncEventStream : public QObject {
     Q_OBJECT
 
@@ -40,6 +42,8 @@ public:
 
     // Delay before the n-th consecutive retry (n >= 1).
     static std::chrono::milliseconds backoff(int attempt);
+    // How much of the body Qt buffers before we read it.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 signals:
     // A "data:" line arrived: something changed on the server.
@@ -49,12 +53,12 @@ signals:
 
 private:
     void _open();
+    void _connect(const QUrl& url);
     void _scheduleRetry();
     void onHeaders();
     void onReadyRead();
     void onFinished();
-    void takeText(const QString& text);
-    void endLine();
+    void announce(int dataLines);
     void closeConnection();
 
     QString server_;
@@ -69,10 +73,13 @@ private:
     bool listening_ = false;
     int attempts_ = 0;
     int handlerDepth_ = 0;
+    // Numbers the host lookups, so that the answer to a stale one is ignored.
+    int lookups_ = 0;
 
     QStringDecoder decoder_{QStringDecoder::Utf8};
-    QString line_;
-    bool skipLf_ = false;
+    EventLineScanner lines_;
+    // One announcement waits in the event loop at most, however many lines arrive.
+    bool announceQueued_ = false;
 };
 
 } // namespace dravik

@@ -1,22 +1,35 @@
 #include "core/sync/reply_waiter.h"
 
+#include <QNetworkRequest>
+
 namespace dravik {
 
 struct ReplyWaiter::State {
     QPointer<QNetworkReply> reply;
     std::chrono::milliseconds limit;
     Clock* clock = nullptr;
+    qint64 maxBytes = 0;
     std::coroutine_handle<> handle;
     std::unique_ptr<TimerHandle> timer;
-    QMetaObject::Connection finished;
-    QMetaObject::Connection destroyed;
+    QList<QMetaObject::Connection> connections;
     Outcome outcome = Outcome::finished;
     bool settled = false;
 
-    ~State()
+    ~State() { disconnectAll(); }
+
+    void disconnectAll()
     {
-        QObject::disconnect(finished);
-        QObject::disconnect(destroyed);
+        for (const QMetaObject::Connection& c : connections)
+            QObject::disconnect(c);
+        connections.clear();
+    }
+
+    // The announced length, once the headers are in.
+    void checkAnnounced()
+    {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            settle(Outcome::tooLarge);
     }
 
     void settle(Outcome how)
@@ -25,25 +38,23 @@ struct ReplyWaiter::State {
             return;
         settled = true;
         outcome = how;
-        QObject::disconnect(finished);
-        QObject::disconnect(destroyed);
-        if (how == Outcome::timedOut && reply) {
-            // Nobody reads this answer any more; let it finish or fail on its own.
-            QObject::connect(
-                reply.data(), &QNetworkReply::finished, reply.data(), &QObject::deleteLater);
-        } else if (timer) {
+        disconnectAll();
+        if (timer && how != Outcome::timedOut)
             timer->cancel();
-        }
+        if (how != Outcome::finished && how != Outcome::destroyed && reply)
+            reply->abort();
         handle.resume();
     }
 };
 
-ReplyWaiter::ReplyWaiter(QNetworkReply* reply, std::chrono::milliseconds limit, Clock& clock)
+ReplyWaiter::ReplyWaiter(
+    QNetworkReply* reply, std::chrono::milliseconds limit, Clock& clock, qint64 maxBytes)
     : state_(std::make_shared<State>())
 {
     state_->reply = reply;
     state_->limit = limit;
     state_->clock = &clock;
+    state_->maxBytes = maxBytes;
 }
 
 bool ReplyWaiter::await_ready() const noexcept
@@ -56,12 +67,22 @@ void ReplyWaiter::await_suspend(std::coroutine_handle<> h)
     State* s = state_.get();
     s->handle = h;
     // The waiter lives in the awaiting frame until it resumes, so a raw pointer is enough.
-    // Both connections end with the reply or with the state (its destructor disconnects).
+    // The connections end with the reply or with the state (its destructor disconnects).
     QNetworkReply* reply = s->reply.data();
-    s->finished = QObject::connect(
-        reply, &QNetworkReply::finished, reply, [s] { s->settle(Outcome::finished); });
-    s->destroyed = QObject::connect(
-        reply, &QObject::destroyed, reply, [s] { s->settle(Outcome::destroyed); });
+    s->connections = {
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply, [s] { s->settle(Outcome::finished); }),
+        QObject::connect(
+            reply, &QObject::destroyed, reply, [s] { s->settle(Outcome::destroyed); }),
+        QObject::connect(
+            reply, &QNetworkReply::metaDataChanged, reply, [s] { s->checkAnnounced(); }),
+        // Every arrival, not the progress signal, which Qt holds back to one per interval.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply,
+            [s] {
+                if (s->reply && s->reply->bytesAvailable() > s->maxBytes)
+                    s->settle(Outcome::tooLarge);
+            }),
+    };
     s->timer = s->clock->singleShot(s->limit, [s] { s->settle(Outcome::timedOut); });
 }
 

@@ -52,6 +52,8 @@ constexpr const char* kWishlistWrite = R"(INSERT INTO "wishlist_items" ("id", "t
  WHERE NOT ("wishlist_items"."pending" = 1
    AND "wishlist_items"."updated_at_ms" > excluded."updated_at_ms"))";
 
+constexpr const char* kValueRead = R"(SELECT "value" FROM "key_values" WHERE "key" = ?)";
+
 constexpr const char* kCursorWrite = R"(INSERT INTO "key_values" ("key", "value") VALUES (?, ?)
  ON CONFLICT ("key") DO UPDATE SET "value" = excluded."value")";
 
@@ -143,7 +145,8 @@ QJsonArray rowsOf(const QJsonObject& changes, const char* name)
 
 } // namespace
 
-void SyncEngine::applyAnswer(SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor)
+std::int64_t SyncEngine::applyAnswer(
+    SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor)
 {
     QJsonObject changes;
     const QJsonValue changesValue = answer.value(QStringLiteral("changes"));
@@ -170,6 +173,28 @@ void SyncEngine::applyAnswer(SqlConnection& db, const QJsonObject& answer, std::
     SqlStatement& st = db.cached(kCursorWrite);
     st.reset();
     st.bindAll(sync_keys::cursor, QString::number(cursor)).execute();
+    return cursor;
+}
+
+std::optional<std::int64_t> SyncEngine::applyAnswerFor(SqlConnection& db,
+    const QJsonObject& answer, std::int64_t sentCursor, const QString& server)
+{
+    // Read inside the transaction that writes: a sign-out or another sign-in committed
+    // before it shows here, and none can come between.
+    const auto value = [&db](const QString& key) {
+        SqlStatement& st = db.cached(kValueRead);
+        st.reset();
+        return st.bindAll(key).first([](const SqlRow& row) { return row.text("value"); });
+    };
+    if (value(sync_keys::signedOut) || value(sync_keys::serverUrl) != server)
+        return std::nullopt;
+    bool ok = false;
+    std::int64_t stored = value(sync_keys::cursor).value_or(QStringLiteral("0")).toLongLong(&ok, 10);
+    if (!ok)
+        stored = 0;
+    if (stored != sentCursor)
+        return std::nullopt;
+    return applyAnswer(db, answer, sentCursor);
 }
 
 } // namespace dravik

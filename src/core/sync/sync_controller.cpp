@@ -131,6 +131,27 @@ QCoro::Task<> SyncController::_backgroundSync()
         co_await _handleSignedOut();
 }
 
+void SyncController::onChangeAnnounced()
+{
+    if (announcedRunning_) {
+        announcedPending_ = true;
+        return;
+    }
+    announcedRunning_ = true;
+    start(_announcedSyncs());
+}
+
+QCoro::Task<> SyncController::_announcedSyncs()
+{
+    const QPointer<SyncController> self(this);
+    do {
+        announcedPending_ = false;
+        co_await _backgroundSync();
+    } while (self && announcedPending_ && !disposed_);
+    if (self)
+        announcedRunning_ = false;
+}
+
 void SyncController::scheduleSync()
 {
     debounce_ = clock_.singleShot(debounceDelay, [this] { start(_backgroundSync()); });
@@ -185,7 +206,7 @@ QCoro::Task<> SyncController::_ensureStream()
         = std::make_unique<SyncEventStream>(creds->server, creds->token, clock_, streamNetwork_);
     // Tied to this controller: nothing arrives once it is gone.
     connect(stream_.get(), &SyncEventStream::changeAnnounced, this,
-        [this] { start(_backgroundSync()); });
+        &SyncController::onChangeAnnounced);
     connect(
         stream_.get(), &SyncEventStream::unauthorized, this, [this] { start(_handleSignedOut()); });
     stream_->start();

@@ -68,6 +68,9 @@ signals:
 
 private:
     QCoro::Task<> _backgroundSync();
+    // A live event: one background sync, or one more after the one it asked for before.
+    void onChangeAnnounced();
+    QCoro::Task<> _announcedSyncs();
     QCoro::Task<> _handleSignedOut();
     QCoro::Task<> _ensureStream();
     void start(QCoro::Task<> task);
@@ -84,6 +87,10 @@ private:
     std::unique_ptr<SyncEventStream> stream_;
     std::optional<QString> streamToken_;
     bool disposed_ = false;
+    // Live events ask for syncs through these two flags: at most the run in flight and one
+    // more, whatever the server sends.
+    bool announcedRunning_ = false;
+    bool announcedPending_ = false;
 };
 
 } // namespace dravik

@@ -2,8 +2,10 @@
 
 #include "core/db/database.h"
 #include "core/sync/api_client.h"
+#include "core/sync/json_writer.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_keys.h"
+#include "core/sync/sync_rows.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -65,6 +67,11 @@ void SyncEngine::dispose()
 QCoro::Task<std::optional<QString>> SyncEngine::_readToken()
 {
     const QPointer<SyncEngine> self(this);
+    // After a sign-out, whatever the credential store still holds is stale.
+    const std::optional<QString> signedOut = co_await db_.getValue(sync_keys::signedOut);
+    requireEngine(self);
+    if (signedOut)
+        co_return std::nullopt;
     std::optional<QString> token = co_await secrets_.read(sync_keys::token);
     requireEngine(self);
     if (token && !token->isEmpty())
@@ -75,7 +82,8 @@ QCoro::Task<std::optional<QString>> SyncEngine::_readToken()
         co_return std::nullopt;
     co_await secrets_.write(sync_keys::token, *legacy);
     requireEngine(self);
-    co_await db_.deleteValue(sync_keys::token);
+    // Overwritten in the file, not only unlinked: the old store kept it in the clear.
+    co_await db_.deleteValueSecurely(sync_keys::token);
     co_return legacy;
 }
 
@@ -137,11 +145,16 @@ QCoro::Task<bool> SyncEngine::verifyCode(QString email, QString code)
     requireEngine(self);
     ApiClient client(server, std::nullopt, http(), clock_);
     const VerifyResult result = co_await client.verifyCode(email, code);
-    // Four separate writes, in this order.
+    // Four separate writes, in this order. An exchange still under way for an earlier
+    // sign-in no longer applies its answer.
     requireEngine(self);
+    ++signInEpoch_;
     co_await db_.setValue(sync_keys::serverUrl, server);
     requireEngine(self);
     co_await secrets_.write(sync_keys::token, result.token);
+    requireEngine(self);
+    // Only once the new token is stored: a failed write leaves the person signed out.
+    co_await db_.deleteValue(sync_keys::signedOut);
     requireEngine(self);
     const QString storedEmail = email.trimmed().toLower();
     const QString firstCursor = QStringLiteral("0");
@@ -154,13 +167,26 @@ QCoro::Task<bool> SyncEngine::verifyCode(QString email, QString code)
 QCoro::Task<> SyncEngine::logout()
 {
     const QPointer<SyncEngine> self(this);
-    co_await secrets_.remove(sync_keys::token);
+    // An exchange under way keeps its answer to itself from here on.
+    ++signInEpoch_;
+    const QString marker = QStringLiteral("1");
+    co_await db_.setValue(sync_keys::signedOut, marker);
     requireEngine(self);
-    co_await db_.deleteValue(sync_keys::token);
+    std::exception_ptr keychainFailure;
+    try {
+        co_await secrets_.remove(sync_keys::token);
+    } catch (...) {
+        keychainFailure = std::current_exception();
+    }
+    requireEngine(self);
+    co_await db_.deleteValueSecurely(sync_keys::token);
     requireEngine(self);
     co_await db_.deleteValue(sync_keys::email);
     requireEngine(self);
     co_await db_.deleteValue(sync_keys::cursor);
+    // Signed out all the same (the marker stands); the person is told the token stayed.
+    if (keychainFailure)
+        std::rethrow_exception(keychainFailure);
 }
 
 QCoro::Task<> SyncEngine::syncNow()
@@ -207,9 +233,12 @@ QCoro::Task<> SyncEngine::_syncOnce()
 {
     const QPointer<SyncEngine> self(this);
     const auto check = [&self] { requireEngine(self); };
+    // Taken before the credentials are read: a sign-out from here on ends this exchange.
+    const std::uint64_t epoch = signInEpoch_;
+    const auto current = [&self, epoch] { return self && self->signInEpoch_ == epoch; };
     const std::optional<SyncCredentials> creds = co_await credentials();
     check();
-    if (!creds)
+    if (!creds || !current())
         co_return;
     const std::optional<QString> cursorText = co_await db_.getValue(sync_keys::cursor);
     check();
@@ -218,24 +247,106 @@ QCoro::Task<> SyncEngine::_syncOnce()
     if (!ok)
         cursor = 0;
 
-    SyncChanges changes;
-    changes.tags = co_await db_.pendingTags();
-    check();
-    changes.expenses = co_await db_.pendingExpenses();
-    check();
-    changes.wishlist = co_await db_.pendingWishlist();
-    check();
-
-    ApiClient client(creds->server, creds->token, http(), clock_);
-    const QJsonObject answer = co_await client.sync(cursor, std::move(changes));
-    check();
-
-    // The closure is named before the await: inside the co_await expression GCC 12
-    // destroys its captures twice, which corrupts the heap in the optimised build.
-    auto apply = [answer, cursor](SqlConnection& db) { applyAnswer(db, answer, cursor); };
+    // Pending rows go out a request at a time; each answer is applied with its cursor before
+    // the next request, which then sends that cursor. A row pushed and not sent back stays
+    // pending for the next sync instead of being pushed again in this one.
+    PushPosition position;
+    bool first = true;
     const TableSet touched
         = TableSet(Table::tags) | Table::expenses | Table::wishlistItems | Table::keyValues;
-    co_await db_.transaction(std::move(apply), touched);
+    while (true) {
+        SyncChanges changes = co_await _nextBatch(position);
+        check();
+        const bool empty
+            = changes.tags.isEmpty() && changes.expenses.isEmpty() && changes.wishlist.isEmpty();
+        // With nothing to push, one request still pulls.
+        if (empty && !first)
+            break;
+        if (!current())
+            co_return;
+        ApiClient client(creds->server, creds->token, http(), clock_);
+        const QJsonObject answer = co_await client.sync(cursor, std::move(changes));
+        check();
+        // Signed out, or in as someone else, while the answer travelled: it is not ours.
+        if (!current())
+            co_return;
+
+        // The closure is named before the await: inside the co_await expression GCC 12
+        // destroys its captures twice, which corrupts the heap in the optimised build.
+        const QString server = creds->server;
+        auto apply = [answer, cursor, server](SqlConnection& db) {
+            return applyAnswerFor(db, answer, cursor, server);
+        };
+        const std::optional<std::int64_t> next
+            = co_await db_.transaction(std::move(apply), touched);
+        check();
+        if (!next)
+            co_return;
+        cursor = *next;
+        first = false;
+        if (position.done())
+            break;
+    }
+}
+
+namespace {
+
+// Appends rows of one page while the request stays under both limits; the position moves
+// past each row taken, and past the table once its pages run out. False once it is full.
+template <typename Row>
+bool takePage(const QList<Row>& page, int asked, QList<Row>& out, int& rows, qsizetype& bytes,
+    int& table, QString& afterId)
+{
+    for (const Row& row : page) {
+        JsonWriter w;
+        writeRow(w, row);
+        const qsizetype size = w.take().size() + 1;
+        if (rows > 0
+            && (rows >= SyncEngine::kPushRowsPerRequest
+                || bytes + size > SyncEngine::kPushBytesPerRequest))
+            return false;
+        out.push_back(row);
+        ++rows;
+        bytes += size;
+        afterId = row.id;
+    }
+    if (page.size() < asked) {
+        ++table;
+        afterId.clear();
+    }
+    return rows < SyncEngine::kPushRowsPerRequest;
+}
+
+} // namespace
+
+QCoro::Task<SyncChanges> SyncEngine::_nextBatch(PushPosition& position)
+{
+    const QPointer<SyncEngine> self(this);
+    SyncChanges out;
+    int rows = 0;
+    qsizetype bytes = 0;
+    bool room = true;
+    while (room && !position.done()) {
+        const int asked = kPushRowsPerRequest - rows;
+        if (position.table == 0) {
+            const QList<Tag> page = co_await db_.pendingTagsAfter(position.afterId, asked);
+            requireEngine(self);
+            room = takePage(page, asked, out.tags, rows, bytes, position.table, position.afterId);
+        } else if (position.table == 1) {
+            const QList<Expense> page
+                = co_await db_.pendingExpensesAfter(position.afterId, asked);
+            requireEngine(self);
+            room = takePage(
+                page, asked, out.expenses, rows, bytes, position.table, position.afterId);
+        } else {
+            const QList<WishlistItem> page
+                = co_await db_.pendingWishlistAfter(position.afterId, asked);
+            requireEngine(self);
+            room = takePage(
+                page, asked, out.wishlist, rows, bytes, position.table, position.afterId);
+        }
+    }
+    co_return out;
 }
 
 bool SyncEngine::_remoteWins(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sync/api_client.h"
 #include "core/sync/network.h"
 #include "core/sync/secret_store.h"
 
@@ -46,6 +47,12 @@ class SyncEngine : public QObject {
     Q_OBJECT
 
 public:
+    // A push goes out in requests of at most this many rows and (roughly) bytes, well under
+    // what a server takes in one request (ours: 5 000 rows, 4 MiB), so that a first sync of
+    // a large store is not refused for ever.
+    static constexpr int kPushRowsPerRequest = 1000;
+    static constexpr qsizetype kPushBytesPerRequest = qsizetype(1) << 20;
+
     // The store, the credential store and the clock must outlive the engine.
     SyncEngine(AppDatabase& db, SecretStore& secrets, Clock& clock,
         NetworkFactory network = defaultNetworkFactory());
@@ -73,7 +80,9 @@ public:
     QCoro::Task<> syncNow();
     // Whether a sync is in flight.
     bool isSyncing() const { return flight_ != nullptr; }
-    // Forgets the token, e-mail and cursor. Server addresses and every row stay.
+    // Forgets the token, e-mail and cursor. Server addresses and every row stay. A sign-out
+    // marker goes first, so that a token the credential store fails to delete no longer
+    // counts; that failure is then raised, after the rest is done.
     QCoro::Task<> logout();
     // Closes the HTTP client; later exchanges fail.
     void dispose();
@@ -83,8 +92,14 @@ public:
     static bool _remoteWins(
         std::int64_t remoteUpdatedAtMs, const std::optional<LocalRowState>& local);
     // The apply step on the store's worker, inside the caller's transaction: every received
-    // row under the conflict rule, then the cursor (the answer's, else `sentCursor`).
-    static void applyAnswer(SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor);
+    // row under the conflict rule, then the cursor (the answer's, else `sentCursor`), which
+    // it returns.
+    static std::int64_t applyAnswer(
+        SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor);
+    // The same, only while the store still holds the sign-in the exchange started with (its
+    // server, its cursor, no sign-out since); nothing otherwise.
+    static std::optional<std::int64_t> applyAnswerFor(SqlConnection& db, const QJsonObject& answer,
+        std::int64_t sentCursor, const QString& server);
 
 private:
     struct Flight {
@@ -94,9 +109,19 @@ private:
     };
     struct FlightAwaiter;
 
+    // Where the next request of a push goes on: a table (tags, expenses, wishlist) and the
+    // last id sent from it.
+    struct PushPosition {
+        int table = 0;
+        QString afterId;
+        bool done() const { return table >= 3; }
+    };
+
     QCoro::Task<std::optional<QString>> _readToken();
     QCoro::Task<> _drain(std::shared_ptr<Flight> flight);
     QCoro::Task<> _syncOnce();
+    // The pending rows of the next request, in table order, read fresh from the store.
+    QCoro::Task<SyncChanges> _nextBatch(PushPosition& position);
     QNetworkAccessManager& http();
 
     AppDatabase& db_;
@@ -105,6 +130,9 @@ private:
     std::unique_ptr<QNetworkAccessManager> http_;
     std::shared_ptr<Flight> flight_;
     bool rerun_ = false;
+    // Counts sign-ins and sign-outs: an exchange applies its answer only while the count is
+    // the one it started with.
+    std::uint64_t signInEpoch_ = 0;
 };
 
 } // namespace dravik

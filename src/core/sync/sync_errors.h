@@ -31,4 +31,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An answer larger than the client takes; it was cut off unread.
+class ResponseTooLargeError : public ResponseFormatError {
+public:
+    using ResponseFormatError::ResponseFormatError;
+};
+
 } // namespace dravik

@@ -10,5 +10,8 @@ inline const QString serverUrl = QStringLiteral("sync.server_url");
 inline const QString email = QStringLiteral("sync.email");
 inline const QString cursor = QStringLiteral("sync.cursor");
 inline const QString serverOverride = QStringLiteral("sync.server_override");
+// Set by sign-out, cleared by the next sign-in: while it is there, a token that the
+// credential store failed to forget counts as signed out.
+inline const QString signedOut = QStringLiteral("sync.signed_out");
 
 } // namespace dravik::sync_keys

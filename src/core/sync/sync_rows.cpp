@@ -1,6 +1,7 @@
 #include "core/sync/sync_rows.h"
 
 #include "core/sync/sync_errors.h"
+#include "core/utils/dates.h"
 
 #include <QVariant>
 
@@ -15,6 +16,29 @@ namespace {
 {
     throw ResponseFormatError(
         std::string("malformed ") + table + " row: \"" + member + "\" must be " + expected);
+}
+
+// Characters as the server counts them: code points, not UTF-16 units.
+qsizetype codePoints(const QString& s)
+{
+    qsizetype n = 0;
+    for (QChar c : s)
+        n += c.isLowSurrogate() ? 0 : 1;
+    return n;
+}
+
+bool isRowId(const QString& s)
+{
+    if (s.isEmpty() || s.size() > kMaxRowIdLength)
+        return false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')
+            || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 class RowReader {
@@ -76,6 +100,73 @@ public:
         if (!v.isBool())
             malformed(table_, member, "a boolean");
         return v.toBool();
+    }
+
+    // The checked forms of the members whose values mean something to the application.
+    QString id(const char* member = "id") const
+    {
+        const QString v = requiredString(member);
+        if (!isRowId(v))
+            malformed(table_, member, "1 to 64 letters, digits, \"-\" or \"_\"");
+        return v;
+    }
+    std::optional<QString> nullableId(const char* member) const
+    {
+        const std::optional<QString> v = nullableString(member);
+        if (v && !isRowId(*v))
+            malformed(table_, member, "null or 1 to 64 letters, digits, \"-\" or \"_\"");
+        return v;
+    }
+    QString text(const char* member, const QString& fallback, qsizetype maxLength,
+        bool required = false) const
+    {
+        const QString v = required ? requiredString(member) : string(member, fallback);
+        if (codePoints(v) > maxLength)
+            malformed(table_, member,
+                ("at most " + std::to_string(maxLength) + " characters long").c_str());
+        return v;
+    }
+    QString currency() const
+    {
+        const QString v = requiredString("currency");
+        if (v != u"RUB" && v != u"USD")
+            malformed(table_, "currency", "\"RUB\" or \"USD\"");
+        return v;
+    }
+    QString dayKey(const char* member) const
+    {
+        const QString v = requiredString(member);
+        if (!isSyncDayKey(v))
+            malformed(table_, member, "a day key (yyyy-MM-dd)");
+        return v;
+    }
+    std::optional<QString> nullableDayKey(const char* member) const
+    {
+        const std::optional<QString> v = nullableString(member);
+        if (v && !isSyncDayKey(*v))
+            malformed(table_, member, "null or a day key (yyyy-MM-dd)");
+        return v;
+    }
+    QString recurrence() const
+    {
+        const QString v = string("recurrence", QStringLiteral("none"));
+        if (v != u"none" && v != u"weekly" && v != u"monthly" && v != u"yearly")
+            malformed(table_, "recurrence", "\"none\", \"weekly\", \"monthly\" or \"yearly\"");
+        return v;
+    }
+    std::int64_t priority() const
+    {
+        const std::int64_t v = integer("priority", 2);
+        if (v < 1 || v > 3)
+            malformed(table_, "priority", "1, 2 or 3");
+        return v;
+    }
+    std::int64_t updatedAt() const
+    {
+        const std::int64_t v = requiredInteger("updated_at_ms");
+        if (v < 0)
+            malformed(table_, "updated_at_ms", "a time after 1970");
+        return v;
     }
 
 private:
@@ -181,22 +272,32 @@ void writeRow(JsonWriter& w, const WishlistItem& r)
         .endObject();
 }
 
+bool isSyncDayKey(const QString& text)
+{
+    // The canonical form only: keys are compared as text, so "2026-3-1" or a five-digit
+    // year would sort in the wrong place.
+    if (text.size() != 10)
+        return false;
+    const std::optional<QDate> day = Dates::parseDay(text);
+    return day && Dates::key(*day) == text;
+}
+
 RowStamp readRowStamp(const QJsonValue& row, const char* table)
 {
     const RowReader r(row, table);
-    return RowStamp{r.requiredString("id"), r.requiredInteger("updated_at_ms")};
+    return RowStamp{r.id(), r.updatedAt()};
 }
 
 TagsCompanion readTagRow(const QJsonValue& row)
 {
     const RowReader r(row, "tags");
     TagsCompanion c;
-    c.id = r.requiredString("id");
-    c.name = r.requiredString("name");
-    c.color = r.requiredString("color");
-    c.icon = r.string("icon", QString());
+    c.id = r.id();
+    c.name = r.text("name", QString(), kMaxTagName, true);
+    c.color = r.text("color", QString(), kMaxColor, true);
+    c.icon = r.text("icon", QString(), kMaxIcon);
     c.sortOrder = r.integer("sort_order", 0);
-    c.updatedAtMs = r.requiredInteger("updated_at_ms");
+    c.updatedAtMs = r.updatedAt();
     c.deleted = r.boolean("deleted", false);
     c.pending = false;
     return c;
@@ -206,16 +307,16 @@ ExpensesCompanion readExpenseRow(const QJsonValue& row)
 {
     const RowReader r(row, "expenses");
     ExpensesCompanion c;
-    c.id = r.requiredString("id");
-    c.title = r.requiredString("title");
-    c.note = r.string("note", QString());
+    c.id = r.id();
+    c.title = r.text("title", QString(), kMaxTitle, true);
+    c.note = r.text("note", QString(), kMaxNote);
     c.amountMinor = r.requiredInteger("amount_minor");
-    c.currency = r.requiredString("currency");
-    c.tagId = r.nullableString("tag_id");
-    c.spentOn = r.requiredString("spent_on");
-    c.recurrence = r.string("recurrence", QStringLiteral("none"));
-    c.recurrenceUntil = r.nullableString("recurrence_until");
-    c.updatedAtMs = r.requiredInteger("updated_at_ms");
+    c.currency = r.currency();
+    c.tagId = r.nullableId("tag_id");
+    c.spentOn = r.dayKey("spent_on");
+    c.recurrence = r.recurrence();
+    c.recurrenceUntil = r.nullableDayKey("recurrence_until");
+    c.updatedAtMs = r.updatedAt();
     c.deleted = r.boolean("deleted", false);
     c.pending = false;
     return c;
@@ -225,16 +326,16 @@ WishlistItemsCompanion readWishlistRow(const QJsonValue& row)
 {
     const RowReader r(row, "wishlist");
     WishlistItemsCompanion c;
-    c.id = r.requiredString("id");
-    c.title = r.requiredString("title");
-    c.note = r.string("note", QString());
+    c.id = r.id();
+    c.title = r.text("title", QString(), kMaxTitle, true);
+    c.note = r.text("note", QString(), kMaxNote);
     c.amountMinor = r.requiredInteger("amount_minor");
-    c.currency = r.requiredString("currency");
-    c.priority = r.integer("priority", 2);
-    c.tagId = r.nullableString("tag_id");
-    c.plannedOn = r.nullableString("planned_on");
+    c.currency = r.currency();
+    c.priority = r.priority();
+    c.tagId = r.nullableId("tag_id");
+    c.plannedOn = r.nullableDayKey("planned_on");
     c.purchased = r.boolean("purchased", false);
-    c.updatedAtMs = r.requiredInteger("updated_at_ms");
+    c.updatedAtMs = r.updatedAt();
     c.deleted = r.boolean("deleted", false);
     c.pending = false;
     return c;

@@ -1,5 +1,7 @@
 #include "core/utils/money.h"
 
+#include <limits>
+
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
 #include <unicode/locid.h>
@@ -81,11 +83,21 @@ Currency currencyFromCode(const QString& code)
     return code == QLatin1String("USD") ? Currency::usd : Currency::rub;
 }
 
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    // Only two numbers of one sign overflow; the total sticks at the end they ran past.
+    return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
+
 void CurrencyTotals::add(Currency currency, std::int64_t amountMinor)
 {
     for (auto& [c, sum] : entries_) {
         if (c == currency) {
-            sum += amountMinor;
+            sum = saturatingAdd(sum, amountMinor);
             return;
         }
     }

@@ -26,7 +26,8 @@ QString currencyCode(Currency currency);
 Currency currencyFromCode(const QString& code);
 
 // Sums of minor units per currency. Holds only the currencies added, in the order they were
-// first added.
+// first added. A sum that would pass the 64-bit range stays at its end instead of wrapping
+// (amounts come from other devices too).
 class CurrencyTotals {
 public:
     using Entry = std::pair<Currency, std::int64_t>;
@@ -51,6 +52,9 @@ public:
 private:
     std::vector<Entry> entries_;
 };
+
+// a + b, held at the 64-bit range's end instead of overflowing.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
 
 class Money {
 public:

@@ -5,7 +5,9 @@ import Dravik.Theme as Theme
 
 // Text at a size of the type scale that may fall between whole pixels (12.5, 13.5): laid
 // out at a whole size (AppType.layoutPixelSize) and drawn scaled back to `size`, so it
-// measures and looks that size. Whole sizes are drawn as they are.
+// measures and looks that size. Whole sizes are drawn as they are. Always plain text: what
+// it shows may come from elsewhere (a synced title, a server's error), and rich text would
+// fetch and draw whatever markup it names.
 Item {
     id: root
     property real size: 13
@@ -34,5 +36,6 @@ Item {
         height: root.height / root.drawScale
         scale: root.drawScale
         transformOrigin: Item.TopLeft
+        textFormat: Text.PlainText
     }
 }

@@ -50,6 +50,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.leftMargin: 12
             text: info.title
+            textFormat: Text.PlainText
             font: AppType.text(14, 600)
             color: Theme.Palette.text
             elide: Text.ElideRight

@@ -69,6 +69,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.topMargin: 4
             text: purchase.title
+            textFormat: Text.PlainText
             font: AppType.text(14, 500)
             color: Theme.Palette.textDim
             elide: Text.ElideRight

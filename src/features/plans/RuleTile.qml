@@ -45,6 +45,7 @@ GlassCard {
             Text {
                 Layout.fillWidth: true
                 text: tile.rule.title
+                textFormat: Text.PlainText
                 font: AppType.text(14, 600)
                 color: Theme.Palette.text
                 elide: Text.ElideRight
@@ -54,6 +55,7 @@ GlassCard {
                 objectName: "ruleDetails"
                 Layout.fillWidth: true
                 text: tile.rule.details
+                textFormat: Text.PlainText
                 font: AppType.text(12)
                 color: Theme.Palette.muted
                 elide: Text.ElideRight

@@ -93,6 +93,7 @@ GlassCard {
                 objectName: "wishTitle"
                 Layout.fillWidth: true
                 text: tile.title
+                textFormat: Text.PlainText
                 font.family: AppType.text(14).family
                 font.pixelSize: 14
                 font.weight: 600
@@ -105,6 +106,7 @@ GlassCard {
                 Layout.fillWidth: true
                 visible: tile.details.length > 0
                 text: tile.details
+                textFormat: Text.PlainText
                 font: AppType.text(12)
                 color: Theme.Palette.muted
                 elide: Text.ElideRight

@@ -60,6 +60,29 @@ TEST_F(MaterializerTest, WritesOnlyTheLastSixtyDays)
     EXPECT_EQ(scheduler->calls, 1);
 }
 
+TEST_F(MaterializerTest, TheLookBackEndsExactlySixtyDaysBack)
+{
+    // An occurrence at local midnight of 16 April, seen from midnight of 15 June (exactly
+    // 60 days later: no clock change between) and from one second after it.
+    struct Case {
+        QTime now;
+        bool kept;
+    };
+    const Case cases[] = {{QTime(0, 0, 0), true}, {QTime(0, 0, 1), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString());
+        const QString id = QStringLiteral("edge-%1").arg(c.now.second());
+        setLocal(QDate(2024, 6, 15), c.now);
+        ASSERT_EQ(QDateTime(QDate(2024, 4, 16), QTime(0, 0), Qt::LocalTime).secsTo(
+                      QDateTime(QDate(2024, 6, 15), QTime(0, 0), Qt::LocalTime)),
+            RecurringMaterializer::lookBackSeconds);
+        put(expense(id, "2024-04-16", 1000, "RUB", "yearly"));
+        await(materializer().run());
+        const auto rows = await(db().expensesByIdsOnce({occurrenceId(id, "2024-04-16")}));
+        EXPECT_EQ(rows.size(), c.kept ? 1 : 0);
+    }
+}
+
 TEST_F(MaterializerTest, SecondRunWritesNothingAndADeletedOccurrenceStaysDeleted)
 {
     put(expense("rent", "2024-01-05", 50000, "RUB", "monthly"));

@@ -57,6 +57,8 @@ protected:
         await(secrets.write(QStringLiteral("sync.token"), QStringLiteral("tok")));
         await(db().setValue(QStringLiteral("sync.server_url"), server.url()));
         await(db().setValue(QStringLiteral("sync.cursor"), QStringLiteral("0")));
+        // As a code check does: a new sign-in lifts the sign-out marker.
+        await(db().deleteValue(QStringLiteral("sync.signed_out")));
         engine = container->read(syncEngineProvider);
     }
 

@@ -261,7 +261,7 @@ TEST_F(ApiClientTest, SecretsGoOnlyOverHttpsOrToLoopback)
         {"http://127.0.0.1:8080/v1/sync", true},
         {"http://127.8.9.10/v1/sync", true},
         {"http://[::1]:80/v1/sync", true},
-        {"http://LOCALHOST:1/v1/sync", true},
+        {"http://LOCALHOST:1/v1/sync", false}, // a name: trusted only once resolved
         {"http://sync.example/v1/sync", false},
         {"http://128.0.0.1/v1/sync", false},
         {"http://localhost.evil.example/v1/sync", false},
@@ -329,13 +329,13 @@ TEST_F(ApiClientTimeLimit, SlowAnswerWithinTheLimitSucceeds)
 
 TEST_F(ApiClientTest, SuccessfulAnswersAreReadInTheirCharset)
 {
-    server.enqueue(200, "{\"token\":\"caf\xE9\",\"account_id\":\"a\"}",
+    server.enqueue(200, "{\"token\":\"t\",\"account_id\":\"caf\xE9\"}",
         "application/json; charset=ISO-8859-1");
-    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).token, "caf\u00e9");
-    server.enqueue(200, "{\"token\":\"caf\xC3\xA9\",\"account_id\":\"a\"}", "application/json");
-    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).token, "caf\u00e9");
-    server.enqueue(200, "{\"token\":\"caf\xC3\xA9\",\"account_id\":\"a\"}", "");
-    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).token, "caf\u00c3\u00a9");
-    server.enqueue(200, "{\"token\":\"caf\xE9\",\"account_id\":\"a\"}", "application/json");
+    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).accountId, "caf\u00e9");
+    server.enqueue(200, "{\"token\":\"t\",\"account_id\":\"caf\xC3\xA9\"}", "application/json");
+    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).accountId, "caf\u00e9");
+    server.enqueue(200, "{\"token\":\"t\",\"account_id\":\"caf\xC3\xA9\"}", "");
+    EXPECT_EQ(await(client().verifyCode("a@b.c", "1")).accountId, "caf\u00c3\u00a9");
+    server.enqueue(200, "{\"token\":\"t\",\"account_id\":\"caf\xE9\"}", "application/json");
     EXPECT_THROW(await(client().verifyCode("a@b.c", "1")), ResponseFormatError);
 }

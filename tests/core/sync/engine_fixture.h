@@ -37,6 +37,7 @@ protected:
         secrets.entries["sync.token"] = token;
         await(db->setValue("sync.server_url", server.url()));
         await(db->setValue("sync.cursor", cursor));
+        await(db->deleteValue("sync.signed_out"));
     }
 
     std::optional<QString> value(const QString& key) { return await(db->getValue(key)); }

@@ -60,7 +60,7 @@ TEST_F(EventStreamTest, BackoffTable)
         EXPECT_EQ(SyncEventStream::backoff(i + 1), std::chrono::seconds(expected[i])) << i + 1;
 }
 
-TEST_F(EventStreamTest, SendsTheThreeHeadersAndSignalsEveryDataLine)
+TEST_F(EventStreamTest, SendsTheThreeHeadersAndSignalsDataLinesOnly)
 {
     server.setHandler([&](const std::shared_ptr<Exchange>& e) {
         e->beginStream();
@@ -77,16 +77,35 @@ TEST_F(EventStreamTest, SendsTheThreeHeadersAndSignalsEveryDataLine)
     EXPECT_TRUE(r.body.isEmpty());
 
     auto& e = *server.held()[0];
-    // Event names, ids, comments and blank lines are nothing; "data:" with or without text
-    // is one signal; LF, CR and CRLF all end lines, also across writes.
-    e.send("event: change\r\nid: 7\r\n: keep-alive\n\ndata: {\"x\":1}\r");
-    e.send("\ndata:\rdata: two\n");
-    e.send("dat");
-    e.send("a: split\r");
-    e.send("\n xdata: no\nDATA: no\n");
-    ASSERT_TRUE(waitUntil([&] { return changes == 4; }));
+    // Event names, ids, comments and blank lines are nothing (the line rules themselves are
+    // EventLines' cases); a "data:" line split across writes is one signal.
+    e.send("event: change\r\nid: 7\r\n: keep-alive\n\n");
     settle();
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes, 0);
+    e.send("dat");
+    settle();
+    EXPECT_EQ(changes, 0);
+    e.send("a: split\r");
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    e.send("\n xdata: no\nDATA: no\n");
+    settle();
+    EXPECT_EQ(changes, 1);
+
+    // A flood of data lines is announced once per read at most, not once per line: one
+    // announcement waits in the event loop however many lines arrive.
+    QByteArray flood;
+    for (int i = 0; i < 20000; ++i)
+        flood += "data:\n";
+    e.send(flood);
+    ASSERT_TRUE(waitUntil([&] { return changes >= 2; }));
+    settle();
+    EXPECT_LT(changes, 50);
+    // An endless line is read and dropped as it comes; the stream goes on listening.
+    for (int i = 0; i < 64; ++i)
+        e.send(QByteArray(64 * 1024, 'x'));
+    const int beforeLine = changes;
+    e.send("\ndata: after\n");
+    ASSERT_TRUE(waitUntil([&] { return changes == beforeLine + 1; }));
     EXPECT_EQ(stream->attempts(), 0);
     EXPECT_EQ(fake.pendingTimers(), 0);
 }
@@ -205,11 +224,12 @@ TEST_F(EventStreamTest, MalformedUtf8EndsTheConnectionAndRetries)
 
 TEST_F(EventStreamTest, NeverSendsTheTokenToAPlainHttpServerOrABadAddress)
 {
-    // Refused before any connection: the retry is armed at once, as for a failed connect.
-    for (QString url : {QString("http://sync.example"), QString("not a url")}) {
+    // Refused before any connection (a name is looked up first: it does not resolve to
+    // loopback alone): the retry is armed, as for a failed connect.
+    for (QString url : {QString("http://sync.invalid"), QString("not a url")}) {
         make(url);
         stream->start();
-        EXPECT_EQ(fake.pendingTimers(), 1) << url.toStdString();
+        EXPECT_TRUE(retryArmed()) << url.toStdString();
         EXPECT_EQ(fake.msUntilNextTimer(), 2000);
         stream->stop();
     }

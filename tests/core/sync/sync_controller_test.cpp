@@ -262,6 +262,30 @@ TEST_F(SyncControllerTest, EveryDataLineCausesABackgroundSync)
     ASSERT_TRUE(waitUntil([&] { return controller->state() == SyncStatus::ok; }));
 }
 
+TEST_F(SyncControllerTest, AFloodOfDataLinesCausesTheRunInFlightAndOneMore)
+{
+    signIn();
+    // The first sync is kept unanswered until the flood is over.
+    syncAnswers.push_back([&](Exchange&) { });
+    controller->build();
+    ASSERT_TRUE(waitUntil([&] { return streams.size() == 1; }));
+    streams[0]->send("data: 1\n");
+    ASSERT_TRUE(waitUntil([&] { return syncRequests() == 1; }));
+    // Ten thousand signals, in many reads, while that sync waits for its answer.
+    QByteArray lines;
+    for (int i = 0; i < 50; ++i)
+        lines += "data:\n";
+    for (int i = 0; i < 200; ++i)
+        streams[0]->send(lines);
+    settle();
+    EXPECT_EQ(syncRequests(), 1);
+    // That sync ends (here by its time limit); one more follows, and no other.
+    fake.advance(20s);
+    ASSERT_TRUE(waitUntil([&] { return syncRequests() == 2 && !engine->isSyncing(); }));
+    settle();
+    EXPECT_EQ(syncRequests(), 2);
+}
+
 TEST_F(SyncControllerTest, EventStreamUnauthorizedSignsOut)
 {
     signIn();

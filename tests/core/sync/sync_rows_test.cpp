@@ -63,10 +63,19 @@ TEST(SyncRows, NumbersKeepSixtyFourBitsAndTruncateFractions)
         {"0.5", 0},
     };
     for (const Case& c : cases) {
+        // The sort order takes any 64-bit value (a change time must not be negative).
         const QByteArray row
-            = QByteArray(R"({"id":"t","name":"N","color":"c","updated_at_ms":)") + c.number + "}";
-        EXPECT_EQ(readTagRow(QJsonDocument::fromJson(row).object()).updatedAtMs.value(), c.value)
+            = QByteArray(R"({"id":"t","name":"N","color":"c","updated_at_ms":1,"sort_order":)")
+            + c.number + "}";
+        EXPECT_EQ(readTagRow(QJsonDocument::fromJson(row).object()).sortOrder.value(), c.value)
             << c.number;
+        if (c.value >= 0) {
+            const QByteArray stamped
+                = QByteArray(R"({"id":"t","name":"N","color":"c","updated_at_ms":)") + c.number + "}";
+            EXPECT_EQ(readTagRow(QJsonDocument::fromJson(stamped).object()).updatedAtMs.value(),
+                c.value)
+                << c.number;
+        }
     }
     EXPECT_THROW(readTagRow(json(R"({"id":"t","name":"N","color":"c","updated_at_ms":1e30})")),
         ResponseFormatError);

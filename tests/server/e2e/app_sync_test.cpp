@@ -192,4 +192,61 @@ TEST_P(AppAgainstServer, TwoDevicesSignInByMailedCodeAndConverge)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AppAgainstServer, ::testing::Values(1u, 7u, 42u));
 
+// The server takes at most 5 000 rows and 4 MiB in one request; a store with more pending
+// rows than that still gets through on its first sync, and every row arrives once.
+TEST_F(AppAgainstServer, AFirstSyncLargerThanOneRequestGoesOutInBatches)
+{
+    srv::TempFolder folder;
+    const std::string database = folder.path("sync.sqlite");
+    const std::string mailLog = folder.path("mail.log");
+    srv::ServerProcess process({"--port", "0", "--database", database, "--mail-log", mailLog},
+        folder.path("server.log"));
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(process.port());
+    Device a(path("a.sqlite"), fake);
+    Device b(path("b.sqlite"), fake);
+    for (Device* d : {&a, &b}) {
+        await(d->engine.setServerOverride(url));
+        await(d->engine.requestCode(QStringLiteral("bulk@example.com")));
+        const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "bulk@example.com");
+        ASSERT_TRUE(code);
+        await(d->engine.verifyCode(QStringLiteral("bulk@example.com"), QString::fromStdString(*code)));
+        srv::sql(database, "DELETE FROM code_sends");
+    }
+
+    // 6 500 expenses with long notes (about 6.5 MB of rows) and 300 plans, all pending.
+    constexpr int kExpenses = 6500;
+    constexpr int kPlans = 300;
+    auto fill = [](SqlConnection& c) {
+        SqlStatement& e = c.cached(
+            R"(INSERT INTO "expenses" VALUES (?, ?, ?, ?, 'RUB', NULL, '2026-11-05', 'none', NULL, ?, 0, 1))");
+        for (int i = 0; i < kExpenses; ++i) {
+            e.reset();
+            e.bindAll(rowId('c', i), QStringLiteral("bulk %1").arg(i), QString(900, u'n'),
+                 std::int64_t(i), std::int64_t(1'760'000'000'000 + i))
+                .execute();
+        }
+        SqlStatement& w = c.cached(R"(INSERT INTO "wishlist_items" VALUES (?, 'plan', '', 1, 'USD', 2, NULL, NULL, 0, 5, 0, 1))");
+        for (int i = 0; i < kPlans; ++i) {
+            w.reset();
+            w.bindAll(rowId('d', i)).execute();
+        }
+    };
+    await(a.db.transaction(std::move(fill), kAllTables));
+
+    await(a.engine.syncNow(), std::chrono::seconds(120));
+    EXPECT_TRUE(await(a.db.pendingExpenses()).isEmpty());
+    EXPECT_TRUE(await(a.db.pendingWishlist()).isEmpty());
+    EXPECT_EQ(srv::sql(database, "SELECT COUNT(*) FROM sync_rows")[0][0],
+        std::to_string(kExpenses + kPlans));
+
+    await(b.engine.syncNow(), std::chrono::seconds(120));
+    const auto got = all<Expense>(b.db, "expenses");
+    EXPECT_EQ(got.size(), kExpenses);
+    EXPECT_EQ(got, all<Expense>(a.db, "expenses"));
+    EXPECT_EQ(all<WishlistItem>(b.db, "wishlist_items").size(), kPlans);
+    a.engine.dispose();
+    b.engine.dispose();
+    EXPECT_EQ(process.stop(), 0);
+}
+
 } // namespace
