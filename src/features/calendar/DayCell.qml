@@ -100,7 +100,7 @@ AbstractButton {
                 AmountText {
                     required property var modelData
                     objectName: "cellAmount"
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     size: 10.5
                     text: modelData.text
                     color: Theme.Palette.forCurrency(modelData.currency)

@@ -146,7 +146,7 @@ TEST(CalendarTexts, TitlesWeekdaysAndDayLabelsInBothLanguages)
     EXPECT_EQ(capitalize(QString()), QString());
     EXPECT_EQ(capitalize(QStringLiteral("март")), QStringLiteral("Март"));
     EXPECT_EQ(monthTitle(QDate(2026, 3, 18), QStringLiteral("en")), QStringLiteral("March 2026"));
-    EXPECT_EQ(monthTitle(QDate(2026, 3, 18), QStringLiteral("ru")), QStringLiteral("Март 2026 г."));
+    EXPECT_EQ(monthTitle(QDate(2026, 3, 18), QStringLiteral("ru")), QStringLiteral("Март 2026\u202Fг.")); // CLDR: a narrow no-break space
     EXPECT_EQ(weekdayNames(QStringLiteral("en")),
         QStringList({"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"}));
     EXPECT_EQ(weekdayNames(QStringLiteral("ru")),

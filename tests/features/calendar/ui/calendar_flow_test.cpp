@@ -126,7 +126,9 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
     // One column below 1000.
     EXPECT_TRUE(scene.shown("calendarColumn"));
     EXPECT_FALSE(scene.shown("gridColumn"));
-    EXPECT_FALSE(scene.shown("gridWheelArea"));
+    // The grid does not take the wheel there: the column scrolls instead.
+    ASSERT_TRUE(scene.shown("gridWheelArea"));
+    EXPECT_FALSE(scene.shown("gridWheelArea")->isEnabled());
 
     await(scene.db().upsertExpense(expenseOn("taxi", "Taxi", 90000, "2026-03-10")));
     await(scene.db().upsertExpense(expenseOn("books", "Books", 2400, "2026-03-10", "USD")));
@@ -137,16 +139,22 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
     lamp.title = QStringLiteral("Desk lamp");
     lamp.amountMinor = 350000;
     lamp.currency = QStringLiteral("RUB");
+    lamp.note = QString();
+    lamp.priority = std::int64_t(2);
+    lamp.tagId = std::optional<QString>();
+    lamp.purchased = false;
     lamp.plannedOn = std::optional<QString>(QStringLiteral("2026-03-20"));
     await(scene.db().upsertWishlistItem(lamp));
 
     ASSERT_TRUE(waitUntil([&] {
         return cellLines(scene, "2026-03-10") == QStringList({"900", "24"});
     })) << cellLines(scene, "2026-03-10").join('|').toStdString();
-    QQuickItem* twentieth = scene.shown("cell-2026-03-20");
-    ASSERT_TRUE(twentieth);
-    EXPECT_TRUE(twentieth->property("info").toMap().value("coming").toBool());
-    EXPECT_TRUE(twentieth->property("info").toMap().value("plans").toBool());
+    // The rent still to come and the plan mark the 20th.
+    const auto marked = [&](const char* marker) {
+        QQuickItem* twentieth = scene.shown("cell-2026-03-20");
+        return twentieth && twentieth->property("info").toMap().value(marker).toBool();
+    };
+    EXPECT_TRUE(waitUntil([&] { return marked("coming") && marked("plans"); }));
     EXPECT_EQ(cellLines(scene, "2026-03-20"), QStringList({"45k"}));
 
     // The card starts on today, which has nothing.
