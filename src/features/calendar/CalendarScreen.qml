@@ -82,19 +82,21 @@ Item {
             height: host.height
             enabled: gridCard.gestures
             model: calendar
-            // Above the cells, so that a vertical drag starting on one is a fling, not a tap.
-            DragHandler {
-                id: flingDrag
-                target: null
-                xAxis.enabled: false
-                property real lastVelocity: 0
-                onCentroidChanged: if (active) lastVelocity = centroid.velocity.y
-                onActiveChanged: {
-                    if (active)
-                        lastVelocity = 0
-                    else
-                        calendar.fling(lastVelocity)
-                }
+        }
+        // On the card, around the cells: it sees their presses too and takes over a vertical
+        // drag from the cell it started on.
+        DragHandler {
+            id: flingDrag
+            enabled: gridCard.gestures
+            target: null
+            xAxis.enabled: false
+            property real lastVelocity: 0
+            onCentroidChanged: if (active) lastVelocity = centroid.velocity.y
+            onActiveChanged: {
+                if (active)
+                    lastVelocity = 0
+                else
+                    calendar.fling(lastVelocity)
             }
         }
     }

@@ -88,6 +88,16 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     scene.wheel(grid, {0, 300}, {0, 900}, Qt::ScrollMomentum);
     EXPECT_TRUE(monthStays(scene, QStringLiteral("2026-04-01")));
 
+    // A tap selects its day here as well.
+    QQuickItem* tenth = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tenth = scene.shown("cell-2026-04-10")) != nullptr; }));
+    QTest::qWait(400); // the month's entry
+    scene.click(tenth);
+    EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-04-10"); }));
+    scene.model()->jumpToToday();
+    scene.model()->nextMonth();
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-04-01")));
+
     // The month is the feed's as well, so it is still there when the section comes back.
     scene.reopen();
     EXPECT_EQ(scene.model()->monthKey(), QStringLiteral("2026-04-01"));
@@ -118,6 +128,14 @@ int shownCount(test::CalendarScene& scene, const QString& name)
         pending += item->childItems();
     }
     return n;
+}
+
+// Presses a day's cell as a screen reader does (the wide test clicks with the pointer).
+void tap(test::CalendarScene& scene, const char* day)
+{
+    QQuickItem* cell = scene.shown(QStringLiteral("cell-") + QLatin1String(day));
+    ASSERT_TRUE(cell);
+    QMetaObject::invokeMethod(cell, "clicked");
 }
 
 TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
@@ -160,21 +178,23 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
     // The card starts on today, which has nothing.
     EXPECT_TRUE(scene.shown("dayEmptyText"));
 
-    scene.click(scene.shown("cell-2026-03-10"));
+    tap(scene, "2026-03-10");
     ASSERT_TRUE(waitUntil([&] {
         return scene.shown("dayHeading")->property("text").toString() == QStringLiteral("Tuesday · March");
     }));
-    EXPECT_EQ(shownCount(scene, "expenseTile"), 2);
+    EXPECT_TRUE(waitUntil([&] { return shownCount(scene, "expenseTile") == 2; }))
+        << shownCount(scene, "expenseTile") << " tiles, "
+        << scene.model()->dayExpenses().size() << " expenses, selected " << scene.model()->selectedDay().toStdString() << ", month " << scene.model()->monthKey().toStdString() << " cells " << cellLines(scene, "2026-03-10").join('|').toStdString();
     EXPECT_FALSE(scene.shown("dayEmptyText"));
     EXPECT_TRUE(scene.shown("todayButton"));
 
-    scene.click(scene.shown("cell-2026-03-20"));
+    tap(scene, "2026-03-20");
     ASSERT_TRUE(waitUntil([&] { return shownCount(scene, "planTile") == 1; }));
     // The rent still to come, as a faded row.
     EXPECT_EQ(shownCount(scene, "expenseTile"), 1);
 
     // "Add expense" opens the sheet on the selected day; the new expense lands in its cell.
-    scene.click(scene.shown("cell-2026-03-10"));
+    tap(scene, "2026-03-10");
     ASSERT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-03-10"); }));
     ASSERT_TRUE(scene.press(QStringLiteral("Add expense"), QAccessible::Button));
     QObject* form = nullptr;

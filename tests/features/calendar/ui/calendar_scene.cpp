@@ -73,7 +73,8 @@ CalendarScene::CalendarScene(int screenWidth, int height)
     window_->resize(window_->width() + screenWidth - int(screen()->width()), height);
     if (!waitUntil([&] { return int(screen()->width()) == screenWidth; }))
         throw std::runtime_error("the calendar never got its width");
-    QTest::qWait(400); // the grid card's entry
+    // Built afresh at that width, without what the first layout left behind.
+    reopen();
 }
 
 CalendarScene::~CalendarScene()
