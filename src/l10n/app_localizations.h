@@ -114,6 +114,10 @@ public:
     Q_PROPERTY(QString recurringBadge READ recurringBadge CONSTANT)
     QString recurringBadge() const { return tr("recurring"); }
 
+    // Calendar.
+    Q_PROPERTY(QString noExpensesThisMonth READ noExpensesThisMonth CONSTANT)
+    QString noExpensesThisMonth() const { return tr("No expenses this month yet."); }
+
     // Quick-add sheet.
     Q_PROPERTY(QString recurrenceOnce READ recurrenceOnce CONSTANT)
     QString recurrenceOnce() const { return tr("Once"); }

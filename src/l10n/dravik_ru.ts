@@ -104,6 +104,10 @@
         <translation>повтор</translation>
     </message>
     <message>
+        <source>No expenses this month yet.</source>
+        <translation>В этом месяце трат пока нет.</translation>
+    </message>
+    <message>
         <source>Once</source>
         <translation>Разово</translation>
     </message>

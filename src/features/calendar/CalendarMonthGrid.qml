@@ -1,0 +1,85 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Dravik.Calendar
+import Dravik.Theme
+import Dravik.Theme as Theme
+
+// One month: the weekday header, Monday first, and its cells, seven to a row, each 1.15 times
+// as wide as it is high. A change of month brings a new grid in while this one leaves.
+Column {
+    id: grid
+    // The key of day 1: which month this grid shows.
+    property string monthKey
+    property var cells: []
+    property var weekdays: []
+    property string selectedDay
+    // Up or down by this share of the height, for the month transition.
+    property real slide: 0
+    readonly property real cellWidth: width / 7
+    signal picked(string key)
+
+    transform: Translate { y: grid.slide * grid.height }
+
+    // Slides in from `direction` × 0.12 of the height while fading in.
+    function enter(direction) {
+        opacity = 0
+        slide = 0.12 * direction
+        entering.start()
+    }
+    // Slides out to -`direction` × 0.12 while fading out, then goes.
+    function leave(direction) {
+        entering.stop()
+        leaveSlide.to = -0.12 * direction
+        leaving.start()
+    }
+
+    ParallelAnimation {
+        id: entering
+        NumberAnimation { target: grid; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
+        NumberAnimation { target: grid; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+    }
+    SequentialAnimation {
+        id: leaving
+        ParallelAnimation {
+            NumberAnimation { target: grid; property: "opacity"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
+            NumberAnimation { id: leaveSlide; target: grid; property: "slide"; duration: Ui.medium; easing.type: Easing.OutCubic }
+        }
+        ScriptAction { script: grid.destroy() }
+    }
+
+    Row {
+        Repeater {
+            model: grid.weekdays
+            Text {
+                required property string modelData
+                required property int index
+                width: grid.cellWidth
+                horizontalAlignment: Text.AlignHCenter
+                text: modelData
+                font.family: AppType.text(11).family
+                font.pixelSize: 11
+                font.weight: 800
+                font.letterSpacing: 0.6
+                // Saturday and Sunday fainter.
+                color: index < 5 ? Theme.Palette.textDim : Theme.Palette.muted
+            }
+        }
+    }
+    Item { width: 1; height: 8 }
+    Grid {
+        objectName: "monthCells"
+        columns: 7
+        Repeater {
+            model: grid.cells
+            DayCell {
+                id: dayCell
+                required property var modelData
+                width: grid.cellWidth
+                height: grid.cellWidth / 1.15
+                info: modelData
+                selected: !dayCell.blank && modelData.key === grid.selectedDay
+                onClicked: grid.picked(modelData.key)
+            }
+        }
+    }
+}

@@ -1,0 +1,279 @@
+#include "features/calendar/calendar_model.h"
+
+#include "core/providers/app_providers.h"
+#include "core/providers/session.h"
+#include "core/utils/dates.h"
+#include "features/expenses/date_text.h"
+#include "features/expenses/expense_variant.h"
+#include "features/expenses/spoken_names.h"
+#include "features/plans/plan_variant.h"
+#include "l10n/app_localizations.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+
+namespace dravik {
+
+namespace {
+
+// The value rule of the screens: the last data, or nothing while there never was any.
+template <typename T> QList<T> lastOrEmpty(ProviderContainer& c, const StreamProvider<QList<T>>& p)
+{
+    return readOr(c, QList<T>(), [&p](ProviderContainer& container) {
+        const auto& data = container.read(p).valueOrNull();
+        return data ? *data : QList<T>();
+    });
+}
+
+std::int64_t steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QVariantMap cellToVariant(const calendar::Cell& cell, const AppLocalizations& texts)
+{
+    if (cell.day == 0)
+        return {{QStringLiteral("day"), 0}};
+    QVariantList lines;
+    QStringList spokenParts;
+    const auto date = Dates::parseDay(cell.key);
+    spokenParts << (date ? formatDatePattern(*date, QStringLiteral("d MMMM, EEEE"), texts.localeName())
+                         : cell.key);
+    for (const auto& [currency, sum] : cell.totals) {
+        lines.append(QVariantMap{
+            {QStringLiteral("text"), Money::compact(sum, texts.localeName())},
+            {QStringLiteral("currency"), currencyCode(currency)},
+        });
+        spokenParts << Money::format(sum, currency);
+    }
+    if (cell.coming)
+        spokenParts << texts.recurringPayments();
+    if (cell.plans)
+        spokenParts << texts.plans();
+    return {
+        {QStringLiteral("day"), cell.day},
+        {QStringLiteral("key"), cell.key},
+        {QStringLiteral("today"), cell.today},
+        {QStringLiteral("afterToday"), cell.afterToday},
+        {QStringLiteral("coming"), cell.coming},
+        {QStringLiteral("plans"), cell.plans},
+        {QStringLiteral("hasContent"), cell.hasContent()},
+        {QStringLiteral("lines"), lines},
+        {QStringLiteral("spokenName"), spoken::join(spokenParts)},
+    };
+}
+
+} // namespace
+
+CalendarModel::CalendarModel(QObject* parent)
+    : QObject(parent)
+    , monotonicMs_(steadyMs)
+{
+}
+
+CalendarModel::CalendarModel(Session& session, QObject* parent)
+    : CalendarModel(parent)
+{
+    attach(session);
+    refresh();
+}
+
+CalendarModel::~CalendarModel() = default;
+
+void CalendarModel::classBegin()
+{
+    if (Session* session = Session::require(this))
+        attach(*session);
+}
+
+void CalendarModel::componentComplete()
+{
+    refresh();
+}
+
+void CalendarModel::attach(Session& session)
+{
+    session_ = &session;
+    selected_ = Dates::today(session.clock());
+    ProviderContainer& c = session.container();
+    const auto later = [this] { scheduleRefresh(); };
+    scope_.watch(c, selectedMonthProvider, later);
+    scope_.watch(c, monthExpensesProvider, later);
+    scope_.watch(c, recurringProvider, later);
+    scope_.watch(c, wishlistProvider, later);
+    scope_.watch(c, todayProvider, later);
+}
+
+void CalendarModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    emit languageChanged();
+    refresh();
+}
+
+void CalendarModel::setMonotonicClock(std::function<std::int64_t()> clock)
+{
+    monotonicMs_ = std::move(clock);
+}
+
+void CalendarModel::scheduleRefresh()
+{
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refreshQueued_)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void CalendarModel::refresh()
+{
+    refreshQueued_ = false;
+    if (!session_)
+        return;
+    ProviderContainer& c = session_->container();
+    const Clock& clock = session_->clock();
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+
+    today_ = readOr(c, Dates::today(clock), [](auto& from) { return from.read(todayProvider); });
+    const QDate month = readOr(c, Dates::monthStart(clock.now().date()),
+        [](auto& from) { return from.read(selectedMonthProvider); })
+                            .date();
+    const QList<Expense> monthList = lastOrEmpty(c, monthExpensesProvider);
+    const QList<Expense> rules = lastOrEmpty(c, recurringProvider);
+    const QList<WishlistItem> wishlist = lastOrEmpty(c, wishlistProvider);
+
+    items_ = calendar::groupMonth(month, today_, monthList, rules, wishlist);
+    QVariantList cells;
+    for (const calendar::Cell& cell : calendar::monthCells(month, today_, items_))
+        cells.append(cellToVariant(cell, texts));
+    const QString monthKey = Dates::key(month);
+    const QString title = calendar::monthTitle(month, language_);
+    const QStringList weekdays = calendar::weekdayNames(language_);
+    month_ = month;
+
+    // A new list rebuilds the grid's cells: hand it over only when it differs.
+    if (monthKey != monthKey_ || title != monthTitle_ || weekdays != weekdays_ || cells != cells_) {
+        if (monthKey != monthKey_)
+            gridDirection_ = shifter_.direction();
+        monthKey_ = monthKey;
+        monthTitle_ = title;
+        weekdays_ = weekdays;
+        cells_ = std::move(cells);
+        emit gridChanged();
+    }
+    updateTodayShown();
+    updateDay();
+    emit changed();
+}
+
+void CalendarModel::updateTodayShown()
+{
+    if (!session_)
+        return;
+    const bool shown = calendar::todayButtonShown(
+        month_, session_->clock().now().date(), selected_, today_);
+    if (shown != todayShown_) {
+        todayShown_ = shown;
+        emit todayShownChanged();
+    }
+}
+
+void CalendarModel::updateDay()
+{
+    if (!session_)
+        return;
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const calendar::DayItems& day = items_.day(selected_);
+    const auto date = Dates::parseDay(selected_);
+    const int number = date ? date->day() : 0;
+    const QString heading = calendar::dayHeading(
+        selected_, today_, Dates::yesterdayKey(session_->clock()), texts);
+    QVariantList totals;
+    for (const auto& [currency, sum] : calendar::cardTotals(day))
+        totals.append(QVariantMap{{QStringLiteral("text"), Money::format(sum, currency)},
+            {QStringLiteral("currency"), currencyCode(currency)}});
+    QVariantList expenses;
+    for (const Expense& e : day.expenses)
+        expenses.append(expenseToVariant(e));
+    QVariantList coming;
+    for (const Expense& rule : day.coming)
+        coming.append(expenseToVariant(rule));
+    QVariantList plans;
+    for (const WishlistItem& w : day.plans)
+        plans.append(planToVariant(w));
+
+    if (number != dayNumber_ || heading != dayHeading_ || totals != dayTotals_
+        || expenses != dayExpenses_ || coming != dayComing_ || plans != dayPlans_) {
+        dayNumber_ = number;
+        dayHeading_ = heading;
+        dayTotals_ = std::move(totals);
+        dayExpenses_ = std::move(expenses);
+        dayComing_ = std::move(coming);
+        dayPlans_ = std::move(plans);
+        dayEmpty_ = day.isEmpty();
+        emit dayChanged();
+    }
+}
+
+void CalendarModel::selectDay(const QString& key)
+{
+    if (key == selected_ || !Dates::parseDay(key))
+        return;
+    selected_ = key;
+    emit selectedDayChanged();
+    updateTodayShown();
+    updateDay();
+}
+
+void CalendarModel::jumpToToday()
+{
+    if (!session_)
+        return;
+    const Clock& clock = session_->clock();
+    shifter_.jumpedToToday();
+    const QString today = Dates::today(clock);
+    if (today != selected_) {
+        selected_ = today;
+        emit selectedDayChanged();
+    }
+    session_->container().controller(selectedMonthProvider).set(Dates::monthStart(clock.now()));
+    // Selecting today within the month on show changes no node: show it now.
+    updateTodayShown();
+    updateDay();
+}
+
+void CalendarModel::shiftMonth(int step)
+{
+    apply(shifter_.shift(step, monotonicMs_()));
+}
+
+void CalendarModel::wheel(Qt::ScrollPhase phase, double pixelDeltaY, double angleDeltaY)
+{
+    apply(shifter_.wheel(phase, pixelDeltaY, angleDeltaY, monotonicMs_()));
+}
+
+void CalendarModel::fling(double velocityY)
+{
+    apply(shifter_.fling(velocityY, monotonicMs_()));
+}
+
+void CalendarModel::apply(int step)
+{
+    if (step == 0 || !session_)
+        return;
+    ProviderContainer& c = session_->container();
+    const QDate shown = c.read(selectedMonthProvider).date();
+    const QDate first(shown.year(), shown.month(), 1);
+    c.controller(selectedMonthProvider).set(Dates::monthStart(first.addMonths(step)));
+}
+
+} // namespace dravik

@@ -1,0 +1,219 @@
+#include "calendar_scene.h"
+
+#include "core/utils/money.h"
+#include "l10n/texts.h"
+#include "support/async.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using test::AccessibleTree;
+using test::await;
+using test::expenseOn;
+using test::waitUntil;
+
+class CalendarFlow : public ::testing::Test {
+protected:
+    void SetUp() override { AccessibleTree::activate(); }
+    void TearDown() override { Texts::instance()->setLanguage(QStringLiteral("en")); }
+
+    static bool monthIs(test::CalendarScene& scene, const QString& key)
+    {
+        return waitUntil([&] { return scene.model()->monthKey() == key; });
+    }
+    // The month stays where it is for a while.
+    static bool monthStays(test::CalendarScene& scene, const QString& key)
+    {
+        QTest::qWait(100);
+        return scene.model()->monthKey() == key;
+    }
+};
+
+TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
+{
+    test::CalendarScene scene(1000);
+    // Side by side: the grid column is 0.56 of the width, at least 560.
+    QQuickItem* column = scene.shown("gridColumn");
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->width(), 560);
+    EXPECT_EQ(scene.model()->monthKey(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(scene.shown("calendarTitle")->property("text").toString(), QStringLiteral("March 2026"));
+    EXPECT_FALSE(scene.shown("todayButton"));
+
+    // Two presses of the down arrow within the limit move one month.
+    ASSERT_TRUE(scene.press(QStringLiteral("Next month"), QAccessible::Button));
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-04-01")));
+    ASSERT_TRUE(scene.press(QStringLiteral("Next month"), QAccessible::Button));
+    EXPECT_TRUE(monthStays(scene, QStringLiteral("2026-04-01")));
+    scene.monotonicMs += 400;
+    ASSERT_TRUE(scene.press(QStringLiteral("Previous month"), QAccessible::Button));
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-03-01")));
+    scene.monotonicMs += 400;
+    ASSERT_TRUE(scene.press(QStringLiteral("Previous month"), QAccessible::Button));
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-02-01")));
+    EXPECT_TRUE(waitUntil([&] {
+        return scene.shown("calendarTitle")->property("text").toString() == QStringLiteral("February 2026");
+    }));
+
+    // "Today" comes back at once, without the limit, and then hides.
+    ASSERT_TRUE(scene.press(QStringLiteral("Today"), QAccessible::Button));
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-03-01")));
+    EXPECT_TRUE(waitUntil([&] { return !scene.shown("todayButton"); }));
+
+    // A mouse wheel: three notches down in one turn move one month, the next turn another.
+    scene.monotonicMs += 400;
+    QQuickItem* grid = scene.shown("gridWheelArea");
+    ASSERT_TRUE(grid);
+    for (int i = 0; i < 3; ++i)
+        scene.wheel(grid, {}, {0, -120});
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-04-01")));
+    EXPECT_TRUE(monthStays(scene, QStringLiteral("2026-04-01")));
+    scene.monotonicMs += 400;
+    scene.wheel(grid, {}, {0, -120});
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-05-01")));
+
+    // A trackpad pan up: the begin phase empties what was gathered, pixels count.
+    scene.monotonicMs += 400;
+    scene.wheel(grid, {}, {0, -60}); // 60 gathered towards the next month
+    scene.wheel(grid, {0, 0}, {0, 0}, Qt::ScrollBegin);
+    for (int i = 0; i < 6; ++i)
+        scene.wheel(grid, {0, 20}, {0, 60}, Qt::ScrollUpdate);
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-04-01")));
+    scene.wheel(grid, {0, 300}, {0, 900}, Qt::ScrollMomentum);
+    scene.monotonicMs += 400;
+    scene.wheel(grid, {0, 300}, {0, 900}, Qt::ScrollMomentum);
+    EXPECT_TRUE(monthStays(scene, QStringLiteral("2026-04-01")));
+
+    // A tap selects its day here as well.
+    QQuickItem* tenth = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tenth = scene.shown("cell-2026-04-10")) != nullptr; }));
+    QTest::qWait(400); // the month's entry
+    scene.click(tenth);
+    EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-04-10"); }));
+    scene.model()->jumpToToday();
+    scene.model()->nextMonth();
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-04-01")));
+
+    // The month is the feed's as well, so it is still there when the section comes back.
+    scene.reopen();
+    EXPECT_EQ(scene.model()->monthKey(), QStringLiteral("2026-04-01"));
+    EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-03-15"));
+}
+
+QStringList cellLines(test::CalendarScene& scene, const QString& key)
+{
+    QQuickItem* cell = scene.shown(QStringLiteral("cell-") + key);
+    QStringList out;
+    if (cell)
+        for (const QVariant& line : cell->property("lines").toList())
+            out << line.toMap().value(QStringLiteral("text")).toString();
+    return out;
+}
+
+int shownCount(test::CalendarScene& scene, const QString& name)
+{
+    int n = 0;
+    QQuickItem* card = scene.shown(QStringLiteral("dayCard"));
+    if (!card)
+        return 0;
+    QList<QQuickItem*> pending{card};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == name && item->isVisible())
+            ++n;
+        pending += item->childItems();
+    }
+    return n;
+}
+
+// Presses a day's cell as a screen reader does (the wide test clicks with the pointer).
+void tap(test::CalendarScene& scene, const char* day)
+{
+    QQuickItem* cell = scene.shown(QStringLiteral("cell-") + QLatin1String(day));
+    ASSERT_TRUE(cell);
+    QMetaObject::invokeMethod(cell, "clicked");
+}
+
+TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
+{
+    test::CalendarScene scene(999);
+    // One column below 1000.
+    EXPECT_TRUE(scene.shown("calendarColumn"));
+    EXPECT_FALSE(scene.shown("gridColumn"));
+    // The grid does not take the wheel there: the column scrolls instead.
+    ASSERT_TRUE(scene.shown("gridWheelArea"));
+    EXPECT_FALSE(scene.shown("gridWheelArea")->isEnabled());
+
+    await(scene.db().upsertExpense(expenseOn("taxi", "Taxi", 90000, "2026-03-10")));
+    await(scene.db().upsertExpense(expenseOn("books", "Books", 2400, "2026-03-10", "USD")));
+    await(scene.db().upsertExpense(
+        expenseOn("rent", "Rent", 4500000, "2026-02-20", "RUB", "monthly")));
+    WishlistItemsCompanion lamp;
+    lamp.id = QStringLiteral("lamp");
+    lamp.title = QStringLiteral("Desk lamp");
+    lamp.amountMinor = 350000;
+    lamp.currency = QStringLiteral("RUB");
+    lamp.note = QString();
+    lamp.priority = std::int64_t(2);
+    lamp.tagId = std::optional<QString>();
+    lamp.purchased = false;
+    lamp.plannedOn = std::optional<QString>(QStringLiteral("2026-03-20"));
+    await(scene.db().upsertWishlistItem(lamp));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return cellLines(scene, "2026-03-10") == QStringList({"900", "24"});
+    })) << cellLines(scene, "2026-03-10").join('|').toStdString();
+    // The rent still to come and the plan mark the 20th.
+    const auto marked = [&](const char* marker) {
+        QQuickItem* twentieth = scene.shown("cell-2026-03-20");
+        return twentieth && twentieth->property("info").toMap().value(marker).toBool();
+    };
+    EXPECT_TRUE(waitUntil([&] { return marked("coming") && marked("plans"); }));
+    EXPECT_EQ(cellLines(scene, "2026-03-20"), QStringList({"45k"}));
+
+    // The card starts on today, which has nothing.
+    EXPECT_TRUE(scene.shown("dayEmptyText"));
+
+    tap(scene, "2026-03-10");
+    ASSERT_TRUE(waitUntil([&] {
+        return scene.shown("dayHeading")->property("text").toString() == QStringLiteral("Tuesday · March");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return shownCount(scene, "expenseTile") == 2; }))
+        << shownCount(scene, "expenseTile") << " tiles, "
+        << scene.model()->dayExpenses().size() << " expenses, selected " << scene.model()->selectedDay().toStdString() << ", month " << scene.model()->monthKey().toStdString() << " cells " << cellLines(scene, "2026-03-10").join('|').toStdString();
+    EXPECT_FALSE(scene.shown("dayEmptyText"));
+    EXPECT_TRUE(scene.shown("todayButton"));
+
+    tap(scene, "2026-03-20");
+    ASSERT_TRUE(waitUntil([&] { return shownCount(scene, "planTile") == 1; }));
+    // The rent still to come, as a faded row.
+    EXPECT_EQ(shownCount(scene, "expenseTile"), 1);
+
+    // "Add expense" opens the sheet on the selected day; the new expense lands in its cell.
+    tap(scene, "2026-03-10");
+    ASSERT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-03-10"); }));
+    ASSERT_TRUE(scene.press(QStringLiteral("Add expense"), QAccessible::Button));
+    QObject* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* sheet = scene.shown("quickAddSheet");
+        QQuickItem* amount = scene.shown("amountField");
+        form = sheet ? sheet->property("model").value<QObject*>() : nullptr;
+        return form && amount && amount->hasActiveFocus();
+    }));
+    EXPECT_EQ(form->property("date").toString(), QStringLiteral("2026-03-10"));
+    QTest::qWait(300);
+    for (char ch : {'5', '0', '0'})
+        QTest::keyClick(scene.window(), ch);
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return cellLines(scene, "2026-03-10") == QStringList({"1.4k", "24"});
+    })) << cellLines(scene, "2026-03-10").join('|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return shownCount(scene, "expenseTile") == 3; }));
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/db/database.h"
+#include "core/providers/session.h"
+#include "core/utils/fake_clock.h"
+#include "features/calendar/calendar_model.h"
+#include "support/accessible_tree.h"
+#include "support/fake_services.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace dravik::test {
+
+// The application's shell over a session of fakes (a seeded store in a temporary folder, a
+// clock standing at Sunday 15 March 2026, midday), opened at the calendar, whose screen is
+// given `screenWidth`. The calendar's month changes are timed by `monotonicMs`, which only
+// the test moves.
+class CalendarScene {
+public:
+    explicit CalendarScene(int screenWidth = 800, int height = 860);
+    ~CalendarScene();
+
+    AppDatabase& db() { return *db_; }
+    QQuickWindow* window() const { return window_; }
+    AccessibleTree tree() const { return AccessibleTree(window_); }
+    CalendarModel* model() const;
+    QQuickItem* screen() const { return shown(QStringLiteral("calendarScreen")); }
+
+    // The first item named `name` that is on show, or null.
+    QQuickItem* shown(const QString& name) const;
+    // Waits for the one accessible interface named `name` (of `role`) and presses it.
+    bool press(const QString& name, std::optional<QAccessible::Role> role = {}) const;
+    // Clicks the centre of `item` with the mouse.
+    void click(QQuickItem* item) const;
+    // A wheel event at the centre of `item`, with Qt's deltas.
+    void wheel(QQuickItem* item, QPoint pixelDelta, QPoint angleDelta,
+        Qt::ScrollPhase phase = Qt::NoScrollPhase) const;
+    // Reopens the calendar section, as a person switching sections does.
+    void reopen();
+
+    std::int64_t monotonicMs = 1000000;
+
+private:
+    void openCalendar();
+
+    std::shared_ptr<FakeClock> clock_;
+    FakeServices services_;
+    std::unique_ptr<Session> session_;
+    std::shared_ptr<AppDatabase> db_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow* window_ = nullptr;
+};
+
+// A rouble expense on `day`.
+ExpensesCompanion expenseOn(const QString& id, const QString& title, std::int64_t amountMinor,
+    const QString& day, const QString& currency = QStringLiteral("RUB"),
+    const QString& recurrence = QStringLiteral("none"));
+
+} // namespace dravik::test
