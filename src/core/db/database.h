@@ -131,7 +131,9 @@ public:
     // Records can be read with Tag::fromRow(statement.row()) and so on.
     //
     // - After the commit, every reactive query that reads one of `touched` runs again;
-    //   pass every table the job may write.
+    //   pass every table the job may write. A table given with the ids of every row the
+    //   job may have written (Written::rows) lets the queries over it patch those rows in
+    //   instead of running again.
     // - If the job throws, the transaction is rolled back and the exception reaches the
     //   awaiting caller unchanged; no query is notified.
     // - The job must not call back into AppDatabase (it runs on the worker) and must not
@@ -149,10 +151,11 @@ public:
     //   };
     //   co_await db.transaction(std::move(clearPending), TableSet(Table::expenses));
     template <typename Job, typename R = std::invoke_result_t<Job&, SqlConnection&>>
-    QCoro::Task<R> transaction(Job job, TableSet touched) const
+    QCoro::Task<R> transaction(Job job, Written touched) const
     {
-        return runOn<R>(
-            core_, wrapInTransaction<R>(std::function<R(SqlConnection&)>(std::move(job))), touched);
+        return runOn<R>(core_,
+            wrapInTransaction<R>(std::function<R(SqlConnection&)>(std::move(job))),
+            std::move(touched));
     }
 
     // Builds a reactive query over custom SQL, for callers that need one beyond the above.

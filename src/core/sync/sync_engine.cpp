@@ -7,6 +7,7 @@
 #include "core/sync/sync_keys.h"
 #include "core/sync/sync_rows.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -229,6 +230,32 @@ QCoro::Task<> SyncEngine::_drain(std::shared_ptr<Flight> flight)
         h.resume();
 }
 
+namespace {
+
+// What applying `answer` can write: its expenses and plans by id, so that the watched lists
+// patch just those rows in (a full re-run of the month at a million rows costs far more than
+// looking up even thousands by id), and the few tags and the cursor, which run again. An
+// answer whose rows carry no string id fails its apply and notifies nothing.
+Written rowsOfAnswer(const QJsonObject& answer)
+{
+    Written written(TableSet(Table::tags) | Table::keyValues);
+    const QJsonObject changes = answer.value(QStringLiteral("changes")).toObject();
+    for (const auto& [name, table] : {std::pair {"expenses", Table::expenses},
+             std::pair {"wishlist", Table::wishlistItems}}) {
+        const QJsonArray rows = changes.value(QLatin1String(name)).toArray();
+        if (rows.isEmpty())
+            continue;
+        QStringList ids;
+        ids.reserve(rows.size());
+        for (const QJsonValue& row : rows)
+            ids.append(row.toObject().value(QStringLiteral("id")).toString());
+        written.rows(table, std::move(ids));
+    }
+    return written;
+}
+
+} // namespace
+
 QCoro::Task<> SyncEngine::_syncOnce()
 {
     const QPointer<SyncEngine> self(this);
@@ -252,8 +279,6 @@ QCoro::Task<> SyncEngine::_syncOnce()
     // pending for the next sync instead of being pushed again in this one.
     PushPosition position;
     bool first = true;
-    const TableSet touched
-        = TableSet(Table::tags) | Table::expenses | Table::wishlistItems | Table::keyValues;
     while (true) {
         SyncChanges changes = co_await _nextBatch(position);
         check();
@@ -277,8 +302,9 @@ QCoro::Task<> SyncEngine::_syncOnce()
         auto apply = [answer, cursor, server](SqlConnection& db) {
             return applyAnswerFor(db, answer, cursor, server);
         };
+        Written touched = rowsOfAnswer(answer);
         const std::optional<std::int64_t> next
-            = co_await db_.transaction(std::move(apply), touched);
+            = co_await db_.transaction(std::move(apply), std::move(touched));
         check();
         if (!next)
             co_return;

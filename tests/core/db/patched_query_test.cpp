@@ -92,7 +92,7 @@ TEST_F(PatchedQueryTest, PatchedListsEqualAFreshReadAfterEveryStepOfRandomHistor
         case 1: advance(-pick(5)); break;
         default: advance(1 + pick(3)); break;
         }
-        switch (pick(9)) {
+        switch (pick(10)) {
         case 0:
         case 1:
         case 2: await(db->upsertExpense(randomExpense())); break;
@@ -111,8 +111,35 @@ TEST_F(PatchedQueryTest, PatchedListsEqualAFreshReadAfterEveryStepOfRandomHistor
             await(std::move(c));
             break;
         }
+        case 8: {
+            // A transaction naming the rows it writes (as a sync apply does), then a local
+            // write in the same turn.
+            QStringList named;
+            for (int i = 0; i < 3; ++i)
+                named << expenseId();
+            const QString day = days[pick(days.size())];
+            const std::int64_t stamp = clock_.nowMs() - pick(3);
+            const bool deleted = pick(4) == 0;
+            auto job = [named, day, stamp, deleted](SqlConnection& c) {
+                for (const QString& id : named)
+                    c.cached(R"(INSERT INTO "expenses" ("id", "title", "amount_minor", "currency",)"
+                             R"( "spent_on", "updated_at_ms", "deleted") VALUES (?, 'Synced', 7,)"
+                             R"( 'USD', ?, ?, ?) ON CONFLICT ("id") DO UPDATE SET)"
+                             R"( "spent_on" = excluded."spent_on", "deleted" = excluded."deleted",)"
+                             R"( "updated_at_ms" = excluded."updated_at_ms", "pending" = 0)")
+                        .bindAll(id, day, stamp, deleted)
+                        .execute();
+            };
+            Written written(Table::keyValues);
+            written.rows(Table::expenses, named);
+            auto apply = db->transaction(std::move(job), std::move(written));
+            auto local = db->upsertExpense(randomExpense());
+            await(std::move(apply));
+            await(std::move(local));
+            break;
+        }
         default: {
-            // A transaction naming no rows (as a sync apply), then a local write in the same
+            // A transaction naming no rows, then a local write in the same
             // turn, before either has been delivered.
             const QString day = days[pick(days.size())];
             const std::int64_t stamp = clock_.nowMs();
