@@ -405,5 +405,21 @@
         <source>Priority</source>
         <translation>Приоритет</translation>
     </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Статистика</translation>
+    </message>
+    <message>
+        <source>No expenses this month yet.</source>
+        <translation>В этом месяце трат пока нет.</translation>
+    </message>
+    <message>
+        <source>Still planned</source>
+        <translation>Запланировано ещё</translation>
+    </message>
+    <message>
+        <source>No tag</source>
+        <translation>Без тега</translation>
+    </message>
 </context>
 </TS>
