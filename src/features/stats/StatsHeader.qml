@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Dravik.Stats
 import Dravik.Theme
 import Dravik.Theme as Theme

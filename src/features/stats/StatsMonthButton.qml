@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Dravik.Stats
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets

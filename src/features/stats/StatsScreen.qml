@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Stats
 import Dravik.Theme
-import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Dravik.Stats
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets

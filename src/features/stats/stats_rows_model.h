@@ -96,7 +96,8 @@ struct StatsBarRow {
 
 // The bars of one card, largest first. Roles: barKey, label, iconKey, color, amountText,
 // share, delay, spokenName.
-class StatsBarsModel : public KeyedRowsModel {
+// The base is named in full so that the QML type tools find it (Qt 6.4 does not qualify it).
+class StatsBarsModel : public dravik::KeyedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the statistics section")
@@ -140,7 +141,7 @@ struct StatsCardRow {
 
 // The cards of the month, roubles first. Roles: cardKey, currency, title, totalText,
 // plannedText, spokenName, bars (the card's StatsBarsModel).
-class StatsCardsModel : public KeyedRowsModel {
+class StatsCardsModel : public dravik::KeyedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the statistics section")
