@@ -1,6 +1,7 @@
 // From a press on a month arrow of the statistics section to the first frame drawn with the
 // new month's cards, with 100 000 expenses in the store (about 2 000 in each month shown),
-// spread over the six default tags and both currencies.
+// spread over the six default tags and both currencies. BM_MonthQuery times the month's query
+// alone, the store's part of it.
 //
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_stats
 
@@ -208,6 +209,43 @@ Window { visible: true; width: 1280; height: 860; AppShell { anchors.fill: paren
     db.reset();
 }
 BENCHMARK(BM_ChevronToCardsDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The store's share of the above: the month's query as the month node runs it, on the
+// worker, from the call to its rows on the UI thread.
+void BM_MonthQuery(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Session session({std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
+        std::make_shared<MemoryCredentialStore>(), dir.path()});
+    auto db = session.container().read(dbProvider);
+    runVoid(db->seedIfEmpty());
+    QStringList tags;
+    for (const Tag& t : run(db->pendingTags()))
+        tags << t.id;
+    fill(*db, tags);
+    const QDate month = QDate::currentDate().addMonths(-1);
+    const QString from = Dates::key(Dates::monthStart(month));
+    const QString to = Dates::key(Dates::monthEnd(month));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        auto job = [from, to](SqlConnection& c) {
+            SqlStatement& s = c.cached(R"(SELECT * FROM "expenses")"
+                                       R"( WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)"
+                                       R"( ORDER BY "spent_on" DESC, "updated_at_ms" DESC)");
+            s.bindAll(from, to);
+            auto out = s.collect([](const SqlRow& r) { return Expense::fromRow(r); });
+            s.reset();
+            return qsizetype(out.size());
+        };
+        QElapsedTimer t;
+        t.start();
+        rows = run(db->transaction(std::move(job), TableSet()));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    }
+    state.counters["rows"] = double(rows);
+    db.reset();
+}
+BENCHMARK(BM_MonthQuery)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dravik
