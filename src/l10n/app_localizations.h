@@ -228,6 +228,15 @@ public:
     Q_PROPERTY(QString priorityLabel READ priorityLabel CONSTANT)
     QString priorityLabel() const { return tr("Priority"); }
 
+    // Statistics section: its own title, longer than the shell's "Stats".
+    Q_PROPERTY(QString statistics READ statistics CONSTANT)
+    QString statistics() const { return tr("Statistics"); }
+    Q_PROPERTY(QString stillPlanned READ stillPlanned CONSTANT)
+    QString stillPlanned() const { return tr("Still planned"); }
+    // The label of a bar whose expenses have no tag, or whose tag is gone.
+    Q_PROPERTY(QString noTag READ noTag CONSTANT)
+    QString noTag() const { return tr("No tag"); }
+
     // Settings.
     Q_PROPERTY(QString settings READ settings CONSTANT)
     QString settings() const { return tr("Settings"); }

@@ -50,8 +50,24 @@ TEST(CardShadow, ProviderServesTheImageAndRefusesOddIds)
     QSize size;
     EXPECT_EQ(provider.requestImage("20/18", &size, {}).size(), QSize(173, 173));
     EXPECT_EQ(size, QSize(173, 173));
-    for (const char* id : {"", "x/18", "20", "20/5000", "-1/18"})
+    for (const char* id : {"", "x/18", "20", "20/5000", "-1/18", "4/6/zz0000", "4/6/ff00",
+             "4/6/ff0000/1"})
         EXPECT_EQ(provider.requestImage(id, &size, {}).size(), QSize(1, 1)) << id;
+}
+
+TEST(CardShadow, AGlowTakesTheColourOfItsId)
+{
+    CardShadowProvider provider;
+    QSize size;
+    const QImage glow = provider.requestImage("4/6/4db6ac", &size, {});
+    ASSERT_GT(glow.width(), 1);
+    const QImage black = provider.requestImage("4/6", &size, {});
+    const int mid = glow.width() / 2;
+    const QColor centre = glow.pixelColor(mid, mid);
+    EXPECT_EQ(centre, QColor(0x4d, 0xb6, 0xac));
+    // Same shape and fall-off as the black shadow: only the colour differs.
+    for (int x = 0; x < glow.width(); ++x)
+        EXPECT_EQ(qAlpha(glow.pixel(x, mid)), qAlpha(black.pixel(x, mid))) << x;
 }
 
 } // namespace

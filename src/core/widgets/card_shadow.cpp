@@ -66,7 +66,7 @@ std::vector<float> blurPass(
 
 } // namespace
 
-QImage image(int cornerRadius, double blurRadius)
+QImage image(int cornerRadius, double blurRadius, QRgb color)
 {
     const int m = margin(blurRadius);
     const int side = 2 * border(cornerRadius, blurRadius) + 1;
@@ -95,7 +95,7 @@ QImage image(int cornerRadius, double blurRadius)
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < side; ++x) {
             const int a = std::clamp(int(std::lround(alpha[size_t(y) * side + x])), 0, 255);
-            line[x] = qRgba(0, 0, 0, a); // black: premultiplied is the same
+            line[x] = qPremultiply(qRgba(qRed(color), qGreen(color), qBlue(color), a));
         }
     }
     return out;
@@ -115,15 +115,24 @@ QImage CardShadowProvider::requestImage(const QString& id, QSize* size, const QS
     bool blurOk = false;
     const int radius = parts.value(0).toInt(&radiusOk);
     const double blur = parts.value(1).toDouble(&blurOk);
+    // A colour as six (or eight) hex digits; without one the shadow is black.
+    bool colorOk = true;
+    QRgb color = qRgb(0, 0, 0);
+    if (parts.size() > 2) {
+        const QString hex = parts.at(2);
+        color = QRgb(hex.toUInt(&colorOk, 16));
+        colorOk = colorOk && (hex.size() == 6 || hex.size() == 8);
+    }
     // Only sensible shapes: a bad id gives an empty picture, never a huge one.
-    if (!radiusOk || !blurOk || radius < 0 || radius > 200 || blur < 0 || blur > 200) {
+    if (!radiusOk || !blurOk || !colorOk || parts.size() > 3 || radius < 0 || radius > 200
+        || blur < 0 || blur > 200) {
         if (size)
             *size = QSize(1, 1);
         QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);
         empty.fill(Qt::transparent);
         return empty;
     }
-    QImage img = card_shadow::image(radius, blur);
+    QImage img = card_shadow::image(radius, blur, color);
     if (size)
         *size = img.size();
     return img;

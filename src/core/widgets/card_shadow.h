@@ -8,8 +8,8 @@
 namespace dravik {
 
 // The blurred shadow under a hovered card, as a nine-patch image: a rounded rectangle in
-// opaque black, blurred, with a margin for the blur on every side. The opacity is the
-// item's, so one image serves every shade.
+// opaque black (or another colour, for a glow), blurred, with a margin for the blur on every
+// side. The opacity is the item's, so one image serves every shade.
 namespace card_shadow {
 
 // A blur radius as a Gaussian's standard deviation (the common convention: 0.57735·r + 0.5).
@@ -19,8 +19,8 @@ int margin(double blurRadius);
 // The nine-patch border on every side: the margin, the corner, and the inner reach of the
 // blur, past which a strip of the image is the same all along the edge.
 int border(int cornerRadius, double blurRadius);
-// The image: side 2·border + 1.
-QImage image(int cornerRadius, double blurRadius);
+// The image: side 2·border + 1, in `color` (its alpha ignored).
+QImage image(int cornerRadius, double blurRadius, QRgb color = qRgb(0, 0, 0));
 
 } // namespace card_shadow
 
@@ -40,7 +40,8 @@ public:
     }
 };
 
-// Serves card_shadow::image as "image://shadow/<corner radius>/<blur radius>".
+// Serves card_shadow::image as "image://shadow/<corner radius>/<blur radius>", black, or
+// "image://shadow/<corner radius>/<blur radius>/<rrggbb>" in that colour.
 class CardShadowProvider : public QQuickImageProvider {
 public:
     CardShadowProvider();

@@ -139,6 +139,11 @@ void fillDemoStore(const QString& folder, Clock& clock)
         {"Dinner", 350000, "RUB", -1, food, "none", "Birthday"},
         {"Hardware store", 415000, "RUB", 9, home, "none", ""},
         {"Books", 2400, "USD", 6, fun, "none", ""},
+        // February: roubles only, for the statistics of one currency.
+        {"Groceries", 318000, "RUB", 20, food, "none", ""},
+        {"Electricity", 264000, "RUB", 24, home, "none", ""},
+        {"Taxi", 75000, "RUB", 27, transport, "none", ""},
+        {"Gift", 150000, "RUB", 31, QString(), "none", ""},
     };
     int n = 0;
     for (const Row& r : rows) {
@@ -148,7 +153,7 @@ void fillDemoStore(const QString& folder, Clock& clock)
         c.note = QString::fromUtf8(r.note);
         c.amountMinor = r.amount;
         c.currency = QString::fromLatin1(r.currency);
-        c.tagId = std::optional<QString>(r.tag);
+        c.tagId = r.tag.isEmpty() ? std::optional<QString>() : std::optional<QString>(r.tag);
         c.spentOn = Dates::key(today.addDays(-r.daysBack));
         c.recurrence = QString::fromLatin1(r.recurrence);
         c.recurrenceUntil = std::optional<QString>();
@@ -433,6 +438,10 @@ int main(int argc, char** argv)
         {QStringLiteral("plans-purchase"), test::Entry::home, {Qt::Key_3}, false, SignIn::email,
             {}, false, {QStringLiteral("checkCircle")}},
         {QStringLiteral("stats"), test::Entry::home, {Qt::Key_4}},
+        {QStringLiteral("stats-rub"), test::Entry::home, {Qt::Key_4}, false, SignIn::email, {},
+            false, {QStringLiteral("statsPreviousMonth")}},
+        {QStringLiteral("stats-empty"), test::Entry::home, {Qt::Key_4}, false, SignIn::email, {},
+            false, {QStringLiteral("statsPreviousMonth"), QStringLiteral("statsPreviousMonth")}},
         {QStringLiteral("quickadd"), test::Entry::home, {Qt::Key_N}},
         {QStringLiteral("settings"), test::Entry::home, {}, true},
         {.name = QStringLiteral("settings-signedin"), .entry = test::Entry::home, .settings = true,
