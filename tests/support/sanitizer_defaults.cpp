@@ -27,6 +27,11 @@ const char* __lsan_default_suppressions()
     return "leak:libQt6Gui\n"
            "leak:libQt6Quick.so\n"
            "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+           // Qt 6.4 keeps the QML data of items that took attached properties (Keys,
+           // Accessible) on the pages the window's page stack made, at exit. The recorded
+           // stack stops inside Qt's QML library (no frame pointers there), so the Quick entry
+           // above cannot match it; only the QML data block itself is named.
+           "leak:QQmlData::createQQmlData\n"
            "leak:libfontconfig\n"
            "leak:libdbus\n"
            "leak:libglib\n"
