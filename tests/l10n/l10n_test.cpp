@@ -19,7 +19,8 @@ namespace {
 const QSet<QString> sameInBothLanguages
     = {QStringLiteral("appTitle"), QStringLiteral("languageRussian"),
         QStringLiteral("languageEnglish"), QStringLiteral("expenseShortcut"),
-        QStringLiteral("emailLabel"), QStringLiteral("busyLabel"), QStringLiteral("versionLabel")};
+        QStringLiteral("emailLabel"), QStringLiteral("busyLabel"), QStringLiteral("versionLabel"),
+        QStringLiteral("serverUrlHint")};
 
 const QMetaObject& textMembers()
 {
