@@ -84,7 +84,7 @@ TEST_F(PatchedQueryTest, PatchedListsEqualAFreshReadAfterEveryStepOfRandomHistor
             recurrences[pick(recurrences.size())]);
     };
 
-    constexpr int kSteps = 1000;
+    constexpr int kSteps = 2000;
     for (int step = 0; step < kSteps; ++step) {
         // Stamps: mostly forward, often equal, sometimes back (another device's skewed clock).
         switch (pick(4)) {
