@@ -302,9 +302,9 @@ QCoro::Task<> SyncEngine::_syncOnce()
         auto apply = [answer, cursor, server](SqlConnection& db) {
             return applyAnswerFor(db, answer, cursor, server);
         };
-        Written touched = rowsOfAnswer(answer);
-        const std::optional<std::int64_t> next
-            = co_await db_.transaction(std::move(apply), std::move(touched));
+        // The task is named too: the row names it carries have a destructor.
+        auto applying = db_.transaction(std::move(apply), rowsOfAnswer(answer));
+        const std::optional<std::int64_t> next = co_await applying;
         check();
         if (!next)
             co_return;
