@@ -167,6 +167,7 @@ TEST(LoginScreen, DifferentEmailGoesBackAndSendAgainUsesTheNewAddress)
     scene.server().enqueue(400, R"({"error":"invalid code"})");
     QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
+    QTest::qWait(400); // the error line comes in and moves the buttons below it
 
     scene.click("useDifferentEmailButton");
     EXPECT_EQ(scene.model("step").toInt(), 0);

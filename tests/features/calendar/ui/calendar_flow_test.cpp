@@ -89,9 +89,10 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     EXPECT_TRUE(monthStays(scene, QStringLiteral("2026-04-01")));
 
     // A tap selects its day here as well.
+    QTest::qWait(400); // the month's entry
+    // Found after the entry: the grid may make its cells anew while the month comes in.
     QQuickItem* tenth = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tenth = scene.shown("cell-2026-04-10")) != nullptr; }));
-    QTest::qWait(400); // the month's entry
     scene.click(tenth);
     EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-04-10"); }));
     scene.model()->jumpToToday();
