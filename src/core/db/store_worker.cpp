@@ -86,6 +86,9 @@ void StoreWorker::loop()
                 // committed write still survives a power loss.
                 connection->execute("PRAGMA journal_mode = WAL");
                 connection->execute("PRAGMA synchronous = FULL");
+                // Month changes scan the expenses (no index beyond the keys); a page cache
+                // that holds a 100,000-row table saves the re-reads from the file.
+                connection->execute("PRAGMA cache_size = -32768");
                 migrateSchema(*connection);
             } catch (...) {
                 connection.reset();

@@ -68,6 +68,10 @@ QObject* Sheets::showAppSheet(
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(sheet, QQmlEngine::JavaScriptOwnership);
+    // A component made for this one sheet goes with it; left parentless, the garbage
+    // collector may take it while the sheet still builds its content from it.
+    if (!component->parent())
+        component->setParent(sheet);
     // Closing gives the keyboard back to where it was (the shell, whose shortcuts then work
     // again without a click).
     QPointer<QQuickItem> previous = window ? window->activeFocusItem() : nullptr;

@@ -6,9 +6,11 @@ import Dravik.Widgets
 // `QuickAdd.showQuickAddSheet(context, { edit, initialDate, initialRecurrence })`: the one
 // way to create or edit an expense or a regular payment. Every option may be left out.
 QtObject {
+    id: root
     // Made on first use: a singleton that names a type of its own module would be loaded
-    // before that type, a cycle.
-    readonly property Component sheetComponent: Qt.createComponent("QuickAddSheet.qml")
+    // before that type, a cycle. Parented to the singleton: a parentless component belongs
+    // to the garbage collector, which deletes it, and the property turns null.
+    readonly property Component sheetComponent: Qt.createComponent("QuickAddSheet.qml", Component.PreferSynchronous, root)
 
     function showQuickAddSheet(context, options) {
         const o = options || {}

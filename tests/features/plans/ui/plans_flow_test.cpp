@@ -4,6 +4,8 @@
 #include "l10n/texts.h"
 #include "support/async.h"
 
+#include <QCoreApplication>
+#include <QQmlEngine>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,36 @@ TEST_F(PlansFlow, DoubleEnterStoresOnePlan)
     ASSERT_TRUE(scene.sheetsClosed());
     QTest::qWait(200);
     EXPECT_EQ(plans(scene).size(), 1);
+}
+
+// The sheets' components are made once and kept; a garbage collection between two opens
+// must not take them (it once did, and "Plan" and "Payment" then did nothing).
+TEST_F(PlansFlow, EverySheetStillOpensAfterAGarbageCollection)
+{
+    test::PlansScene scene;
+    await(scene.db().upsertWishlistItem(
+        test::plan(QStringLiteral("p1"), QStringLiteral("Lamp"), 100000, 1)));
+    QQmlEngine* engine = qmlEngine(scene.window());
+    ASSERT_TRUE(engine);
+    const struct {
+        const char* button;
+        const char* sheet;
+    } opens[] = {
+        {"Plan", "addPlanSheet"},
+        {"Payment", "quickAddSheet"},
+        {"Mark “Lamp” as purchased", "purchaseSheet"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& open : opens) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", " << open.button);
+            ASSERT_TRUE(scene.press(QString::fromUtf8(open.button), QAccessible::Button));
+            ASSERT_TRUE(scene.sheet(QString::fromUtf8(open.sheet)));
+            QTest::keyClick(scene.window(), Qt::Key_Escape);
+            ASSERT_TRUE(scene.sheetsClosed());
+        }
+        engine->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PlansFlow, PurchasedCircleIsInertAndItsCardTooButTheListUnfolds)
