@@ -9,7 +9,8 @@ import Dravik.L10n
 
 // The dark month-grid date picker: `openAt(initialKey, fromKey, toKey)`; `picked(key)` on
 // a choice, nothing when dismissed. Arrows step a month, double arrows a year; today wears
-// a ring.
+// a ring. By keyboard: the arrow keys move a day or a week, Page Up and Page Down a month
+// (with Shift a year), Enter or Space chooses.
 Popup {
     id: picker
     objectName: "datePicker"
@@ -23,8 +24,11 @@ Popup {
     }
     function openAt(initialKey, fromKey, toKey) {
         range.open(initialKey, fromKey, toKey)
+        keyboardUsed = false
         open()
     }
+    // The keyboard's day wears its ring only once a key has moved it.
+    property bool keyboardUsed: false
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -44,6 +48,26 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 8
+        focus: true
+        Keys.onPressed: function (event) {
+            const year = (event.modifiers & Qt.ShiftModifier) ? 12 : 1
+            const steps = {
+                [Qt.Key_Left]: [0, -1], [Qt.Key_Right]: [0, 1],
+                [Qt.Key_Up]: [0, -7], [Qt.Key_Down]: [0, 7],
+                [Qt.Key_PageUp]: [-year, 0], [Qt.Key_PageDown]: [year, 0]
+            }
+            const step = steps[event.key]
+            if (step) {
+                picker.keyboardUsed = true
+                range.moveCursor(step[0], step[1])
+                event.accepted = true
+            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                       || event.key === Qt.Key_Space) {
+                picker.picked(range.cursorKey)
+                picker.close()
+                event.accepted = true
+            }
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: 4
@@ -140,6 +164,7 @@ Popup {
                 readonly property bool enabledDay: !!info && info.selectable
                 readonly property bool today: !!info && info.today
                 readonly property bool selected: key === range.selectedKey
+                readonly property bool cursor: picker.keyboardUsed && key === range.cursorKey
                 objectName: "day-" + key
                 implicitWidth: 36
                 implicitHeight: 36
@@ -147,6 +172,7 @@ Popup {
                 Accessible.role: Accessible.Button
                 Accessible.name: SpokenNames.day(cell.key, Texts.language)
                 Accessible.selected: cell.selected
+                Accessible.focused: cell.cursor
                 Accessible.ignored: !cell.enabledDay
                 Accessible.onPressAction: {
                     picker.picked(cell.key)
@@ -159,8 +185,8 @@ Popup {
                     radius: 17
                     color: cell.selected ? Theme.Palette.accent
                          : (cellHover.hovered && cell.enabledDay ? Theme.Palette.surfaceHigh : "transparent")
-                    border.width: cell.today && !cell.selected ? 1.4 : 0
-                    border.color: Theme.Palette.accent
+                    border.width: cell.cursor ? 2 : (cell.today && !cell.selected ? 1.4 : 0)
+                    border.color: cell.cursor ? Theme.Palette.text : Theme.Palette.accent
                 }
                 Text {
                     anchors.centerIn: parent

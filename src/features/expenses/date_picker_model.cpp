@@ -34,11 +34,38 @@ void DatePickerModel::open(
     to_ = Dates::parseDay(toKey).value_or(QDate(2040, 1, 1));
     selected_ = initialKey;
     const QDate initial = Dates::parseDay(initialKey).value_or(from_);
+    const QDate today = Dates::parseDay(todayKey()).value_or(QDate());
+    if (date_picker::selectable(initial, from_, to_))
+        cursor_ = initial;
+    else if (date_picker::selectable(today, from_, to_))
+        cursor_ = today;
+    else
+        cursor_ = from_;
     show(date_picker::shiftMonth(initial, 0, from_, to_));
+}
+
+void DatePickerModel::moveCursor(int months, int days)
+{
+    cursor_ = date_picker::moveCursor(cursor_, months, days, from_, to_);
+    show(date_picker::shiftMonth(cursor_, 0, from_, to_));
+}
+
+QString DatePickerModel::cursorKey() const
+{
+    return cursor_.isValid() ? Dates::key(cursor_) : QString();
+}
+
+QString DatePickerModel::todayKey() const
+{
+    if (!session_)
+        return {};
+    return readOr(session_->container(), Dates::today(session_->clock()),
+        [](auto& from) { return from.read(todayProvider); });
 }
 
 void DatePickerModel::shiftMonths(int months)
 {
+    cursor_ = date_picker::moveCursor(cursor_, months, 0, from_, to_);
     show(date_picker::shiftMonth(shown_, months, from_, to_));
 }
 
@@ -55,10 +82,7 @@ bool DatePickerModel::canGoLater() const
 void DatePickerModel::show(const QDate& month)
 {
     shown_ = month;
-    QString today;
-    if (session_)
-        today = readOr(session_->container(), Dates::today(session_->clock()),
-            [](auto& from) { return from.read(todayProvider); });
+    const QString today = todayKey();
     days_.clear();
     for (QDate day = month; day.month() == month.month(); day = day.addDays(1)) {
         const QString key = Dates::key(day);

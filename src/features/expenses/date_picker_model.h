@@ -22,6 +22,9 @@ class DatePickerModel : public QObject, public QQmlParserStatus {
     // 0-11, as MonthGrid counts.
     Q_PROPERTY(int shownMonth READ shownMonth NOTIFY changed)
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
+    // The day the arrow keys are on: the chosen day when it can be chosen, else today, else
+    // the range's first day. Its month is the one on show after every key step.
+    Q_PROPERTY(QString cursorKey READ cursorKey NOTIFY changed)
     Q_PROPERTY(bool canGoEarlier READ canGoEarlier NOTIFY changed)
     Q_PROPERTY(bool canGoLater READ canGoLater NOTIFY changed)
     // Day key -> {selectable, today} for the days of the month on show.
@@ -40,10 +43,13 @@ public:
     Q_INVOKABLE void open(const QString& initialKey, const QString& fromKey, const QString& toKey);
     // Moves the month on show by `months` (12 for a year), stopping at the range's ends.
     Q_INVOKABLE void shiftMonths(int months);
+    // Moves the keyboard's day by `months` then `days`, within the range, showing its month.
+    Q_INVOKABLE void moveCursor(int months, int days);
 
     int shownYear() const { return shown_.year(); }
     int shownMonth() const { return shown_.month() - 1; }
     QString selectedKey() const { return selected_; }
+    QString cursorKey() const;
     bool canGoEarlier() const;
     bool canGoLater() const;
     QVariantMap days() const { return days_; }
@@ -53,12 +59,14 @@ signals:
 
 private:
     void show(const QDate& month);
+    QString todayKey() const;
 
     QPointer<Session> session_;
     QDate from_;
     QDate to_;
     QDate shown_;
     QString selected_;
+    QDate cursor_;
     QVariantMap days_;
 };
 

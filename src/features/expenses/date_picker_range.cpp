@@ -26,6 +26,16 @@ QDate shiftMonth(const QDate& shown, int months, const QDate& from, const QDate&
     return target;
 }
 
+QDate moveCursor(const QDate& cursor, int months, int days, const QDate& from, const QDate& to)
+{
+    const QDate target = cursor.addMonths(months).addDays(days);
+    if (target < from)
+        return from;
+    if (target > to)
+        return to;
+    return target;
+}
+
 bool canGoEarlier(const QDate& shown, const QDate& from)
 {
     return firstOfMonth(shown) > firstOfMonth(from);

@@ -14,6 +14,10 @@ bool selectable(const QDate& day, const QDate& from, const QDate& to);
 // and `to`: a step past either end stops at that end's month.
 QDate shiftMonth(const QDate& shown, int months, const QDate& from, const QDate& to);
 
+// The keyboard's day after a step of `months` then `days` from `cursor` (a month step keeps
+// the day number, clamped into a shorter month), held within `from`..`to`.
+QDate moveCursor(const QDate& cursor, int months, int days, const QDate& from, const QDate& to);
+
 // Whether a step back, or forward, shows another month.
 bool canGoEarlier(const QDate& shown, const QDate& from);
 bool canGoLater(const QDate& shown, const QDate& to);

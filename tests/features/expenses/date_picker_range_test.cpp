@@ -55,5 +55,30 @@ TEST(DatePickerRange, ARangeInsideOneMonthAllowsNoStep)
     EXPECT_TRUE(date_picker::canGoLater(QDate(2026, 2, 1), end));
 }
 
+TEST(DatePickerRange, TheKeyboardDayStepsWithinTheRange)
+{
+    struct Case {
+        QDate cursor;
+        int months;
+        int days;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {{2026, 3, 15}, 0, 1, {2026, 3, 16}},
+        {{2026, 3, 31}, 0, 1, {2026, 4, 1}},
+        {{2026, 3, 2}, 0, -7, {2026, 2, 23}},
+        // A month on keeps the day, clamped into a shorter month.
+        {{2026, 1, 31}, 1, 0, {2026, 2, 28}},
+        {{2026, 3, 15}, -12, 0, {2025, 3, 15}},
+        // Past either end the step stops on it.
+        {{2020, 1, 3}, 0, -7, {2020, 1, 1}},
+        {{2039, 12, 20}, 1, 0, {2040, 1, 1}},
+        {{2040, 1, 1}, 0, 1, {2040, 1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(date_picker::moveCursor(c.cursor, c.months, c.days, from, to), c.expected)
+            << c.cursor.toString(Qt::ISODate).toStdString() << " " << c.months << " " << c.days;
+}
+
 } // namespace
 } // namespace dravik

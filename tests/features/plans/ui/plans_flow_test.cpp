@@ -154,6 +154,46 @@ TEST_F(PlansFlow, DoubleEnterStoresOnePlan)
     EXPECT_EQ(plans(scene).size(), 1);
 }
 
+// Tab walks to "Plan" and through the sheet to its day; the picker moves by arrow keys.
+TEST_F(PlansFlow, APlanWithADayByKeyboardAlone)
+{
+    test::PlansScene scene;
+    const auto tabTo = [&](const QString& name) {
+        for (int i = 0; i < 30; ++i) {
+            const QQuickItem* focus = scene.window()->activeFocusItem();
+            for (const QObject* o = focus; o; o = o->parent())
+                if (o->objectName() == name)
+                    return true;
+            QTest::keyClick(scene.window(), Qt::Key_Tab);
+        }
+        return false;
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("addPlanButton"))) << focusName(scene);
+    QTest::keyClick(scene.window(), Qt::Key_Space);
+    QObject* form = scene.sheet(QStringLiteral("addPlanSheet"));
+    ASSERT_TRUE(form);
+    scene.type(QStringLiteral("Kettle"));
+    ASSERT_TRUE(tabTo(QStringLiteral("planDateButton"))) << focusName(scene);
+    QTest::keyClick(scene.window(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return scene.shown("day-2026-03-15") != nullptr; }));
+    QTest::qWait(300);
+    // From today, Sunday 15 March: a week on, two days back, a month on.
+    QTest::keyClick(scene.window(), Qt::Key_Down);
+    QTest::keyClick(scene.window(), Qt::Key_Left);
+    QTest::keyClick(scene.window(), Qt::Key_Left);
+    QTest::keyClick(scene.window(), Qt::Key_PageDown);
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form->property("plannedOn").toString() == "2026-04-20"; }))
+        << form->property("plannedOn").toString().toStdString();
+    QTest::qWait(300);
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(scene.sheetsClosed()) << "focus on " << focusName(scene);
+    const QList<WishlistItem> stored = plans(scene);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.front().title, QStringLiteral("Kettle"));
+    EXPECT_EQ(stored.front().plannedOn, std::optional<QString>("2026-04-20"));
+}
+
 // The sheets' components are made once and kept; a garbage collection between two opens
 // must not take them (it once did, and "Plan" and "Payment" then did nothing).
 TEST_F(PlansFlow, EverySheetStillOpensAfterAGarbageCollection)
