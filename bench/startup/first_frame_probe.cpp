@@ -6,8 +6,12 @@
 //
 // Prints "first-frame-ms <ms> <screens>" and "entry-frame-ms <ms> <screens>", from main(),
 // after the times of the steps before the event loop (application, session, window loaded).
+// When the entry is the shell, it also waits for the current month's expenses and prints
+// "month-frame-ms <ms> <rows>" for the first frame drawn with them: with a filled store in
+// HOME, the time until the feed is usable.
 
 #include "app/app_session.h"
+#include "core/providers/app_providers.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -62,6 +66,7 @@ int main(int argc, char** argv)
 
     int frame = 0;
     bool entered = false;
+    bool waitingForMonth = false;
     // Frames are counted on the GUI thread; the software backend renders there.
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         const QStringList shown = visibleScreens(window->contentItem());
@@ -74,12 +79,28 @@ int main(int argc, char** argv)
                 QTimer::singleShot(
                     0, window, [window, imagePath] { window->grabWindow().save(imagePath); });
         }
+        if (waitingForMonth) {
+            const auto month = session->container().read(dravik::monthExpensesProvider);
+            if (month.hasValue()) {
+                std::printf("month-frame-ms %.3f %lld\n", ms, qlonglong(month.valueOr({}).size()));
+                std::fflush(stdout);
+                waitingForMonth = false;
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            } else {
+                window->update();
+            }
+        }
         if (!entered && !shown.isEmpty() && !shown.contains(QStringLiteral("splash"))) {
             entered = true;
             std::printf(
                 "entry-frame-ms %.3f %s\n", ms, qPrintable(shown.join(QStringLiteral(","))));
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (shown.contains(QStringLiteral("appShell"))) {
+                waitingForMonth = true;
+                window->update();
+            } else {
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
         }
     });
     QTimer::singleShot(20000, qApp, [] {
