@@ -6,30 +6,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_plans
 
-#include "app/app_session.h"
-#include "core/db/database.h"
-#include "core/providers/app_providers.h"
-#include "core/providers/session.h"
-#include "core/utils/dates.h"
+#include "bench_support.h"
 #include "features/plans/wishlist_model.h"
-#include "platform/credential_store.h"
-#include "platform/preferences.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QtTest/QTest>
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace dravik {
@@ -39,46 +18,14 @@ constexpr int kExpenses = 100000;
 constexpr int kPlans = 2000;
 constexpr int kDays = 1500; // spread over about four years back from today
 
-template <typename Pred> bool spinUntil(Pred pred, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-void runVoid(QCoro::Task<> task)
-{
-    bool done = false;
-    auto runner = [&done](QCoro::Task<> t) -> QCoro::Task<> {
-        co_await std::move(t);
-        done = true;
-    };
-    auto r = runner(std::move(task));
-    spinUntil([&] { return done; }, 600000);
-}
+using namespace bench;
 
 void fill(AppDatabase& db)
 {
     const QDate today = QDate::currentDate();
     const std::int64_t now = db.nowMs();
     auto rows = [today, now](SqlConnection& c) {
-        auto& expense = c.cached(
-            R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
-            R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "deleted", "pending"))"
-            R"( VALUES (?, ?, '', ?, ?, NULL, ?, 'none', ?, 0, 0))");
-        for (int i = 0; i < kExpenses; ++i) {
-            expense.reset();
-            expense.bindAll(QStringLiteral("bench-%1").arg(i),
-                QStringLiteral("Expense %1").arg(i % 40), std::int64_t(100 + (i * 37) % 90000),
-                QString(i % 5 ? "RUB" : "USD"), Dates::key(today.addDays(-(i % kDays))),
-                std::int64_t(now - i));
-            expense.execute();
-        }
+        insertExpenses(c, kExpenses, kDays, now);
         // A fifth of the plans bought, the rest over the three priorities, a third dated.
         auto& plan = c.cached(
             R"(INSERT INTO "wishlist_items" ("id", "title", "note", "amount_minor", "currency",)"
@@ -99,73 +46,21 @@ void fill(AppDatabase& db)
     runVoid(db.transaction(std::move(rows), TableSet(Table::expenses) | Table::wishlistItems));
 }
 
-QObject* findNamed(QObject* root, const QString& name, bool shownOnly = false)
-{
-    auto* item = qobject_cast<QQuickItem*>(root);
-    if (root->objectName() == name && (!shownOnly || (item && item->isVisible())))
-        return root;
-    for (QObject* child : root->children())
-        if (QObject* f = findNamed(child, name, shownOnly))
-            return f;
-    if (item)
-        for (QQuickItem* child : item->childItems())
-            if (child->parent() != root)
-                if (QObject* f = findNamed(child, name, shownOnly))
-                    return f;
-    return nullptr;
-}
-
-void click(QQuickWindow* window, QQuickItem* item)
-{
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
-}
-
 // The store filled, and the shell (which hosts the sheets) showing the plans section.
-struct Scene {
-    QTemporaryDir dir;
-    std::unique_ptr<Session> session;
-    std::shared_ptr<AppDatabase> db;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
+struct Scene : ShellScene {
     WishlistModel* plans = nullptr;
-    int frames = 0;
-    QString error;
 
     Scene()
+        : ShellScene(fill, 1280, 900)
     {
-        session = std::make_unique<Session>(SessionServices{std::make_shared<SystemClock>(),
-            std::make_shared<FakePreferences>(), std::make_shared<MemoryCredentialStore>(),
-            dir.path()});
-        db = session->container().read(dbProvider);
-        runVoid(db->seedIfEmpty());
-        fill(*db);
-        engine = std::make_unique<QQmlApplicationEngine>();
-        session->attach(*engine);
-        setupEngine(*engine);
-        QQmlComponent component(engine.get());
-        component.setData(R"(
-import QtQuick
-import Dravik
-Window { visible: true; width: 1280; height: 900; AppShell { anchors.fill: parent } }
-)",
-            QUrl(QStringLiteral("qrc:/bench.qml")));
-        window = qobject_cast<QQuickWindow*>(component.create());
-        if (!window) {
-            error = component.errorString();
+        if (!error.isEmpty())
             return;
-        }
-        QObject* plansScreen = nullptr;
-        window->requestActivate();
-        if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window)) {
+        if (!QTest::qWaitForWindowActive(window)) {
             error = QStringLiteral("the window did not show up");
             return;
         }
-        QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
-        if (!spinUntil([&] {
-                plansScreen = findNamed(window, QStringLiteral("wishlistScreen"));
-                return plansScreen != nullptr;
-            })) {
+        QObject* plansScreen = showSection(Qt::Key_3, QStringLiteral("wishlistScreen"));
+        if (!plansScreen) {
             error = QStringLiteral("the plans section did not show up");
             return;
         }
@@ -175,37 +70,18 @@ Window { visible: true; width: 1280; height: 900; AppShell { anchors.fill: paren
             return;
         }
         QTest::qWait(1500);
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++frames; });
-    }
-    ~Scene()
-    {
-        delete window;
-        engine.reset();
-        db.reset();
-        session.reset();
     }
 
     bool waitForSheetsClosed()
     {
         return spinUntil([&] { return findNamed(window, QStringLiteral("appSheet")) == nullptr; });
     }
-    // Waits for the first frame after the moment of the call.
-    void waitForFrame()
-    {
-        const int before = frames;
-        spinUntil([&] { return frames > before; });
-    }
 };
 
 void report(benchmark::State& state, std::vector<double> samples, std::vector<double> model)
 {
-    std::sort(samples.begin(), samples.end());
-    std::sort(model.begin(), model.end());
-    if (samples.empty())
-        return;
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["max_ms"] = samples.back();
-    state.counters["model_median_ms"] = model[model.size() / 2];
+    reportMedian(state, std::move(samples));
+    reportMedian(state, std::move(model), "model_", false);
 }
 
 void BM_EnterToPlanTileDrawn(benchmark::State& state)
@@ -324,12 +200,5 @@ BENCHMARK(BM_PurchaseSaveToExpenseDrawn)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("QT_QUICK_BACKEND").isEmpty())
-        qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return dravik::bench::benchMain(argc, argv);
 }
