@@ -95,17 +95,44 @@ void TalloAppState::start()
     session.startBackground(c.read(dbProvider)->seedIfEmpty());
     // Reading the update service's node creates it, which starts its first check.
     c.read(updateServiceProvider);
-    // After the first build: materializer, then the first sync.
-    QTimer::singleShot(0, this, [this] {
-        if (session_)
-            session_->startBackground(followUp(session_));
-    });
 
-    scope_.watch(c, recurringProvider, [this] { runMaterializer(); });
+    // The language and the entry first: the store runs its jobs in turn, and the regular
+    // payments' query reads the whole expense table (a second or more at a million rows).
     scope_.watch(c, localeControllerProvider, [this] { readLocale(); });
     scope_.watch(c, appEntryProvider, [this] { readEntry(); });
     readLocale();
     readEntry();
+}
+
+void TalloAppState::startFollowUp()
+{
+    if (followUpStarted_ || !session_)
+        return;
+    followUpStarted_ = true;
+    // The current month first, which the feed shows: the store runs its jobs in turn, and
+    // the regular payments' query and the materializer each read the whole expense table.
+    ProviderContainer& c = session_->container();
+    scope_.watch(c, monthExpensesProvider, [this] { afterMonth(false); });
+    afterMonth(false);
+    // Whatever becomes of the month, the payments are written down without much delay.
+    QTimer::singleShot(2000, this, [this] { afterMonth(true); });
+}
+
+void TalloAppState::afterMonth(bool anyway)
+{
+    if (paymentsStarted_ || !session_)
+        return;
+    ProviderContainer& c = session_->container();
+    const bool settled = readOr(c, false, [](auto& from) {
+        const auto month = from.read(monthExpensesProvider);
+        return month.hasValue() || month.hasError();
+    });
+    if (!settled && !anyway)
+        return;
+    paymentsStarted_ = true;
+    // The regular payments' watch, the materializer, then the first sync.
+    scope_.watch(c, recurringProvider, [this] { runMaterializer(); });
+    session_->startBackground(followUp(session_));
 }
 
 void TalloAppState::runMaterializer()
@@ -142,6 +169,8 @@ void TalloAppState::readEntry()
         entry_ = next;
         emit entryChanged();
     }
+    if (entry_ != Loading)
+        startFollowUp();
 }
 
 void TalloAppState::enterHome(bool skipped)

@@ -66,11 +66,15 @@ private:
     void readEntry();
     void readLocale();
     void runMaterializer();
+    void startFollowUp();
+    void afterMonth(bool anyway);
     void applyLanguage();
     void onApplicationStateChanged(Qt::ApplicationState state);
 
     QPointer<Session> session_;
     bool started_ = false;
+    bool followUpStarted_ = false;
+    bool paymentsStarted_ = false;
     bool wasActive_ = false;
     Entry entry_ = Loading;
     QString language_;
