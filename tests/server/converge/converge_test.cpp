@@ -9,7 +9,8 @@
 //
 // DRAVIK_CONVERGE_HISTORIES (default 150) sets how many histories run, DRAVIK_CONVERGE_SEED
 // (default 1) the first seed; a failed history prints its seed and its steps, and
-// DRAVIK_CONVERGE_SEED=<seed> DRAVIK_CONVERGE_HISTORIES=1 replays it.
+// DRAVIK_CONVERGE_SEED=<seed> DRAVIK_CONVERGE_HISTORIES=1 replays it (DRAVIK_CONVERGE_VERBOSE=1
+// prints the steps of every history).
 #include "core/db/database.h"
 #include "core/sync/api_client.h"
 #include "core/sync/api_exception.h"
@@ -34,6 +35,9 @@
 #include <set>
 #include <sstream>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace dravik;
 using dravik::test::await;
 using dravik::test::waitUntil;
@@ -53,6 +57,32 @@ QString rowId(char kind, int n)
     return QStringLiteral("%1e000000-0000-4000-8000-%2").arg(QChar(kind)).arg(n, 12, 10, QLatin1Char('0'));
 }
 
+// A folder of its own, removed with the object: in memory (/dev/shm) where there is one, as
+// a run makes tens of thousands of store files and every commit would otherwise wait for
+// the disk.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+        pattern += "/dravik-converge.XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        dir_ = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
+
 // The server and the proxy, shared by every history of a run; each history is an account
 // of its own.
 struct World {
@@ -67,7 +97,7 @@ struct World {
     {
     }
 
-    srv::TempFolder folder;
+    ScratchFolder folder;
     std::string database;
     std::string mailLog;
     srv::ServerProcess process;
@@ -108,6 +138,27 @@ template <typename T> QList<T> all(AppDatabase& db, const char* table)
     return await(db.transaction(std::move(read), TableSet()));
 }
 
+// One row of a device, or none.
+template <typename T> std::optional<T> one(AppDatabase& db, const char* table, const QString& id)
+{
+    const std::string q = std::string("SELECT * FROM \"") + table + "\" WHERE \"id\" = ?";
+    auto read = [q, id](SqlConnection& c) {
+        std::optional<T> out;
+        SqlStatement st = c.prepare(q);
+        st.bindAll(id);
+        if (st.step())
+            out = T::fromRow(st.row());
+        return out;
+    };
+    return await(db.transaction(std::move(read), TableSet()));
+}
+
+template <typename T> QString text(T row)
+{
+    row.pending = false;
+    return row.toString();
+}
+
 // Every row of a device by table and id, in text form without its pending flag; the pending
 // rows counted apart.
 struct Snapshot {
@@ -118,15 +169,13 @@ struct Snapshot {
 Snapshot snapshot(AppDatabase& db)
 {
     Snapshot s;
-    for (Expense e : all<Expense>(db, "expenses")) {
+    for (const Expense& e : all<Expense>(db, "expenses")) {
         s.pending += e.pending ? 1 : 0;
-        e.pending = false;
-        s.rows[QStringLiteral("expense ") + e.id] = e.toString();
+        s.rows[QStringLiteral("expense ") + e.id] = text(e);
     }
-    for (WishlistItem w : all<WishlistItem>(db, "wishlist_items")) {
+    for (const WishlistItem& w : all<WishlistItem>(db, "wishlist_items")) {
         s.pending += w.pending ? 1 : 0;
-        w.pending = false;
-        s.rows[QStringLiteral("plan ") + w.id] = w.toString();
+        s.rows[QStringLiteral("plan ") + w.id] = text(w);
     }
     return s;
 }
@@ -244,8 +293,9 @@ private:
         const bool expense = pick(5) < 3;
         const QString id = rowId(expense ? 'a' : 'b', pick(expense ? 6 : 4));
         const QString key = (expense ? QStringLiteral("expense ") : QStringLiteral("plan ")) + id;
-        const Snapshot before = snapshot(d.db);
-        const bool exists = before.rows.count(key) > 0;
+        const auto oldExpense = expense ? one<Expense>(d.db, "expenses", id) : std::nullopt;
+        const auto oldPlan = expense ? std::nullopt : one<WishlistItem>(d.db, "wishlist_items", id);
+        const bool exists = oldExpense || oldPlan;
         const int kind = pick(6);
         std::string what;
         if (kind == 0) {
@@ -259,10 +309,7 @@ private:
         } else if (kind == 1 && exists) {
             // An edit as the sheets make it: the row as this device has it, a field changed.
             if (expense) {
-                Expense e;
-                for (const Expense& x : all<Expense>(d.db, "expenses"))
-                    if (x.id == id)
-                        e = x;
+                const Expense& e = *oldExpense;
                 ExpensesCompanion c;
                 c.id = id;
                 c.title = QStringLiteral("edited %1").arg(pick(1000));
@@ -277,10 +324,7 @@ private:
                 c.updatedAtMs = std::int64_t(0);
                 await(d.db.upsertExpense(c));
             } else {
-                WishlistItem w;
-                for (const WishlistItem& x : all<WishlistItem>(d.db, "wishlist_items"))
-                    if (x.id == id)
-                        w = x;
+                const WishlistItem& w = *oldPlan;
                 WishlistItemsCompanion c;
                 c.id = id;
                 c.title = w.title;
@@ -327,11 +371,12 @@ private:
             await(d.db.upsertWishlistItem(c));
             what = exists ? "rewrites" : "creates";
         }
-        const Snapshot after = snapshot(d.db);
-        const auto row = after.rows.find(key);
-        if (row == after.rows.end())
+        const auto newExpense = expense ? one<Expense>(d.db, "expenses", id) : std::nullopt;
+        const auto newPlan = expense ? std::nullopt : one<WishlistItem>(d.db, "wishlist_items", id);
+        if (!newExpense && !newPlan)
             throw std::runtime_error("an edit left no row");
-        edits_[key].push_back({kBaseMs + now_ + d.skewMs, row->second});
+        const QString row = newExpense ? text(*newExpense) : text(*newPlan);
+        edits_[key].push_back({kBaseMs + now_ + d.skewMs, row});
         step(d.name.toStdString() + " " + what + " " + key.toStdString() + " at "
             + std::to_string(now_ + d.skewMs));
     }
@@ -519,7 +564,7 @@ private:
     unsigned seed_;
     std::mt19937 rng_;
     QString email_;
-    srv::TempFolder folder_;
+    ScratchFolder folder_;
     std::vector<std::unique_ptr<Device>> devices_;
     std::map<QString, std::vector<Edit>> edits_;
     std::int64_t now_ = 0;
@@ -532,6 +577,7 @@ TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
 {
     const int histories = envInt("DRAVIK_CONVERGE_HISTORIES", 150);
     const unsigned firstSeed = unsigned(envInt("DRAVIK_CONVERGE_SEED", 1));
+    const bool verbose = envInt("DRAVIK_CONVERGE_VERBOSE", 0) != 0;
     World world;
     QElapsedTimer clock;
     clock.start();
@@ -556,6 +602,10 @@ TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
             for (const std::string& s : o.steps)
                 text << "  " << s << "\n";
             ADD_FAILURE() << text.str();
+        } else if (verbose) {
+            std::cout << "history with seed " << seed << "\n";
+            for (const std::string& s : o.steps)
+                std::cout << "  " << s << "\n";
         }
     }
     std::cout << "histories " << histories << " (seeds " << firstSeed << ".."
