@@ -7,7 +7,8 @@
 // is pending, and each history must end with every device holding the same rows (no
 // divergence), each row being an edit with the latest stamp its id ever had (no lost edit).
 //
-// DRAVIK_CONVERGE_HISTORIES (default 150) sets how many histories run, DRAVIK_CONVERGE_SEED
+// DRAVIK_CONVERGE_HISTORIES sets how many histories run (by default 300, and 40 under the
+// sanitizers, where one history costs ten times as much), DRAVIK_CONVERGE_SEED
 // (default 1) the first seed; a failed history prints its seed and its steps, and
 // DRAVIK_CONVERGE_SEED=<seed> DRAVIK_CONVERGE_HISTORIES=1 replays it (DRAVIK_CONVERGE_VERBOSE=1
 // prints the steps of every history).
@@ -430,12 +431,13 @@ private:
         if (!d.signedIn)
             return;
         step(d.name.toStdString() + " syncs, " + srv::faultName(fault));
+        const int holds = world_.proxy.holds();
         world_.proxy.arm(fault);
         auto run = std::make_shared<Run>();
         auto task = runSync(&d.engine, run);
         if (fault == Fault::commitThenHold) {
-            waitFor([&] { return world_.proxy.holding() || run->done; }, "the held answer");
-            if (world_.proxy.holding()) {
+            waitFor([&] { return world_.proxy.holds() > holds || run->done; }, "the held answer");
+            if (world_.proxy.holds() > holds) {
                 // The answer is stored on the server and never arrives: the client's limit.
                 d.timers.advance(ApiClient::timeLimit);
                 waitFor([&] { return run->done; }, "the time-out");
@@ -454,10 +456,11 @@ private:
         if (!d.signedIn)
             return;
         step(d.name.toStdString() + " syncs, held on the way");
+        const int holds = world_.proxy.holds();
         world_.proxy.arm(Fault::holdBeforeForward);
         auto first = std::make_shared<Run>();
         auto task = runSync(&d.engine, first);
-        waitFor([&] { return world_.proxy.holding() || first->done; }, "the held request");
+        waitFor([&] { return world_.proxy.holds() > holds || first->done; }, "the held request");
         const int edits = 1 + pick(3);
         for (int i = 0; i < edits; ++i) {
             now_ += pick(3);
@@ -575,7 +578,12 @@ private:
 
 TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
 {
-    const int histories = envInt("DRAVIK_CONVERGE_HISTORIES", 150);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kDefaultHistories = 40;
+#else
+    constexpr int kDefaultHistories = 300;
+#endif
+    const int histories = envInt("DRAVIK_CONVERGE_HISTORIES", kDefaultHistories);
     const unsigned firstSeed = unsigned(envInt("DRAVIK_CONVERGE_SEED", 1));
     const bool verbose = envInt("DRAVIK_CONVERGE_VERBOSE", 0) != 0;
     World world;

@@ -188,9 +188,8 @@ void FaultProxy::waitForRelease()
 {
     std::unique_lock lock(mutex_);
     const std::uint64_t seen = releaseCount_;
-    ++held_;
+    ++holds_;
     released_.wait(lock, [&] { return releaseCount_ != seen || stopping_.load(); });
-    --held_;
 }
 
 void FaultProxy::acceptLoop()

@@ -45,8 +45,9 @@ public:
     void arm(Fault fault);
     // Whether the armed fault was taken by a request.
     bool armed() const;
-    // A request or an answer is being held.
-    bool holding() const { return held_.load() > 0; }
+    // How many requests or answers have been held so far: a hold has begun once this moves
+    // past the count read before arming it.
+    int holds() const { return holds_.load(); }
     // Lets every held request or answer go on.
     void release();
     // Sync requests that reached the server.
@@ -61,7 +62,7 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::atomic<int> held_{0};
+    std::atomic<int> holds_{0};
     std::atomic<int> forwardedSyncs_{0};
     mutable std::mutex mutex_;
     std::condition_variable released_;
