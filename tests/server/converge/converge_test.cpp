@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,13 +37,12 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 using namespace dravik;
-using dravik::test::await;
-using dravik::test::waitUntil;
 namespace srv = dravik::server::test;
 using srv::Fault;
 
@@ -51,6 +52,62 @@ int envInt(const char* name, int fallback)
 {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
+}
+
+// Waits in the event loop, asleep between checks: the server and the proxy run on the same
+// cores, and a waiter that spins takes their time.
+bool idleWait(const std::function<bool()>& pred,
+    std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    if (pred())
+        return true;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool held = false;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        held = pred();
+        if (held || elapsed.elapsed() > limit.count())
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    return held;
+}
+
+template <typename T> T awaitIdle(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result.emplace(co_await std::move(task));
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto r = runner();
+    if (!done) {
+        QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!done)
+        throw std::runtime_error("a store or network task timed out");
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
 }
 
 QString rowId(char kind, int n)
@@ -136,7 +193,7 @@ template <typename T> QList<T> all(AppDatabase& db, const char* table)
             out.push_back(T::fromRow(st.row()));
         return out;
     };
-    return await(db.transaction(std::move(read), TableSet()));
+    return awaitIdle(db.transaction(std::move(read), TableSet()));
 }
 
 // One row of a device, or none.
@@ -151,7 +208,7 @@ template <typename T> std::optional<T> one(AppDatabase& db, const char* table, c
             out = T::fromRow(st.row());
         return out;
     };
-    return await(db.transaction(std::move(read), TableSet()));
+    return awaitIdle(db.transaction(std::move(read), TableSet()));
 }
 
 template <typename T> QString text(T row)
@@ -214,7 +271,7 @@ public:
         world_.proxy.arm(Fault::none);
         world_.proxy.release();
         for (auto& d : devices_) {
-            waitUntil([&] { return !d->engine.isSyncing(); });
+            idleWait([&] { return !d->engine.isSyncing(); });
             d->engine.dispose();
         }
         devices_.clear();
@@ -234,7 +291,7 @@ private:
                 QString::fromStdString(folder_.path("d" + std::to_string(i) + ".sqlite")), i));
             Device& d = *devices_.back();
             d.skewMs = pick(3) == 0 ? kSkews[pick(int(std::size(kSkews)))] : 0;
-            await(d.engine.setServerOverride(world_.url));
+            awaitIdle(d.engine.setServerOverride(world_.url));
             signIn(d);
         }
         const int steps = 12 + pick(30);
@@ -259,6 +316,10 @@ private:
                 edit(d);
             }
         }
+        // The last word of a history is often an edit made while its device's sync travels.
+        for (auto& d : devices_)
+            if (pick(2))
+                syncWhileEditing(*d);
         settle();
         check();
     }
@@ -272,7 +333,7 @@ private:
 
     void signIn(Device& d)
     {
-        await(d.engine.requestCode(email_));
+        awaitIdle(d.engine.requestCode(email_));
         const std::optional<std::string> code
             = srv::codeFromMailLog(world_.mailLog, email_.toStdString());
         if (!code)
@@ -280,7 +341,7 @@ private:
         // One code a minute per address is the server's rule; the mail log only grows.
         srv::sql(world_.database, "DELETE FROM code_sends");
         std::filesystem::resize_file(world_.mailLog, 0);
-        await(d.engine.verifyCode(email_, QString::fromStdString(*code)));
+        awaitIdle(d.engine.verifyCode(email_, QString::fromStdString(*code)));
         d.signedIn = true;
         step(d.name.toStdString() + " signs in");
     }
@@ -288,11 +349,13 @@ private:
     void setClock(Device& d) { d.stamps.setNowMs(kBaseMs + now_ + d.skewMs); }
 
     // One random write, kept with the row it left in the store.
-    void edit(Device& d)
+    // `target`: a row of this device to edit ("expense <id>" or "plan <id>"), else any.
+    void edit(Device& d, const QString& target = {})
     {
         setClock(d);
-        const bool expense = pick(5) < 3;
-        const QString id = rowId(expense ? 'a' : 'b', pick(expense ? 6 : 4));
+        const bool expense = target.isEmpty() ? pick(5) < 3 : target.startsWith(QLatin1String("expense "));
+        const QString id = target.isEmpty() ? rowId(expense ? 'a' : 'b', pick(expense ? 6 : 4))
+                                            : target.section(QLatin1Char(' '), 1);
         const QString key = (expense ? QStringLiteral("expense ") : QStringLiteral("plan ")) + id;
         const auto oldExpense = expense ? one<Expense>(d.db, "expenses", id) : std::nullopt;
         const auto oldPlan = expense ? std::nullopt : one<WishlistItem>(d.db, "wishlist_items", id);
@@ -303,9 +366,9 @@ private:
             if (!exists)
                 return;
             if (expense)
-                await(d.db.softDeleteExpense(id));
+                awaitIdle(d.db.softDeleteExpense(id));
             else
-                await(d.db.softDeleteWishlistItem(id));
+                awaitIdle(d.db.softDeleteWishlistItem(id));
             what = "deletes";
         } else if (kind == 1 && exists) {
             // An edit as the sheets make it: the row as this device has it, a field changed.
@@ -323,7 +386,7 @@ private:
                 c.recurrenceUntil = e.recurrenceUntil;
                 c.deleted = e.deleted;
                 c.updatedAtMs = std::int64_t(0);
-                await(d.db.upsertExpense(c));
+                awaitIdle(d.db.upsertExpense(c));
             } else {
                 const WishlistItem& w = *oldPlan;
                 WishlistItemsCompanion c;
@@ -338,7 +401,7 @@ private:
                 c.purchased = pick(2) == 1;
                 c.deleted = w.deleted;
                 c.updatedAtMs = std::int64_t(0);
-                await(d.db.upsertWishlistItem(c));
+                awaitIdle(d.db.upsertWishlistItem(c));
             }
             what = "edits";
         } else if (expense) {
@@ -355,7 +418,7 @@ private:
             c.recurrenceUntil = std::optional<QString>();
             c.deleted = false;
             c.updatedAtMs = std::int64_t(0);
-            await(d.db.upsertExpense(c));
+            awaitIdle(d.db.upsertExpense(c));
             what = exists ? "rewrites" : "creates";
         } else {
             WishlistItemsCompanion c;
@@ -369,7 +432,7 @@ private:
             c.purchased = false;
             c.deleted = false;
             c.updatedAtMs = std::int64_t(0);
-            await(d.db.upsertWishlistItem(c));
+            awaitIdle(d.db.upsertWishlistItem(c));
             what = exists ? "rewrites" : "creates";
         }
         const auto newExpense = expense ? one<Expense>(d.db, "expenses", id) : std::nullopt;
@@ -400,7 +463,7 @@ private:
 
     void waitFor(const std::function<bool()>& pred, const char* what)
     {
-        if (!waitUntil(pred, std::chrono::seconds(20)))
+        if (!idleWait(pred, std::chrono::seconds(20)))
             throw std::runtime_error(std::string("timed out waiting for ") + what);
     }
 
@@ -417,7 +480,7 @@ private:
         } catch (const ApiException& e) {
             step("  " + e.toString().toStdString());
             if (e.status() == 401) {
-                await(d.engine.logout());
+                awaitIdle(d.engine.logout());
                 d.signedIn = false;
                 step("  " + d.name.toStdString() + " signed out");
             }
@@ -456,6 +519,13 @@ private:
         if (!d.signedIn)
             return;
         step(d.name.toStdString() + " syncs, held on the way");
+        // The rows on their way out are the ones whose answer can come back older than an
+        // edit made meanwhile: those are edited most.
+        QStringList outgoing;
+        for (const Expense& e : awaitIdle(d.db.pendingExpenses()))
+            outgoing << QStringLiteral("expense ") + e.id;
+        for (const WishlistItem& w : awaitIdle(d.db.pendingWishlist()))
+            outgoing << QStringLiteral("plan ") + w.id;
         const int holds = world_.proxy.holds();
         world_.proxy.arm(Fault::holdBeforeForward);
         auto first = std::make_shared<Run>();
@@ -464,7 +534,12 @@ private:
         const int edits = 1 + pick(3);
         for (int i = 0; i < edits; ++i) {
             now_ += pick(3);
-            edit(pick(2) ? d : *devices_[pick(int(devices_.size()))]);
+            if (!outgoing.isEmpty() && pick(3) > 0) {
+                now_ += 1; // strictly newer than what is on its way
+                edit(d, outgoing[pick(int(outgoing.size()))]);
+            } else {
+                edit(pick(2) ? d : *devices_[pick(int(devices_.size()))]);
+            }
         }
         auto joined = std::make_shared<Run>();
         std::optional<QCoro::Task<>> second;
