@@ -287,8 +287,8 @@ private:
     {
         const int count = 2 + pick(2);
         for (int i = 0; i < count; ++i) {
-            devices_.push_back(std::make_unique<Device>(
-                QString::fromStdString(folder_.path("d" + std::to_string(i) + ".sqlite")), i));
+            const std::string file = folder_.path(QStringLiteral("d%1.sqlite").arg(i).toStdString());
+            devices_.push_back(std::make_unique<Device>(QString::fromStdString(file), i));
             Device& d = *devices_.back();
             d.skewMs = pick(3) == 0 ? kSkews[pick(int(std::size(kSkews)))] : 0;
             awaitIdle(d.engine.setServerOverride(world_.url));
