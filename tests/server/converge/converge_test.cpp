@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -166,10 +167,11 @@ struct World {
 // One device. Stamps come from its own clock (skewed against the others); the engine's time
 // limits run on another, so that a time-out does not move the stamps.
 struct Device {
-    Device(const QString& file, int number)
+    Device(const QString& file, int index)
         : db(file, stamps)
         , engine(db, secrets, timers)
-        , name(QStringLiteral("d%1").arg(number))
+        , name(QStringLiteral("d%1").arg(index))
+        , number(index)
     {
     }
 
@@ -179,6 +181,7 @@ struct Device {
     test::MemorySecretStore secrets;
     SyncEngine engine;
     QString name;
+    int number;
     std::int64_t skewMs = 0;
     bool signedIn = false;
 };
@@ -221,6 +224,7 @@ template <typename T> QString text(T row)
 // rows counted apart.
 struct Snapshot {
     std::map<QString, QString> rows;
+    std::map<QString, std::int64_t> stamps;
     int pending = 0;
 };
 
@@ -230,10 +234,12 @@ Snapshot snapshot(AppDatabase& db)
     for (const Expense& e : all<Expense>(db, "expenses")) {
         s.pending += e.pending ? 1 : 0;
         s.rows[QStringLiteral("expense ") + e.id] = text(e);
+        s.stamps[QStringLiteral("expense ") + e.id] = e.updatedAtMs;
     }
     for (const WishlistItem& w : all<WishlistItem>(db, "wishlist_items")) {
         s.pending += w.pending ? 1 : 0;
         s.rows[QStringLiteral("plan ") + w.id] = text(w);
+        s.stamps[QStringLiteral("plan ") + w.id] = w.updatedAtMs;
     }
     return s;
 }
@@ -241,6 +247,10 @@ Snapshot snapshot(AppDatabase& db)
 struct Edit {
     std::int64_t stamp = 0;
     QString row;
+    int device = 0;
+    // The same device wrote the row again afterwards: if this version had not reached the
+    // server by then, the person replaced it before it could go anywhere.
+    bool rewrittenHere = false;
 };
 
 struct Outcome {
@@ -285,6 +295,7 @@ private:
 
     void play()
     {
+        world_.proxy.forgetDelivered();
         const int count = 2 + pick(2);
         for (int i = 0; i < count; ++i) {
             const std::string file = folder_.path(QStringLiteral("d%1.sqlite").arg(i).toStdString());
@@ -440,7 +451,10 @@ private:
         if (!newExpense && !newPlan)
             throw std::runtime_error("an edit left no row");
         const QString row = newExpense ? text(*newExpense) : text(*newPlan);
-        edits_[key].push_back({kBaseMs + now_ + d.skewMs, row});
+        std::vector<Edit>& list = edits_[key];
+        for (Edit& e : list)
+            e.rewrittenHere = e.rewrittenHere || e.device == d.number;
+        list.push_back({kBaseMs + now_ + d.skewMs, row, d.number, false});
         step(d.name.toStdString() + " " + what + " " + key.toStdString() + " at "
             + std::to_string(now_ + d.skewMs));
     }
@@ -614,22 +628,32 @@ private:
                 step("STILL PENDING: " + std::to_string(v.pending) + " rows");
             }
 
-        // The rule: a row ends as an edit carrying the latest stamp its id ever had (of two
-        // with the same stamp, either).
+        // The rules: a row ends as one of its edits, and no later (by stamp) than any edit
+        // that counted: one that reached the server, or stayed the device's latest version
+        // of the row. An edit its own device wrote over before sending it never counted (a
+        // clock set back can give the newer write the older stamp); any other edit may only
+        // lose to a version with an equal or later stamp.
         for (const auto& [key, list] : edits_) {
-            std::int64_t latest = 0;
-            for (const Edit& e : list)
-                latest = std::max(latest, e.stamp);
             const auto stored = first.rows.find(key);
-            bool kept = false;
+            const std::int64_t storedStamp
+                = stored == first.rows.end() ? std::numeric_limits<std::int64_t>::min() : first.stamps.at(key);
+            bool madeByAnEdit = false;
             for (const Edit& e : list)
-                kept = kept || (e.stamp == latest && stored != first.rows.end() && stored->second == e.row);
-            if (!kept) {
+                madeByAnEdit = madeByAnEdit || (stored != first.rows.end() && e.stamp == storedStamp && e.row == stored->second);
+            const Edit* lost = nullptr;
+            for (const Edit& e : list) {
+                if (e.rewrittenHere && !world_.proxy.delivered(key.toStdString(), e.stamp))
+                    continue;
+                if (storedStamp < e.stamp && (!lost || e.stamp > lost->stamp))
+                    lost = &e;
+            }
+            if (lost || !madeByAnEdit) {
                 ++out_.lostEdits;
-                step("LOST EDIT of " + key.toStdString() + " at " + std::to_string(latest - kBaseMs));
-                for (const Edit& e : list)
-                    if (e.stamp == latest)
-                        step("  wanted " + e.row.toStdString());
+                step("LOST EDIT of " + key.toStdString());
+                if (lost)
+                    step("  wanted " + lost->row.toStdString() + " from d" + std::to_string(lost->device));
+                else
+                    step("  no edit made the row that stayed");
                 step("  have " + (stored == first.rows.end() ? std::string("(none)") : stored->second.toStdString()));
             }
         }

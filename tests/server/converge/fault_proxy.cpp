@@ -2,6 +2,8 @@
 
 #include "harness/server_harness.h"
 
+#include <boost/json.hpp>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -210,6 +212,45 @@ void FaultProxy::acceptLoop()
     }
 }
 
+bool FaultProxy::delivered(const std::string& key, std::int64_t stamp) const
+{
+    std::lock_guard lock(mutex_);
+    return delivered_.count({key, stamp}) > 0;
+}
+
+void FaultProxy::forgetDelivered()
+{
+    std::lock_guard lock(mutex_);
+    delivered_.clear();
+}
+
+void FaultProxy::remember(const std::string& body)
+{
+    boost::system::error_code ec;
+    const boost::json::value doc = boost::json::parse(body, ec);
+    if (ec || !doc.is_object())
+        return;
+    const boost::json::value* changes = doc.as_object().if_contains("changes");
+    if (!changes || !changes->is_object())
+        return;
+    std::lock_guard lock(mutex_);
+    for (const auto& [array, prefix] : {std::pair {"expenses", "expense "}, std::pair {"wishlist", "plan "}}) {
+        const boost::json::value* rows = changes->as_object().if_contains(array);
+        if (!rows || !rows->is_array())
+            continue;
+        for (const boost::json::value& row : rows->as_array()) {
+            if (!row.is_object())
+                continue;
+            const boost::json::object& o = row.as_object();
+            const boost::json::value* id = o.if_contains("id");
+            const boost::json::value* stamp = o.if_contains("updated_at_ms");
+            if (!id || !id->is_string() || !stamp || !stamp->is_number())
+                continue;
+            delivered_.insert({prefix + std::string(id->as_string()), stamp->to_number<std::int64_t>()});
+        }
+    }
+}
+
 void FaultProxy::serve(int fd)
 {
     Request req;
@@ -242,8 +283,10 @@ void FaultProxy::serve(int fd)
     } catch (const std::exception&) {
         return; // the server did not answer: the client sees the connection close
     }
-    if (sync && res.status == 200)
+    if (sync && res.status == 200) {
         ++forwardedSyncs_;
+        remember(req.body);
+    }
 
     switch (fault) {
     case Fault::commitThen500:

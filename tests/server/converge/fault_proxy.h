@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <cstdint>
@@ -52,11 +53,16 @@ public:
     void release();
     // Sync requests that reached the server.
     int forwardedSyncs() const { return forwardedSyncs_.load(); }
+    // Whether a request the server took (answered 200) carried this version of a row:
+    // `key` is "expense <id>" or "plan <id>", `stamp` its updated_at_ms.
+    bool delivered(const std::string& key, std::int64_t stamp) const;
+    void forgetDelivered();
 
 private:
     void acceptLoop();
     void serve(int fd);
     void waitForRelease();
+    void remember(const std::string& body);
 
     int serverPort_;
     int listenFd_ = -1;
@@ -68,6 +74,7 @@ private:
     std::condition_variable released_;
     std::uint64_t releaseCount_ = 0;
     Fault armed_ = Fault::none;
+    std::set<std::pair<std::string, std::int64_t>> delivered_;
     std::atomic<int> active_{0};
     std::thread acceptor_;
 };
