@@ -5,7 +5,8 @@
 // after the commit, requests held while the devices keep editing, and 401s that sign a
 // device out until it signs in again by e-mail code. Then every device syncs until nothing
 // is pending, and each history must end with every device holding the same rows (no
-// divergence), each row being an edit with the latest stamp its id ever had (no lost edit).
+// divergence), each row one of its edits and no older than any edit that counted (no lost
+// edit; see check()).
 //
 // DRAVIK_CONVERGE_HISTORIES sets how many histories run (by default 300, and 40 under the
 // sanitizers, where one history costs ten times as much), DRAVIK_CONVERGE_SEED
