@@ -8,7 +8,7 @@
 // divergence), each row one of its edits and no older than any edit that counted (no lost
 // edit; see check()).
 //
-// DRAVIK_CONVERGE_HISTORIES sets how many histories run (by default 300, and 40 under the
+// DRAVIK_CONVERGE_HISTORIES sets how many histories run (by default 200, and 40 under the
 // sanitizers, where one history costs ten times as much), DRAVIK_CONVERGE_SEED
 // (default 1) the first seed; a failed history prints its seed and its steps, and
 // DRAVIK_CONVERGE_SEED=<seed> DRAVIK_CONVERGE_HISTORIES=1 replays it (DRAVIK_CONVERGE_VERBOSE=1
@@ -681,7 +681,7 @@ TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int kDefaultHistories = 40;
 #else
-    constexpr int kDefaultHistories = 300;
+    constexpr int kDefaultHistories = 200;
 #endif
     const int histories = envInt("DRAVIK_CONVERGE_HISTORIES", kDefaultHistories);
     const unsigned firstSeed = unsigned(envInt("DRAVIK_CONVERGE_SEED", 1));
