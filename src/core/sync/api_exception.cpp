@@ -9,6 +9,22 @@ namespace dravik {
 
 namespace {
 
+// Past this many characters a server's error text is cut and ends in an ellipsis: it is
+// shown under the sign-in controls and in the account card, and a hostile server could
+// otherwise fill the window (or memory) with it.
+constexpr qsizetype kMaxMessageChars = 200;
+
+QString capped(const QString& text)
+{
+    if (text.size() <= kMaxMessageChars)
+        return text;
+    qsizetype keep = kMaxMessageChars - 1;
+    // Never half a surrogate pair.
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 std::string textForm(int status, const QString& message)
 {
     return QStringLiteral("ApiException(%1): %2").arg(status).arg(message).toStdString();
@@ -40,7 +56,7 @@ ApiException ApiException::_from(int status, const QByteArray& body, const QByte
     const QJsonValue error = doc.object().value(QStringLiteral("error"));
     if (!error.isString())
         return ApiException(status, fallback);
-    return ApiException(status, error.toString());
+    return ApiException(status, capped(error.toString()));
 }
 
 } // namespace dravik

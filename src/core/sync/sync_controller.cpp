@@ -70,24 +70,29 @@ void SyncController::dropStream()
 QCoro::Task<std::optional<QString>> SyncController::syncNow()
 {
     const QPointer<SyncController> self(this);
+    // A sign-in or sign-out while this runs sets the state itself; what this sync then
+    // ends in speaks for credentials that are gone and sets nothing.
+    const std::uint64_t epoch = engine_.signInEpoch();
+    const auto current = [&self, this, epoch] {
+        return self && engine_.signInEpoch() == epoch;
+    };
     std::optional<QString> result;
     bool signedOutByServer = false;
     try {
         const bool configured = co_await engine_.isConfigured();
-        if (!self)
+        if (!current())
             co_return std::nullopt;
         if (!configured) {
             setState(SyncStatus::offline);
             co_return std::nullopt;
         }
         co_await _ensureStream();
-        if (!self)
+        if (!current())
             co_return std::nullopt;
         setState(SyncStatus::syncing);
         co_await engine_.syncNow();
-        if (!self)
-            co_return std::nullopt;
-        setState(SyncStatus::ok);
+        if (current())
+            setState(SyncStatus::ok);
         co_return std::nullopt;
     } catch (const ApiException& e) {
         if (e.status() == 401) {
@@ -101,7 +106,8 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
     } catch (...) {
         result = QStringLiteral("unknown error");
     }
-    if (!self)
+    // Not even a 401 counts then: it would sign out whoever signed in since.
+    if (!current())
         co_return result;
     if (signedOutByServer)
         co_await _handleSignedOut();
@@ -113,21 +119,26 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
 QCoro::Task<> SyncController::_backgroundSync()
 {
     const QPointer<SyncController> self(this);
+    const std::uint64_t epoch = engine_.signInEpoch();
+    const auto current = [&self, this, epoch] {
+        return self && engine_.signInEpoch() == epoch;
+    };
     bool signedOutByServer = false;
     try {
         if (!co_await engine_.isConfigured())
             co_return;
-        if (!self)
+        if (!current())
             co_return;
         co_await engine_.syncNow();
-        if (self)
+        // A sync dropped by a sign-out must not undo the offline state it set.
+        if (current())
             setState(SyncStatus::ok);
     } catch (const ApiException& e) {
         signedOutByServer = e.status() == 401;
     } catch (...) {
         // Background failures leave the state as it was.
     }
-    if (signedOutByServer && self)
+    if (signedOutByServer && current())
         co_await _handleSignedOut();
 }
 

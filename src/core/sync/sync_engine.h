@@ -80,6 +80,9 @@ public:
     QCoro::Task<> syncNow();
     // Whether a sync is in flight.
     bool isSyncing() const { return flight_ != nullptr; }
+    // Moves on at every sign-in and sign-out: a sync whose count changed while it ran
+    // speaks for credentials that are gone, so its outcome says nothing.
+    std::uint64_t signInEpoch() const { return signInEpoch_; }
     // Forgets the token, e-mail and cursor. Server addresses and every row stay. A sign-out
     // marker goes first, so that a token the credential store fails to delete no longer
     // counts; that failure is then raised, after the rest is done.

@@ -2,6 +2,7 @@
 // stop growing, tokens that are not tokens, rows whose values are out of range, and a
 // sign-out or a new sign-in while an exchange travels.
 #include "core/sync/api_client.h"
+#include "core/sync/api_exception.h"
 #include "core/sync/event_lines.h"
 #include "core/sync/server_address.h"
 #include "core/sync/sync_errors.h"
@@ -10,6 +11,8 @@
 #include "engine_fixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
@@ -119,6 +122,44 @@ TEST_F(HostileAnswers, AnAnswerPastTheBodyLimitIsRefusedWithAClearError)
         }
     }
     EXPECT_EQ(ApiClient::kMaxAnswerBytes, qint64(256) * 1024 * 1024);
+}
+
+// The error text is shown under the sign-in controls: at most 200 characters of it, the
+// last an ellipsis when it was cut, and never half of a character outside the BMP.
+TEST_F(HostileAnswers, AServersErrorTextIsCutToTwoHundredCharacters)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    struct Case {
+        const char* what;
+        QString error;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("invalid code"), QStringLiteral("invalid code")},
+        {"exactly 200", QString(200, u'a'), QString(200, u'a')},
+        {"201", QString(201, u'a'), QString(199, u'a') + QChar(0x2026)},
+        {"a megabyte", QString(1 << 20, u'b'), QString(199, u'b') + QChar(0x2026)},
+        {"a pair across the cut", QString(198, u'c') + emoji + QString(50, u'c'),
+            QString(198, u'c') + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QJsonObject body;
+        body.insert(QStringLiteral("error"), c.error);
+        server.enqueue(400, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        ApiClient signIn(server.url(), std::nullopt, nam, fake);
+        const std::exception_ptr error = failureOf(signIn.verifyCode("a@b.c", "123456"));
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiException& e) {
+            EXPECT_EQ(e.status(), 400);
+            EXPECT_EQ(e.message(), c.shown);
+            EXPECT_LE(e.message().size(), 200);
+            EXPECT_EQ(e.toString(), QStringLiteral("ApiException(400): ") + c.shown);
+        } catch (...) {
+            ADD_FAILURE() << "not an ApiException";
+        }
+    }
 }
 
 TEST_F(HostileAnswers, OnlyABearerTokenIsAcceptedFromTheCodeCheck)

@@ -323,3 +323,63 @@ TEST_F(SyncControllerTest, DisposeCancelsTimers)
     EXPECT_EQ(eventRequests(), 0);
     EXPECT_FALSE(controller->hasEventStream());
 }
+
+// A sync still travelling when the person signs out ends in no state of its own, whatever
+// its answer: "offline" stays, and a late 401 of the old token signs nobody out, not even an
+// account signed in since.
+TEST_F(SyncControllerTest, ASyncOvertakenByASignOutSetsNoState)
+{
+    struct Case {
+        const char* what;
+        bool foreground;
+        int status;
+        bool signInAgain;
+    };
+    const Case cases[] = {
+        {"foreground 200", true, 200, false},
+        {"background 200", false, 200, false},
+        {"foreground 500", true, 500, false},
+        {"foreground 401", true, 401, false},
+        {"foreground 401, signed in again", true, 401, true},
+        {"background 401, signed in again", false, 401, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn("tok");
+        controller->build();
+        const int before = signedOutByServer;
+        QList<std::shared_ptr<Exchange>> held;
+        syncAnswers.push_back([&](Exchange& e) { held.push_back(std::make_shared<Exchange>(e)); });
+        bool done = false;
+        auto run = [&](SyncController* ctl) -> QCoro::Task<> {
+            co_await ctl->syncNow();
+            done = true;
+        };
+        std::optional<QCoro::Task<>> task;
+        if (c.foreground) {
+            task.emplace(run(controller.get()));
+        } else {
+            controller->scheduleSync();
+            fake.advance(1s);
+        }
+        ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+
+        controller->onSignedOut();
+        await(engine->logout());
+        if (c.signInAgain)
+            signIn("tok-new");
+        held[0]->respond(c.status, c.status == 200 ? R"({"cursor":7})" : "");
+        if (c.foreground) {
+            ASSERT_TRUE(waitUntil([&] { return done; }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !engine->isSyncing(); }));
+        settle();
+
+        EXPECT_EQ(controller->state(), SyncStatus::offline);
+        EXPECT_EQ(states.last(), SyncStatus::offline);
+        EXPECT_EQ(signedOutByServer, before);
+        EXPECT_EQ(await(engine->isConfigured()), c.signInAgain);
+        controller->dispose();
+        states.clear();
+    }
+}
