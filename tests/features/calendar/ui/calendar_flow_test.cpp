@@ -105,6 +105,45 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-03-15"));
 }
 
+TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
+{
+    test::CalendarScene scene(1000);
+    QTest::qWait(400); // the month's entry
+    const auto cell = [&](const char* day) {
+        QQuickItem* found = nullptr;
+        waitUntil([&] { return (found = scene.shown(QStringLiteral("cell-") + QLatin1String(day))) != nullptr; });
+        return found;
+    };
+    struct Case {
+        const char* what;
+        int dy, steps, stepMs;
+        const char* month; // where the month is after the release
+    };
+    // Fast: 120 px in 60 ms, 2000 px/s. Slow: 120 px in 1.2 s, 100 px/s, past the drag
+    // threshold all the same.
+    const Case cases[] = {
+        {"fast up", -120, 6, 10, "2026-04-01"},
+        {"slow up", -120, 6, 200, "2026-04-01"},
+        {"fast down", 120, 6, 10, "2026-03-01"},
+        {"slow down", 120, 6, 200, "2026-03-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.monotonicMs += 1000;
+        QQuickItem* from = cell(
+            scene.model()->monthKey() == QStringLiteral("2026-04-01") ? "2026-04-15" : "2026-03-11");
+        ASSERT_TRUE(from);
+        scene.drag(from, c.dy, c.steps, c.stepMs);
+        if (QLatin1String(c.what).startsWith(QLatin1String("slow")))
+            EXPECT_TRUE(monthStays(scene, QLatin1String(c.month)));
+        else
+            EXPECT_TRUE(monthIs(scene, QLatin1String(c.month)));
+        // A drag is no tap: the day it started on is not selected.
+        EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-03-15"));
+        QTest::qWait(400); // the month's entry
+    }
+}
+
 QStringList cellLines(test::CalendarScene& scene, const QString& key)
 {
     QQuickItem* cell = scene.shown(QStringLiteral("cell-") + key);

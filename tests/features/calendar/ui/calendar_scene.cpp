@@ -136,6 +136,16 @@ void CalendarScene::click(QQuickItem* item) const
     QCoreApplication::processEvents();
 }
 
+void CalendarScene::drag(QQuickItem* item, int dy, int steps, int stepMs) const
+{
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window_, from + QPoint(0, dy * i / steps), stepMs);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, from + QPoint(0, dy), stepMs);
+    QCoreApplication::processEvents();
+}
+
 void CalendarScene::wheel(
     QQuickItem* item, QPoint pixelDelta, QPoint angleDelta, Qt::ScrollPhase phase) const
 {
