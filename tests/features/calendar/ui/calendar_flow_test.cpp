@@ -170,12 +170,14 @@ int shownCount(test::CalendarScene& scene, const QString& name)
     return n;
 }
 
-// Presses a day's cell as a screen reader does (the wide test clicks with the pointer).
+// Clicks a day's cell with the pointer.
 void tap(test::CalendarScene& scene, const char* day)
 {
     QQuickItem* cell = scene.shown(QStringLiteral("cell-") + QLatin1String(day));
     ASSERT_TRUE(cell);
-    QMetaObject::invokeMethod(cell, "clicked");
+    scene.click(cell);
+    EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QLatin1String(day); }))
+        << "aimed at " << day << ", selected " << scene.model()->selectedDay().toStdString();
 }
 
 TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)

@@ -115,7 +115,9 @@ QQuickItem* CalendarScene::shown(const QString& name) const
     collect(window_, seen, all);
     for (QObject* o : all) {
         auto* item = qobject_cast<QQuickItem*>(o);
-        if (item && o->objectName() == name && item->isVisible() && item->opacity() > 0)
+        // In the window: an item a view has let go keeps its name until it is deleted.
+        if (item && o->objectName() == name && item->window() == window_ && item->isVisible()
+            && item->opacity() > 0)
             return item;
     }
     return nullptr;
