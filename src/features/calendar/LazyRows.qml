@@ -44,6 +44,9 @@ Item {
     // Rows gone past the top of the view are above the list's own top. Set anew rather than
     // bound: the list moves its content itself when its model changes.
     function follow() {
+        // No current row: the list would keep it made wherever it is, and a new model makes
+        // the first row current.
+        list.currentIndex = -1
         list.contentY = list.originY + rows.shownFrom
     }
     onShownFromChanged: follow()

@@ -257,5 +257,51 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
     EXPECT_TRUE(waitUntil([&] { return shownCount(scene, "expenseTile") == 3; }));
 }
 
+// The ids of the expense rows made in the day card.
+QStringList madeRows(test::CalendarScene& scene)
+{
+    QStringList ids;
+    QQuickItem* card = scene.shown(QStringLiteral("dayCard"));
+    QList<QQuickItem*> pending{card};
+    while (card && !pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == QLatin1String("expenseTile") && item->isVisible())
+            ids << item->property("expense").toMap().value(QStringLiteral("id")).toString();
+        pending += item->childItems();
+    }
+    return ids;
+}
+
+TEST_F(CalendarFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheColumnScrolls)
+{
+    test::CalendarScene scene(1000);
+    constexpr int kRows = 40;
+    for (int i = 0; i < kRows; ++i)
+        await(scene.db().upsertExpense(expenseOn(QStringLiteral("e%1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("Lunch"), 50000 + i, "2026-03-05")));
+    ASSERT_TRUE(waitUntil([&] { return !cellLines(scene, "2026-03-05").isEmpty(); }));
+    tap(scene, "2026-03-05");
+    ASSERT_TRUE(waitUntil([&] { return scene.model()->dayExpenses().size() == kRows; }));
+    QTest::qWait(400); // the card's entry
+
+    // 860 high: some rows of sixty, not forty.
+    QStringList made = madeRows(scene);
+    EXPECT_GT(made.size(), 5);
+    EXPECT_LT(made.size(), kRows);
+    EXPECT_TRUE(made.contains(QStringLiteral("e00")));
+    // The card is as tall as all its rows.
+    QQuickItem* card = scene.shown("dayCard");
+    EXPECT_GT(card->height(), kRows * 60);
+
+    // Scrolled to its end, the last rows and the button are made.
+    auto* column = qobject_cast<QQuickItem*>(scene.shown("dayColumn"));
+    ASSERT_TRUE(column);
+    column->setProperty("contentY", column->property("contentHeight").toReal() - column->height());
+    EXPECT_TRUE(waitUntil([&] { return madeRows(scene).contains(QStringLiteral("e39")); }))
+        << madeRows(scene).join(' ').toStdString();
+    EXPECT_FALSE(madeRows(scene).contains(QStringLiteral("e00"))) << madeRows(scene).join(' ').toStdString();
+    EXPECT_TRUE(scene.shown("addOnDayButton"));
+}
+
 } // namespace
 } // namespace dravik
