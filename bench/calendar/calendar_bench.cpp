@@ -204,6 +204,9 @@ void BM_ArrowToMonthDrawn(benchmark::State& state)
         return;
     }
     std::vector<double> samples;
+    // Where the time goes: to the new month's days, to its sums.
+    std::vector<double> keyed;
+    std::vector<double> filled;
     bool back = true;
     for (auto _ : state) {
         scene.monotonicMs += 1000;
@@ -214,10 +217,16 @@ void BM_ArrowToMonthDrawn(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         click(scene.window, arrow);
-        if (!spinUntil([&] { return scene.model->monthKey() != before && scene.monthFilled(); })) {
+        if (!spinUntil([&] { return scene.model->monthKey() != before; })) {
+            state.SkipWithError("The month did not change");
+            break;
+        }
+        keyed.push_back(t.nsecsElapsed() / 1e6);
+        if (!spinUntil([&] { return scene.monthFilled(); })) {
             state.SkipWithError("The new month did not fill");
             break;
         }
+        filled.push_back(t.nsecsElapsed() / 1e6);
         scene.nextFrame();
         const double seconds = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
@@ -227,6 +236,12 @@ void BM_ArrowToMonthDrawn(benchmark::State& state)
         QTest::qWait(400);
     }
     report(state, samples);
+    std::sort(keyed.begin(), keyed.end());
+    std::sort(filled.begin(), filled.end());
+    if (!keyed.empty())
+        state.counters["days_ms"] = keyed[keyed.size() / 2];
+    if (!filled.empty())
+        state.counters["sums_ms"] = filled[filled.size() / 2];
 }
 BENCHMARK(BM_ArrowToMonthDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 

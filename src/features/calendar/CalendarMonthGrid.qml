@@ -69,16 +69,18 @@ Column {
     Grid {
         objectName: "monthCells"
         columns: 7
+        // By count, not by the list: the month's sums come in after its days and change them
+        // in place, where a new list would make every cell anew.
         Repeater {
-            model: grid.cells
+            model: grid.cells.length
             DayCell {
                 id: dayCell
-                required property var modelData
+                required property int index
                 width: grid.cellWidth
                 height: grid.cellWidth / 1.15
-                info: modelData
-                selected: !dayCell.blank && modelData.key === grid.selectedDay
-                onClicked: grid.picked(modelData.key)
+                info: grid.cells[index] || ({})
+                selected: !dayCell.blank && dayCell.info.key === grid.selectedDay
+                onClicked: grid.picked(dayCell.info.key)
             }
         }
     }

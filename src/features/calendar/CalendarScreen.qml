@@ -134,6 +134,7 @@ Item {
                 }
             }
             Flickable {
+                id: dayColumn
                 objectName: "dayColumn"
                 width: screen.width - wide.gridColumn
                 height: screen.height
@@ -147,6 +148,7 @@ Item {
                     y: 56
                     width: Math.min(parent.width - 36, 720)
                     model: calendar
+                    viewport: dayColumn
                     onAddRequested: screen.openQuickAdd()
                 }
             }
@@ -157,6 +159,7 @@ Item {
     Component {
         id: narrowLayout
         Flickable {
+            id: calendarColumn
             objectName: "calendarColumn"
             contentWidth: width
             // Room to scroll the card clear of the floating add button.
@@ -175,6 +178,7 @@ Item {
                 DayCard {
                     width: parent.width
                     model: calendar
+                    viewport: calendarColumn
                     onAddRequested: screen.openQuickAdd()
                 }
             }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -12,11 +11,13 @@ import Dravik.L10n
 
 // The selected day: its number, label and sums, then its expenses, plans and coming
 // payments, and the button that adds an expense on it. Each change of the selected day
-// brings it in afresh.
+// brings it in afresh. Its rows are made as they scroll into `viewport`.
 GlassCard {
     id: card
     objectName: "dayCard"
     property CalendarModel model
+    // The column the card scrolls in.
+    property Flickable viewport
     signal addRequested()
 
     padding: 0
@@ -96,11 +97,13 @@ GlassCard {
             color: Theme.Palette.muted
         }
 
-        Repeater {
+        LazyRows {
+            width: parent.width
+            viewport: card.viewport
             model: card.model ? card.model.dayExpenses : []
-            ExpenseTile {
+            delegate: ExpenseTile {
                 required property var modelData
-                width: body.width
+                width: ListView.view ? ListView.view.width : 0
                 expense: modelData
             }
         }
@@ -109,11 +112,13 @@ GlassCard {
             text: Texts.set.plans.toUpperCase()
             color: Theme.Palette.violet
         }
-        Repeater {
+        LazyRows {
+            width: parent.width
+            viewport: card.viewport
             model: card.model ? card.model.dayPlans : []
-            PlanTile {
+            delegate: PlanTile {
                 required property var modelData
-                width: body.width
+                width: ListView.view ? ListView.view.width : 0
                 plan: modelData
             }
         }
@@ -122,11 +127,13 @@ GlassCard {
             text: Texts.set.recurringPayments.toUpperCase()
             color: Theme.Palette.amber
         }
-        Repeater {
+        LazyRows {
+            width: parent.width
+            viewport: card.viewport
             model: card.model ? card.model.dayComing : []
-            ExpenseTile {
+            delegate: ExpenseTile {
                 required property var modelData
-                width: body.width
+                width: ListView.view ? ListView.view.width : 0
                 expense: modelData
                 projected: true
             }

@@ -105,6 +105,45 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-03-15"));
 }
 
+TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
+{
+    test::CalendarScene scene(1000);
+    QTest::qWait(400); // the month's entry
+    const auto cell = [&](const char* day) {
+        QQuickItem* found = nullptr;
+        waitUntil([&] { return (found = scene.shown(QStringLiteral("cell-") + QLatin1String(day))) != nullptr; });
+        return found;
+    };
+    struct Case {
+        const char* what;
+        int dy, steps, stepMs;
+        const char* month; // where the month is after the release
+    };
+    // Fast: 120 px in 60 ms, 2000 px/s. Slow: 120 px in 1.2 s, 100 px/s, past the drag
+    // threshold all the same.
+    const Case cases[] = {
+        {"fast up", -120, 6, 10, "2026-04-01"},
+        {"slow up", -120, 6, 200, "2026-04-01"},
+        {"fast down", 120, 6, 10, "2026-03-01"},
+        {"slow down", 120, 6, 200, "2026-03-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.monotonicMs += 1000;
+        QQuickItem* from = cell(
+            scene.model()->monthKey() == QStringLiteral("2026-04-01") ? "2026-04-15" : "2026-03-11");
+        ASSERT_TRUE(from);
+        scene.drag(from, c.dy, c.steps, c.stepMs);
+        if (QLatin1String(c.what).startsWith(QLatin1String("slow")))
+            EXPECT_TRUE(monthStays(scene, QLatin1String(c.month)));
+        else
+            EXPECT_TRUE(monthIs(scene, QLatin1String(c.month)));
+        // A drag is no tap: the day it started on is not selected.
+        EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-03-15"));
+        QTest::qWait(400); // the month's entry
+    }
+}
+
 QStringList cellLines(test::CalendarScene& scene, const QString& key)
 {
     QQuickItem* cell = scene.shown(QStringLiteral("cell-") + key);
@@ -131,12 +170,14 @@ int shownCount(test::CalendarScene& scene, const QString& name)
     return n;
 }
 
-// Presses a day's cell as a screen reader does (the wide test clicks with the pointer).
+// Clicks a day's cell with the pointer.
 void tap(test::CalendarScene& scene, const char* day)
 {
     QQuickItem* cell = scene.shown(QStringLiteral("cell-") + QLatin1String(day));
     ASSERT_TRUE(cell);
-    QMetaObject::invokeMethod(cell, "clicked");
+    scene.click(cell);
+    EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QLatin1String(day); }))
+        << "aimed at " << day << ", selected " << scene.model()->selectedDay().toStdString();
 }
 
 TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
@@ -214,6 +255,52 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
         return cellLines(scene, "2026-03-10") == QStringList({"1.4k", "24"});
     })) << cellLines(scene, "2026-03-10").join('|').toStdString();
     EXPECT_TRUE(waitUntil([&] { return shownCount(scene, "expenseTile") == 3; }));
+}
+
+// The ids of the expense rows made in the day card.
+QStringList madeRows(test::CalendarScene& scene)
+{
+    QStringList ids;
+    QQuickItem* card = scene.shown(QStringLiteral("dayCard"));
+    QList<QQuickItem*> pending{card};
+    while (card && !pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == QLatin1String("expenseTile") && item->isVisible())
+            ids << item->property("expense").toMap().value(QStringLiteral("id")).toString();
+        pending += item->childItems();
+    }
+    return ids;
+}
+
+TEST_F(CalendarFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheColumnScrolls)
+{
+    test::CalendarScene scene(1000);
+    constexpr int kRows = 40;
+    for (int i = 0; i < kRows; ++i)
+        await(scene.db().upsertExpense(expenseOn(QStringLiteral("e%1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("Lunch"), 50000 + i, "2026-03-05")));
+    ASSERT_TRUE(waitUntil([&] { return !cellLines(scene, "2026-03-05").isEmpty(); }));
+    tap(scene, "2026-03-05");
+    ASSERT_TRUE(waitUntil([&] { return scene.model()->dayExpenses().size() == kRows; }));
+    QTest::qWait(400); // the card's entry
+
+    // 860 high: some rows of sixty, not forty.
+    QStringList made = madeRows(scene);
+    EXPECT_GT(made.size(), 5);
+    EXPECT_LT(made.size(), kRows);
+    EXPECT_TRUE(made.contains(QStringLiteral("e00")));
+    // The card is as tall as all its rows.
+    QQuickItem* card = scene.shown("dayCard");
+    EXPECT_GT(card->height(), kRows * 60);
+
+    // Scrolled to its end, the last rows and the button are made.
+    auto* column = qobject_cast<QQuickItem*>(scene.shown("dayColumn"));
+    ASSERT_TRUE(column);
+    column->setProperty("contentY", column->property("contentHeight").toReal() - column->height());
+    EXPECT_TRUE(waitUntil([&] { return madeRows(scene).contains(QStringLiteral("e39")); }))
+        << madeRows(scene).join(' ').toStdString();
+    EXPECT_FALSE(madeRows(scene).contains(QStringLiteral("e00"))) << madeRows(scene).join(' ').toStdString();
+    EXPECT_TRUE(scene.shown("addOnDayButton"));
 }
 
 } // namespace

@@ -115,7 +115,9 @@ QQuickItem* CalendarScene::shown(const QString& name) const
     collect(window_, seen, all);
     for (QObject* o : all) {
         auto* item = qobject_cast<QQuickItem*>(o);
-        if (item && o->objectName() == name && item->isVisible() && item->opacity() > 0)
+        // In the window: an item a view has let go keeps its name until it is deleted.
+        if (item && o->objectName() == name && item->window() == window_ && item->isVisible()
+            && item->opacity() > 0)
             return item;
     }
     return nullptr;
@@ -133,6 +135,16 @@ void CalendarScene::click(QQuickItem* item) const
 {
     const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window_, Qt::LeftButton, {}, c.toPoint());
+    QCoreApplication::processEvents();
+}
+
+void CalendarScene::drag(QQuickItem* item, int dy, int steps, int stepMs) const
+{
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window_, from + QPoint(0, dy * i / steps), stepMs);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, from + QPoint(0, dy), stepMs);
     QCoreApplication::processEvents();
 }
 

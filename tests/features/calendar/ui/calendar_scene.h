@@ -36,6 +36,9 @@ public:
     bool press(const QString& name, std::optional<QAccessible::Role> role = {}) const;
     // Clicks the centre of `item` with the mouse.
     void click(QQuickItem* item) const;
+    // A mouse drag from the centre of `item` by `dy` pixels in `steps` moves, `stepMs` apart
+    // in the events' own time (from which Qt reckons the release velocity).
+    void drag(QQuickItem* item, int dy, int steps, int stepMs) const;
     // A wheel event at the centre of `item`, with Qt's deltas.
     void wheel(QQuickItem* item, QPoint pixelDelta, QPoint angleDelta,
         Qt::ScrollPhase phase = Qt::NoScrollPhase) const;
