@@ -2,6 +2,7 @@
 
 #include "core/db/records.h"
 #include "core/state/state_scope.h"
+#include "features/plans/plan_sheet_write.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,7 @@ class Session;
 // The state of one open add-plan sheet: its fields, the labels derived from them, the tags
 // it offers, and its save and delete. Once a save or a delete has been written the sheet is
 // closing: a second Enter or click does nothing.
-class AddPlanModel : public QObject, public QQmlParserStatus {
+class AddPlanModel : public PlanSheetWrite, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -47,7 +48,6 @@ class AddPlanModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList priorities READ priorities NOTIFY languageChanged)
     // [{id, name, color, icon}] in the tags node's order.
     Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit AddPlanModel(QObject* parent = nullptr);
@@ -90,21 +90,15 @@ public:
     QString pickerTo() const;
     QVariantList priorities() const;
     QVariantList tags() const { return tags_; }
-    bool busy() const { return busy_; }
 
 signals:
     void languageChanged();
     void fieldsChanged();
     void tagsChanged();
-    void busyChanged();
-    // The write is done: the sheet closes.
-    void saved();
 
 private:
     void attach(Session& session);
     void readTags();
-    void setBusy(bool busy);
-    QCoro::Task<> write(QCoro::Task<> task);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
@@ -117,8 +111,6 @@ private:
     QString tagId_;
     QString plannedOn_;
     QVariantList tags_;
-    bool busy_ = false;
-    bool done_ = false;
     StateScope scope_;
 };
 
