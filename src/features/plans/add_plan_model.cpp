@@ -46,7 +46,7 @@ void AddPlanModel::readTags()
     });
     tags_.clear();
     for (const Tag& t : tags)
-        tags_.append(tagToVariant(t));
+        tags_.append(tagValue(t));
     emit tagsChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/db/records.h"
 #include "core/state/state_scope.h"
+#include "core/widgets/tag_value.h"
 #include "features/plans/plan_sheet_write.h"
 
 #include <QObject>
@@ -46,8 +47,8 @@ class AddPlanModel : public PlanSheetWrite, public QQmlParserStatus {
     Q_PROPERTY(QString pickerTo READ pickerTo NOTIFY fieldsChanged)
     // [{priority, label}] for 1, 2, 3.
     Q_PROPERTY(QVariantList priorities READ priorities NOTIFY languageChanged)
-    // [{id, name, color, icon}] in the tags node's order.
-    Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
+    // In the tags node's order.
+    Q_PROPERTY(QList<dravik::TagValue> tags READ tags NOTIFY tagsChanged)
 
 public:
     explicit AddPlanModel(QObject* parent = nullptr);
@@ -89,7 +90,7 @@ public:
     QString pickerInitial() const;
     QString pickerTo() const;
     QVariantList priorities() const;
-    QVariantList tags() const { return tags_; }
+    QList<TagValue> tags() const { return tags_; }
 
 signals:
     void languageChanged();
@@ -110,7 +111,7 @@ private:
     int priority_ = 2;
     QString tagId_;
     QString plannedOn_;
-    QVariantList tags_;
+    QList<TagValue> tags_;
     StateScope scope_;
 };
 
