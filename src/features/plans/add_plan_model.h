@@ -22,7 +22,7 @@ class Session;
 // The state of one open add-plan sheet: its fields, the labels derived from them, the tags
 // it offers, and its save and delete. Once a save or a delete has been written the sheet is
 // closing: a second Enter or click does nothing.
-class AddPlanModel : public PlanSheetWrite, public QQmlParserStatus {
+class AddPlanModel : public dravik::PlanSheetWrite, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
