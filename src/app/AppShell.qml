@@ -15,11 +15,12 @@ FocusScope {
 
     property int currentIndex: 0
     readonly property bool wide: Ui.isWide(width)
-    readonly property var sections: [
-        { "label": Texts.set.feed, "icon": "view_agenda" },
-        { "label": Texts.set.calendar, "icon": "calendar_month" },
-        { "label": Texts.set.plans, "icon": "star_shine" },
-        { "label": Texts.set.stats, "icon": "donut_small" }
+    // The four sections' names and icons, by index.
+    readonly property list<string> sectionLabels: [
+        Texts.set.feed, Texts.set.calendar, Texts.set.plans, Texts.set.stats
+    ]
+    readonly property list<string> sectionIcons: [
+        "view_agenda", "calendar_month", "star_shine", "donut_small"
     ]
     readonly property Item currentSection: host.currentSection
     readonly property int shownIndex: host.shownIndex
@@ -47,7 +48,8 @@ FocusScope {
         id: rail
         visible: shell.wide
         height: parent.height
-        sections: shell.sections
+        labels: shell.sectionLabels
+        icons: shell.sectionIcons
         currentIndex: shell.currentIndex
         onSelected: function (index) { shell.select(index) }
         onSettings: shell.openSettings()
@@ -80,7 +82,7 @@ FocusScope {
             width: parent.width
             height: parent.height - banner.height
             index: shell.currentIndex
-            sections: shell.sections
+            labels: shell.sectionLabels
         }
     }
 
@@ -89,7 +91,8 @@ FocusScope {
         visible: !shell.wide
         width: parent.width
         anchors.bottom: parent.bottom
-        sections: shell.sections
+        labels: shell.sectionLabels
+        icons: shell.sectionIcons
         currentIndex: shell.currentIndex
         onSelected: function (index) { shell.select(index) }
     }

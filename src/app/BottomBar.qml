@@ -8,7 +8,8 @@ import Dravik.Theme as Theme
 Rectangle {
     id: bar
     objectName: "bottomBar"
-    property var sections: []
+    property list<string> labels
+    property list<string> icons
     property int currentIndex: 0
     signal selected(int index)
 
@@ -24,13 +25,13 @@ Rectangle {
         y: 8
         width: parent.width
         Repeater {
-            model: bar.sections.length
+            model: bar.labels.length
             delegate: NavDestination {
                 required property int index
                 objectName: "barDestination" + index
-                width: bar.width / bar.sections.length
-                label: bar.sections[index].label
-                iconName: bar.sections[index].icon
+                width: bar.width / bar.labels.length
+                label: bar.labels[index]
+                iconName: bar.icons[index]
                 selected: bar.currentIndex === index
                 onClicked: bar.selected(index)
             }

@@ -11,7 +11,8 @@ import Dravik.L10n
 Rectangle {
     id: rail
     objectName: "navRail"
-    property var sections: []
+    property list<string> labels
+    property list<string> icons
     property int currentIndex: 0
     signal selected(int index)
     signal settings()
@@ -32,13 +33,13 @@ Rectangle {
         width: parent.width
         spacing: 12
         Repeater {
-            model: rail.sections.length
+            model: rail.labels.length
             delegate: NavDestination {
                 required property int index
                 objectName: "railDestination" + index
                 width: rail.width
-                label: rail.sections[index].label
-                iconName: rail.sections[index].icon
+                label: rail.labels[index]
+                iconName: rail.icons[index]
                 selected: rail.currentIndex === index
                 onClicked: rail.selected(index)
             }

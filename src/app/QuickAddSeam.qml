@@ -6,7 +6,7 @@ import Dravik.L10n
 // Stands in for the quick-add sheet until it is built.
 Item {
     objectName: "quickAddSeam"
-    property var sheet
+    property AppSheet sheet
     implicitHeight: 160
     DisplayText {
         x: 24

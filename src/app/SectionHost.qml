@@ -8,7 +8,8 @@ import Dravik.Theme
 Item {
     id: host
     property int index: 0
-    property var sections: []
+    // The sections' names, by index.
+    property list<string> labels
     property SectionFrame frame: null
     readonly property Item currentSection: frame ? frame.section : null
     readonly property int shownIndex: frame ? frame.index : -1
@@ -19,7 +20,7 @@ Item {
             "index": i,
             "z": 1,
             "animated": animated,
-            "title": Qt.binding(() => host.sections[i] ? host.sections[i].label : "")
+            "title": Qt.binding(() => i < host.labels.length ? host.labels[i] : "")
         })
         if (old) {
             old.z = 0

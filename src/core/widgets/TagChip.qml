@@ -7,11 +7,11 @@ import Dravik.Theme as Theme
 // A selectable tag: its icon (or a dot when the key has none) and its name.
 AbstractButton {
     id: chip
-    // A tag record as a map: name, color ("#RRGGBB"), icon.
-    property var tag: ({})
+    objectName: "tagChip"
+    property tagValue tag
     property bool selected: false
-    readonly property color tagColor: Theme.Palette.hexToColor(tag.color || "")
-    readonly property string iconName: TagIcons.iconFor(tag.icon || "")
+    readonly property color tagColor: Theme.Palette.hexToColor(tag.color)
+    readonly property string iconName: TagIcons.iconFor(tag.icon)
 
     hoverEnabled: true
     padding: 0
@@ -23,7 +23,7 @@ AbstractButton {
     // Checkable so that screen readers read the selection; the binding follows `selected`.
     checkable: true
     checked: selected
-    Accessible.name: tag.name || ""
+    Accessible.name: tag.name
     Accessible.ignored: !visible
     Accessible.onPressAction: clicked()
 
@@ -58,7 +58,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            text: chip.tag.name || ""
+            text: chip.tag.name
             font: AppType.text(13, 600)
             color: chip.selected ? chip.tagColor : Theme.Palette.textDim
             anchors.verticalCenter: parent.verticalCenter

@@ -12,11 +12,13 @@ import Dravik.L10n
 Item {
     id: tile
     objectName: "expenseTile"
-    // An expense as a map (id, title, note, amountMinor, currency, tagId, recurrence ...).
+    // An expense as a map (id, title, note, amountMinor, currency, tagId, recurrence ...):
+    // the record itself, handed on unchanged to the edit sheet and the spoken name.
     property var expense: ({})
     property bool projected: false
     property string language: Texts.language
 
+    // The tag's map by its id, or undefined for none.
     readonly property var tag: expense.tagId ? ExpenseActions.tagsById[expense.tagId] : undefined
     readonly property color tagColor: tag ? Theme.Palette.hexToColor(tag.color) : Theme.Palette.muted
     property bool dismissed: false

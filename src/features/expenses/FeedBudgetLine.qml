@@ -9,7 +9,7 @@ import Dravik.Widgets
 // What is left of each monthly limit, per day; an overrun in rose.
 Flow {
     id: line
-    property var lines: []
+    property list<feedBudget> lines
     property string tooltip
     spacing: 14
     visible: lines.length > 0
@@ -18,7 +18,7 @@ Flow {
         model: line.lines
         Item {
             id: entry
-            required property var modelData
+            required property feedBudget modelData
             implicitWidth: row.implicitWidth
             implicitHeight: row.implicitHeight
             Accessible.role: Accessible.StaticText

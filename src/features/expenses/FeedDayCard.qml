@@ -12,8 +12,8 @@ GlassCard {
     id: card
     objectName: "dayCard"
     property string label: ""
-    // [{text, currency}]: empty for a day with a single expense.
-    property var totals: []
+    // Empty for a day with a single expense.
+    property list<feedAmount> totals
     // The day's rows, each with an `expense` role.
     property FeedRowsModel rows: null
     radius: 20
@@ -43,8 +43,8 @@ GlassCard {
                 elide: Text.ElideRight
             }
             FeedDayTotals {
-                visible: (card.totals || []).length > 0
-                entries: card.totals || []
+                visible: card.totals.length > 0
+                entries: card.totals
                 label: Texts.set.total
             }
         }

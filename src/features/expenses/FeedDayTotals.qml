@@ -8,11 +8,11 @@ import Dravik.Widgets
 // "Total:" and the day's sum per currency, for days with more than one expense.
 Row {
     id: totals
-    property var entries: []
+    property list<feedAmount> entries
     property string label
     spacing: 8
     Accessible.role: Accessible.StaticText
-    Accessible.name: SpokenNames.labelled(label, entries)
+    Accessible.name: SpokenNames.labelledAmounts(label, entries)
     Accessible.ignored: !visible
     Text {
         text: totals.label + ":"
@@ -23,7 +23,7 @@ Row {
     Repeater {
         model: totals.entries
         AmountText {
-            required property var modelData
+            required property feedAmount modelData
             size: 13
             text: modelData.text
             color: Theme.Palette.textDim

@@ -11,7 +11,8 @@ import Dravik.L10n
 GlassCard {
     id: header
     objectName: "monthHeader"
-    property var model
+    property HomeModel model
+    readonly property list<feedTotal> totals: model.totals
     radius: 20
     padding: 18
     implicitHeight: column.implicitHeight + 2 * padding
@@ -49,17 +50,18 @@ GlassCard {
             spacing: 18
             // The title with the final amounts, not the running ones.
             Accessible.role: Accessible.StaticText
-            Accessible.name: SpokenNames.monthTotals(header.model.monthTitle, header.model.totals)
+            Accessible.name: SpokenNames.monthTotals(header.model.monthTitle, header.totals)
             Accessible.ignored: !visible
             // By position, so a new amount runs on from the one on screen instead of
             // rebuilding the total from 0.
             Repeater {
-                model: header.model.totals.length
+                model: header.totals.length
                 FeedAnimatedTotal {
                     required property int index
-                    readonly property var entry: header.model.totals[index] || ({})
-                    amountMinor: entry.amountMinor || 0
-                    currency: entry.currency || "RUB"
+                    // The count may drop before this delegate goes.
+                    readonly property bool inRange: index < header.totals.length
+                    amountMinor: inRange ? header.totals[index].amountMinor : 0
+                    currency: inRange ? header.totals[index].currency : "RUB"
                 }
             }
         }

@@ -12,7 +12,7 @@ import Dravik.L10n
 GlassCard {
     id: card
     objectName: "upcomingCard"
-    property var model
+    property HomeModel model
     property real slide: 0.04
     radius: 20
     padding: 16
@@ -38,7 +38,7 @@ GlassCard {
             Row {
                 spacing: 6
                 Accessible.role: Accessible.StaticText
-                Accessible.name: SpokenNames.labelled(Texts.set.upcoming, card.model.upcomingTotals)
+                Accessible.name: SpokenNames.labelledAmounts(Texts.set.upcoming, card.model.upcomingTotals)
                 Accessible.description: Texts.set.upcomingTooltip
                 Accessible.ignored: !visible
                 Icon { name: "star_shine"; size: 15; color: Theme.Palette.violet; anchors.verticalCenter: parent.verticalCenter }
@@ -58,7 +58,7 @@ GlassCard {
             Repeater {
                 model: card.model.upcomingTotals
                 AmountText {
-                    required property var modelData
+                    required property feedAmount modelData
                     size: 15
                     text: modelData.text
                     color: Theme.Palette.forCurrency(modelData.currency)
@@ -68,7 +68,7 @@ GlassCard {
         Repeater {
             model: card.model.upcomingItems
             FeedUpcomingRow {
-                required property var modelData
+                required property feedUpcoming modelData
                 Layout.fillWidth: true
                 item: modelData
             }
@@ -95,7 +95,7 @@ GlassCard {
             Layout.topMargin: 8
             spacing: 6
             Accessible.role: Accessible.StaticText
-            Accessible.name: SpokenNames.labelled(Texts.set.wishlistWithoutDate, card.model.undatedTotals)
+            Accessible.name: SpokenNames.labelledAmounts(Texts.set.wishlistWithoutDate, card.model.undatedTotals)
             Accessible.ignored: !visible
             Icon { name: "favorite"; size: 13; color: Theme.Palette.muted }
             Text {
@@ -108,7 +108,7 @@ GlassCard {
             Repeater {
                 model: card.model.undatedTotals
                 AmountText {
-                    required property var modelData
+                    required property feedAmount modelData
                     size: 12
                     text: modelData.text
                     color: Theme.Palette.textDim

@@ -8,10 +8,10 @@ import Dravik.Widgets
 // One thing still to come: day, kind mark, title, amount. A tap edits what it stands for.
 Item {
     id: row
-    property var item: ({})
+    property feedUpcoming item
     implicitHeight: 36
     Accessible.role: Accessible.Button
-    Accessible.name: item.spokenName || ""
+    Accessible.name: item.spokenName
     Accessible.ignored: !visible
     Accessible.onPressAction: open()
 
@@ -40,7 +40,7 @@ Item {
         spacing: 8
         Text {
             Layout.preferredWidth: 52
-            text: row.item.dateText || ""
+            text: row.item.dateText
             font: AppType.text(12, 600)
             color: Theme.Palette.muted
         }
@@ -52,7 +52,7 @@ Item {
         }
         ScaledText {
             Layout.fillWidth: true
-            text: row.item.title || ""
+            text: row.item.title
             size: 13.5
             weight: 600
             color: Theme.Palette.text
@@ -61,7 +61,7 @@ Item {
         }
         AmountText {
             size: 13.5
-            text: row.item.amountText || "\u2014"
+            text: row.item.amountText
             color: row.item.hasAmount ? Theme.Palette.forCurrency(row.item.currency) : Theme.Palette.muted
         }
     }

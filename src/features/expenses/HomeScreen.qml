@@ -17,7 +17,8 @@ Item {
 
     HomeModel { id: feed; language: Texts.language }
 
-    // Days whose card has already played its entry, so a redraw does not replay it.
+    // Days whose card has already played its entry, so a redraw does not replay it: a set
+    // of day keys, filled as cards are made (a plain object).
     property var entered: ({})
 
     function openQuickAdd() {

@@ -24,32 +24,34 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 2
         Repeater {
-            model: [{ "code": "RUB", "symbol": "\u20BD" }, { "code": "USD", "symbol": "$" }]
+            model: ["RUB", "USD"]
             Rectangle {
                 id: segment
-                required property var modelData
-                readonly property bool selected: toggle.currency === modelData.code
-                objectName: "currency" + modelData.code
+                // The currency's code.
+                required property string modelData
+                readonly property string code: modelData
+                readonly property bool selected: toggle.currency === code
+                objectName: "currency" + code
                 // One choice of two, read with the currency's name.
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.code === "USD" ? Texts.set.currencyUsd : Texts.set.currencyRub
+                Accessible.name: code === "USD" ? Texts.set.currencyUsd : Texts.set.currencyRub
                 Accessible.checkable: true
                 Accessible.checked: selected
-                Accessible.onPressAction: toggle.changed(modelData.code)
-                Accessible.onToggleAction: toggle.changed(modelData.code)
+                Accessible.onPressAction: toggle.changed(code)
+                Accessible.onToggleAction: toggle.changed(code)
                 width: 44
                 height: toggle.height - 8
                 radius: 10
-                color: selected ? Theme.Palette.tint(Theme.Palette.forCurrency(modelData.code), 0.18) : "transparent"
+                color: selected ? Theme.Palette.tint(Theme.Palette.forCurrency(code), 0.18) : "transparent"
                 Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
                 Text {
                     anchors.centerIn: parent
-                    text: segment.modelData.symbol
+                    text: segment.code === "USD" ? "$" : "\u20BD"
                     font: AppType.text(18, 800)
-                    color: segment.selected ? Theme.Palette.forCurrency(segment.modelData.code) : Theme.Palette.muted
+                    color: segment.selected ? Theme.Palette.forCurrency(segment.code) : Theme.Palette.muted
                     Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
                 }
-                TapHandler { onTapped: toggle.changed(segment.modelData.code) }
+                TapHandler { onTapped: toggle.changed(segment.code) }
             }
         }
     }

@@ -15,7 +15,8 @@ FocusScope {
     id: form
     objectName: "quickAddSheet"
     // Set by the sheet that shows this form.
-    property var sheet
+    property AppSheet sheet
+    // The expense map to edit (expenseToVariant), or nothing for a new entry.
     property var edit
     property string initialDate
     property string initialRecurrence
@@ -222,7 +223,7 @@ FocusScope {
             Repeater {
                 model: quick.suggestions
                 QuickAddSuggestionChip {
-                    required property var modelData
+                    required property quickAddSuggestion modelData
                     required property int index
                     suggestion: modelData
                     onClicked: quick.applySuggestion(index)
@@ -247,7 +248,7 @@ FocusScope {
             Repeater {
                 model: quick.tags
                 TagChip {
-                    required property var modelData
+                    required property tagValue modelData
                     tag: modelData
                     selected: quick.tagId === modelData.id
                     onClicked: quick.toggleTag(modelData.id)
@@ -404,7 +405,7 @@ FocusScope {
             model: quick.recurrenceOptions
             MenuItem {
                 id: option
-                required property var modelData
+                required property recurrenceOption modelData
                 readonly property bool current: modelData.value === quick.recurrence
                 implicitHeight: 48
                 onTriggered: quick.recurrence = modelData.value

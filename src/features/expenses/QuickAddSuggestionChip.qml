@@ -9,9 +9,9 @@ import Dravik.Widgets
 AbstractButton {
     id: chip
     objectName: "suggestionChip"
-    property var suggestion: ({})
+    property quickAddSuggestion suggestion
     hoverEnabled: true
-    Accessible.name: SpokenNames.join([suggestion.title || "", suggestion.amountText || ""])
+    Accessible.name: SpokenNames.join([suggestion.title, suggestion.amountText])
     Accessible.ignored: !visible
     Accessible.onPressAction: clicked()
     leftPadding: 12
@@ -36,11 +36,11 @@ AbstractButton {
             width: 7
             height: 7
             radius: 3.5
-            color: chip.suggestion.color ? Theme.Palette.hexToColor(chip.suggestion.color) : Theme.Palette.muted
+            color: chip.suggestion.color.length > 0 ? Theme.Palette.hexToColor(chip.suggestion.color) : Theme.Palette.muted
             anchors.verticalCenter: parent.verticalCenter
         }
         ScaledText {
-            text: chip.suggestion.title || ""
+            text: chip.suggestion.title
             size: 12.5
             weight: 600
             color: Theme.Palette.text
@@ -48,7 +48,7 @@ AbstractButton {
         }
         AmountText {
             size: 11.5
-            text: chip.suggestion.amountText || ""
+            text: chip.suggestion.amountText
             color: Theme.Palette.muted
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -68,4 +68,9 @@ QVariantMap tagToVariant(const Tag& t)
     };
 }
 
+TagValue tagValue(const Tag& t)
+{
+    return {t.id, t.name, t.color, t.icon};
+}
+
 } // namespace dravik

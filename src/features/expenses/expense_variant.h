@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/records.h"
+#include "core/widgets/tag_value.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -15,5 +16,7 @@ Expense expenseFromVariant(const QVariantMap& map);
 
 // A tag as QML sees it: id, name, color, icon.
 QVariantMap tagToVariant(const Tag& tag);
+// A tag as the chips take it.
+TagValue tagValue(const Tag& tag);
 
 } // namespace dravik

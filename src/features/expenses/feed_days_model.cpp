@@ -118,7 +118,7 @@ QVariant FeedDaysModel::data(const QModelIndex& index, int role) const
     case LabelRole:
         return e.label;
     case TotalsRole:
-        return e.totals;
+        return QVariant::fromValue(e.totals);
     case ExpensesRole:
         return e.rows->variants();
     case RowsRole:
@@ -195,7 +195,7 @@ QVariantList FeedDaysModel::toVariantList() const
         out.append(QVariantMap{
             {QStringLiteral("day"), e.day},
             {QStringLiteral("label"), e.label},
-            {QStringLiteral("totals"), e.totals},
+            {QStringLiteral("totals"), QVariant::fromValue(e.totals)},
             {QStringLiteral("expenses"), e.rows->variants()},
         });
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/records.h"
+#include "features/expenses/feed_values.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -56,7 +57,7 @@ public:
     struct Day {
         QString day; // day key
         QString label;
-        QVariantList totals; // [{text, currency}]
+        QList<FeedAmount> totals;
         QList<Expense> expenses;
     };
 
@@ -81,7 +82,7 @@ private:
     struct Entry {
         QString day;
         QString label;
-        QVariantList totals;
+        QList<FeedAmount> totals;
         FeedRowsModel* rows = nullptr; // a child of this model
     };
     FeedRowsModel* makeRows(const QList<Expense>& expenses);

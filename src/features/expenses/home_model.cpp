@@ -12,7 +12,6 @@
 #include "features/expenses/spoken_names.h"
 #include "l10n/app_localizations.h"
 
-#include <QMetaObject>
 
 namespace dravik {
 
@@ -67,7 +66,7 @@ QVariantMap planToVariant(const WishlistItem& p)
     };
 }
 
-QVariantMap upcomingRow(const UpcomingItem& item, const QString& language)
+FeedUpcoming upcomingRow(const UpcomingItem& item, const QString& language)
 {
     const QString code = item.expense ? item.expense->currency
         : item.plan                   ? item.plan->currency
@@ -85,29 +84,28 @@ QVariantMap upcomingRow(const UpcomingItem& item, const QString& language)
     const QString dateText
         = day ? formatDatePattern(*day, QStringLiteral("d MMM"), language) : item.date;
     const QString amountText = hasAmount ? Money::format(*amount, currency) : QString();
-    return {
-        {QStringLiteral("kind"), kindName(item.kind)},
-        {QStringLiteral("date"), item.date},
-        {QStringLiteral("dateText"), dateText},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("hasAmount"), hasAmount},
-        {QStringLiteral("amountText"), hasAmount ? amountText : QStringLiteral("\u2014")},
-        {QStringLiteral("spokenName"),
-            spoken::upcomingRow(dateText, kindText(item.kind, appLocalizationsOrEnglish(language)),
-                title, amountText)},
-        {QStringLiteral("currency"), currencyCode(currency)},
-        {QStringLiteral("expense"),
-            item.expense ? QVariant(expenseToVariant(*item.expense)) : QVariant()},
-        {QStringLiteral("plan"), item.plan ? QVariant(planToVariant(*item.plan)) : QVariant()},
-    };
+    FeedUpcoming row;
+    row.kind = kindName(item.kind);
+    row.date = item.date;
+    row.dateText = dateText;
+    row.title = title;
+    row.hasAmount = hasAmount;
+    row.amountText = hasAmount ? amountText : QStringLiteral("\u2014");
+    row.currency = currencyCode(currency);
+    row.spokenName = spoken::upcomingRow(
+        dateText, kindText(item.kind, appLocalizationsOrEnglish(language)), title, amountText);
+    if (item.expense)
+        row.expense = expenseToVariant(*item.expense);
+    if (item.plan)
+        row.plan = planToVariant(*item.plan);
+    return row;
 }
 
-QVariantList totalsTexts(const CurrencyTotals& totals, const QString& prefix)
+QList<FeedAmount> totalsTexts(const CurrencyTotals& totals, const QString& prefix)
 {
-    QVariantList out;
+    QList<FeedAmount> out;
     for (const auto& [currency, sum] : totals)
-        out.append(QVariantMap{{QStringLiteral("text"), prefix + Money::format(sum, currency)},
-            {QStringLiteral("currency"), currencyCode(currency)}});
+        out.append({prefix + Money::format(sum, currency), currencyCode(currency)});
     return out;
 }
 
@@ -168,14 +166,13 @@ void HomeModel::attach(Session& session)
 {
     session_ = &session;
     ProviderContainer& c = session.container();
-    const auto later = [this] { scheduleRefresh(); };
-    scope_.watch(c, monthExpensesProvider, later);
-    scope_.watch(c, upcomingProvider, later);
-    scope_.watch(c, todayProvider, later);
-    scope_.watch(c, selectedMonthProvider, later);
-    scope_.watch(c, monthTotalsProvider, later);
-    scope_.watch(c, budgetProvider, later);
-    scope_.watch(c, undatedPlansTotalsProvider, later);
+    updates_.watch(c, monthExpensesProvider);
+    updates_.watch(c, upcomingProvider);
+    updates_.watch(c, todayProvider);
+    updates_.watch(c, selectedMonthProvider);
+    updates_.watch(c, monthTotalsProvider);
+    updates_.watch(c, budgetProvider);
+    updates_.watch(c, undatedPlansTotalsProvider);
 }
 
 HomeModel::~HomeModel() = default;
@@ -189,23 +186,9 @@ void HomeModel::setLanguage(const QString& code)
     refresh();
 }
 
-void HomeModel::scheduleRefresh()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (refreshQueued_)
-                refresh();
-        },
-        Qt::QueuedConnection);
-}
-
 void HomeModel::refresh()
 {
-    refreshQueued_ = false;
+    updates_.markFresh();
     if (!session_)
         return;
     ProviderContainer& c = session_->container();
@@ -236,29 +219,27 @@ void HomeModel::refresh()
     days.reserve(groups.size());
     for (feed::DayGroup& group : groups) {
         QString label = feed::dayLabel(group.day, today, yesterday, texts);
-        QVariantList totals = totalsTexts(feed::dayTotals(group.expenses), QString());
+        QList<FeedAmount> totals = totalsTexts(feed::dayTotals(group.expenses), QString());
         days.push_back(
             {std::move(group.day), std::move(label), std::move(totals), std::move(group.expenses)});
     }
     dayModel_->update(std::move(days));
 
     const QString monthTitle = feed::monthTitle(month.date(), texts);
-    QVariantList headerTotals;
+    QList<FeedTotal> headerTotals;
     for (const auto& [currency, sum] : feed::headerTotals(monthTotals))
-        headerTotals.append(QVariantMap{{QStringLiteral("amountMinor"), qlonglong(sum)},
-            {QStringLiteral("currency"), currencyCode(currency)}});
-    QVariantList budget;
+        headerTotals.append({sum, currencyCode(currency)});
+    QList<FeedBudget> budget;
     for (const feed::BudgetLine& line :
         feed::budgetLines(month.date(), today, limits, monthTotals, texts))
-        budget.append(
-            QVariantMap{{QStringLiteral("text"), line.text}, {QStringLiteral("over"), line.over}});
+        budget.append({line.text, line.over});
 
     const bool upcomingShown = !upcoming.items.isEmpty() || !undated.isEmpty();
-    QVariantList upcomingItems;
+    QList<FeedUpcoming> upcomingItems;
     for (const UpcomingItem& item : upcoming.items)
         upcomingItems.append(upcomingRow(item, texts.localeName()));
-    QVariantList upcomingTotals = totalsTexts(upcoming.totals, QString());
-    QVariantList undatedTotals = totalsTexts(undated, QStringLiteral("~"));
+    QList<FeedAmount> upcomingTotals = totalsTexts(upcoming.totals, QString());
+    QList<FeedAmount> undatedTotals = totalsTexts(undated, QStringLiteral("~"));
 
     // Lists handed to QML as new values rebuild their repeaters: hand them over only when
     // they differ.

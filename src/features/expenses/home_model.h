@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/state/queued_refresh.h"
 #include "features/expenses/feed_days_model.h"
+#include "features/expenses/feed_values.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -33,19 +33,15 @@ class HomeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(dravik::FeedDaysModel* dayModel READ dayModel CONSTANT)
     // "Spent in March".
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY headerChanged)
-    // [{amountMinor, currency ("RUB"/"USD")}] for the animated totals.
-    Q_PROPERTY(QVariantList totals READ totals NOTIFY headerChanged)
-    // [{text, over}].
-    Q_PROPERTY(QVariantList budgetLines READ budgetLines NOTIFY headerChanged)
+    // The month's totals for the running figures.
+    Q_PROPERTY(QList<dravik::FeedTotal> totals READ totals NOTIFY headerChanged)
+    Q_PROPERTY(QList<dravik::FeedBudget> budgetLines READ budgetLines NOTIFY headerChanged)
     // Whether the upcoming card is shown at all.
     Q_PROPERTY(bool upcomingShown READ upcomingShown NOTIFY upcomingChanged)
-    // [{kind ("expense"/"recurring"/"plan"), dateText, title, amountText, currency,
-    //   hasAmount, spokenName, expense (map or null), plan (map or null)}].
-    Q_PROPERTY(QVariantList upcomingItems READ upcomingItems NOTIFY upcomingChanged)
-    // [{text, currency}].
-    Q_PROPERTY(QVariantList upcomingTotals READ upcomingTotals NOTIFY upcomingChanged)
-    // [{text}]: "~" and the amount.
-    Q_PROPERTY(QVariantList undatedTotals READ undatedTotals NOTIFY upcomingChanged)
+    Q_PROPERTY(QList<dravik::FeedUpcoming> upcomingItems READ upcomingItems NOTIFY upcomingChanged)
+    Q_PROPERTY(QList<dravik::FeedAmount> upcomingTotals READ upcomingTotals NOTIFY upcomingChanged)
+    // "~" and the amount: the wishlist without a day.
+    Q_PROPERTY(QList<dravik::FeedAmount> undatedTotals READ undatedTotals NOTIFY upcomingChanged)
 
 public:
     // Made by QML: follows the session of its engine.
@@ -63,12 +59,12 @@ public:
     bool empty() const { return empty_; }
     FeedDaysModel* dayModel() const { return dayModel_; }
     QString monthTitle() const { return monthTitle_; }
-    QVariantList totals() const { return totals_; }
-    QVariantList budgetLines() const { return budgetLines_; }
+    QList<FeedTotal> totals() const { return totals_; }
+    QList<FeedBudget> budgetLines() const { return budgetLines_; }
     bool upcomingShown() const { return upcomingShown_; }
-    QVariantList upcomingItems() const { return upcomingItems_; }
-    QVariantList upcomingTotals() const { return upcomingTotals_; }
-    QVariantList undatedTotals() const { return undatedTotals_; }
+    QList<FeedUpcoming> upcomingItems() const { return upcomingItems_; }
+    QList<FeedAmount> upcomingTotals() const { return upcomingTotals_; }
+    QList<FeedAmount> undatedTotals() const { return undatedTotals_; }
 
     // The month chevrons: day 1 of the month before or after the one on show, no bound.
     Q_INVOKABLE void previousMonth();
@@ -89,24 +85,23 @@ signals:
 
 private:
     void attach(Session& session);
-    void scheduleRefresh();
     void shiftMonth(int months);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
-    bool refreshQueued_ = false;
 
     bool empty_ = true;
     FeedDaysModel* dayModel_;
     QString monthTitle_;
-    QVariantList totals_;
-    QVariantList budgetLines_;
+    QList<FeedTotal> totals_;
+    QList<FeedBudget> budgetLines_;
     bool upcomingShown_ = false;
-    QVariantList upcomingItems_;
-    QVariantList upcomingTotals_;
-    QVariantList undatedTotals_;
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
+    QList<FeedUpcoming> upcomingItems_;
+    QList<FeedAmount> upcomingTotals_;
+    QList<FeedAmount> undatedTotals_;
+    // Last: its subscriptions close, and a queued refresh is dropped, before anything
+    // they call goes.
+    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 // Deletes an expense the way a swipe does: soft delete as background work of the session,

@@ -2,7 +2,6 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
-#include "core/providers/suggestions.h"
 #include "core/providers/sync_scheduler.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
@@ -155,19 +154,17 @@ QString QuickAddModel::recurrenceLabel() const
     return quick_add::recurrenceLabel(recurrence_, appLocalizationsOrEnglish(language_));
 }
 
-QVariantList QuickAddModel::recurrenceOptions() const
+QList<RecurrenceOption> QuickAddModel::recurrenceOptions() const
 {
-    QVariantList out;
+    QList<RecurrenceOption> out;
     for (const QString& v : quick_add::recurrenceValues())
-        out.append(QVariantMap{{QStringLiteral("value"), v},
-            {QStringLiteral("label"),
-                quick_add::recurrenceLabel(v, appLocalizationsOrEnglish(language_))}});
+        out.append({v, quick_add::recurrenceLabel(v, appLocalizationsOrEnglish(language_))});
     return out;
 }
 
-QVariantList QuickAddModel::suggestions() const
+QList<QuickAddSuggestion> QuickAddModel::suggestions() const
 {
-    return isEdit() || isRule() ? QVariantList() : suggestionList_;
+    return isEdit() || isRule() ? QList<QuickAddSuggestion>() : suggestionList_;
 }
 
 void QuickAddModel::readTags()
@@ -180,7 +177,7 @@ void QuickAddModel::readTags()
     });
     tags_.clear();
     for (const Tag& t : tags)
-        tags_.append(tagToVariant(t));
+        tags_.append(tagValue(t));
     emit tagsChanged();
     readSuggestions(); // chip dots take their tag's colour
 }
@@ -196,29 +193,18 @@ void QuickAddModel::readSuggestions()
               return data ? *data : QList<ExpenseSuggestion>();
           });
     suggestionList_.clear();
-    suggestionData_.clear();
     for (const ExpenseSuggestion& s : list) {
         QString color;
-        for (const QVariant& t : std::as_const(tags_)) {
-            const QVariantMap tag = t.toMap();
-            if (s.tagId && tag.value(QStringLiteral("id")).toString() == *s.tagId) {
-                color = tag.value(QStringLiteral("color")).toString();
+        for (const TagValue& tag : std::as_const(tags_)) {
+            if (s.tagId && tag.id == *s.tagId) {
+                color = tag.color;
                 break;
             }
         }
-        suggestionList_.append(QVariantMap{
-            {QStringLiteral("title"), s.title},
-            {QStringLiteral("amountText"),
-                Money::format(s.amountMinor, currencyFromCode(s.currency))},
-            {QStringLiteral("color"), color},
-        });
-        suggestionData_.append(QVariantMap{
-            {QStringLiteral("title"), s.title},
-            {QStringLiteral("amountMinor"), qlonglong(s.amountMinor)},
-            {QStringLiteral("currency"), s.currency},
-            {QStringLiteral("tagId"), s.tagId.value_or(QString())},
-        });
+        suggestionList_.append(
+            {s.title, Money::format(s.amountMinor, currencyFromCode(s.currency)), color});
     }
+    suggestionData_ = list;
     emit suggestionsChanged();
 }
 
@@ -231,11 +217,11 @@ void QuickAddModel::applySuggestion(int index)
 {
     if (index < 0 || index >= suggestionData_.size())
         return;
-    const QVariantMap s = suggestionData_.at(index).toMap();
-    title_ = s.value(QStringLiteral("title")).toString();
-    amount_ = quick_add::amountText(s.value(QStringLiteral("amountMinor")).toLongLong());
-    currency_ = currencyCode(currencyFromCode(s.value(QStringLiteral("currency")).toString()));
-    tagId_ = s.value(QStringLiteral("tagId")).toString();
+    const ExpenseSuggestion& s = suggestionData_.at(index);
+    title_ = s.title;
+    amount_ = quick_add::amountText(s.amountMinor);
+    currency_ = currencyCode(currencyFromCode(s.currency));
+    tagId_ = s.tagId.value_or(QString());
     emit fieldsChanged();
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/providers/suggestions.h"
 #include "core/state/state_scope.h"
+#include "core/widgets/tag_value.h"
+#include "features/expenses/feed_values.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -43,12 +46,14 @@ class QuickAddModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY fieldsChanged)
     Q_PROPERTY(QString endLabel READ endLabel NOTIFY fieldsChanged)
     Q_PROPERTY(QString recurrenceLabel READ recurrenceLabel NOTIFY fieldsChanged)
-    // [{value, label}] in menu order.
-    Q_PROPERTY(QVariantList recurrenceOptions READ recurrenceOptions NOTIFY languageChanged)
-    // [{id, name, color, icon}] in the tags node's order.
-    Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
-    // [{title, amountText, color}]: shown only for a new one-off entry.
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
+    // In menu order.
+    Q_PROPERTY(QList<dravik::RecurrenceOption> recurrenceOptions READ recurrenceOptions NOTIFY
+            languageChanged)
+    // In the tags node's order.
+    Q_PROPERTY(QList<dravik::TagValue> tags READ tags NOTIFY tagsChanged)
+    // Shown only for a new one-off entry.
+    Q_PROPERTY(QList<dravik::QuickAddSuggestion> suggestions READ suggestions NOTIFY
+            suggestionsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
@@ -102,9 +107,9 @@ public:
     QString dateLabel() const;
     QString endLabel() const;
     QString recurrenceLabel() const;
-    QVariantList recurrenceOptions() const;
-    QVariantList tags() const { return tags_; }
-    QVariantList suggestions() const;
+    QList<RecurrenceOption> recurrenceOptions() const;
+    QList<TagValue> tags() const { return tags_; }
+    QList<QuickAddSuggestion> suggestions() const;
     bool busy() const { return busy_; }
 
 signals:
@@ -139,9 +144,9 @@ private:
     bool showNote_ = false;
     bool busy_ = false;
 
-    QVariantList tags_;
-    QVariantList suggestionList_;
-    QVariantList suggestionData_; // the suggestions' own fields, for applySuggestion
+    QList<TagValue> tags_;
+    QList<QuickAddSuggestion> suggestionList_;
+    QList<ExpenseSuggestion> suggestionData_; // the suggestions' own fields, for applySuggestion
     // Last: its subscriptions close before anything they call goes. Watching the suggestions
     // keeps that auto-disposed node alive exactly as long as the sheet.
     StateScope scope_;

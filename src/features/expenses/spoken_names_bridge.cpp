@@ -7,8 +7,6 @@
 #include "features/expenses/spoken_names.h"
 #include "l10n/app_localizations.h"
 
-#include <cmath>
-
 namespace dravik {
 
 SpokenNames::SpokenNames(QObject* parent)
@@ -23,25 +21,24 @@ QString SpokenNames::expenseRow(
         expenseFromVariant(expense), tagName, appLocalizationsOrEnglish(language));
 }
 
-QString SpokenNames::labelled(const QString& label, const QVariantList& values) const
+QString SpokenNames::labelled(const QString& label, const QStringList& values) const
+{
+    return spoken::labelled(label, values);
+}
+
+QString SpokenNames::labelledAmounts(const QString& label, const QList<FeedAmount>& amounts) const
 {
     QStringList texts;
-    for (const QVariant& v : values)
-        texts.append(v.typeId() == QMetaType::QVariantMap
-                ? v.toMap().value(QStringLiteral("text")).toString()
-                : v.toString());
+    for (const FeedAmount& a : amounts)
+        texts.append(a.text);
     return spoken::labelled(label, texts);
 }
 
-QString SpokenNames::monthTotals(const QString& title, const QVariantList& totals) const
+QString SpokenNames::monthTotals(const QString& title, const QList<FeedTotal>& totals) const
 {
     QStringList amounts;
-    for (const QVariant& v : totals) {
-        const QVariantMap m = v.toMap();
-        amounts.append(
-            Money::format(std::llround(m.value(QStringLiteral("amountMinor")).toDouble()),
-                currencyFromCode(m.value(QStringLiteral("currency")).toString())));
-    }
+    for (const FeedTotal& t : totals)
+        amounts.append(Money::format(t.amountMinor, currencyFromCode(t.currency)));
     return spoken::labelled(title, amounts);
 }
 

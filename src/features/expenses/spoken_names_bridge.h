@@ -1,9 +1,11 @@
 #pragma once
 
+#include "features/expenses/feed_values.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,10 +23,13 @@ public:
     // `expense` as the rows hold it (expenseToVariant); `tagName` empty without a tag.
     Q_INVOKABLE QString expenseRow(
         const QVariantMap& expense, const QString& tagName, const QString& language) const;
-    // `values`: texts, or maps whose "text" is shown ([{text, currency}]).
-    Q_INVOKABLE QString labelled(const QString& label, const QVariantList& values) const;
-    // The month header: its title and [{amountMinor, currency}] as formatted amounts.
-    Q_INVOKABLE QString monthTotals(const QString& title, const QVariantList& totals) const;
+    Q_INVOKABLE QString labelled(const QString& label, const QStringList& values) const;
+    // The label and the amounts' texts.
+    Q_INVOKABLE QString labelledAmounts(
+        const QString& label, const QList<dravik::FeedAmount>& amounts) const;
+    // The month header: its title and its totals as formatted amounts.
+    Q_INVOKABLE QString monthTotals(
+        const QString& title, const QList<dravik::FeedTotal>& totals) const;
     Q_INVOKABLE QString join(const QStringList& parts) const;
     // A day key as "15 March 2025" in the interface language.
     Q_INVOKABLE QString day(const QString& key, const QString& language) const;

@@ -164,7 +164,7 @@ FocusScope {
             Repeater {
                 model: plan.tags
                 TagChip {
-                    required property var modelData
+                    required property tagValue modelData
                     tag: modelData
                     selected: plan.tagId === modelData.id
                     onClicked: plan.toggleTag(modelData.id)

@@ -2,7 +2,6 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
-#include "core/providers/sync_scheduler.h"
 #include "core/utils/dates.h"
 #include "features/expenses/expense_variant.h"
 #include "features/plans/plan_variant.h"
@@ -12,7 +11,7 @@
 namespace dravik {
 
 AddPlanModel::AddPlanModel(QObject* parent)
-    : QObject(parent)
+    : PlanSheetWrite(parent)
 {
 }
 
@@ -47,7 +46,7 @@ void AddPlanModel::readTags()
     });
     tags_.clear();
     for (const Tag& t : tags)
-        tags_.append(tagToVariant(t));
+        tags_.append(tagValue(t));
     emit tagsChanged();
 }
 
@@ -165,17 +164,9 @@ QVariantList AddPlanModel::priorities() const
     return out;
 }
 
-void AddPlanModel::setBusy(bool busy)
-{
-    if (busy == busy_)
-        return;
-    busy_ = busy;
-    emit busyChanged();
-}
-
 void AddPlanModel::save()
 {
-    if (busy_ || done_ || !session_)
+    if (!canWrite() || !session_)
         return;
     plans::PlanFields f;
     f.title = title_;
@@ -189,38 +180,15 @@ void AddPlanModel::save()
     const auto changes = plans::buildPlan(f, edit_, plans::newId, db->nowMs());
     if (!changes)
         return; // a blank title: the sheet stays as it is
-    // Busy before the write starts, so a second Enter in the same turn is refused too.
-    setBusy(true);
-    session_->startBackground(write(db->upsertWishlistItem(*changes)));
+    startWrite(*session_, db->upsertWishlistItem(*changes));
 }
 
 void AddPlanModel::remove()
 {
-    if (busy_ || done_ || !edit_ || !session_)
+    if (!canWrite() || !edit_ || !session_)
         return;
     auto db = session_->container().read(dbProvider);
-    setBusy(true);
-    session_->startBackground(write(db->softDeleteWishlistItem(edit_->id)));
-}
-
-QCoro::Task<> AddPlanModel::write(QCoro::Task<> task)
-{
-    auto scheduler = session_->container().read(syncSchedulerProvider);
-    QPointer<AddPlanModel> self(this);
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        // The sheet stays open, without a message, and no sync is asked for.
-        if (self)
-            self->setBusy(false);
-        co_return;
-    }
-    scheduler->scheduleSync();
-    if (self) {
-        self->done_ = true;
-        self->setBusy(false);
-        emit self->saved();
-    }
+    startWrite(*session_, db->softDeleteWishlistItem(edit_->id));
 }
 
 } // namespace dravik

@@ -2,6 +2,8 @@
 
 #include "core/db/records.h"
 #include "core/state/state_scope.h"
+#include "core/widgets/tag_value.h"
+#include "features/plans/plan_sheet_write.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +22,7 @@ class Session;
 // The state of one open add-plan sheet: its fields, the labels derived from them, the tags
 // it offers, and its save and delete. Once a save or a delete has been written the sheet is
 // closing: a second Enter or click does nothing.
-class AddPlanModel : public QObject, public QQmlParserStatus {
+class AddPlanModel : public dravik::PlanSheetWrite, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -45,9 +47,8 @@ class AddPlanModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString pickerTo READ pickerTo NOTIFY fieldsChanged)
     // [{priority, label}] for 1, 2, 3.
     Q_PROPERTY(QVariantList priorities READ priorities NOTIFY languageChanged)
-    // [{id, name, color, icon}] in the tags node's order.
-    Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // In the tags node's order.
+    Q_PROPERTY(QList<dravik::TagValue> tags READ tags NOTIFY tagsChanged)
 
 public:
     explicit AddPlanModel(QObject* parent = nullptr);
@@ -89,22 +90,16 @@ public:
     QString pickerInitial() const;
     QString pickerTo() const;
     QVariantList priorities() const;
-    QVariantList tags() const { return tags_; }
-    bool busy() const { return busy_; }
+    QList<TagValue> tags() const { return tags_; }
 
 signals:
     void languageChanged();
     void fieldsChanged();
     void tagsChanged();
-    void busyChanged();
-    // The write is done: the sheet closes.
-    void saved();
 
 private:
     void attach(Session& session);
     void readTags();
-    void setBusy(bool busy);
-    QCoro::Task<> write(QCoro::Task<> task);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
@@ -116,9 +111,7 @@ private:
     int priority_ = 2;
     QString tagId_;
     QString plannedOn_;
-    QVariantList tags_;
-    bool busy_ = false;
-    bool done_ = false;
+    QList<TagValue> tags_;
     StateScope scope_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
-#include "core/providers/sync_scheduler.h"
 #include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
@@ -13,7 +12,7 @@
 namespace dravik {
 
 PurchaseModel::PurchaseModel(QObject* parent)
-    : QObject(parent)
+    : PlanSheetWrite(parent)
 {
 }
 
@@ -84,45 +83,16 @@ QString PurchaseModel::dateLabel() const
     return plans::purchaseDayLabel(date_, todayKey(), appLocalizationsOrEnglish(language_));
 }
 
-void PurchaseModel::setBusy(bool busy)
-{
-    if (busy == busy_)
-        return;
-    busy_ = busy;
-    emit busyChanged();
-}
-
 void PurchaseModel::save()
 {
-    if (busy_ || done_ || !session_ || item_.id.isEmpty())
+    if (!canWrite() || !session_ || item_.id.isEmpty())
         return;
     auto db = session_->container().read(dbProvider);
     auto purchase = plans::buildPurchase(item_, amount_, date_, plans::newId, db->nowMs());
     if (!purchase)
         return; // nothing to pay: the sheet stays open
-    setBusy(true);
-    session_->startBackground(
-        write(db->purchaseWishlistItem(std::move(purchase->expense), std::move(purchase->item))));
-}
-
-QCoro::Task<> PurchaseModel::write(QCoro::Task<> task)
-{
-    auto scheduler = session_->container().read(syncSchedulerProvider);
-    QPointer<PurchaseModel> self(this);
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        // Nothing was written (one transaction): the sheet stays open for another try.
-        if (self)
-            self->setBusy(false);
-        co_return;
-    }
-    scheduler->scheduleSync();
-    if (self) {
-        self->done_ = true;
-        self->setBusy(false);
-        emit self->saved();
-    }
+    startWrite(
+        *session_, db->purchaseWishlistItem(std::move(purchase->expense), std::move(purchase->item)));
 }
 
 } // namespace dravik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/records.h"
+#include "features/plans/plan_sheet_write.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,7 @@ class Session;
 // The state of one open purchase sheet: the amount paid and the day, and the save that
 // writes the expense and marks the plan purchased in one store transaction. Once written,
 // a second Enter or click does nothing.
-class PurchaseModel : public QObject, public QQmlParserStatus {
+class PurchaseModel : public dravik::PlanSheetWrite, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -35,7 +36,6 @@ class PurchaseModel : public QObject, public QQmlParserStatus {
     // The date picker's first and last days.
     Q_PROPERTY(QString pickerFrom READ pickerFrom CONSTANT)
     Q_PROPERTY(QString pickerTo READ pickerTo NOTIFY fieldsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit PurchaseModel(QObject* parent = nullptr);
@@ -63,26 +63,19 @@ public:
     QString dateLabel() const;
     QString pickerFrom() const { return QStringLiteral("2020-01-01"); }
     QString pickerTo() const { return todayKey(); }
-    bool busy() const { return busy_; }
 
 signals:
     void languageChanged();
     void fieldsChanged();
-    void busyChanged();
-    void saved();
 
 private:
     QString todayKey() const;
-    void setBusy(bool busy);
-    QCoro::Task<> write(QCoro::Task<> task);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
     WishlistItem item_;
     QString amount_;
     QString date_;
-    bool busy_ = false;
-    bool done_ = false;
 };
 
 } // namespace dravik

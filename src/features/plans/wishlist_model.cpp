@@ -7,7 +7,6 @@
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
 
-#include <QMetaObject>
 #include <QSet>
 
 namespace dravik {
@@ -95,11 +94,10 @@ void WishlistModel::attach(Session& session)
 {
     session_ = &session;
     ProviderContainer& c = session.container();
-    const auto later = [this] { scheduleRefresh(); };
-    scope_.watch(c, wishlistProvider, later);
-    scope_.watch(c, recurringProvider, later);
+    updates_.watch(c, wishlistProvider);
+    updates_.watch(c, recurringProvider);
     // The rules' next days move on at midnight.
-    scope_.watch(c, todayProvider, later);
+    updates_.watch(c, todayProvider);
 }
 
 void WishlistModel::setLanguage(const QString& code)
@@ -112,23 +110,9 @@ void WishlistModel::setLanguage(const QString& code)
     refresh();
 }
 
-void WishlistModel::scheduleRefresh()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (refreshQueued_)
-                refresh();
-        },
-        Qt::QueuedConnection);
-}
-
 void WishlistModel::refresh()
 {
-    refreshQueued_ = false;
+    updates_.markFresh();
     if (!session_)
         return;
     ProviderContainer& c = session_->container();

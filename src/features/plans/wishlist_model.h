@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/state/queued_refresh.h"
 #include "features/plans/plan_rows_model.h"
 
 #include <QDateTime>
@@ -74,14 +74,12 @@ signals:
 
 private:
     void attach(Session& session);
-    void scheduleRefresh();
     // The tile of `item`, made again only when the item changed (dates and amounts are
     // formatted through ICU, which a list of thousands feels on every write).
     const PlanRow& rowFor(const WishlistItem& item, const AppLocalizations& texts);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
-    bool refreshQueued_ = false;
     QVariantList totals_;
     QVariantList rules_;
     int openCount_ = 0;
@@ -89,8 +87,9 @@ private:
     QHash<QString, std::shared_ptr<CachedRow>> rowCache_;
     PlanRowsModel* sections_[3];
     PlanRowsModel* purchasedModel_;
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
+    // Last: its subscriptions close, and a queued refresh is dropped, before anything
+    // they call goes.
+    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 // The tile of one item, in `language`.

@@ -9,7 +9,6 @@
 #include "features/expenses/spoken_names.h"
 #include "l10n/app_localizations.h"
 
-#include <QMetaObject>
 
 namespace dravik {
 
@@ -90,12 +89,11 @@ void StatsModel::attach(Session& session)
 {
     session_ = &session;
     ProviderContainer& c = session.container();
-    const auto later = [this] { scheduleRefresh(); };
-    scope_.watch(c, selectedMonthProvider, later);
-    scope_.watch(c, monthExpensesProvider, later);
-    scope_.watch(c, tagsProvider, later);
-    scope_.watch(c, todayProvider, later);
-    scope_.watch(c, upcomingProvider, later);
+    updates_.watch(c, selectedMonthProvider);
+    updates_.watch(c, monthExpensesProvider);
+    updates_.watch(c, tagsProvider);
+    updates_.watch(c, todayProvider);
+    updates_.watch(c, upcomingProvider);
 }
 
 void StatsModel::setLanguage(const QString& code)
@@ -107,23 +105,9 @@ void StatsModel::setLanguage(const QString& code)
     refresh();
 }
 
-void StatsModel::scheduleRefresh()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (refreshQueued_)
-                refresh();
-        },
-        Qt::QueuedConnection);
-}
-
 void StatsModel::refresh()
 {
-    refreshQueued_ = false;
+    updates_.markFresh();
     if (!session_)
         return;
     ProviderContainer& c = session_->container();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/state/queued_refresh.h"
 #include "features/stats/stats_logic.h"
 #include "features/stats/stats_rows_model.h"
 
@@ -72,17 +72,16 @@ signals:
 
 private:
     void attach(Session& session);
-    void scheduleRefresh();
     void shiftMonth(int months);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
-    bool refreshQueued_ = false;
     QString monthLabel_;
     bool loaded_ = false;
     StatsCardsModel* cards_;
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
+    // Last: its subscriptions close, and a queued refresh is dropped, before anything
+    // they call goes.
+    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 // The rows of `cards` for the month starting on `monthKey`, in the language of `texts`.

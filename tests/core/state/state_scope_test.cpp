@@ -1,4 +1,7 @@
+#include "core/state/queued_refresh.h"
 #include "core/state/state_scope.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,55 @@ TEST(StateScopeTest, ReadOrFallsBackOnlyWhenTheReadFails)
     EXPECT_EQ(readOr(c, -1, length), 1);
     c.controller(titleProvider).set("fail");
     EXPECT_EQ(readOr(c, -1, length), -1);
+}
+
+TEST(QueuedRefreshTest, ChangesOfOneTurnRefreshOnceOnTheNext)
+{
+    ProviderContainer c;
+    int refreshes = 0;
+    QueuedRefresh updates([&] { ++refreshes; });
+    updates.watch(c, titleProvider);
+    updates.watch(c, lengthProvider);
+    c.controller(titleProvider).set("xy");
+    c.controller(titleProvider).set("fail");
+    EXPECT_EQ(refreshes, 0) << "nothing runs inside the write";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(refreshes, 1);
+    c.controller(titleProvider).set("abc");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST(QueuedRefreshTest, ARefreshDoneNowDropsTheQueuedOne)
+{
+    ProviderContainer c;
+    int refreshes = 0;
+    QueuedRefresh updates([&] { ++refreshes; });
+    updates.watch(c, titleProvider);
+    c.controller(titleProvider).set("xy");
+    EXPECT_TRUE(updates.queued());
+    updates.markFresh();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(refreshes, 0);
+    c.controller(titleProvider).set("xyz");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(refreshes, 1) << "the next change queues again";
+}
+
+TEST(QueuedRefreshTest, GoingWithARefreshQueuedCallsNothing)
+{
+    ProviderContainer c;
+    int refreshes = 0;
+    {
+        QObject owner;
+        auto* updates = new QueuedRefresh([&] { ++refreshes; }, &owner);
+        updates->watch(c, lengthProvider);
+        c.controller(titleProvider).set("xy");
+        EXPECT_TRUE(updates->queued());
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(c.exists(lengthProvider)) << "the watched node went with the owner";
 }
 
 } // namespace

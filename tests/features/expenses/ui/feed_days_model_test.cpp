@@ -1,8 +1,10 @@
 #include "core/db/database.h"
 #include "core/providers/app_providers.h"
+#include "core/providers/budget_controller.h"
 #include "core/state/state.h"
 #include "core/utils/dates.h"
 #include "core/utils/fake_clock.h"
+#include "core/utils/money.h"
 #include "features/expenses/feed_days_model.h"
 #include "features/expenses/home_model.h"
 #include "support/async.h"
@@ -15,6 +17,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace dravik {
 namespace {
@@ -290,7 +294,10 @@ TEST_F(HomeFeedDiff, OneNewExpenseTodayIsOneRowInsertAndOneDayChange)
     EXPECT_GE(header.size(), 1) << "the month total moved";
     EXPECT_EQ(upcoming.size(), 0);
     // Today now holds two expenses: its totals appear.
-    EXPECT_EQ(days().data(days().index(0), FeedDaysModel::TotalsRole).toList().size(), 1);
+    const auto todayTotals
+        = days().data(days().index(0), FeedDaysModel::TotalsRole).value<QList<FeedAmount>>();
+    EXPECT_EQ(todayTotals,
+        (QList<FeedAmount>{{Money::format(3500, Currency::rub), QStringLiteral("RUB")}}));
 }
 
 TEST_F(HomeFeedDiff, DeletingTheLastRowOfADayRemovesThatDayOnly)
@@ -348,6 +355,49 @@ TEST_F(HomeFeedDiff, MidnightRelabelsTheDaysInPlace)
     EXPECT_EQ(label(0), "Вчера");
     EXPECT_EQ(label(2), "13 марта, пятница");
     EXPECT_EQ(inserted.size() + removed.size(), 0);
+}
+
+TEST_F(HomeFeedDiff, HeaderAndUpcomingCardHoldTheMonthAsTypedValues)
+{
+    write("p1", "2026-03-10", 1000);
+    write("f1", "2026-03-20", 2500); // after today: still to come
+    auto& budget = session_.container().controller(budgetProvider);
+    await(budget.setBudget(Currency::rub, 310000));
+    model_ = std::make_unique<HomeModel>(session_);
+    ASSERT_TRUE(waitUntil([&] { return !model_->budgetLines().isEmpty(); }));
+
+    EXPECT_EQ(model_->totals(), (QList<FeedTotal>{{1000, QStringLiteral("RUB")}}))
+        << "the day after today is not spent yet";
+    ASSERT_EQ(model_->budgetLines().size(), 1);
+    EXPECT_FALSE(model_->budgetLines()[0].over);
+    EXPECT_FALSE(model_->budgetLines()[0].text.isEmpty());
+
+    const QList<FeedUpcoming> items = model_->upcomingItems();
+    const auto f1 = std::find_if(items.begin(), items.end(),
+        [](const FeedUpcoming& i) { return i.title == QLatin1String("f1"); });
+    ASSERT_NE(f1, items.end());
+    EXPECT_EQ(f1->kind, "expense");
+    EXPECT_EQ(f1->date, "2026-03-20");
+    EXPECT_TRUE(f1->hasAmount);
+    EXPECT_EQ(f1->amountText, Money::format(2500, Currency::rub));
+    EXPECT_EQ(f1->currency, "RUB");
+    EXPECT_EQ(f1->expense.toMap().value("id").toString(), "f1") << "what a tap edits";
+    EXPECT_FALSE(f1->plan.isValid());
+    EXPECT_TRUE(model_->upcomingTotals().contains(
+        FeedAmount{Money::format(2500, Currency::rub), QStringLiteral("RUB")}));
+
+    // The same values again hand nothing over: the repeaters keep their items.
+    QSignalSpy header(model_.get(), &HomeModel::headerChanged);
+    QSignalSpy upcoming(model_.get(), &HomeModel::upcomingChanged);
+    model_->refresh();
+    EXPECT_EQ(header.size() + upcoming.size(), 0);
+
+    // Over the limit: the line turns.
+    await(budget.setBudget(Currency::rub, 500));
+    ASSERT_TRUE(waitUntil([&] { return header.size() > 0; }));
+    ASSERT_EQ(model_->budgetLines().size(), 1);
+    EXPECT_TRUE(model_->budgetLines()[0].over);
+    EXPECT_EQ(upcoming.size(), 0);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
+#include "core/widgets/tag_value.h"
+#include "features/expenses/feed_values.h"
 #include "support/async.h"
 
+#include <QHash>
 #include <QQuickItem>
 #include <QtTest/QTest>
 
@@ -92,6 +95,57 @@ TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
         return stored.size() == 2;
     }));
     EXPECT_EQ(stored[0].amountMinor, 350500);
+}
+
+TEST(QuickAddSheet, ChipsShowTheTagsAndTheSuggestionsTheyStandFor)
+{
+    test::FeedScene scene;
+    const QList<Tag> tags = await(scene.db().pendingTags());
+    ASSERT_FALSE(tags.isEmpty());
+    await(scene.db().upsertExpense(test::roubleExpense(QStringLiteral("e-1"),
+        QStringLiteral("Coffee"), 35000, Dates::today(SystemClock()), tags.front().id)));
+    QObject* model = openSheet(scene);
+    ASSERT_TRUE(model);
+
+    // One chip per tag, each drawing its own tag.
+    QList<QQuickItem*> chips;
+    ASSERT_TRUE(waitUntil([&] {
+        chips.clear();
+        for (QObject* o : scene.findAll(QStringLiteral("tagChip")))
+            if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible())
+                chips.append(item);
+        return chips.size() == tags.size();
+    }));
+    QHash<QString, Tag> byId;
+    for (const Tag& t : tags)
+        byId.insert(t.id, t);
+    for (QQuickItem* chip : chips) {
+        const auto drawn = chip->property("tag").value<TagValue>();
+        ASSERT_TRUE(byId.contains(drawn.id));
+        EXPECT_EQ(drawn.name, byId[drawn.id].name);
+        EXPECT_EQ(drawn.color, byId[drawn.id].color);
+        EXPECT_EQ(drawn.icon, byId[drawn.id].icon);
+    }
+    // Clicked (as its press action does): the tag is chosen, then a second click drops it.
+    QQuickItem* second = chips[1];
+    const QString secondId = second->property("tag").value<TagValue>().id;
+    QMetaObject::invokeMethod(second, "clicked");
+    EXPECT_EQ(model->property("tagId").toString(), secondId);
+    EXPECT_TRUE(second->property("checked").toBool());
+    QMetaObject::invokeMethod(second, "clicked");
+    EXPECT_EQ(model->property("tagId").toString(), "");
+
+    // The suggestion carries its tag's colour; taking it takes its tag too.
+    QQuickItem* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chip = shown(scene, "suggestionChip")) != nullptr; }));
+    const auto suggestion = chip->property("suggestion").value<QuickAddSuggestion>();
+    EXPECT_EQ(suggestion.title, "Coffee");
+    EXPECT_EQ(suggestion.amountText, Money::format(35000, Currency::rub));
+    EXPECT_EQ(suggestion.color, tags.front().color);
+    QTest::qWait(400); // the suggestions' fade
+    click(scene, chip);
+    EXPECT_EQ(model->property("title").toString(), "Coffee");
+    EXPECT_EQ(model->property("tagId").toString(), tags.front().id);
 }
 
 TEST(QuickAddSheet, EndPillCrossClearsTheEndWithoutOpeningThePicker)

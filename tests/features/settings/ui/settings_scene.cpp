@@ -4,29 +4,11 @@
 #include "features/settings/save_file_dialog_node.h"
 #include "support/async.h"
 
-#include <QSet>
 #include <QTest>
 
 #include <stdexcept>
 
 namespace dravik::test {
-
-namespace {
-
-void collect(QObject* root, QSet<QObject*>& seen, QList<QObject*>& out)
-{
-    if (seen.contains(root))
-        return;
-    seen.insert(root);
-    out.append(root);
-    for (QObject* child : root->children())
-        collect(child, seen, out);
-    if (auto* item = qobject_cast<QQuickItem*>(root))
-        for (QQuickItem* child : item->childItems())
-            collect(child, seen, out);
-}
-
-} // namespace
 
 SettingsScene::SettingsScene(QSize size, bool signedIn, std::optional<QString> locale)
 {
@@ -42,15 +24,12 @@ SettingsScene::SettingsScene(QSize size, bool signedIn, std::optional<QString> l
         await(db().setValue(QStringLiteral("sync.server_url"), QStringLiteral("https://sync.example.org")));
         await(db().setValue(QStringLiteral("sync.email"), QStringLiteral("anna@example.com")));
     }
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    if (!session_->load(*engine_) || engine_->rootObjects().isEmpty())
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    if (!session_->load(*engine) || engine->rootObjects().isEmpty())
         throw std::runtime_error("the window did not load");
-    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
-    window_->resize(size);
-    window_->requestActivate();
-    if (!QTest::qWaitForWindowExposed(window_))
-        throw std::runtime_error("the window was never exposed");
-    (void)QTest::qWaitForWindowActive(window_);
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    adoptWindow(std::move(engine), window, size);
+    (void)QTest::qWaitForWindowActive(window);
     if (!waitShown(QStringLiteral("appShell")))
         throw std::runtime_error("the shell never came");
     settle(300);
@@ -59,34 +38,14 @@ SettingsScene::SettingsScene(QSize size, bool signedIn, std::optional<QString> l
 SettingsScene::~SettingsScene()
 {
     hold_->open();
-    engine_.reset();
-    // The page stack deletes the pages it made later; let them go before the session.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The page stack deletes the pages it made later; they go too before the session.
+    closeWindow();
     session_.reset();
 }
 
 AppDatabase& SettingsScene::db()
 {
     return *container().read(dbProvider);
-}
-
-QQuickItem* SettingsScene::shown(const QString& name) const
-{
-    QSet<QObject*> seen;
-    QList<QObject*> all;
-    collect(window_, seen, all);
-    collect(window_->contentItem(), seen, all);
-    for (QObject* o : all) {
-        auto* item = qobject_cast<QQuickItem*>(o);
-        if (item && o->objectName() == name && item->isVisible())
-            return item;
-    }
-    return nullptr;
-}
-
-bool SettingsScene::waitShown(const QString& name, bool shownOrNot) const
-{
-    return waitUntil([&] { return (shown(name) != nullptr) == shownOrNot; });
 }
 
 bool SettingsScene::openSettings()
@@ -102,24 +61,6 @@ bool SettingsScene::openSettings()
     return true;
 }
 
-bool SettingsScene::press(const QString& name, std::optional<QAccessible::Role> role) const
-{
-    QAccessibleInterface* iface = nullptr;
-    if (!waitUntil([&] { return (iface = tree().one(name, role)) != nullptr; }))
-        return false;
-    return AccessibleTree::press(iface);
-}
-
-void SettingsScene::click(QQuickItem* item) const
-{
-    // Pressed and released a moment apart, as a hand does: a press and release at the same
-    // instant inside a Flickable does not reach a text field.
-    const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mousePress(window_, Qt::LeftButton, {}, c);
-    QTest::mouseRelease(window_, Qt::LeftButton, {}, c, 30);
-    QCoreApplication::processEvents();
-}
-
 void SettingsScene::focus(QQuickItem* item) const
 {
     item->forceActiveFocus(Qt::TabFocusReason);
@@ -128,22 +69,13 @@ void SettingsScene::focus(QQuickItem* item) const
 
 void SettingsScene::key(Qt::Key k, Qt::KeyboardModifiers modifiers) const
 {
-    QTest::keyClick(window_, k, modifiers);
+    QTest::keyClick(window(), k, modifiers);
     QCoreApplication::processEvents();
-}
-
-void SettingsScene::type(const QString& text) const
-{
-    for (QChar ch : text)
-        QTest::keyClick(window_, ch.toLatin1());
 }
 
 int SettingsScene::pageDepth() const
 {
-    QSet<QObject*> seen;
-    QList<QObject*> all;
-    collect(window_->contentItem(), seen, all);
-    for (QObject* o : all)
+    for (QObject* o : all())
         if (o->objectName() == QLatin1String("pages"))
             return o->property("depth").toInt();
     return -1;

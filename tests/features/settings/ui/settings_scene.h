@@ -4,13 +4,9 @@
 #include "core/db/database.h"
 #include "core/update/update_service.h"
 #include "platform/save_file_dialog.h"
-#include "support/accessible_tree.h"
 #include "support/fake_services.h"
 #include "support/root_fakes.h"
-
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
+#include "support/shell_scene.h"
 
 #include <memory>
 #include <optional>
@@ -59,7 +55,7 @@ public:
 
 // The whole window over a session of fakes at the shell (a seeded store, the system clock),
 // with a save-file dialog and an update framework of the test's own.
-class SettingsScene {
+class SettingsScene : public ShellScene {
 public:
     explicit SettingsScene(QSize size = {1280, 860}, bool signedIn = false,
         std::optional<QString> locale = {});
@@ -72,22 +68,12 @@ public:
     FakeSaveDialog& dialog() { return *dialog_; }
     ScriptedUpdates& updates() { return *updates_; }
     QStringList& calls() { return *calls_; }
-    QQuickWindow* window() const { return window_; }
-    AccessibleTree tree() const { return AccessibleTree(window_); }
 
-    // The first item named `name` that is on show, or null.
-    QQuickItem* shown(const QString& name) const;
-    // Waits until an item named `name` is on show (or, with false, none is).
-    bool waitShown(const QString& name, bool shownOrNot = true) const;
     // Opens the settings page as the shell's button does.
     bool openSettings();
-    // Waits for the one accessible interface named `name` (of `role`) and presses it.
-    bool press(const QString& name, std::optional<QAccessible::Role> role = {}) const;
-    void click(QQuickItem* item) const;
     // Gives `item` the keyboard focus, as Tab would.
     void focus(QQuickItem* item) const;
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
-    void type(const QString& text) const;
     int pageDepth() const;
     int sectionIndex() const;
     void settle(int ms = 50) const;
@@ -99,8 +85,6 @@ private:
     std::shared_ptr<FakeSaveDialog> dialog_ = std::make_shared<FakeSaveDialog>();
     std::shared_ptr<ScriptedUpdates> updates_ = std::make_shared<ScriptedUpdates>();
     std::unique_ptr<AppSession> session_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    QQuickWindow* window_ = nullptr;
 };
 
 } // namespace dravik::test

@@ -3,15 +3,12 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/fake_clock.h"
-#include "support/accessible_tree.h"
 #include "support/async.h"
 #include "support/fake_services.h"
+#include "support/shell_scene.h"
 
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSet>
+#include <QQmlEngine>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -24,31 +21,6 @@ namespace {
 using test::AccessibleTree;
 using test::await;
 using test::waitUntil;
-
-const char* const kScene = R"(
-import QtQuick
-import Dravik
-import Dravik.Theme as Theme
-
-Window {
-    visible: true
-    color: Theme.Palette.bg
-    AppShell { anchors.fill: parent }
-}
-)";
-
-void collect(QObject* root, QSet<QObject*>& seen, QList<QObject*>& out)
-{
-    if (seen.contains(root))
-        return;
-    seen.insert(root);
-    out.append(root);
-    for (QObject* child : root->children())
-        collect(child, seen, out);
-    if (auto* item = qobject_cast<QQuickItem*>(root))
-        for (QQuickItem* child : item->childItems())
-            collect(child, seen, out);
-}
 
 ExpensesCompanion spent(const QString& id, std::int64_t amount, const QString& currency,
     const QString& day, const std::optional<QString>& tagId = {})
@@ -69,7 +41,7 @@ ExpensesCompanion spent(const QString& id, std::int64_t amount, const QString& c
 // The application's shell over a session of fakes (a seeded store in a temporary folder, a
 // clock standing at Sunday 15 March 2026, midday), opened at the statistics section. March
 // holds roubles and dollars, February roubles only, January nothing.
-class StatsScene {
+class StatsScene : public test::ShellScene {
 public:
     explicit StatsScene(int width)
         : clock_(std::make_shared<FakeClock>())
@@ -88,71 +60,30 @@ public:
                  spent("e", 90000, "RUB", "2026-02-11", tag(1))})
             await(db_->upsertExpense(c));
 
-        engine_ = std::make_unique<QQmlApplicationEngine>();
-        session_->attach(*engine_);
-        setupEngine(*engine_);
-        QQmlComponent component(engine_.get());
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/stats_scene.qml")));
-        window_ = qobject_cast<QQuickWindow*>(component.create());
-        if (!window_)
-            throw std::runtime_error(component.errorString().toStdString());
-        window_->resize(width, 860);
-        window_->requestActivate();
-        if (!QTest::qWaitForWindowExposed(window_))
-            throw std::runtime_error("the window was never exposed");
-        showSection(3, "statsScreen");
+        openShell(*session_, QSize(width, 860));
+        showSection(3, QStringLiteral("statsScreen"));
     }
     ~StatsScene()
     {
-        delete window_;
-        engine_.reset();
+        closeWindow();
         db_.reset();
         session_.reset();
     }
 
-    QQuickWindow* window() const { return window_; }
-    AccessibleTree tree() const { return AccessibleTree(window_); }
     QDate selectedMonth() { return session_->container().read(selectedMonthProvider).date(); }
 
-    // Shows section `index` by its shortcut and waits for its screen.
-    void showSection(int index, const char* screen)
-    {
-        QTest::keyClick(window_, Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
-        waitUntil([&] { return !shown(QString::fromLatin1(screen)).isEmpty(); });
-        QTest::qWait(400); // the section's entry
-    }
-    // The items named `name` that are on show.
-    QList<QQuickItem*> shown(const QString& name) const
-    {
-        QSet<QObject*> seen;
-        QList<QObject*> all;
-        collect(window_, seen, all);
-        QList<QQuickItem*> out;
-        for (QObject* o : all) {
-            auto* item = qobject_cast<QQuickItem*>(o);
-            if (item && o->objectName() == name && item->isVisible())
-                out.append(item);
-        }
-        return out;
-    }
     QString shownText(const QString& name) const
     {
-        const auto items = shown(name);
-        return items.isEmpty() ? QString() : items.front()->property("text").toString();
+        const QQuickItem* item = shown(name);
+        return item ? item->property("text").toString() : QString();
     }
     // Presses the one accessible button named `name`.
-    bool press(const QString& name) const
-    {
-        QAccessibleInterface* iface = nullptr;
-        if (!waitUntil([&] { return (iface = tree().one(name, QAccessible::Button)) != nullptr; }))
-            return false;
-        return AccessibleTree::press(iface);
-    }
+    bool press(const QString& name) const { return ShellScene::press(name, QAccessible::Button); }
     // The cards on show once their count is `count`, by position.
     QList<QQuickItem*> cards(int count) const
     {
         QList<QQuickItem*> out;
-        waitUntil([&] { return (out = shown(QStringLiteral("statsCard"))).size() == count; });
+        waitUntil([&] { return (out = shownAll(QStringLiteral("statsCard"))).size() == count; });
         return out;
     }
 
@@ -161,8 +92,6 @@ private:
     test::FakeServices services_;
     std::unique_ptr<Session> session_;
     std::shared_ptr<AppDatabase> db_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    QQuickWindow* window_ = nullptr;
 };
 
 class StatsSceneTest : public ::testing::Test {
@@ -199,7 +128,7 @@ TEST_F(StatsSceneTest, TheEmptyMonthKeepsItsArrows)
     ASSERT_TRUE(scene.press(QStringLiteral("Previous month")));
     ASSERT_TRUE(scene.press(QStringLiteral("Previous month")));
     EXPECT_EQ(scene.selectedMonth(), QDate(2026, 1, 1));
-    ASSERT_TRUE(waitUntil([&] { return !scene.shown(QStringLiteral("statsEmpty")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !scene.shownAll(QStringLiteral("statsEmpty")).isEmpty(); }));
     EXPECT_TRUE(scene.cards(0).isEmpty());
     EXPECT_EQ(scene.shownText("statsMonth"), QStringLiteral("Jan"));
     EXPECT_EQ(scene.tree().named(QStringLiteral("No expenses this month yet.")).size(), 1);
@@ -207,7 +136,7 @@ TEST_F(StatsSceneTest, TheEmptyMonthKeepsItsArrows)
     // Out again by the arrow beside it.
     ASSERT_TRUE(scene.press(QStringLiteral("Next month")));
     EXPECT_EQ(scene.cards(1).size(), 1);
-    EXPECT_TRUE(scene.shown(QStringLiteral("statsEmpty")).isEmpty());
+    EXPECT_TRUE(scene.shownAll(QStringLiteral("statsEmpty")).isEmpty());
 }
 
 TEST_F(StatsSceneTest, BarsGrowToTheirSharesLargestFirst)
@@ -218,7 +147,7 @@ TEST_F(StatsSceneTest, BarsGrowToTheirSharesLargestFirst)
     QList<QQuickItem*> fills;
     // The roubles' bars: 500, 300 and 200 of 1 000.
     ASSERT_TRUE(waitUntil([&] {
-        fills = scene.shown(QStringLiteral("tagBarFill"));
+        fills = scene.shownAll(QStringLiteral("tagBarFill"));
         return fills.size() == 4;
     }));
     std::sort(fills.begin(), fills.end(), [](QQuickItem* a, QQuickItem* b) {
@@ -247,7 +176,7 @@ TEST_F(StatsSceneTest, WideWindowPutsTwoCardsSideBySideAndOneAlongTheWidth)
     ASSERT_TRUE(scene.press(QStringLiteral("Previous month")));
     const QList<QQuickItem*> one = scene.cards(1);
     ASSERT_EQ(one.size(), 1);
-    const QQuickItem* list = scene.shown(QStringLiteral("statsCards")).value(0);
+    const QQuickItem* list = scene.shown(QStringLiteral("statsCards"));
     ASSERT_TRUE(list);
     EXPECT_DOUBLE_EQ(one.front()->width(), list->width());
     // The list narrows to its one-column width.
