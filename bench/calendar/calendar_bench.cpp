@@ -4,29 +4,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_calendar
 
-#include "app/app_session.h"
-#include "core/db/database.h"
-#include "core/providers/app_providers.h"
-#include "core/providers/session.h"
-#include "core/utils/dates.h"
+#include "bench_support.h"
 #include "features/calendar/calendar_model.h"
-#include "platform/credential_store.h"
-#include "platform/preferences.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QtTest/QTest>
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace dravik {
@@ -36,28 +16,7 @@ constexpr int kExpenses = 100000;
 constexpr int kPayments = 50;
 constexpr int kDays = 1500; // spread over about four years back from today
 
-template <typename Pred> bool spinUntil(Pred pred, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-void runVoid(QCoro::Task<> task)
-{
-    bool done = false;
-    auto runner = [&done](QCoro::Task<> t) -> QCoro::Task<> {
-        co_await std::move(t);
-        done = true;
-    };
-    auto r = runner(std::move(task));
-    spinUntil([&] { return done; }, 600000);
-}
+using namespace bench;
 
 void fill(AppDatabase& db)
 {
@@ -65,98 +24,46 @@ void fill(AppDatabase& db)
     const std::int64_t now = db.nowMs();
     runVoid(db.transaction(
         [today, now](SqlConnection& c) {
+            insertExpenses(c, kExpenses, kDays, now);
             auto& insert = c.cached(
                 R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
                 R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "deleted", "pending"))"
                 R"( VALUES (?, ?, '', ?, ?, NULL, ?, ?, ?, 0, 0))");
-            for (int i = 0; i < kExpenses + kPayments; ++i) {
-                const bool rule = i >= kExpenses;
+            for (int i = kExpenses; i < kExpenses + kPayments; ++i) {
                 insert.reset();
                 insert.bindAll(QStringLiteral("bench-%1").arg(i),
-                    QStringLiteral("Expense %1").arg(i % 40), std::int64_t(100 + (i * 37) % 90000),
-                    QString(i % 5 ? "RUB" : "USD"),
-                    Dates::key(today.addDays(rule ? -(i % 300) : -(i % kDays))),
-                    QString(rule ? (i % 3 ? "monthly" : "weekly") : "none"),
-                    std::int64_t(now - i));
+                    QStringLiteral("Payment %1").arg(i % 40), std::int64_t(100 + (i * 37) % 90000),
+                    QString(i % 5 ? "RUB" : "USD"), Dates::key(today.addDays(-(i % 300))),
+                    QString(i % 3 ? "monthly" : "weekly"), std::int64_t(now - i));
                 insert.execute();
             }
         },
         TableSet(Table::expenses)));
 }
 
-QObject* findNamed(QObject* root, const QString& name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QObject* child : root->children())
-        if (QObject* f = findNamed(child, name))
-            return f;
-    if (auto* item = qobject_cast<QQuickItem*>(root))
-        for (QQuickItem* child : item->childItems())
-            if (child->parent() != root)
-                if (QObject* f = findNamed(child, name))
-                    return f;
-    return nullptr;
-}
-
-void click(QQuickWindow* window, QQuickItem* item)
-{
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
-}
-
 // The shell over a filled store at the calendar, side by side.
-class Scene {
-public:
+struct Scene : ShellScene {
+    CalendarModel* model = nullptr;
+    std::int64_t monotonicMs = 0;
+
     Scene()
-        : session({std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
-              std::make_shared<MemoryCredentialStore>(), dir.path()})
+        : ShellScene(fill, 1280, 860)
     {
-        db = session.container().read(dbProvider);
-        runVoid(db->seedIfEmpty());
-        fill(*db);
-        engine = std::make_unique<QQmlApplicationEngine>();
-        session.attach(*engine);
-        setupEngine(*engine);
-        QQmlComponent component(engine.get());
-        component.setData(R"(
-import QtQuick
-import Dravik
-Window { visible: true; width: 1280; height: 860; AppShell { anchors.fill: parent } }
-)",
-            QUrl(QStringLiteral("qrc:/bench.qml")));
-        window = qobject_cast<QQuickWindow*>(component.create());
-        if (!window) {
-            error = component.errorString().toStdString();
+        if (!error.isEmpty())
             return;
-        }
-        if (!QTest::qWaitForWindowExposed(window)) {
-            error = "the window was never exposed";
-            return;
-        }
-        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
-        QObject* screen = nullptr;
-        if (!spinUntil([&] {
-                return (screen = findNamed(window, QStringLiteral("calendarScreen"))) != nullptr;
-            })) {
-            error = "the calendar did not show up";
+        QObject* screen = showSection(Qt::Key_2, QStringLiteral("calendarScreen"));
+        if (!screen) {
+            error = QStringLiteral("the calendar did not show up");
             return;
         }
         model = qobject_cast<CalendarModel*>(screen->property("model").value<QObject*>());
         // Each press comes long after the last, as far as the month changes' limit knows.
         model->setMonotonicClock([this] { return monotonicMs; });
         if (!spinUntil([&] { return monthFilled(); })) {
-            error = "the month did not fill";
+            error = QStringLiteral("the month did not fill");
             return;
         }
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++frames; });
         QTest::qWait(1000);
-    }
-    ~Scene()
-    {
-        delete window;
-        engine.reset();
-        db.reset();
     }
 
     // Day 1 of the month on show has its expenses: every day up to today has some.
@@ -169,38 +76,13 @@ Window { visible: true; width: 1280; height: 860; AppShell { anchors.fill: paren
         }
         return false;
     }
-    // Runs until the next frame is on screen.
-    void nextFrame()
-    {
-        const int before = frames;
-        spinUntil([&] { return frames > before; });
-    }
-
-    QTemporaryDir dir;
-    Session session;
-    std::shared_ptr<AppDatabase> db;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-    CalendarModel* model = nullptr;
-    std::int64_t monotonicMs = 0;
-    int frames = 0;
-    std::string error;
 };
-
-void report(benchmark::State& state, std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    if (samples.empty())
-        return;
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["max_ms"] = samples.back();
-}
 
 void BM_ArrowToMonthDrawn(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.error.empty()) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.error.isEmpty()) {
+        state.SkipWithError(scene.error.toStdString().c_str());
         return;
     }
     std::vector<double> samples;
@@ -227,7 +109,7 @@ void BM_ArrowToMonthDrawn(benchmark::State& state)
             break;
         }
         filled.push_back(t.nsecsElapsed() / 1e6);
-        scene.nextFrame();
+        scene.waitForFrame();
         const double seconds = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1000);
@@ -235,21 +117,17 @@ void BM_ArrowToMonthDrawn(benchmark::State& state)
         // Let the month transition finish before the next round.
         QTest::qWait(400);
     }
-    report(state, samples);
-    std::sort(keyed.begin(), keyed.end());
-    std::sort(filled.begin(), filled.end());
-    if (!keyed.empty())
-        state.counters["days_ms"] = keyed[keyed.size() / 2];
-    if (!filled.empty())
-        state.counters["sums_ms"] = filled[filled.size() / 2];
+    reportMedian(state, samples);
+    reportMedian(state, keyed, "days_", false);
+    reportMedian(state, filled, "sums_", false);
 }
 BENCHMARK(BM_ArrowToMonthDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_DayTapToCardDrawn(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.error.empty()) {
-        state.SkipWithError(scene.error.c_str());
+    if (!scene.error.isEmpty()) {
+        state.SkipWithError(scene.error.toStdString().c_str());
         return;
     }
     // Back to a month that is filled to its end.
@@ -274,14 +152,14 @@ void BM_DayTapToCardDrawn(benchmark::State& state)
             state.SkipWithError("The day was not selected");
             break;
         }
-        scene.nextFrame();
+        scene.waitForFrame();
         const double seconds = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1000);
         tiles = int(scene.model->dayExpenses().size());
         QTest::qWait(400);
     }
-    report(state, samples);
+    reportMedian(state, samples);
     state.counters["tiles"] = tiles;
 }
 BENCHMARK(BM_DayTapToCardDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
@@ -291,12 +169,5 @@ BENCHMARK(BM_DayTapToCardDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("QT_QUICK_BACKEND").isEmpty())
-        qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return dravik::bench::benchMain(argc, argv);
 }

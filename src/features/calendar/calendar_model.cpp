@@ -98,12 +98,11 @@ void CalendarModel::attach(Session& session)
     session_ = &session;
     selected_ = Dates::today(session.clock());
     ProviderContainer& c = session.container();
-    const auto later = [this] { scheduleRefresh(); };
-    scope_.watch(c, selectedMonthProvider, later);
-    scope_.watch(c, monthExpensesProvider, later);
-    scope_.watch(c, recurringProvider, later);
-    scope_.watch(c, wishlistProvider, later);
-    scope_.watch(c, todayProvider, later);
+    updates_.watch(c, selectedMonthProvider);
+    updates_.watch(c, monthExpensesProvider);
+    updates_.watch(c, recurringProvider);
+    updates_.watch(c, wishlistProvider);
+    updates_.watch(c, todayProvider);
 }
 
 void CalendarModel::setLanguage(const QString& code)
@@ -120,23 +119,9 @@ void CalendarModel::setMonotonicClock(std::function<std::int64_t()> clock)
     monotonicMs_ = std::move(clock);
 }
 
-void CalendarModel::scheduleRefresh()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (refreshQueued_)
-                refresh();
-        },
-        Qt::QueuedConnection);
-}
-
 void CalendarModel::refresh()
 {
-    refreshQueued_ = false;
+    updates_.markFresh();
     if (!session_)
         return;
     ProviderContainer& c = session_->container();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/state/queued_refresh.h"
 #include "features/calendar/calendar_logic.h"
 #include "features/calendar/month_shifter.h"
 
@@ -119,7 +119,6 @@ signals:
 
 private:
     void attach(Session& session);
-    void scheduleRefresh();
     void shiftMonth(int step);
     void apply(int step);
     void updateDay();
@@ -127,7 +126,6 @@ private:
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
-    bool refreshQueued_ = false;
     std::function<std::int64_t()> monotonicMs_;
     calendar::MonthShifter shifter_;
     int gridDirection_ = 1;
@@ -150,7 +148,7 @@ private:
     QVariantList dayPlans_;
     bool dayEmpty_ = true;
     // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
+    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 } // namespace dravik
