@@ -53,7 +53,9 @@ std::unique_ptr<AppSession> AppSession::onPlatform()
 AppSession::AppSession(SessionServices services, std::vector<Override> overrides)
     : Session(std::move(services), std::move(overrides))
 {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Once per process: Qt refuses (loudly) a second call after QML has loaded Controls.
+    if (QQuickStyle::name() != QLatin1String("Basic"))
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
     applyDarkTheme();
 }
 
