@@ -4,12 +4,10 @@
 #include "core/providers/session.h"
 #include "core/utils/fake_clock.h"
 #include "features/calendar/calendar_model.h"
-#include "support/accessible_tree.h"
 #include "support/fake_services.h"
+#include "support/shell_scene.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <memory>
 
@@ -19,23 +17,19 @@ namespace dravik::test {
 // clock standing at Sunday 15 March 2026, midday), opened at the calendar, whose screen is
 // given `screenWidth`. The calendar's month changes are timed by `monotonicMs`, which only
 // the test moves.
-class CalendarScene {
+class CalendarScene : public ShellScene {
 public:
     explicit CalendarScene(int screenWidth = 800, int height = 860);
     ~CalendarScene();
 
     AppDatabase& db() { return *db_; }
-    QQuickWindow* window() const { return window_; }
-    AccessibleTree tree() const { return AccessibleTree(window_); }
     CalendarModel* model() const;
     QQuickItem* screen() const { return shown(QStringLiteral("calendarScreen")); }
 
-    // The first item named `name` that is on show, or null.
+    // The first item named `name` that is on show in the window, or null. Stricter than the
+    // shell scene's: the grid lets go of a month's cells while they fade out, and a cell let
+    // go keeps its name until it is deleted.
     QQuickItem* shown(const QString& name) const;
-    // Waits for the one accessible interface named `name` (of `role`) and presses it.
-    bool press(const QString& name, std::optional<QAccessible::Role> role = {}) const;
-    // Clicks the centre of `item` with the mouse.
-    void click(QQuickItem* item) const;
     // A mouse drag from the centre of `item` by `dy` pixels in `steps` moves, `stepMs` apart
     // in the events' own time (from which Qt reckons the release velocity).
     void drag(QQuickItem* item, int dy, int steps, int stepMs) const;
@@ -54,8 +48,6 @@ private:
     FakeServices services_;
     std::unique_ptr<Session> session_;
     std::shared_ptr<AppDatabase> db_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    QQuickWindow* window_ = nullptr;
 };
 
 // A rouble expense on `day`.
