@@ -27,7 +27,12 @@ Item {
         return Plans.showAddPlanSheet(screen)
     }
 
-    // One plan tile with 8 below; the i-th of its section fades in after i × 40 ms.
+    // The first tiles come in one after another as the section opens; after that only a new
+    // plan fades in, and a tile made because the list scrolled to it just shows.
+    property bool entering: true
+    Timer { interval: 800; running: true; onTriggered: screen.entering = false }
+
+    // One plan tile with 8 below; while the section opens, the i-th fades in after i × 40 ms.
     component TileSlot: Item {
         id: slot
         required property string planId
@@ -41,7 +46,9 @@ Item {
         required property string spokenName
         required property var item
         required property int index
-        width: parent ? parent.width : 0
+        required property bool fresh
+        property bool entering: false
+        width: ListView.view ? ListView.view.width : 0
         height: tile.implicitHeight + 8
         WishTile {
             id: tile
@@ -57,13 +64,14 @@ Item {
             purchased: slot.purchased
             spokenName: slot.spokenName
             item: slot.item
-            opacity: 0
-            property real slide: 0.05
+            readonly property bool enters: slot.entering || slot.fresh
+            opacity: enters ? 0 : 1
+            property real slide: enters ? 0.05 : 0
             transform: Translate { y: tile.slide * tile.height }
             SequentialAnimation {
-                running: true
+                running: tile.enters
                 // Capped, so a long list does not keep its lower tiles hidden for seconds.
-                PauseAnimation { duration: Math.max(0, Math.min(40 * slot.index, 400)) }
+                PauseAnimation { duration: slot.entering ? Math.max(0, Math.min(40 * slot.index, 400)) : 0 }
                 ParallelAnimation {
                     NumberAnimation { target: tile; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
                     NumberAnimation { target: tile; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }
@@ -78,6 +86,8 @@ Item {
         property int priority: 2
         property bool column: false
         property PlanRowsModel rows
+        property Flickable viewport
+        property bool entering: false
         readonly property int count: rows ? rows.count : 0
         objectName: "prioritySection" + priority
         visible: column || count > 0
@@ -87,9 +97,12 @@ Item {
                 : (section.priority === 3 ? Texts.set.priorityNice : Texts.set.priorityShould)
             color: Theme.Palette.priorityColor(section.priority)
         }
-        Repeater {
+        // Only the tiles in view are made: a section can hold thousands.
+        LazyRows {
+            width: parent.width
+            viewport: section.viewport
             model: section.rows
-            TileSlot {}
+            delegate: TileSlot { entering: section.entering }
         }
         PlanHint {
             width: parent.width
@@ -232,12 +245,15 @@ Item {
                 objectName: "purchasedList"
                 width: parent.width
                 active: screen.purchasedUnfolded && wishlist.purchasedCount > 0
-                sourceComponent: Column {
+                sourceComponent: LazyRows {
+                    id: purchasedRows
+                    // Unfolding plays the tiles' entry once.
+                    property bool opening: true
                     width: content.width
-                    Repeater {
-                        model: wishlist.purchasedModel
-                        TileSlot {}
-                    }
+                    viewport: flick
+                    model: wishlist.purchasedModel
+                    delegate: TileSlot { entering: purchasedRows.opening }
+                    Timer { interval: 800; running: true; onTriggered: purchasedRows.opening = false }
                 }
             }
         }
@@ -260,9 +276,9 @@ Item {
                 visible: wishlist.openCount === 0
                 text: Texts.set.nothingPlanned
             }
-            PrioritySection { width: parent.width; priority: 1; rows: wishlist.mustModel }
-            PrioritySection { width: parent.width; priority: 2; rows: wishlist.shouldModel }
-            PrioritySection { width: parent.width; priority: 3; rows: wishlist.niceModel }
+            PrioritySection { width: parent.width; viewport: flick; entering: screen.entering; priority: 1; rows: wishlist.mustModel }
+            PrioritySection { width: parent.width; viewport: flick; entering: screen.entering; priority: 2; rows: wishlist.shouldModel }
+            PrioritySection { width: parent.width; viewport: flick; entering: screen.entering; priority: 3; rows: wishlist.niceModel }
         }
     }
 
@@ -274,9 +290,9 @@ Item {
             width: content.width
             spacing: 16
             readonly property real columnWidth: (width - 2 * spacing) / 3
-            PrioritySection { width: wideRow.columnWidth; priority: 1; column: true; rows: wishlist.mustModel }
-            PrioritySection { width: wideRow.columnWidth; priority: 2; column: true; rows: wishlist.shouldModel }
-            PrioritySection { width: wideRow.columnWidth; priority: 3; column: true; rows: wishlist.niceModel }
+            PrioritySection { width: wideRow.columnWidth; viewport: flick; entering: screen.entering; priority: 1; column: true; rows: wishlist.mustModel }
+            PrioritySection { width: wideRow.columnWidth; viewport: flick; entering: screen.entering; priority: 2; column: true; rows: wishlist.shouldModel }
+            PrioritySection { width: wideRow.columnWidth; viewport: flick; entering: screen.entering; priority: 3; column: true; rows: wishlist.niceModel }
         }
     }
     // qmllint enable unqualified

@@ -1,6 +1,5 @@
 #include "features/plans/plan_rows_model.h"
 
-#include <QSet>
 
 namespace dravik {
 
@@ -35,6 +34,8 @@ QVariant PlanRowsModel::data(const QModelIndex& index, int role) const
         return r.spokenName;
     case ItemRole:
         return r.item;
+    case FreshRole:
+        return fresh_.contains(r.id);
     default:
         return {};
     }
@@ -53,12 +54,15 @@ QHash<int, QByteArray> PlanRowsModel::roleNames() const
         {PurchasedRole, "purchased"},
         {SpokenNameRole, "spokenName"},
         {ItemRole, "item"},
+        {FreshRole, "fresh"},
     };
 }
 
 void PlanRowsModel::update(const QList<PlanRow>& rows)
 {
     const int before = count();
+    // Old marks go quietly: a tile reads the mark only when it is made.
+    fresh_.clear();
     QSet<QString> wanted;
     for (const PlanRow& r : rows)
         wanted.insert(r.id);
@@ -96,9 +100,12 @@ void PlanRowsModel::update(const QList<PlanRow>& rows)
         } else {
             beginInsertRows({}, i, i);
             rows_.insert(i, want);
+            if (filled_)
+                fresh_.insert(want.id);
             endInsertRows();
         }
     }
+    filled_ = true;
     if (count() != before)
         emit countChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +26,8 @@ struct PlanRow {
 };
 
 // The tiles of one section. Updates are diffed by id, so a new plan creates one delegate
-// and the others keep theirs (and their entry animation is not played again).
+// and the others keep theirs (and their entry animation is not played again). `fresh` marks
+// the rows the last update inserted.
 class PlanRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +46,7 @@ public:
         PurchasedRole,
         SpokenNameRole,
         ItemRole,
+        FreshRole,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -63,6 +66,10 @@ signals:
 
 private:
     QList<PlanRow> rows_;
+    // Rows the last update brought in, after the first: a new plan fades in, while a tile
+    // made because the list scrolled to it just shows.
+    QSet<QString> fresh_;
+    bool filled_ = false;
 };
 
 } // namespace dravik

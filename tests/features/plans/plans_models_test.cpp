@@ -248,6 +248,17 @@ TEST_F(PlansModelsTest, ScreenDiffsItsSectionsByIdAndShowsTheRulesNextDay)
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(reset.count(), 0);
+
+    // Only the plan the last update brought in is fresh, and not after the next update.
+    PlanRowsModel* must = model.mustModel();
+    auto fresh = [must](int row) { return must->data(must->index(row), PlanRowsModel::FreshRole).toBool(); };
+    EXPECT_TRUE(fresh(0));
+    EXPECT_FALSE(fresh(1)) << "the first fill is not fresh";
+    clock.advance(std::chrono::seconds(1));
+    putPlan(QStringLiteral("a"), 500, 1);
+    ASSERT_TRUE(waitUntil([&] { return must->rows().back().hasAmount; }));
+    EXPECT_FALSE(fresh(0));
+    EXPECT_FALSE(fresh(1));
 }
 
 TEST_F(PlansModelsTest, PlanTileShowsItsTagIconOnlyWhileTheTagExists)

@@ -1,5 +1,7 @@
 #include "plans_scene.h"
 
+#include "features/plans/wishlist_model.h"
+
 #include "core/utils/money.h"
 #include "l10n/texts.h"
 #include "support/async.h"
@@ -245,6 +247,56 @@ TEST_F(PlansFlow, PurchasedCircleIsInertAndItsCardTooButTheListUnfolds)
     QTest::qWait(300);
     EXPECT_FALSE(scene.shown("purchaseSheet"));
     EXPECT_TRUE(await(scene.db().allExpensesOnce()).isEmpty());
+}
+
+// The titles of the plan tiles the screen has made and shows.
+QStringList madeTiles(test::PlansScene& scene)
+{
+    QStringList titles;
+    QList<QQuickItem*> pending{scene.window()->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == QLatin1String("wishTile") && item->isVisible())
+            titles << item->property("title").toString();
+        pending += item->childItems();
+    }
+    return titles;
+}
+
+TEST_F(PlansFlow, ALongListMakesTheTilesInViewAndTheRestAsItScrolls)
+{
+    constexpr int kPlans = 120;
+    for (const int width : {800, 1280}) {
+        SCOPED_TRACE(width);
+        test::PlansScene scene(width);
+        for (int i = 0; i < kPlans; ++i)
+            await(scene.db().upsertWishlistItem(test::plan(QStringLiteral("p%1").arg(i),
+                QStringLiteral("Plan %1").arg(i, 3, 10, QLatin1Char('0')), 1000 + i, 1 + i % 3)));
+        auto* model = qobject_cast<WishlistModel*>(
+            scene.shown("wishlistScreen")->property("model").value<QObject*>());
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(waitUntil([&] { return model->openCount() == kPlans; }));
+        QTest::qWait(900); // the entry
+
+        const QStringList made = madeTiles(scene);
+        EXPECT_GT(made.size(), 3);
+        EXPECT_LT(made.size(), kPlans / 2);
+        const QString last = model->niceModel()->rows().back().title;
+        EXPECT_FALSE(made.contains(last));
+
+        // Scrolled to its end, the last plan's tile is made and shown at full strength.
+        QQuickItem* list = scene.shown("plansList");
+        ASSERT_TRUE(list);
+        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+        ASSERT_TRUE(waitUntil([&] { return madeTiles(scene).contains(last); }))
+            << madeTiles(scene).join(' ').toStdString();
+        QTest::qWait(50);
+        for (QQuickItem* tile : scene.window()->contentItem()->findChildren<QQuickItem*>("wishTile")) {
+            if (tile->property("title").toString() == last) {
+                EXPECT_EQ(tile->opacity(), 1.0) << "a tile made by scrolling does not fade in";
+            }
+        }
+    }
 }
 
 TEST_F(PlansFlow, EmptyStatesNarrowAndWide)
