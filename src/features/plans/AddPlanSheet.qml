@@ -16,7 +16,8 @@ FocusScope {
     id: form
     objectName: "addPlanSheet"
     // Set by the sheet that shows this form.
-    property var sheet
+    property AppSheet sheet
+    // The plan being edited, a record map (planToVariant) handed on to the model unchanged.
     property var edit
     readonly property alias model: plan
 
@@ -181,7 +182,7 @@ FocusScope {
             Repeater {
                 model: plan.priorities
                 PriorityChip {
-                    required property var modelData
+                    required property priorityOption modelData
                     objectName: "priorityChip" + modelData.priority
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

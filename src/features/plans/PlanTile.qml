@@ -11,7 +11,7 @@ import Dravik.Widgets
 AbstractButton {
     id: tile
     objectName: "planTile"
-    // The item, a map (planToVariant).
+    // The item, a record map (planToVariant) handed on to its model and the sheet unchanged.
     property var plan
 
     PlanTileModel { id: info; plan: tile.plan }

@@ -9,7 +9,7 @@ import Dravik.Widgets
 Item {
     id: totals
     objectName: "priorityTotals"
-    property var lines: []
+    property list<priorityTotalLine> lines
     implicitHeight: lines.length > 0 ? flow.implicitHeight + 6 : 4
 
     Flow {
@@ -22,7 +22,7 @@ Item {
             model: totals.lines
             Row {
                 id: line
-                required property var modelData
+                required property priorityTotalLine modelData
                 rightPadding: 12
                 Accessible.role: Accessible.StaticText
                 Accessible.name: line.modelData.spokenName

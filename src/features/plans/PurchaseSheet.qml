@@ -14,7 +14,8 @@ import Dravik.L10n
 FocusScope {
     id: form
     objectName: "purchaseSheet"
-    property var sheet
+    property AppSheet sheet
+    // The plan, a record map (planToVariant) handed on to the model unchanged.
     property var item
     readonly property alias model: purchase
 

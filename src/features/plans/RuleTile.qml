@@ -11,7 +11,7 @@ import Dravik.Widgets
 GlassCard {
     id: tile
     objectName: "ruleTile"
-    required property var rule
+    required property planRule rule
     padding: 0
     radius: 16
     tapEnabled: true

@@ -23,6 +23,7 @@ GlassCard {
     required property int priority
     required property bool purchased
     required property string spokenName
+    // The record (planToVariant), handed on to the sheets unchanged.
     required property var item
 
     padding: 0

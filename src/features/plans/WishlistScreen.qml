@@ -44,6 +44,7 @@ Item {
         required property int priority
         required property bool purchased
         required property string spokenName
+        // The record, handed on to the sheets unchanged.
         required property var item
         required property int index
         required property bool fresh
@@ -102,7 +103,8 @@ Item {
             width: parent.width
             viewport: section.viewport
             model: section.rows
-            delegate: TileSlot { entering: section.entering }
+            // The delegate reads the section's id; see the note on Bound below.
+            delegate: TileSlot { entering: section.entering } // qmllint disable unqualified
         }
         PlanHint {
             width: parent.width
@@ -172,7 +174,7 @@ Item {
                 model: wishlist.rules
                 Item {
                     id: ruleSlot
-                    required property var modelData
+                    required property planRule modelData
                     width: content.width
                     height: ruleTile.implicitHeight + 8
                     RuleTile {

@@ -154,13 +154,12 @@ QString AddPlanModel::pickerTo() const
     return rangeFor(plannedOn_, session_).to;
 }
 
-QVariantList AddPlanModel::priorities() const
+QList<PriorityOption> AddPlanModel::priorities() const
 {
-    QVariantList out;
+    QList<PriorityOption> out;
     const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
     for (int p = 1; p <= plans::kPriorities; ++p)
-        out.append(QVariantMap{{QStringLiteral("priority"), p},
-            {QStringLiteral("label"), plans::priorityLabel(p, texts)}});
+        out.append(PriorityOption{p, plans::priorityLabel(p, texts)});
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "core/db/records.h"
 #include "core/state/state_scope.h"
 #include "core/widgets/tag_value.h"
+#include "features/plans/plan_values.h"
 #include "features/plans/plan_sheet_write.h"
 
 #include <QObject>
@@ -45,8 +46,8 @@ class AddPlanModel : public dravik::PlanSheetWrite, public QQmlParserStatus {
     Q_PROPERTY(QString pickerFrom READ pickerFrom NOTIFY fieldsChanged)
     Q_PROPERTY(QString pickerInitial READ pickerInitial NOTIFY fieldsChanged)
     Q_PROPERTY(QString pickerTo READ pickerTo NOTIFY fieldsChanged)
-    // [{priority, label}] for 1, 2, 3.
-    Q_PROPERTY(QVariantList priorities READ priorities NOTIFY languageChanged)
+    // 1, 2 and 3 with their labels.
+    Q_PROPERTY(QList<dravik::PriorityOption> priorities READ priorities NOTIFY languageChanged)
     // In the tags node's order.
     Q_PROPERTY(QList<dravik::TagValue> tags READ tags NOTIFY tagsChanged)
 
@@ -89,7 +90,7 @@ public:
     QString pickerFrom() const;
     QString pickerInitial() const;
     QString pickerTo() const;
-    QVariantList priorities() const;
+    QList<PriorityOption> priorities() const;
     QList<TagValue> tags() const { return tags_; }
 
 signals:

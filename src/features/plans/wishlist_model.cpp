@@ -142,19 +142,14 @@ void WishlistModel::refresh()
         rowCache_.removeIf([&live](const auto& entry) { return !live.contains(entry.key()); });
     }
 
-    QVariantList totals;
+    QList<PriorityTotalLine> totals;
     QList<WishlistItem> open;
     for (const auto& list : grouped.open)
         open.append(list);
     for (const plans::PriorityTotal& t : plans::priorityTotals(open)) {
         const QString label = plans::priorityLabel(t.priority, texts);
         const QString sums = plans::totalsText(t);
-        totals.append(QVariantMap{
-            {QStringLiteral("priority"), t.priority},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("totalsText"), sums},
-            {QStringLiteral("spokenName"), label + QStringLiteral(": ") + sums},
-        });
+        totals.append(PriorityTotalLine{t.priority, label, sums, label + QStringLiteral(": ") + sums});
     }
     if (totals != totals_) {
         totals_ = totals;
@@ -162,19 +157,13 @@ void WishlistModel::refresh()
     }
 
     const QDateTime now = session_->clock().now();
-    QVariantList rules;
+    QList<PlanRule> rules;
     for (const Expense& r : templates) {
         const QString details = plans::ruleDetails(r, now, texts);
         const QString amount = Money::format(r.amountMinor, currencyFromCode(r.currency));
-        rules.append(QVariantMap{
-            {QStringLiteral("id"), r.id},
-            {QStringLiteral("title"), r.title},
-            {QStringLiteral("details"), details},
-            {QStringLiteral("amountText"), amount},
-            {QStringLiteral("currency"), currencyCode(currencyFromCode(r.currency))},
-            {QStringLiteral("spokenName"), spoken({r.title, details, amount})},
-            {QStringLiteral("expense"), expenseToVariant(r)},
-        });
+        rules.append(PlanRule{r.id, r.title, details, amount,
+            currencyCode(currencyFromCode(r.currency)), spoken({r.title, details, amount}),
+            expenseToVariant(r)});
     }
     if (rules != rules_) {
         rules_ = rules;

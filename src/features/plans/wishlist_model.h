@@ -2,6 +2,7 @@
 
 #include "core/state/queued_refresh.h"
 #include "features/plans/plan_rows_model.h"
+#include "features/plans/plan_values.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -29,10 +30,9 @@ class WishlistModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    // [{priority, label, totalsText, spokenName}], priorities without an amount left out.
-    Q_PROPERTY(QVariantList totals READ totals NOTIFY totalsChanged)
-    // [{id, title, details, amountText, currency, spokenName, expense (map)}].
-    Q_PROPERTY(QVariantList rules READ rules NOTIFY rulesChanged)
+    // Priorities without an amount left out.
+    Q_PROPERTY(QList<dravik::PriorityTotalLine> totals READ totals NOTIFY totalsChanged)
+    Q_PROPERTY(QList<dravik::PlanRule> rules READ rules NOTIFY rulesChanged)
     Q_PROPERTY(int openCount READ openCount NOTIFY countsChanged)
     Q_PROPERTY(int purchasedCount READ purchasedCount NOTIFY countsChanged)
     Q_PROPERTY(dravik::PlanRowsModel* mustModel READ mustModel CONSTANT)
@@ -52,8 +52,8 @@ public:
 
     QString language() const { return language_; }
     void setLanguage(const QString& code);
-    QVariantList totals() const { return totals_; }
-    QVariantList rules() const { return rules_; }
+    QList<PriorityTotalLine> totals() const { return totals_; }
+    QList<PlanRule> rules() const { return rules_; }
     int openCount() const { return openCount_; }
     int purchasedCount() const { return purchasedModel_->count(); }
     PlanRowsModel* mustModel() const { return sections_[0]; }
@@ -80,8 +80,8 @@ private:
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
-    QVariantList totals_;
-    QVariantList rules_;
+    QList<PriorityTotalLine> totals_;
+    QList<PlanRule> rules_;
     int openCount_ = 0;
     struct CachedRow;
     QHash<QString, std::shared_ptr<CachedRow>> rowCache_;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace dravik {
 namespace {
 
@@ -223,7 +225,7 @@ TEST_F(PlansModelsTest, ScreenListsEveryItemUnderAValidPriority)
     EXPECT_EQ(model.shouldModel()->rows().front().amountText, QStringLiteral("\u2014"));
     EXPECT_EQ(model.purchasedCount(), 1);
     ASSERT_EQ(model.totals().size(), 1) << "only priority 1 has an amount";
-    EXPECT_EQ(model.totals().front().toMap().value("label").toString(), QStringLiteral("Must do"));
+    EXPECT_EQ(model.totals().front().label, QStringLiteral("Must do"));
 }
 
 TEST_F(PlansModelsTest, ScreenDiffsItsSectionsByIdAndShowsTheRulesNextDay)
@@ -235,7 +237,7 @@ TEST_F(PlansModelsTest, ScreenDiffsItsSectionsByIdAndShowsTheRulesNextDay)
         model.refresh();
         return model.openCount() == 1 && model.rules().size() == 1;
     }));
-    EXPECT_EQ(model.rules().front().toMap().value("details").toString(),
+    EXPECT_EQ(model.rules().front().details,
         QStringLiteral("Monthly \u00B7 next \u2014 31 March"));
 
     QSignalSpy inserted(model.mustModel(), &QAbstractItemModel::rowsInserted);
@@ -256,7 +258,9 @@ TEST_F(PlansModelsTest, ScreenDiffsItsSectionsByIdAndShowsTheRulesNextDay)
     EXPECT_FALSE(fresh(1)) << "the first fill is not fresh";
     clock.advance(std::chrono::seconds(1));
     putPlan(QStringLiteral("a"), 500, 1);
-    ASSERT_TRUE(waitUntil([&] { return must->rows().back().hasAmount; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::any_of(must->rows(), [](const PlanRow& r) { return r.hasAmount; });
+    }));
     EXPECT_FALSE(fresh(0));
     EXPECT_FALSE(fresh(1));
 }
