@@ -12,6 +12,11 @@ Item {
     property Flickable viewport
     // Rows made beyond the edges of the view, in pixels.
     property alias cacheBuffer: list.cacheBuffer
+    property alias spacing: list.spacing
+    // Where the slot's parent sits, when it moves in the column without the column changing
+    // size (a list's delegate shifted by the rows above it): its y, which keeps the part in
+    // view current.
+    property real moves: 0
 
     implicitHeight: list.count > 0 ? list.contentHeight : 0
 
@@ -22,6 +27,7 @@ Item {
             return 0
         viewport.contentHeight
         viewport.width
+        rows.moves
         rows.y
         rows.height
         return rows.mapToItem(viewport.contentItem, 0, 0).y

@@ -16,6 +16,9 @@ GlassCard {
     property list<feedAmount> totals
     // The day's rows, each with an `expense` role.
     property FeedRowsModel rows: null
+    // The list this card scrolls in: only its rows in view are made, as a day can hold
+    // hundreds.
+    property Flickable viewport: null
     radius: 20
     padding: 10
     implicitHeight: column.implicitHeight + 2 * padding
@@ -48,12 +51,27 @@ GlassCard {
                 label: Texts.set.total
             }
         }
-        Repeater {
+        LazyRows {
+            // The last row's gap is not the card's.
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(0, implicitHeight - 2)
+            viewport: card.viewport
+            moves: card.y
             model: card.rows
-            ExpenseTile {
-                required expense
-                Layout.fillWidth: true
-                projected: false
+            delegate: Item {
+                id: slot
+                // The role, handed on to the tile as it is.
+                required property var expense
+                width: ListView.view ? ListView.view.width : 0
+                // The 2 between rows goes with its row, so a row closing its gap takes it
+                // along and the card does not jump when the row then leaves the list.
+                height: tile.implicitHeight + 2 * tile.openness
+                ExpenseTile {
+                    id: tile
+                    width: slot.width
+                    expense: slot.expense
+                    projected: false
+                }
             }
         }
     }

@@ -40,6 +40,7 @@ Item {
             required rows
             required property int index
             width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
+            viewport: ListView.view
             property real slide: 0
             transform: Translate { y: card.slide * card.height }
             Component.onCompleted: {
