@@ -1,5 +1,6 @@
 // From Enter in the quick-add sheet to the first frame drawn with the new row in the home
-// feed, with 100 000 expenses in the store (about 2 000 in the month on show).
+// feed, with 100 000 expenses over about four years (about 2 000 in the month on show) and
+// 1 000 000 over ten (about 4 500 in the month, 270 a day).
 //
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_feed
 
@@ -11,21 +12,18 @@
 namespace dravik {
 namespace {
 
-constexpr int kExpenses = 100000;
-constexpr int kDays = 1500; // spread over about four years back from today
-
 using namespace bench;
-
-void fill(AppDatabase& db)
-{
-    const std::int64_t now = db.nowMs();
-    runVoid(db.transaction(
-        [now](SqlConnection& c) { insertExpenses(c, kExpenses, kDays, now); },
-        TableSet(Table::expenses)));
-}
 
 void BM_EnterToRowDrawn(benchmark::State& state)
 {
+    const int expenses = int(state.range(0));
+    const int days = int(state.range(1)); // spread over this many days back from today
+    auto fill = [expenses, days](AppDatabase& db) {
+        const std::int64_t now = db.nowMs();
+        runVoid(db.transaction(
+            [now, expenses, days](SqlConnection& c) { insertExpenses(c, expenses, days, now); },
+            TableSet(Table::expenses)));
+    };
     ShellScene scene(fill, 800, 900);
     if (!scene.error.isEmpty()) {
         state.SkipWithError(scene.error.toStdString().c_str());
@@ -97,7 +95,13 @@ void BM_EnterToRowDrawn(benchmark::State& state)
     reportMedian(state, modelSamples, "model_", false);
     state.counters["rows_today"] = todayRows();
 }
-BENCHMARK(BM_EnterToRowDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToRowDrawn)
+    ->ArgNames({"rows", "days"})
+    ->Args({100'000, 1500})
+    ->Args({1'000'000, 3650})
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dravik

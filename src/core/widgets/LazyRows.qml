@@ -13,24 +13,19 @@ Item {
     // Rows made beyond the edges of the view, in pixels.
     property alias cacheBuffer: list.cacheBuffer
     property alias spacing: list.spacing
-    // Where the slot's parent sits, when it moves in the column without the column changing
-    // size (a list's delegate shifted by the rows above it): its y, which keeps the part in
-    // view current.
-    property real moves: 0
 
     implicitHeight: list.count > 0 ? list.contentHeight : 0
 
-    // The slot's top in the column's content. Moves when something above it grows or shrinks,
-    // which also changes the column's height.
+    // The slot's top in the column's content: the sum of the y of the items up to it, each of
+    // which the binding follows. Transforms are left out on purpose: a card sliding in would
+    // otherwise fix the part in view where the card was when the slide began.
     readonly property real slotTop: {
         if (!viewport)
             return 0
-        viewport.contentHeight
-        viewport.width
-        rows.moves
-        rows.y
-        rows.height
-        return rows.mapToItem(viewport.contentItem, 0, 0).y
+        let top = 0
+        for (let item = rows; item && item !== viewport.contentItem; item = item.parent)
+            top += item.y
+        return top
     }
     // The part of the slot in view, in its own coordinates.
     readonly property real shownFrom: viewport ? Math.max(0, Math.min(height, viewport.contentY - slotTop)) : 0

@@ -56,7 +56,6 @@ GlassCard {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.max(0, implicitHeight - 2)
             viewport: card.viewport
-            moves: card.y
             model: card.rows
             delegate: Item {
                 id: slot

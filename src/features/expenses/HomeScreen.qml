@@ -42,7 +42,8 @@ Item {
             width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
             viewport: ListView.view
             property real slide: 0
-            transform: Translate { y: card.slide * card.height }
+            // A day of hundreds of rows slides in no further than a short one.
+            transform: Translate { y: card.slide * Math.min(card.height, 600) }
             Component.onCompleted: {
                 const key = card.day
                 if (screen.entered[key])

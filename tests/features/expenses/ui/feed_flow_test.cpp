@@ -253,3 +253,62 @@ TEST(FeedFlow, SheetIsADialogFrom720AndABottomSheetBelow)
 
 } // namespace
 } // namespace dravik
+
+namespace dravik {
+namespace {
+
+// The titles of the expense rows the feed has made and shows.
+QStringList madeRows(const test::FeedScene& scene)
+{
+    QStringList titles;
+    for (QObject* t : scene.findAll(QStringLiteral("expenseTile"))) {
+        auto* item = qobject_cast<QQuickItem*>(t);
+        if (item && item->isVisible())
+            titles << item->property("expense").toMap().value(QStringLiteral("title")).toString();
+    }
+    return titles;
+}
+
+TEST(FeedFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheFeedScrolls)
+{
+    // Hundreds, as a store of a million rows over ten years holds: a card far taller than
+    // the view.
+    constexpr int kRows = 300;
+    test::FeedScene scene;
+    const QString today = Dates::today(SystemClock());
+    // Written at once into the empty feed, so the day's card enters (sliding) with all its
+    // rows.
+    auto rows = [today](SqlConnection& c) {
+        auto& insert = c.cached(R"(INSERT INTO "expenses" ("id", "title", "amount_minor",)"
+                                R"( "currency", "spent_on", "updated_at_ms") VALUES (?, ?, 1000, 'RUB', ?, ?))");
+        for (int i = 0; i < kRows; ++i) {
+            insert.reset();
+            insert.bindAll(QStringLiteral("e%1").arg(i),
+                QStringLiteral("Row %1").arg(i, 3, 10, QLatin1Char('0')), today,
+                std::int64_t(1000 + i));
+            insert.execute();
+        }
+    };
+    await(scene.db().transaction(std::move(rows), TableSet(Table::expenses)));
+    ASSERT_TRUE(waitUntil([&] { return !madeRows(scene).isEmpty(); }));
+    QTest::qWait(1000); // the card's entry
+
+    // 760 high: the view holds about ten rows of sixty, and they are all made.
+    const QStringList made = madeRows(scene);
+    EXPECT_GE(made.size(), 10) << made.join(' ').toStdString();
+    EXPECT_LT(made.size(), 40);
+    auto* card = qobject_cast<QQuickItem*>(scene.find(QStringLiteral("dayCard")));
+    ASSERT_TRUE(card);
+    EXPECT_GT(card->height(), kRows * 60) << "the card is as tall as all its rows";
+
+    // Scrolled to its end, the first row written (the oldest change, last in the day) is made.
+    auto* list = qobject_cast<QQuickItem*>(scene.find(QStringLiteral("feedList")));
+    ASSERT_TRUE(list);
+    list->setProperty("contentY", list->property("contentHeight").toReal()
+        + list->property("originY").toReal() - list->height());
+    EXPECT_TRUE(waitUntil([&] { return madeRows(scene).contains(QStringLiteral("Row 000")); }))
+        << madeRows(scene).join(' ').toStdString();
+}
+
+} // namespace
+} // namespace dravik
