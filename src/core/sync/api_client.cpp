@@ -9,6 +9,7 @@
 #include "core/sync/sync_rows.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -202,12 +203,15 @@ QCoro::Task<VerifyResult> ApiClient::verifyCode(QString email, QString code)
     co_return VerifyResult{accountId.toString(), created.toBool(false), token.toString()};
 }
 
-QCoro::Task<QJsonObject> ApiClient::sync(std::int64_t cursor, SyncChanges changes)
+QCoro::Task<SyncAnswer> ApiClient::sync(std::int64_t cursor, SyncChanges changes)
 {
     const QString path = QStringLiteral("/v1/sync");
     const QByteArray body = syncBody(cursor, changes);
     const Answer answer = co_await _post(path, body);
-    co_return parseObject(answer.body, answer.contentType, "sync answer");
+    const std::optional<QByteArray> utf8 = responseBodyAsUtf8(answer.body, answer.contentType);
+    if (!utf8)
+        throw ResponseFormatError("sync answer: the body is not valid text");
+    co_return readSyncAnswer(*utf8);
 }
 
 } // namespace dravik
