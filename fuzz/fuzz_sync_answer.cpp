@@ -88,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QJsonDocument doc = QJsonDocument::fromJson(*utf8);
     if (doc.isObject())
         viaQt = readSyncAnswer(doc.object());
-    const std::optional<SyncAnswer> strict = readStrictSyncAnswer(*utf8);
+    std::optional<SyncAnswer> strict = readStrictSyncAnswer(*utf8);
+    if (strict)
+        strict = withRowsRead(*strict);
     if (strict) {
         require(viaQt.has_value());
         // Qt's reader rounds an integer just below -2^63 into the range through a double;
@@ -98,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        const SyncAnswer answer = readSyncAnswer(*utf8);
+        const SyncAnswer answer = withRowsRead(readSyncAnswer(*utf8));
         require(viaQt.has_value());
         require(answer == (strict ? *strict : *viaQt));
         checkAnswer(answer);

@@ -5,7 +5,9 @@
 //   bench_sync                               every figure, then a summary
 //   --benchmark_filter=Read/                 the readers alone
 //
-// Read/<reader> turns the text into checked rows: "simdjson" is the reader the client uses,
+// Read/<reader> turns the text into checked rows (the simdjson reader checks the whole text,
+// then reads the rows again one by one as they are applied; here they are read and
+// dropped): "simdjson" is the reader the client uses,
 // "qt" is QJsonDocument with the same row checks (the reader it replaced, and the one it
 // still hands texts outside strict JSON to). Apply is the engine's apply step (lookup,
 // conflict rule, upsert per row, cursor) on an answer already read; TextToApplied/<reader>
@@ -78,7 +80,10 @@ const QByteArray& answerText()
         for (const Expense& e : rows())
             writeRow(w, e);
         w.endArray().key("wishlist").beginArray().endArray().endObject().endObject();
-        return w.take();
+        // With the free room after it that the client's answers have.
+        QByteArray t = w.take();
+        t.reserve(t.size() + kAnswerTextRoom);
+        return t;
     }();
     return text;
 }
@@ -146,14 +151,18 @@ template <typename Body> void onFreshStores(benchmark::State& state, Body body)
     report(state);
 }
 
-void Read(benchmark::State& state, SyncAnswer (*read)(const QByteArray&))
+void Read(benchmark::State& state, SyncAnswer (*reader)(const QByteArray&))
 {
     const QByteArray& text = answerText();
     for (auto _ : state) {
-        const SyncAnswer a = read(text);
-        if (a.expenses.rows.size() != std::size_t(kRows) || a.cursor != 123456)
+        const SyncAnswer a = reader(text);
+        // Every row through its reader, whenever the reader leaves that to the apply step.
+        std::size_t read = 0;
+        forEachRow(a, a.expenses, [&read](const ReceivedRow<ExpensesCompanion>& row) {
+            read += std::holds_alternative<ExpensesCompanion>(row) ? 1 : 0;
+        });
+        if (read != std::size_t(kRows) || a.cursor != 123456)
             state.SkipWithError("wrong answer");
-        benchmark::DoNotOptimize(a);
     }
     report(state);
 }

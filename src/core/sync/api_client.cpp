@@ -169,7 +169,12 @@ QCoro::Task<ApiClient::Answer> ApiClient::_post(QString path, QByteArray body)
         && (!statusAttr.isValid() || !isStatusError(reply->error())))
         throw NetworkError(reply->errorString().toStdString());
     const int status = statusAttr.toInt();
-    Answer answer{reply->readAll(), reply->rawHeader("Content-Type")};
+    // Read with room after the text, so that the answer's reader need not copy it.
+    const qint64 available = reply->bytesAvailable();
+    QByteArray received(qsizetype(available) + kAnswerTextRoom, Qt::Uninitialized);
+    const qint64 read = reply->read(received.data(), available);
+    received.truncate(read > 0 ? qsizetype(read) : 0);
+    Answer answer{std::move(received), reply->rawHeader("Content-Type")};
     if (status != 200)
         throw ApiException::_from(status, answer.body, answer.contentType);
     co_return answer;

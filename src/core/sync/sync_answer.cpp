@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -23,6 +24,8 @@ namespace od = simdjson::ondemand;
 // Real answers nest four deep (answer, changes, table, row); a text nested deeper than this
 // goes to Qt's reader, which keeps its own limit.
 constexpr int kMaxStrictDepth = 64;
+
+static_assert(kAnswerTextRoom >= qsizetype(simdjson::SIMDJSON_PADDING));
 
 bool isAbsentOrNull(const MemberValue& v)
 {
@@ -50,11 +53,10 @@ std::string notAnArray(const char* table)
 const char* const kChangesNotAnObject = "sync answer: \"changes\" must be an object";
 
 template <typename Companion, typename Read>
-void addRow(ReceivedRows<Companion>& out, const RowMembers& row, const char* table, Read read)
+ReceivedRow<Companion> rowOf(const RowMembers& row, const char* table, Read read)
 {
     try {
-        out.rows.emplace_back(read(row));
-        return;
+        return read(row);
     } catch (const ResponseFormatError& e) {
         RowFault fault;
         const MemberValue& id = row[Member::id];
@@ -66,7 +68,7 @@ void addRow(ReceivedRows<Companion>& out, const RowMembers& row, const char* tab
         } catch (const ResponseFormatError& stampError) {
             fault.stampError = stampError.what();
         }
-        out.rows.emplace_back(std::move(fault));
+        return fault;
     }
 }
 
@@ -88,7 +90,7 @@ void readRows(const QJsonValue& v, const char* table, ReceivedRows<Companion>& o
     const QJsonArray rows = v.toArray();
     out.rows.reserve(std::size_t(rows.size()));
     for (const QJsonValue& row : rows)
-        addRow(out, rowMembers(row), table, read);
+        out.rows.push_back(rowOf<Companion>(rowMembers(row), table, read));
 }
 
 // --- simdjson ----------------------------------------------------------------------------
@@ -208,8 +210,16 @@ bool booleanOf(od::value& v)
     throw Undecided{};
 }
 
+// A string's text. Without an escape it is the text between the quotes (simdjson has
+// checked it is UTF-8 without control characters); with one, simdjson unescapes and checks it.
 std::string_view stringOf(od::value& v)
 {
+    const std::string_view token = tokenOf(v);
+    if (token.size() >= 2 && token.back() == '"') {
+        const std::string_view inner = token.substr(1, token.size() - 2);
+        if (inner.find('\\') == std::string_view::npos)
+            return inner;
+    }
     std::string_view s;
     need(v.get_string().get(s));
     return s;
@@ -375,9 +385,53 @@ void readRowMembers(od::value& v, RowMembers& row, int depth)
     }
 }
 
-template <typename Companion, typename Read>
-void readRowsStrict(od::value& v, const char* table, ReceivedRows<Companion>& out, Read read,
-    RowMembers& row, int depth)
+} // namespace
+
+// The parser of a strict text, kept for reading its rows again: its buffers are already
+// in memory, which spares the second reading the cost of new ones.
+struct AnswerParser {
+    od::parser parser;
+};
+
+namespace {
+
+// The walk of a strict text, which notes where the arrays of rows stand in it.
+struct StrictWalk {
+    od::document& doc;
+    const char* text;
+};
+
+// Checks a row and takes its "id" (the last one, when repeated) for the store's notice.
+QString scanRow(od::value& v, int depth)
+{
+    QString id;
+    if (typeOf(v) != od::json_type::object) {
+        skip(v, depth);
+        return id;
+    }
+    od::object object;
+    need(v.get_object().get(object));
+    for (auto item : object) {
+        od::field field;
+        need(std::move(item).get(field));
+        if (memberOf(field) != Member::id) {
+            skip(field.value(), depth + 1);
+            continue;
+        }
+        od::value& value = field.value();
+        if (typeOf(value) == od::json_type::string) {
+            id = textOf(stringOf(value));
+        } else {
+            id.clear();
+            skip(value, depth + 1);
+        }
+    }
+    return id;
+}
+
+template <typename Companion>
+void scanRows(StrictWalk& walk, od::value& v, const char* table, ReceivedRows<Companion>& out,
+    int depth)
 {
     out = {};
     if (isNull(v))
@@ -387,17 +441,22 @@ void readRowsStrict(od::value& v, const char* table, ReceivedRows<Companion>& ou
         skip(v, depth);
         return;
     }
+    const char* const begin = v.raw_json_token().data();
     od::array array;
     need(v.get_array().get(array));
     for (auto item : array) {
         od::value element;
         need(std::move(item).get(element));
-        readRowMembers(element, row, depth + 1);
-        addRow(out, row, table, read);
+        out.ids.append(scanRow(element, depth + 1));
     }
+    // The array ends before the next token, which an array inside an object always has.
+    const char* end = nullptr;
+    need(walk.doc.current_location().get(end));
+    out.begin = begin - walk.text;
+    out.end = end - walk.text;
 }
 
-void readChangesStrict(od::value& v, SyncAnswer& out, int depth)
+void scanChanges(StrictWalk& walk, od::value& v, SyncAnswer& out, int depth)
 {
     out.changesError.clear();
     out.tags = {};
@@ -412,21 +471,73 @@ void readChangesStrict(od::value& v, SyncAnswer& out, int depth)
     }
     od::object object;
     need(v.get_object().get(object));
-    RowMembers row;
     for (auto item : object) {
         od::field field;
         need(std::move(item).get(field));
         std::string_view key;
         need(field.unescaped_key().get(key));
         if (key == "tags")
-            readRowsStrict(field.value(), "tags", out.tags, readTag, row, depth + 1);
+            scanRows(walk, field.value(), "tags", out.tags, depth + 1);
         else if (key == "expenses")
-            readRowsStrict(field.value(), "expenses", out.expenses, readExpense, row, depth + 1);
+            scanRows(walk, field.value(), "expenses", out.expenses, depth + 1);
         else if (key == "wishlist")
-            readRowsStrict(field.value(), "wishlist", out.wishlist, readWishlist, row, depth + 1);
+            scanRows(walk, field.value(), "wishlist", out.wishlist, depth + 1);
         else
             skip(field.value(), depth + 1);
     }
+}
+
+// Reads again, row by row, an array of rows the strict walk has checked.
+template <typename Companion, typename Read>
+void readRowsInText(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,
+    const char* table, Read read, const std::function<void(const ReceivedRow<Companion>&)>& f)
+{
+    const char* const text = answer.text.constData();
+    // Whatever follows the array in the text, and the room after it, is padding here.
+    const simdjson::padded_string_view json(text + rows.begin, std::size_t(rows.end - rows.begin),
+        std::size_t(answer.text.size() + kAnswerTextRoom - rows.begin));
+    try {
+        od::parser fresh;
+        od::parser& parser = answer.parser ? answer.parser->parser : fresh;
+        od::document doc;
+        need(parser.iterate(json).get(doc));
+        od::array array;
+        need(doc.get_array().get(array));
+        RowMembers row;
+        for (auto item : array) {
+            od::value element;
+            need(std::move(item).get(element));
+            readRowMembers(element, row, 4);
+            f(rowOf<Companion>(row, table, read));
+        }
+    } catch (const Undecided&) {
+        // The walk took this very text; reading it again cannot differ.
+        throw ResponseFormatError(std::string("sync answer: the \"") + table
+            + "\" rows could not be read again");
+    }
+}
+
+template <typename Companion>
+std::vector<ReceivedRow<Companion>> readAll(const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
+{
+    std::vector<ReceivedRow<Companion>> out;
+    forEachRow(answer, rows, [&out](const ReceivedRow<Companion>& row) { out.push_back(row); });
+    return out;
+}
+
+template <typename Companion> QStringList idsOfRows(const ReceivedRows<Companion>& rows)
+{
+    if (rows.inText())
+        return rows.ids;
+    QStringList ids;
+    ids.reserve(qsizetype(rows.rows.size()));
+    for (const auto& row : rows.rows) {
+        if (const Companion* c = std::get_if<Companion>(&row))
+            ids.append(c->id.value());
+        else
+            ids.append(std::get<RowFault>(row).id);
+    }
+    return ids;
 }
 
 } // namespace
@@ -449,15 +560,26 @@ SyncAnswer readSyncAnswer(const QJsonObject& answer)
 
 std::optional<SyncAnswer> readStrictSyncAnswer(const QByteArray& utf8)
 {
+    SyncAnswer out;
+    // simdjson reads a little past the end of the text: a text with room for that after it
+    // (ApiClient's) is read where it is, any other is copied first.
+    out.text = utf8;
+    if (out.text.data_ptr().freeSpaceAtEnd() < kAnswerTextRoom) {
+        QByteArray copy;
+        copy.reserve(utf8.size() + kAnswerTextRoom);
+        copy.append(utf8);
+        out.text = std::move(copy);
+    }
+    const char* const text = out.text.constData();
+    const simdjson::padded_string_view json(
+        text, std::size_t(out.text.size()), std::size_t(out.text.size() + kAnswerTextRoom));
     try {
-        // simdjson reads a little past the end of the text.
-        const simdjson::padded_string text(utf8.constData(), std::size_t(utf8.size()));
-        od::parser parser;
+        out.parser = std::make_shared<AnswerParser>();
         od::document doc;
-        need(parser.iterate(text).get(doc));
+        need(out.parser->parser.iterate(json).get(doc));
+        StrictWalk walk{doc, text};
         od::object object;
         need(doc.get_object().get(object));
-        SyncAnswer out;
         for (auto item : object) {
             od::field field;
             need(std::move(item).get(field));
@@ -465,7 +587,7 @@ std::optional<SyncAnswer> readStrictSyncAnswer(const QByteArray& utf8)
             need(field.unescaped_key().get(key));
             // The last of repeated members counts, as in Qt's reader.
             if (key == "changes") {
-                readChangesStrict(field.value(), out, 2);
+                scanChanges(walk, field.value(), out, 2);
             } else if (key == "cursor") {
                 MemberValue cursor;
                 readMember(field.value(), cursor, 2);
@@ -481,6 +603,63 @@ std::optional<SyncAnswer> readStrictSyncAnswer(const QByteArray& utf8)
     } catch (const Undecided&) {
         return std::nullopt;
     }
+}
+
+void forEachRow(const SyncAnswer& answer, const ReceivedRows<TagsCompanion>& rows,
+    const std::function<void(const ReceivedRow<TagsCompanion>&)>& f)
+{
+    if (rows.inText())
+        return readRowsInText(answer, rows, "tags", readTag, f);
+    for (const auto& row : rows.rows)
+        f(row);
+}
+
+void forEachRow(const SyncAnswer& answer, const ReceivedRows<ExpensesCompanion>& rows,
+    const std::function<void(const ReceivedRow<ExpensesCompanion>&)>& f)
+{
+    if (rows.inText())
+        return readRowsInText(answer, rows, "expenses", readExpense, f);
+    for (const auto& row : rows.rows)
+        f(row);
+}
+
+void forEachRow(const SyncAnswer& answer, const ReceivedRows<WishlistItemsCompanion>& rows,
+    const std::function<void(const ReceivedRow<WishlistItemsCompanion>&)>& f)
+{
+    if (rows.inText())
+        return readRowsInText(answer, rows, "wishlist", readWishlist, f);
+    for (const auto& row : rows.rows)
+        f(row);
+}
+
+QStringList idsOf(const ReceivedRows<TagsCompanion>& rows)
+{
+    return idsOfRows(rows);
+}
+
+QStringList idsOf(const ReceivedRows<ExpensesCompanion>& rows)
+{
+    return idsOfRows(rows);
+}
+
+QStringList idsOf(const ReceivedRows<WishlistItemsCompanion>& rows)
+{
+    return idsOfRows(rows);
+}
+
+SyncAnswer withRowsRead(const SyncAnswer& answer)
+{
+    SyncAnswer out;
+    out.changesError = answer.changesError;
+    out.tags.error = answer.tags.error;
+    out.tags.rows = readAll(answer, answer.tags);
+    out.expenses.error = answer.expenses.error;
+    out.expenses.rows = readAll(answer, answer.expenses);
+    out.wishlist.error = answer.wishlist.error;
+    out.wishlist.rows = readAll(answer, answer.wishlist);
+    out.cursor = answer.cursor;
+    out.cursorError = answer.cursorError;
+    return out;
 }
 
 SyncAnswer readSyncAnswer(const QByteArray& utf8)

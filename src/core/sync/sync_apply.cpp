@@ -79,7 +79,7 @@ std::optional<LocalRowState> lookup(SqlStatement& st, const QString& id)
 // A malformed row is an error only when it would have won, since members other than "id"
 // and "updated_at_ms" are not read for a row that loses.
 template <typename Companion>
-const Companion* readOrSkip(Statements& st, const std::variant<Companion, RowFault>& row)
+const Companion* readOrSkip(Statements& st, const ReceivedRow<Companion>& row)
 {
     if (const Companion* c = std::get_if<Companion>(&row))
         return c;
@@ -117,13 +117,15 @@ void write(SqlStatement& st, const WishlistItemsCompanion& c)
         .execute();
 }
 
-template <typename Companion> void applyRows(Statements& st, const ReceivedRows<Companion>& rows)
+template <typename Companion>
+void applyRows(Statements& st, const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
 {
     if (!rows.error.empty())
         throw ResponseFormatError(rows.error);
-    for (const auto& row : rows.rows)
+    forEachRow(answer, rows, [&st](const ReceivedRow<Companion>& row) {
         if (const Companion* c = readOrSkip(st, row))
             write(st.write, *c);
+    });
 }
 
 } // namespace
@@ -138,9 +140,9 @@ std::int64_t SyncEngine::applyAnswer(
     Statements tags{db.cached(kTagLookup), db.cached(kTagWrite)};
     Statements expenses{db.cached(kExpenseLookup), db.cached(kExpenseWrite)};
     Statements wishlist{db.cached(kWishlistLookup), db.cached(kWishlistWrite)};
-    applyRows(tags, answer.tags);
-    applyRows(expenses, answer.expenses);
-    applyRows(wishlist, answer.wishlist);
+    applyRows(tags, answer, answer.tags);
+    applyRows(expenses, answer, answer.expenses);
+    applyRows(wishlist, answer, answer.wishlist);
 
     if (!answer.cursorError.empty())
         throw ResponseFormatError(answer.cursorError);

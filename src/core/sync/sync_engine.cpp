@@ -235,28 +235,17 @@ namespace {
 // patch just those rows in (a full re-run of the month at a million rows costs far more than
 // looking up even thousands by id), and the few tags and the cursor, which run again. A row
 // without a string id is named by an empty one; such a row fails its apply.
-template <typename Companion> QStringList idsOf(const ReceivedRows<Companion>& rows)
-{
-    QStringList ids;
-    ids.reserve(qsizetype(rows.rows.size()));
-    for (const auto& row : rows.rows) {
-        if (const Companion* c = std::get_if<Companion>(&row))
-            ids.append(c->id.value());
-        else
-            ids.append(std::get<RowFault>(row).id);
-    }
-    return ids;
-}
-
 Written rowsOfAnswer(const SyncAnswer& answer)
 {
     Written written(TableSet(Table::tags) | Table::keyValues);
     if (!answer.changesError.empty())
         return written;
-    if (!answer.expenses.rows.empty())
-        written.rows(Table::expenses, idsOf(answer.expenses));
-    if (!answer.wishlist.rows.empty())
-        written.rows(Table::wishlistItems, idsOf(answer.wishlist));
+    QStringList expenses = idsOf(answer.expenses);
+    if (!expenses.isEmpty())
+        written.rows(Table::expenses, std::move(expenses));
+    QStringList wishlist = idsOf(answer.wishlist);
+    if (!wishlist.isEmpty())
+        written.rows(Table::wishlistItems, std::move(wishlist));
     return written;
 }
 

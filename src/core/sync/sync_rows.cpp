@@ -182,6 +182,9 @@ public:
 private:
     std::int64_t toInteger(const MemberValue& v, Member member) const
     {
+        // The common case without building the name of the member for a message.
+        if (v.kind == MemberValue::Kind::number && v.number.isInteger)
+            return v.number.integer;
         return readJsonInteger(
             v, (std::string(table_) + " row member \"" + memberName(member) + "\"").c_str());
     }
