@@ -1,10 +1,11 @@
-// The sync answer as it comes off the wire: decoded, parsed, and every row read. A row the
-// readers accept must hold only values the application can use.
+// The sync answer as it comes off the wire: decoded, then read by both readers. The strict
+// reader must take every text it takes as Qt's reader does, with the same rows and faults,
+// and a row either reader accepts must hold only values the application can use.
 #include "core/sync/response_text.h"
+#include "core/sync/sync_answer.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_rows.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,23 +32,47 @@ bool isId(const QString& s)
     return true;
 }
 
-template <typename Read, typename Check> void readAll(const QJsonObject& changes, const char* name,
-    Read read, Check check)
+template <typename Companion, typename Check>
+void checkRows(const ReceivedRows<Companion>& rows, Check check)
 {
-    const QJsonValue rows = changes.value(QLatin1String(name));
-    if (!rows.isArray())
-        return;
-    for (const QJsonValue& row : rows.toArray()) {
-        try {
-            check(read(row));
-        } catch (const ResponseFormatError&) {
+    if (!rows.error.empty())
+        require(rows.rows.empty());
+    for (const auto& row : rows.rows) {
+        if (const Companion* c = std::get_if<Companion>(&row)) {
+            check(*c);
+            continue;
         }
-        try {
-            const RowStamp stamp = readRowStamp(row, name);
-            require(isId(stamp.id) && stamp.updatedAtMs >= 0);
-        } catch (const ResponseFormatError&) {
-        }
+        const RowFault& fault = std::get<RowFault>(row);
+        require(!fault.error.empty());
+        require(fault.stamp.has_value() == fault.stampError.empty());
+        if (fault.stamp)
+            require(isId(fault.stamp->id) && fault.stamp->updatedAtMs >= 0);
     }
+}
+
+void checkAnswer(const SyncAnswer& answer)
+{
+    require(!(answer.cursor && !answer.cursorError.empty()));
+    checkRows(answer.tags, [](const TagsCompanion& c) {
+        require(isId(c.id.value()) && c.updatedAtMs.value() >= 0 && !c.pending.value());
+        require(c.name.value().size() <= 2 * kMaxTagName);
+    });
+    checkRows(answer.expenses, [](const ExpensesCompanion& c) {
+        require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
+        require(c.currency.value() == u"RUB" || c.currency.value() == u"USD");
+        require(isSyncDayKey(c.spentOn.value()));
+        const QString& r = c.recurrence.value();
+        require(r == u"none" || r == u"weekly" || r == u"monthly" || r == u"yearly");
+        require(!c.recurrenceUntil.value() || isSyncDayKey(*c.recurrenceUntil.value()));
+        require(!c.tagId.value() || isId(*c.tagId.value()));
+        require(c.title.value().size() <= 2 * kMaxTitle && c.note.value().size() <= 2 * kMaxNote);
+    });
+    checkRows(answer.wishlist, [](const WishlistItemsCompanion& c) {
+        require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
+        require(c.currency.value() == u"RUB" || c.currency.value() == u"USD");
+        require(c.priority.value() >= 1 && c.priority.value() <= 3);
+        require(!c.plannedOn.value() || isSyncDayKey(*c.plannedOn.value()));
+    });
 }
 
 } // namespace
@@ -58,34 +83,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<QByteArray> utf8 = responseBodyAsUtf8(body, "application/json");
     if (!utf8)
         return 0;
+
+    std::optional<SyncAnswer> viaQt;
     const QJsonDocument doc = QJsonDocument::fromJson(*utf8);
-    if (!doc.isObject())
-        return 0;
-    const QJsonObject answer = doc.object();
-    try {
-        readJsonInteger(answer.value(QStringLiteral("cursor")), "cursor");
-    } catch (const ResponseFormatError&) {
+    if (doc.isObject())
+        viaQt = readSyncAnswer(doc.object());
+    std::optional<SyncAnswer> strict = readStrictSyncAnswer(*utf8);
+    if (strict)
+        strict = withRowsRead(*strict);
+    if (strict) {
+        require(viaQt.has_value());
+        // Qt's reader rounds an integer just below -2^63 into the range through a double;
+        // the strict reader keeps it out of range. Everything else must agree.
+        if (!utf8->contains("-922337203685477"))
+            require(*strict == *viaQt);
     }
-    const QJsonObject changes = answer.value(QStringLiteral("changes")).toObject();
-    readAll(changes, "tags", readTagRow, [](const TagsCompanion& c) {
-        require(isId(c.id.value()) && c.updatedAtMs.value() >= 0 && !c.pending.value());
-        require(c.name.value().size() <= 2 * kMaxTagName);
-    });
-    readAll(changes, "expenses", readExpenseRow, [](const ExpensesCompanion& c) {
-        require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
-        require(c.currency.value() == u"RUB" || c.currency.value() == u"USD");
-        require(isSyncDayKey(c.spentOn.value()));
-        const QString& r = c.recurrence.value();
-        require(r == u"none" || r == u"weekly" || r == u"monthly" || r == u"yearly");
-        require(!c.recurrenceUntil.value() || isSyncDayKey(*c.recurrenceUntil.value()));
-        require(!c.tagId.value() || isId(*c.tagId.value()));
-        require(c.title.value().size() <= 2 * kMaxTitle && c.note.value().size() <= 2 * kMaxNote);
-    });
-    readAll(changes, "wishlist", readWishlistRow, [](const WishlistItemsCompanion& c) {
-        require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
-        require(c.currency.value() == u"RUB" || c.currency.value() == u"USD");
-        require(c.priority.value() >= 1 && c.priority.value() <= 3);
-        require(!c.plannedOn.value() || isSyncDayKey(*c.plannedOn.value()));
-    });
+
+    try {
+        const SyncAnswer answer = withRowsRead(readSyncAnswer(*utf8));
+        require(viaQt.has_value());
+        require(answer == (strict ? *strict : *viaQt));
+        checkAnswer(answer);
+    } catch (const ResponseFormatError&) {
+        require(!viaQt && !strict);
+    }
     return 0;
 }

@@ -1,30 +1,41 @@
-// Applying a sync answer of 100,000 expense rows in one transaction, against a bare
+// A sync answer of 100,000 expense rows: reading its JSON text and applying it in one
+// transaction, with each of the two readers, against the apply step alone and a bare
 // prepared-statement bulk insert of the same rows into an empty table, in the same run.
 //
-//   bench_sync                               both figures (rows/s in the "rows" counter)
-//   --benchmark_filter=Apply                 the apply step only
+//   bench_sync                               every figure, then a summary
+//   --benchmark_filter=Read/                 the readers alone
 //
-// ApplyAnswer runs the engine's apply step (lookup, conflict rule, upsert per row, cursor)
-// on an already parsed answer; ParseAndApply adds reading the answer's JSON text; BareInsert
-// is one prepared INSERT per row from ready C++ values. Every run starts from an empty
-// table on a fresh file with the shipped schema.
+// Read/<reader> turns the text into checked rows (the simdjson reader checks the whole text,
+// then reads the rows again one by one as they are applied; here they are read and
+// dropped): "simdjson" is the reader the client uses,
+// "qt" is QJsonDocument with the same row checks (the reader it replaced, and the one it
+// still hands texts outside strict JSON to). Apply is the engine's apply step (lookup,
+// conflict rule, upsert per row, cursor) on an answer already read; TextToApplied/<reader>
+// adds the reading. BareInsert is one prepared INSERT per row from ready C++ values. Every
+// run that writes starts from an empty table on a fresh file with the shipped schema.
+// Rates ("rows") are per second of CPU time. The summary gives text-to-applied against the
+// apply step alone, in CPU and in wall-clock time, for each reader.
 
 #include "core/db/records.h"
 #include "core/db/schema.h"
 #include "core/db/sql.h"
 #include "core/sync/json_writer.h"
+#include "core/sync/sync_answer.h"
 #include "core/sync/sync_engine.h"
+#include "core/sync/sync_errors.h"
 #include "core/sync/sync_rows.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dravik {
@@ -69,15 +80,30 @@ const QByteArray& answerText()
         for (const Expense& e : rows())
             writeRow(w, e);
         w.endArray().key("wishlist").beginArray().endArray().endObject().endObject();
-        return w.take();
+        // With the free room after it that the client's answers have.
+        QByteArray t = w.take();
+        t.reserve(t.size() + kAnswerTextRoom);
+        return t;
     }();
     return text;
 }
 
-const QJsonObject& answer()
+// The reader the client uses: simdjson, handing texts outside strict JSON to Qt's reader.
+SyncAnswer readWithSimdjson(const QByteArray& text)
 {
-    static const QJsonObject obj = QJsonDocument::fromJson(answerText()).object();
-    return obj;
+    return readSyncAnswer(text);
+}
+
+// The reader it replaced: QJsonDocument, then the same row checks on the parsed object.
+SyncAnswer readWithQt(const QByteArray& text)
+{
+    return readSyncAnswer(QJsonDocument::fromJson(text).object());
+}
+
+const SyncAnswer& answer()
+{
+    static const SyncAnswer read = readWithSimdjson(answerText());
+    return read;
 }
 
 // A fresh file with the shipped schema, for each run.
@@ -109,16 +135,14 @@ void report(benchmark::State& state)
         = benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void ApplyAnswer(benchmark::State& state)
+// Runs `body` on a fresh store per iteration, timing only `body`.
+template <typename Body> void onFreshStores(benchmark::State& state, Body body)
 {
-    const QJsonObject& a = answer();
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<FreshStore>();
         state.ResumeTiming();
-        store->db().execute("BEGIN IMMEDIATE");
-        SyncEngine::applyAnswer(store->db(), a, 0);
-        store->db().execute("COMMIT");
+        body(store->db());
         state.PauseTiming();
         checkCount(state, store->db());
         store.reset();
@@ -127,33 +151,47 @@ void ApplyAnswer(benchmark::State& state)
     report(state);
 }
 
-void ParseAndApply(benchmark::State& state)
+void Read(benchmark::State& state, SyncAnswer (*reader)(const QByteArray&))
 {
     const QByteArray& text = answerText();
     for (auto _ : state) {
-        state.PauseTiming();
-        auto store = std::make_unique<FreshStore>();
-        state.ResumeTiming();
-        const QJsonObject a = QJsonDocument::fromJson(text).object();
-        store->db().execute("BEGIN IMMEDIATE");
-        SyncEngine::applyAnswer(store->db(), a, 0);
-        store->db().execute("COMMIT");
-        state.PauseTiming();
-        checkCount(state, store->db());
-        store.reset();
-        state.ResumeTiming();
+        const SyncAnswer a = reader(text);
+        // Every row through its reader, whenever the reader leaves that to the apply step.
+        std::size_t read = 0;
+        forEachRow(a, a.expenses, [&read](const ReceivedRow<ExpensesCompanion>& row) {
+            read += std::holds_alternative<ExpensesCompanion>(row) ? 1 : 0;
+        });
+        if (read != std::size_t(kRows) || a.cursor != 123456)
+            state.SkipWithError("wrong answer");
     }
     report(state);
+}
+
+void Apply(benchmark::State& state)
+{
+    const SyncAnswer& a = answer();
+    onFreshStores(state, [&a](SqlConnection& db) {
+        db.execute("BEGIN IMMEDIATE");
+        SyncEngine::applyAnswer(db, a, 0);
+        db.execute("COMMIT");
+    });
+}
+
+void TextToApplied(benchmark::State& state, SyncAnswer (*read)(const QByteArray&))
+{
+    const QByteArray& text = answerText();
+    onFreshStores(state, [&text, read](SqlConnection& db) {
+        const SyncAnswer a = read(text);
+        db.execute("BEGIN IMMEDIATE");
+        SyncEngine::applyAnswer(db, a, 0);
+        db.execute("COMMIT");
+    });
 }
 
 void BareInsert(benchmark::State& state)
 {
     const std::vector<Expense>& all = rows();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto store = std::make_unique<FreshStore>();
-        state.ResumeTiming();
-        SqlConnection& db = store->db();
+    onFreshStores(state, [&all](SqlConnection& db) {
         db.execute("BEGIN IMMEDIATE");
         SqlStatement insert = db.prepare(R"(INSERT INTO "expenses" ("id", "title", "note",
             "amount_minor", "currency", "tag_id", "spent_on", "recurrence", "recurrence_until",
@@ -166,28 +204,81 @@ void BareInsert(benchmark::State& state)
                 .execute();
         }
         db.execute("COMMIT");
-        state.PauseTiming();
-        checkCount(state, db);
-        store.reset();
-        state.ResumeTiming();
-    }
-    report(state);
+    });
 }
 
-BENCHMARK(BareInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ApplyAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ParseAndApply)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The console table as usual, and the times kept for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    struct Times {
+        double cpu = 0;
+        double wall = 0;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                times_[run.benchmark_name()] = Times{run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+    }
+
+    void printSummary() const
+    {
+        const auto apply = find("Apply");
+        for (const char* reader : {"simdjson", "qt"}) {
+            const auto read = find(std::string("Read/") + reader);
+            const auto total = find(std::string("TextToApplied/") + reader);
+            if (read)
+                std::printf("%-8s read: %.0f rows/s of CPU (%.1f ms CPU, %.1f ms wall)\n", reader,
+                    kRows / (read->cpu / 1000.0), read->cpu, read->wall);
+            if (total && apply)
+                std::printf("%-8s text to applied: %.1f ms CPU, %.1f ms wall = %.2fx the apply "
+                            "alone in CPU (%.1f ms), %.2fx in wall time (%.1f ms)\n",
+                    reader, total->cpu, total->wall, total->cpu / apply->cpu, apply->cpu,
+                    total->wall / apply->wall, apply->wall);
+        }
+    }
+
+private:
+    std::optional<Times> find(const std::string& prefix) const
+    {
+        for (const auto& [name, t] : times_)
+            if (name.rfind(prefix + "/", 0) == 0 || name == prefix)
+                return t;
+        return std::nullopt;
+    }
+
+    std::map<std::string, Times> times_;
+};
 
 } // namespace
 } // namespace dravik
 
 int main(int argc, char** argv)
 {
+    using namespace dravik;
     QCoreApplication app(argc, argv);
     // Build the inputs before any timing starts.
-    dravik::answer();
+    answer();
+    benchmark::RegisterBenchmark("BareInsert", BareInsert)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("Apply", Apply)->Unit(benchmark::kMillisecond)->Iterations(5);
+    for (const auto& [name, read] : {std::pair {"simdjson", &readWithSimdjson},
+             std::pair {"qt", &readWithQt}}) {
+        benchmark::RegisterBenchmark((std::string("Read/") + name).c_str(), Read, read)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark((std::string("TextToApplied/") + name).c_str(),
+            TextToApplied, read)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
     ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    ::benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
     ::benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/sync/sync_rows.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -168,7 +169,12 @@ QCoro::Task<ApiClient::Answer> ApiClient::_post(QString path, QByteArray body)
         && (!statusAttr.isValid() || !isStatusError(reply->error())))
         throw NetworkError(reply->errorString().toStdString());
     const int status = statusAttr.toInt();
-    Answer answer{reply->readAll(), reply->rawHeader("Content-Type")};
+    // Read with room after the text, so that the answer's reader need not copy it.
+    const qint64 available = reply->bytesAvailable();
+    QByteArray received(qsizetype(available) + kAnswerTextRoom, Qt::Uninitialized);
+    const qint64 read = reply->read(received.data(), available);
+    received.truncate(read > 0 ? qsizetype(read) : 0);
+    Answer answer{std::move(received), reply->rawHeader("Content-Type")};
     if (status != 200)
         throw ApiException::_from(status, answer.body, answer.contentType);
     co_return answer;
@@ -202,12 +208,15 @@ QCoro::Task<VerifyResult> ApiClient::verifyCode(QString email, QString code)
     co_return VerifyResult{accountId.toString(), created.toBool(false), token.toString()};
 }
 
-QCoro::Task<QJsonObject> ApiClient::sync(std::int64_t cursor, SyncChanges changes)
+QCoro::Task<SyncAnswer> ApiClient::sync(std::int64_t cursor, SyncChanges changes)
 {
     const QString path = QStringLiteral("/v1/sync");
     const QByteArray body = syncBody(cursor, changes);
     const Answer answer = co_await _post(path, body);
-    co_return parseObject(answer.body, answer.contentType, "sync answer");
+    const std::optional<QByteArray> utf8 = responseBodyAsUtf8(answer.body, answer.contentType);
+    if (!utf8)
+        throw ResponseFormatError("sync answer: the body is not valid text");
+    co_return readSyncAnswer(*utf8);
 }
 
 } // namespace dravik

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/db/records.h"
+#include "core/sync/sync_answer.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -51,8 +51,8 @@ public:
 
     QCoro::Task<> requestCode(QString email);
     QCoro::Task<VerifyResult> verifyCode(QString email, QString code);
-    // The answer object; its "changes" and "cursor" are read by the engine.
-    QCoro::Task<QJsonObject> sync(std::int64_t cursor, SyncChanges changes);
+    // The answer, read in full; the engine applies it.
+    QCoro::Task<SyncAnswer> sync(std::int64_t cursor, SyncChanges changes);
 
     // Request bodies, exactly as sent.
     static QByteArray requestCodeBody(const QString& email);

@@ -1,13 +1,12 @@
 // The apply step of a sync: runs on the store's worker inside one transaction.
 
 #include "core/db/sql.h"
+#include "core/sync/sync_answer.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_keys.h"
-#include "core/sync/sync_rows.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <variant>
 
 namespace dravik {
 
@@ -77,99 +76,77 @@ std::optional<LocalRowState> lookup(SqlStatement& st, const QString& id)
     return local;
 }
 
-// Reads the whole row; a malformed row is an error only when it would have won, since
-// members other than "id" and "updated_at_ms" are not read for a row that loses.
-template <typename Read>
-auto readOrSkip(Statements& st, const QJsonValue& row, const char* table, Read read)
-    -> std::optional<decltype(read(row))>
+// A malformed row is an error only when it would have won, since members other than "id"
+// and "updated_at_ms" are not read for a row that loses.
+template <typename Companion>
+const Companion* readOrSkip(Statements& st, const ReceivedRow<Companion>& row)
 {
-    try {
-        return read(row);
-    } catch (const ResponseFormatError&) {
-        const RowStamp stamp = readRowStamp(row, table);
-        if (SyncEngine::_remoteWins(stamp.updatedAtMs, lookup(st.lookup, stamp.id)))
-            throw;
-        return std::nullopt;
-    }
+    if (const Companion* c = std::get_if<Companion>(&row))
+        return c;
+    const RowFault& fault = std::get<RowFault>(row);
+    if (!fault.stamp)
+        throw ResponseFormatError(fault.stampError);
+    if (SyncEngine::_remoteWins(fault.stamp->updatedAtMs, lookup(st.lookup, fault.stamp->id)))
+        throw ResponseFormatError(fault.error);
+    return nullptr;
 }
 
-void applyTag(Statements& st, const QJsonValue& row)
+void write(SqlStatement& st, const TagsCompanion& c)
 {
-    const auto c = readOrSkip(st, row, "tags", readTagRow);
-    if (!c)
-        return;
-    st.write.reset();
-    st.write
-        .bindAll(c->id.value(), c->name.value(), c->color.value(), c->icon.value(),
-            c->sortOrder.value(), c->updatedAtMs.value(), c->deleted.value(), c->pending.value())
+    st.reset();
+    st.bindAll(c.id.value(), c.name.value(), c.color.value(), c.icon.value(), c.sortOrder.value(),
+          c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
         .execute();
 }
 
-void applyExpense(Statements& st, const QJsonValue& row)
+void write(SqlStatement& st, const ExpensesCompanion& c)
 {
-    const auto c = readOrSkip(st, row, "expenses", readExpenseRow);
-    if (!c)
-        return;
-    st.write.reset();
-    st.write
-        .bindAll(c->id.value(), c->title.value(), c->note.value(), c->amountMinor.value(),
-            c->currency.value(), c->tagId.value(), c->spentOn.value(), c->recurrence.value(),
-            c->recurrenceUntil.value(), c->updatedAtMs.value(), c->deleted.value(),
-            c->pending.value())
+    st.reset();
+    st.bindAll(c.id.value(), c.title.value(), c.note.value(), c.amountMinor.value(),
+          c.currency.value(), c.tagId.value(), c.spentOn.value(), c.recurrence.value(),
+          c.recurrenceUntil.value(), c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
         .execute();
 }
 
-void applyWishlist(Statements& st, const QJsonValue& row)
+void write(SqlStatement& st, const WishlistItemsCompanion& c)
 {
-    const auto c = readOrSkip(st, row, "wishlist", readWishlistRow);
-    if (!c)
-        return;
-    st.write.reset();
-    st.write
-        .bindAll(c->id.value(), c->title.value(), c->note.value(), c->amountMinor.value(),
-            c->currency.value(), c->priority.value(), c->tagId.value(), c->plannedOn.value(),
-            c->purchased.value(), c->updatedAtMs.value(), c->deleted.value(), c->pending.value())
+    st.reset();
+    st.bindAll(c.id.value(), c.title.value(), c.note.value(), c.amountMinor.value(),
+          c.currency.value(), c.priority.value(), c.tagId.value(), c.plannedOn.value(),
+          c.purchased.value(), c.updatedAtMs.value(), c.deleted.value(), c.pending.value())
         .execute();
 }
 
-// An absent or null member is an empty list; anything but an array is malformed.
-QJsonArray rowsOf(const QJsonObject& changes, const char* name)
+template <typename Companion>
+void applyRows(Statements& st, const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
 {
-    const QJsonValue v = changes.value(QLatin1String(name));
-    if (v.isUndefined() || v.isNull())
-        return {};
-    if (!v.isArray())
-        throw ResponseFormatError(std::string("sync answer: \"") + name + "\" must be an array");
-    return v.toArray();
+    if (!rows.error.empty())
+        throw ResponseFormatError(rows.error);
+    forEachRow(answer, rows, [&st](const ReceivedRow<Companion>& row) {
+        if (const Companion* c = readOrSkip(st, row))
+            write(st.write, *c);
+    });
 }
 
 } // namespace
 
 std::int64_t SyncEngine::applyAnswer(
-    SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor)
+    SqlConnection& db, const SyncAnswer& answer, std::int64_t sentCursor)
 {
-    QJsonObject changes;
-    const QJsonValue changesValue = answer.value(QStringLiteral("changes"));
-    if (changesValue.isObject())
-        changes = changesValue.toObject();
-    else if (!changesValue.isUndefined() && !changesValue.isNull())
-        throw ResponseFormatError("sync answer: \"changes\" must be an object");
+    if (!answer.changesError.empty())
+        throw ResponseFormatError(answer.changesError);
 
     // Fetched once: looking a statement up by its text costs more than running it.
     Statements tags{db.cached(kTagLookup), db.cached(kTagWrite)};
     Statements expenses{db.cached(kExpenseLookup), db.cached(kExpenseWrite)};
     Statements wishlist{db.cached(kWishlistLookup), db.cached(kWishlistWrite)};
-    for (const QJsonValue& row : rowsOf(changes, "tags"))
-        applyTag(tags, row);
-    for (const QJsonValue& row : rowsOf(changes, "expenses"))
-        applyExpense(expenses, row);
-    for (const QJsonValue& row : rowsOf(changes, "wishlist"))
-        applyWishlist(wishlist, row);
+    applyRows(tags, answer, answer.tags);
+    applyRows(expenses, answer, answer.expenses);
+    applyRows(wishlist, answer, answer.wishlist);
 
-    const QJsonValue cursorValue = answer.value(QStringLiteral("cursor"));
-    std::int64_t cursor = sentCursor;
-    if (!cursorValue.isUndefined() && !cursorValue.isNull())
-        cursor = readJsonInteger(cursorValue, "sync answer \"cursor\"");
+    if (!answer.cursorError.empty())
+        throw ResponseFormatError(answer.cursorError);
+    const std::int64_t cursor = answer.cursor.value_or(sentCursor);
     SqlStatement& st = db.cached(kCursorWrite);
     st.reset();
     st.bindAll(sync_keys::cursor, QString::number(cursor)).execute();
@@ -177,7 +154,7 @@ std::int64_t SyncEngine::applyAnswer(
 }
 
 std::optional<std::int64_t> SyncEngine::applyAnswerFor(SqlConnection& db,
-    const QJsonObject& answer, std::int64_t sentCursor, const QString& server)
+    const SyncAnswer& answer, std::int64_t sentCursor, const QString& server)
 {
     // Read inside the transaction that writes: a sign-out or another sign-in committed
     // before it shows here, and none can come between.

@@ -3,12 +3,11 @@
 #include "core/db/database.h"
 #include "core/sync/api_client.h"
 #include "core/sync/json_writer.h"
+#include "core/sync/sync_answer.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_keys.h"
 #include "core/sync/sync_rows.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QRegularExpression>
@@ -234,23 +233,19 @@ namespace {
 
 // What applying `answer` can write: its expenses and plans by id, so that the watched lists
 // patch just those rows in (a full re-run of the month at a million rows costs far more than
-// looking up even thousands by id), and the few tags and the cursor, which run again. An
-// answer whose rows carry no string id fails its apply and notifies nothing.
-Written rowsOfAnswer(const QJsonObject& answer)
+// looking up even thousands by id), and the few tags and the cursor, which run again. A row
+// without a string id is named by an empty one; such a row fails its apply.
+Written rowsOfAnswer(const SyncAnswer& answer)
 {
     Written written(TableSet(Table::tags) | Table::keyValues);
-    const QJsonObject changes = answer.value(QStringLiteral("changes")).toObject();
-    for (const auto& [name, table] : {std::pair {"expenses", Table::expenses},
-             std::pair {"wishlist", Table::wishlistItems}}) {
-        const QJsonArray rows = changes.value(QLatin1String(name)).toArray();
-        if (rows.isEmpty())
-            continue;
-        QStringList ids;
-        ids.reserve(rows.size());
-        for (const QJsonValue& row : rows)
-            ids.append(row.toObject().value(QStringLiteral("id")).toString());
-        written.rows(table, std::move(ids));
-    }
+    if (!answer.changesError.empty())
+        return written;
+    QStringList expenses = idsOf(answer.expenses);
+    if (!expenses.isEmpty())
+        written.rows(Table::expenses, std::move(expenses));
+    QStringList wishlist = idsOf(answer.wishlist);
+    if (!wishlist.isEmpty())
+        written.rows(Table::wishlistItems, std::move(wishlist));
     return written;
 }
 
@@ -290,8 +285,10 @@ QCoro::Task<> SyncEngine::_syncOnce()
         if (!current())
             co_return;
         ApiClient client(creds->server, creds->token, http(), clock_);
-        const QJsonObject answer = co_await client.sync(cursor, std::move(changes));
+        SyncAnswer received = co_await client.sync(cursor, std::move(changes));
         check();
+        // Shared, not copied, with the apply job on the store's worker.
+        const auto answer = std::make_shared<const SyncAnswer>(std::move(received));
         // Signed out, or in as someone else, while the answer travelled: it is not ours.
         if (!current())
             co_return;
@@ -300,10 +297,10 @@ QCoro::Task<> SyncEngine::_syncOnce()
         // destroys its captures twice, which corrupts the heap in the optimised build.
         const QString server = creds->server;
         auto apply = [answer, cursor, server](SqlConnection& db) {
-            return applyAnswerFor(db, answer, cursor, server);
+            return applyAnswerFor(db, *answer, cursor, server);
         };
         // The task is named too: the row names it carries have a destructor.
-        auto applying = db_.transaction(std::move(apply), rowsOfAnswer(answer));
+        auto applying = db_.transaction(std::move(apply), rowsOfAnswer(*answer));
         const std::optional<std::int64_t> next = co_await applying;
         check();
         if (!next)

@@ -16,7 +16,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QJsonObject;
 class QNetworkAccessManager;
 
 namespace dravik {
@@ -24,6 +23,7 @@ namespace dravik {
 class AppDatabase;
 class Clock;
 class SqlConnection;
+struct SyncAnswer;
 
 // Where and as whom to sync: the address the account signed in on and its bearer token.
 struct SyncCredentials {
@@ -98,10 +98,10 @@ public:
     // row under the conflict rule, then the cursor (the answer's, else `sentCursor`), which
     // it returns.
     static std::int64_t applyAnswer(
-        SqlConnection& db, const QJsonObject& answer, std::int64_t sentCursor);
+        SqlConnection& db, const SyncAnswer& answer, std::int64_t sentCursor);
     // The same, only while the store still holds the sign-in the exchange started with (its
     // server, its cursor, no sign-out since); nothing otherwise.
-    static std::optional<std::int64_t> applyAnswerFor(SqlConnection& db, const QJsonObject& answer,
+    static std::optional<std::int64_t> applyAnswerFor(SqlConnection& db, const SyncAnswer& answer,
         std::int64_t sentCursor, const QString& server);
 
 private:

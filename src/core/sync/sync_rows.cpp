@@ -1,8 +1,8 @@
 #include "core/sync/sync_rows.h"
 
 #include "core/sync/sync_errors.h"
-#include "core/utils/dates.h"
 
+#include <QJsonObject>
 #include <QVariant>
 
 #include <cmath>
@@ -12,10 +12,15 @@ namespace dravik {
 
 namespace {
 
-[[noreturn]] void malformed(const char* table, const char* member, const char* expected)
+constexpr std::array<const char*, kMemberCount> kMemberNames = {"id", "title", "note",
+    "amount_minor", "currency", "tag_id", "spent_on", "recurrence", "recurrence_until",
+    "updated_at_ms", "deleted", "name", "color", "icon", "sort_order", "priority", "planned_on",
+    "purchased"};
+
+[[noreturn]] void malformed(const char* table, Member member, const char* expected)
 {
-    throw ResponseFormatError(
-        std::string("malformed ") + table + " row: \"" + member + "\" must be " + expected);
+    throw ResponseFormatError(std::string("malformed ") + table + " row: \"" + memberName(member)
+        + "\" must be " + expected);
 }
 
 // Characters as the server counts them: code points, not UTF-16 units.
@@ -41,86 +46,90 @@ bool isRowId(const QString& s)
     return true;
 }
 
+bool isAbsentOrNull(const MemberValue& v)
+{
+    return v.kind == MemberValue::Kind::absent || v.kind == MemberValue::Kind::null;
+}
+
 class RowReader {
 public:
-    RowReader(const QJsonValue& row, const char* table)
+    RowReader(const RowMembers& row, const char* table)
         : table_(table)
+        , row_(row)
     {
-        if (!row.isObject())
+        if (!row.isObject)
             throw ResponseFormatError(std::string("malformed ") + table + " row: not an object");
-        obj_ = row.toObject();
     }
 
-    QString requiredString(const char* member) const
+    const QString& requiredString(Member member) const
     {
-        const QJsonValue v = obj_.value(QLatin1String(member));
-        if (!v.isString())
+        const MemberValue& v = row_[member];
+        if (v.kind != MemberValue::Kind::string)
             malformed(table_, member, "a string");
-        return v.toString();
+        return v.text;
     }
-    QString string(const char* member, const QString& fallback) const
+    QString string(Member member, const QString& fallback) const
     {
-        const QJsonValue v = obj_.value(QLatin1String(member));
-        if (v.isUndefined() || v.isNull())
+        const MemberValue& v = row_[member];
+        if (isAbsentOrNull(v))
             return fallback;
-        if (!v.isString())
+        if (v.kind != MemberValue::Kind::string)
             malformed(table_, member, "a string");
-        return v.toString();
+        return v.text;
     }
-    std::optional<QString> nullableString(const char* member) const
+    std::optional<QString> nullableString(Member member) const
     {
-        const QJsonValue v = obj_.value(QLatin1String(member));
-        if (v.isUndefined() || v.isNull())
+        const MemberValue& v = row_[member];
+        if (isAbsentOrNull(v))
             return std::nullopt;
-        if (!v.isString())
+        if (v.kind != MemberValue::Kind::string)
             malformed(table_, member, "a string or null");
-        return v.toString();
+        return v.text;
     }
-    std::int64_t requiredInteger(const char* member) const
+    std::int64_t requiredInteger(Member member) const
     {
-        const QJsonValue v = obj_.value(QLatin1String(member));
-        if (!v.isDouble())
+        const MemberValue& v = row_[member];
+        if (v.kind != MemberValue::Kind::number)
             malformed(table_, member, "a number");
         return toInteger(v, member);
     }
-    std::int64_t integer(const char* member, std::int64_t fallback) const
+    std::int64_t integer(Member member, std::int64_t fallback) const
     {
-        const QJsonValue v = obj_.value(QLatin1String(member));
-        if (v.isUndefined() || v.isNull())
+        const MemberValue& v = row_[member];
+        if (isAbsentOrNull(v))
             return fallback;
-        if (!v.isDouble())
+        if (v.kind != MemberValue::Kind::number)
             malformed(table_, member, "a number");
         return toInteger(v, member);
     }
-    bool boolean(const char* member, bool fallback) const
+    bool boolean(Member member, bool fallback) const
     {
-        const QJsonValue v = obj_.value(QLatin1String(member));
-        if (v.isUndefined() || v.isNull())
+        const MemberValue& v = row_[member];
+        if (isAbsentOrNull(v))
             return fallback;
-        if (!v.isBool())
+        if (v.kind != MemberValue::Kind::boolean)
             malformed(table_, member, "a boolean");
-        return v.toBool();
+        return v.boolean;
     }
 
     // The checked forms of the members whose values mean something to the application.
-    QString id(const char* member = "id") const
+    QString id(Member member = Member::id) const
     {
-        const QString v = requiredString(member);
+        const QString& v = requiredString(member);
         if (!isRowId(v))
             malformed(table_, member, "1 to 64 letters, digits, \"-\" or \"_\"");
         return v;
     }
-    std::optional<QString> nullableId(const char* member) const
+    std::optional<QString> nullableId(Member member) const
     {
-        const std::optional<QString> v = nullableString(member);
+        std::optional<QString> v = nullableString(member);
         if (v && !isRowId(*v))
             malformed(table_, member, "null or 1 to 64 letters, digits, \"-\" or \"_\"");
         return v;
     }
-    QString text(const char* member, const QString& fallback, qsizetype maxLength,
-        bool required = false) const
+    QString text(Member member, qsizetype maxLength, bool required = false) const
     {
-        const QString v = required ? requiredString(member) : string(member, fallback);
+        QString v = required ? requiredString(member) : string(member, QString());
         if (codePoints(v) > maxLength)
             malformed(table_, member,
                 ("at most " + std::to_string(maxLength) + " characters long").c_str());
@@ -128,72 +137,195 @@ public:
     }
     QString currency() const
     {
-        const QString v = requiredString("currency");
+        const QString& v = requiredString(Member::currency);
         if (v != u"RUB" && v != u"USD")
-            malformed(table_, "currency", "\"RUB\" or \"USD\"");
+            malformed(table_, Member::currency, "\"RUB\" or \"USD\"");
         return v;
     }
-    QString dayKey(const char* member) const
+    QString dayKey(Member member) const
     {
-        const QString v = requiredString(member);
+        const QString& v = requiredString(member);
         if (!isSyncDayKey(v))
             malformed(table_, member, "a day key (yyyy-MM-dd)");
         return v;
     }
-    std::optional<QString> nullableDayKey(const char* member) const
+    std::optional<QString> nullableDayKey(Member member) const
     {
-        const std::optional<QString> v = nullableString(member);
+        std::optional<QString> v = nullableString(member);
         if (v && !isSyncDayKey(*v))
             malformed(table_, member, "null or a day key (yyyy-MM-dd)");
         return v;
     }
     QString recurrence() const
     {
-        const QString v = string("recurrence", QStringLiteral("none"));
+        QString v = string(Member::recurrence, QStringLiteral("none"));
         if (v != u"none" && v != u"weekly" && v != u"monthly" && v != u"yearly")
-            malformed(table_, "recurrence", "\"none\", \"weekly\", \"monthly\" or \"yearly\"");
+            malformed(table_, Member::recurrence,
+                "\"none\", \"weekly\", \"monthly\" or \"yearly\"");
         return v;
     }
     std::int64_t priority() const
     {
-        const std::int64_t v = integer("priority", 2);
+        const std::int64_t v = integer(Member::priority, 2);
         if (v < 1 || v > 3)
-            malformed(table_, "priority", "1, 2 or 3");
+            malformed(table_, Member::priority, "1, 2 or 3");
         return v;
     }
     std::int64_t updatedAt() const
     {
-        const std::int64_t v = requiredInteger("updated_at_ms");
+        const std::int64_t v = requiredInteger(Member::updatedAtMs);
         if (v < 0)
-            malformed(table_, "updated_at_ms", "a time after 1970");
+            malformed(table_, Member::updatedAtMs, "a time after 1970");
         return v;
     }
 
 private:
-    std::int64_t toInteger(const QJsonValue& v, const char* member) const
+    std::int64_t toInteger(const MemberValue& v, Member member) const
     {
-        return readJsonInteger(v, (std::string(table_) + " row member \"" + member + "\"").c_str());
+        // The common case without building the name of the member for a message.
+        if (v.kind == MemberValue::Kind::number && v.number.isInteger)
+            return v.number.integer;
+        return readJsonInteger(
+            v, (std::string(table_) + " row member \"" + memberName(member) + "\"").c_str());
     }
 
     const char* table_;
-    QJsonObject obj_;
+    const RowMembers& row_;
 };
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+int digits(QStringView text)
+{
+    int value = 0;
+    for (QChar c : text)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
 
 } // namespace
 
-std::int64_t readJsonInteger(const QJsonValue& v, const char* what)
+const char* memberName(Member m)
 {
-    if (!v.isDouble())
+    return kMemberNames[std::size_t(m)];
+}
+
+std::optional<Member> memberNamed(std::string_view name)
+{
+    // Called for every member of every received row: only names of the same length are
+    // compared.
+    const auto either = [name](std::initializer_list<Member> candidates) -> std::optional<Member> {
+        for (Member m : candidates)
+            if (name == kMemberNames[std::size_t(m)])
+                return m;
+        return std::nullopt;
+    };
+    switch (name.size()) {
+    case 2:
+        return either({Member::id});
+    case 4:
+        return either({Member::note, Member::name, Member::icon});
+    case 5:
+        return either({Member::title, Member::color});
+    case 6:
+        return either({Member::tagId});
+    case 7:
+        return either({Member::deleted});
+    case 8:
+        return either({Member::currency, Member::spentOn, Member::priority});
+    case 9:
+        return either({Member::purchased});
+    case 10:
+        return either({Member::recurrence, Member::sortOrder, Member::plannedOn});
+    case 12:
+        return either({Member::amountMinor});
+    case 13:
+        return either({Member::updatedAtMs});
+    case 16:
+        return either({Member::recurrenceUntil});
+    default:
+        return std::nullopt;
+    }
+}
+
+void RowMembers::clear()
+{
+    isObject = true;
+    for (MemberValue& v : values_)
+        v.kind = MemberValue::Kind::absent;
+}
+
+MemberValue memberValue(const QJsonValue& v)
+{
+    MemberValue out;
+    switch (v.type()) {
+    case QJsonValue::Undefined:
+        break;
+    case QJsonValue::Null:
+        out.kind = MemberValue::Kind::null;
+        break;
+    case QJsonValue::Bool:
+        out.kind = MemberValue::Kind::boolean;
+        out.boolean = v.toBool();
+        break;
+    case QJsonValue::Double: {
+        out.kind = MemberValue::Kind::number;
+        // Qt keeps every integer that fits in 64 bits as one; only the rest are doubles.
+        const QVariant variant = v.toVariant();
+        if (variant.typeId() == QMetaType::LongLong) {
+            out.number.isInteger = true;
+            out.number.integer = variant.toLongLong();
+        } else {
+            out.number.real = v.toDouble();
+        }
+        break;
+    }
+    case QJsonValue::String:
+        out.kind = MemberValue::Kind::string;
+        out.text = v.toString();
+        break;
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        out.kind = MemberValue::Kind::other;
+        break;
+    }
+    return out;
+}
+
+RowMembers rowMembers(const QJsonValue& row)
+{
+    RowMembers out;
+    if (!row.isObject()) {
+        out.isObject = false;
+        return out;
+    }
+    const QJsonObject obj = row.toObject();
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        if (const std::optional<Member> m = memberNamed(it.key().toStdString()))
+            out[*m] = memberValue(it.value());
+    }
+    return out;
+}
+
+std::int64_t readJsonInteger(const MemberValue& v, const char* what)
+{
+    if (v.kind != MemberValue::Kind::number)
         throw ResponseFormatError(std::string(what) + " must be a number");
-    // Integers keep all 64 bits; only true fractions go through double.
-    const QVariant variant = v.toVariant();
-    if (variant.typeId() == QMetaType::LongLong)
-        return variant.toLongLong();
-    const double d = std::trunc(v.toDouble());
+    if (v.number.isInteger)
+        return v.number.integer;
+    const double d = std::trunc(v.number.real);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
         throw ResponseFormatError(std::string(what) + " is out of range");
     return static_cast<std::int64_t>(d);
+}
+
+std::int64_t readJsonInteger(const QJsonValue& v, const char* what)
+{
+    return readJsonInteger(memberValue(v), what);
 }
 
 void writeRow(JsonWriter& w, const Tag& r)
@@ -272,73 +404,104 @@ void writeRow(JsonWriter& w, const WishlistItem& r)
         .endObject();
 }
 
-bool isSyncDayKey(const QString& text)
+bool isSyncDayKey(QStringView text)
 {
     // The canonical form only: keys are compared as text, so "2026-3-1" or a five-digit
-    // year would sort in the wrong place.
-    if (text.size() != 10)
+    // year would sort in the wrong place. Checked here by hand: a row has two of them, and
+    // the checks run for every received row. Years are 0001 to 9999 (there is no year 0 in
+    // the calendar Dates uses), on the proleptic Gregorian calendar.
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
         return false;
-    const std::optional<QDate> day = Dates::parseDay(text);
-    return day && Dates::key(*day) == text;
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isDigit(text[i].unicode()))
+            return false;
+    const int year = digits(text.sliced(0, 4));
+    const int month = digits(text.sliced(5, 2));
+    const int day = digits(text.sliced(8, 2));
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-RowStamp readRowStamp(const QJsonValue& row, const char* table)
+RowStamp readRowStamp(const RowMembers& row, const char* table)
 {
     const RowReader r(row, table);
     return RowStamp{r.id(), r.updatedAt()};
 }
 
-TagsCompanion readTagRow(const QJsonValue& row)
+RowStamp readRowStamp(const QJsonValue& row, const char* table)
+{
+    return readRowStamp(rowMembers(row), table);
+}
+
+TagsCompanion readTagRow(const RowMembers& row)
 {
     const RowReader r(row, "tags");
     TagsCompanion c;
     c.id = r.id();
-    c.name = r.text("name", QString(), kMaxTagName, true);
-    c.color = r.text("color", QString(), kMaxColor, true);
-    c.icon = r.text("icon", QString(), kMaxIcon);
-    c.sortOrder = r.integer("sort_order", 0);
+    c.name = r.text(Member::name, kMaxTagName, true);
+    c.color = r.text(Member::color, kMaxColor, true);
+    c.icon = r.text(Member::icon, kMaxIcon);
+    c.sortOrder = r.integer(Member::sortOrder, 0);
     c.updatedAtMs = r.updatedAt();
-    c.deleted = r.boolean("deleted", false);
+    c.deleted = r.boolean(Member::deleted, false);
     c.pending = false;
     return c;
 }
 
-ExpensesCompanion readExpenseRow(const QJsonValue& row)
+ExpensesCompanion readExpenseRow(const RowMembers& row)
 {
     const RowReader r(row, "expenses");
     ExpensesCompanion c;
     c.id = r.id();
-    c.title = r.text("title", QString(), kMaxTitle, true);
-    c.note = r.text("note", QString(), kMaxNote);
-    c.amountMinor = r.requiredInteger("amount_minor");
+    c.title = r.text(Member::title, kMaxTitle, true);
+    c.note = r.text(Member::note, kMaxNote);
+    c.amountMinor = r.requiredInteger(Member::amountMinor);
     c.currency = r.currency();
-    c.tagId = r.nullableId("tag_id");
-    c.spentOn = r.dayKey("spent_on");
+    c.tagId = r.nullableId(Member::tagId);
+    c.spentOn = r.dayKey(Member::spentOn);
     c.recurrence = r.recurrence();
-    c.recurrenceUntil = r.nullableDayKey("recurrence_until");
+    c.recurrenceUntil = r.nullableDayKey(Member::recurrenceUntil);
     c.updatedAtMs = r.updatedAt();
-    c.deleted = r.boolean("deleted", false);
+    c.deleted = r.boolean(Member::deleted, false);
     c.pending = false;
     return c;
 }
 
-WishlistItemsCompanion readWishlistRow(const QJsonValue& row)
+WishlistItemsCompanion readWishlistRow(const RowMembers& row)
 {
     const RowReader r(row, "wishlist");
     WishlistItemsCompanion c;
     c.id = r.id();
-    c.title = r.text("title", QString(), kMaxTitle, true);
-    c.note = r.text("note", QString(), kMaxNote);
-    c.amountMinor = r.requiredInteger("amount_minor");
+    c.title = r.text(Member::title, kMaxTitle, true);
+    c.note = r.text(Member::note, kMaxNote);
+    c.amountMinor = r.requiredInteger(Member::amountMinor);
     c.currency = r.currency();
     c.priority = r.priority();
-    c.tagId = r.nullableId("tag_id");
-    c.plannedOn = r.nullableDayKey("planned_on");
-    c.purchased = r.boolean("purchased", false);
+    c.tagId = r.nullableId(Member::tagId);
+    c.plannedOn = r.nullableDayKey(Member::plannedOn);
+    c.purchased = r.boolean(Member::purchased, false);
     c.updatedAtMs = r.updatedAt();
-    c.deleted = r.boolean("deleted", false);
+    c.deleted = r.boolean(Member::deleted, false);
     c.pending = false;
     return c;
+}
+
+TagsCompanion readTagRow(const QJsonValue& row)
+{
+    return readTagRow(rowMembers(row));
+}
+
+ExpensesCompanion readExpenseRow(const QJsonValue& row)
+{
+    return readExpenseRow(rowMembers(row));
+}
+
+WishlistItemsCompanion readWishlistRow(const QJsonValue& row)
+{
+    return readWishlistRow(rowMembers(row));
 }
 
 } // namespace dravik

@@ -99,8 +99,8 @@ TEST_F(ApiClientTest, SyncSendsContentTypeThenBearerAndTheRowsInColumnOrder)
         "2026-12-15", "monthly", "2027-01-31", 1700000000001, true, true});
     changes.wishlist.push_back(WishlistItem{
         "w1", "Bike", "n", -5, "USD", 1, "t1", std::nullopt, true, 1700000000002, false, true});
-    const QJsonObject answer = await(client("sekret").sync(7, changes));
-    EXPECT_EQ(answer.value("cursor").toInteger(), 8);
+    const SyncAnswer answer = await(client("sekret").sync(7, changes));
+    EXPECT_EQ(answer.cursor, 8);
 
     const auto& r = server.requests()[0];
     EXPECT_TRUE(r.raw.startsWith("POST /v1/sync HTTP/1.1\r\n"));
@@ -316,14 +316,14 @@ TEST_F(ApiClientTimeLimit, NoCompleteAnswerWithinTwentySecondsIsATimeOut)
 TEST_F(ApiClientTimeLimit, SlowAnswerWithinTheLimitSucceeds)
 {
     server.enqueueHold();
-    std::optional<QJsonObject> answer;
+    std::optional<SyncAnswer> answer;
     auto run = [&](ApiClient c) -> QCoro::Task<> { answer = co_await c.sync(0, {}); };
     auto task = run(client("t"));
     ASSERT_TRUE(waitUntil([&] { return server.held().size() == 1; }));
     fake.advance(19'900ms);
     server.held()[0]->respond(200, R"({"cursor":3})");
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
-    EXPECT_EQ(answer->value("cursor").toInteger(), 3);
+    EXPECT_EQ(answer->cursor, 3);
     EXPECT_EQ(fake.pendingTimers(), 0);
 }
 

@@ -223,7 +223,7 @@ TEST_F(HostileAnswers, PlainHttpOnlyToLiteralLoopbackOrNamesResolvingOnlyToIt)
     server.enqueue(200, R"({"cursor":1})");
     ApiClient local(QStringLiteral("http://localhost:%1").arg(server.port()),
         QStringLiteral("tok"), nam, fake);
-    EXPECT_EQ(await(local.sync(0, {})).value("cursor").toInteger(), 1);
+    EXPECT_EQ(await(local.sync(0, {})).cursor, 1);
 }
 
 TEST(EventLines, OnlyTheStartOfALineIsKept)

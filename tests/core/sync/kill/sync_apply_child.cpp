@@ -1,6 +1,7 @@
 // Applies one large sync answer to a store file and exits; the kill test stops it with
 // SIGKILL somewhere in the middle. Prints "applying" just before the transaction starts.
 #include "core/db/database.h"
+#include "core/sync/sync_answer.h"
 #include "core/sync/sync_engine.h"
 #include "core/utils/clock.h"
 #include "support/async.h"
@@ -26,8 +27,8 @@ int main(int argc, char** argv)
             {"title", QStringLiteral("row %1").arg(i)}, {"note", QString(40, u'n')},
             {"amount_minor", i}, {"currency", i % 2 ? "RUB" : "USD"}, {"spent_on", "2026-03-01"},
             {"updated_at_ms", qint64(1'700'000'000'000) + i}});
-    const QJsonObject answer{
-        {"cursor", rows}, {"changes", QJsonObject{{"expenses", expenses}}}};
+    const SyncAnswer answer = readSyncAnswer(
+        QJsonObject{{"cursor", rows}, {"changes", QJsonObject{{"expenses", expenses}}}});
 
     SystemClock clock;
     AppDatabase db(file, clock);
