@@ -1,9 +1,14 @@
 // From a stamped upsert to monthTotalsProvider and upcomingProvider holding the new values,
-// with 100,000 expenses in the store.
+// with 100,000 and 1,000,000 expenses in the store; and from a sync answer of 10,000
+// expenses to every watched node current, against the same apply with nothing watching.
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/providers/upcoming.h"
+#include "core/sync/json_writer.h"
+#include "core/sync/sync_answer.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_rows.h"
 #include "core/utils/dates.h"
 #include "core/utils/fake_clock.h"
 #include "platform/credential_store.h"
@@ -195,6 +200,102 @@ BENCHMARK(BM_UpsertToTotalsAndUpcoming)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// A sync answer of 10,000 expenses as the server sends it: a thirtieth in the selected month
+// (March 2024, before and after its 15th), ten of them monthly rules, the rest spread over
+// the last years.
+QByteArray syncAnswerText(int round, QStringList& ids)
+{
+    constexpr int kAnswerRows = 10'000;
+    JsonWriter w;
+    w.beginObject().key("cursor").value(std::int64_t(1000 + round)).key("changes").beginObject();
+    w.key("tags").beginArray().endArray().key("expenses").beginArray();
+    ids.clear();
+    for (int i = 0; i < kAnswerRows; ++i) {
+        Expense e;
+        e.id = QStringLiteral("sync-%1-%2").arg(round).arg(i);
+        e.title = QStringLiteral("Synced %1").arg(i % 89);
+        e.amountMinor = 100 + i % 7000;
+        e.currency = i % 6 ? QStringLiteral("RUB") : QStringLiteral("USD");
+        e.spentOn = i % 30 == 0 ? Dates::key(QDate(2024, 3, 1 + i % 31))
+                                : Dates::key(QDate(2024, 3, 1).addDays(-(i % 1400)));
+        e.recurrence = i % 1000 == 0 ? QStringLiteral("monthly") : QStringLiteral("none");
+        e.updatedAtMs = 1'700'000'000'000 + round * kAnswerRows + i;
+        e.pending = false;
+        writeRow(w, e);
+        ids << e.id;
+    }
+    w.endArray().key("wishlist").beginArray().endArray().endObject().endObject();
+    QByteArray text = w.take();
+    text.reserve(text.size() + kAnswerTextRoom);
+    return text;
+}
+
+// A sync answer of 10,000 expenses applied in one transaction, as the engine does it (the
+// answer names its rows, so the watched queries patch them in), until the month list, the
+// regular payments, monthTotalsProvider and upcomingProvider all hold it. Variant 0 applies
+// the same with nothing watching: the apply alone.
+void BM_SyncApplyToWatchedNodes(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto clock = std::make_shared<FakeClock>();
+    clock->setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
+    Session session({clock, std::make_shared<FakePreferences>(),
+        std::make_shared<MemoryCredentialStore>(), dir.path()});
+    ProviderContainer& c = session.container();
+    auto db = c.read(dbProvider);
+    fill(*db, int(state.range(0)));
+    const bool watched = state.range(1) == 1;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point at[4];
+    std::vector<ProviderSubscription> subscriptions;
+    if (watched) {
+        subscriptions.push_back(c.listen(monthExpensesProvider, [&](const auto&, const auto&) { at[0] = Clock::now(); }));
+        subscriptions.push_back(c.listen(recurringProvider, [&](const auto&, const auto&) { at[1] = Clock::now(); }));
+        subscriptions.push_back(c.listen(monthTotalsProvider, [&](const auto&, const auto&) { at[2] = Clock::now(); }));
+        subscriptions.push_back(c.listen(upcomingProvider, [&](const auto&, const auto&) { at[3] = Clock::now(); }));
+        spinUntil([&] {
+            return !c.read(monthExpensesProvider).isLoading()
+                && !c.read(recurringProvider).isLoading() && !c.read(wishlistProvider).isLoading();
+        });
+    }
+
+    double applyMs = 0, totalMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QStringList ids;
+        const QByteArray text = syncAnswerText(++round, ids);
+        auto answer = std::make_shared<const SyncAnswer>(readSyncAnswer(text));
+        Written written(TableSet(Table::tags) | Table::keyValues);
+        written.rows(Table::expenses, ids);
+
+        const Clock::time_point start = Clock::now();
+        auto job = [answer](SqlConnection& db) { return SyncEngine::applyAnswer(db, *answer, 0); };
+        run(db->transaction(std::move(job), std::move(written)));
+        const Clock::time_point applied = Clock::now();
+        if (watched)
+            spinUntil([&] { return std::all_of(std::begin(at), std::end(at), [&](auto t) { return t >= start; }); });
+        const Clock::time_point end = watched ? *std::max_element(std::begin(at), std::end(at)) : applied;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        applyMs += std::chrono::duration<double, std::milli>(applied - start).count();
+        totalMs += std::chrono::duration<double, std::milli>(end - start).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["apply_ms"] = applyMs / n;
+    state.counters["nodes_current_ms"] = totalMs / n;
+}
+
+// Arguments: the number of expenses; 1 with the nodes watched, 0 for the apply alone.
+BENCHMARK(BM_SyncApplyToWatchedNodes)
+    ->ArgNames({"rows", "watched"})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The container alone, without the store: one mutable node feeding a fan of 20 computed
 // nodes and a chain of 10, with a listener at each end.

@@ -158,24 +158,39 @@ WatchQuery<QList<Tag>> AppDatabase::watchTags()
 // id so that the order is total and a patched list equals a fresh read, ties included. Day
 // keys and ids are ASCII, where QString's order is SQLite's byte order.
 
-// Rows with one of `ids`, deleted ones included; no SQL for an empty list.
-template <typename R>
-static QList<R> selectByIds(SqlConnection& db, const char* table, const QStringList& ids)
+// The rows of `ids` that also meet `where` (ours, with `extra` bound to its placeholders
+// first): a patch decodes only the rows its list can take, which matters when a sync answer
+// names thousands.
+template <typename R, typename... Extra>
+static QList<R> selectByIdsWhere(SqlConnection& db, const char* table, const QStringList& ids,
+    const char* where, const Extra&... extra)
 {
     QList<R> out;
     for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
         const qsizetype n = std::min<qsizetype>(kIdsPerStatement, ids.size() - start);
-        // Only the table (ours) and the number of placeholders vary.
-        std::string sql = std::string(R"(SELECT * FROM ")") + table + R"(" WHERE "id" IN (?)";
+        // Only the table and condition (ours) and the number of placeholders vary.
+        std::string sql = std::string(R"(SELECT * FROM ")") + table + R"(" WHERE )";
+        if (where)
+            sql += std::string("(") + where + ") AND ";
+        sql += R"("id" IN (?)";
         for (qsizetype i = 1; i < n; ++i)
             sql += ", ?";
         sql += ')';
         SqlStatement& s = db.cached(sql);
+        int at = 1;
+        (s.bind(at++, extra), ...);
         for (qsizetype i = 0; i < n; ++i)
-            s.bind(int(i + 1), ids[start + i]);
+            s.bind(at++, ids[start + i]);
         out.append(readAll<R>(s));
     }
     return out;
+}
+
+// Rows with one of `ids`, deleted ones included; no SQL for an empty list.
+template <typename R>
+static QList<R> selectByIds(SqlConnection& db, const char* table, const QStringList& ids)
+{
+    return selectByIdsWhere<R>(db, table, ids, nullptr);
 }
 
 WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QString to)
@@ -197,8 +212,9 @@ WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QStri
                 return a.updatedAtMs > b.updatedAtMs;
             return a.id < b.id;
         },
-        [](SqlConnection& db, const QStringList& ids) {
-            return selectByIds<Expense>(db, "expenses", ids);
+        [from, to](SqlConnection& db, const QStringList& ids) {
+            return selectByIdsWhere<Expense>(db, "expenses", ids,
+                R"("deleted" = 0 AND "spent_on" BETWEEN ? AND ?)", from, to);
         },
     };
     return WatchQuery<QList<Expense>>(core_, Table::expenses, std::move(query), std::move(patch));
@@ -249,7 +265,8 @@ WatchQuery<QList<Expense>> AppDatabase::watchRecurring()
             return a.id < b.id;
         },
         [](SqlConnection& db, const QStringList& ids) {
-            return selectByIds<Expense>(db, "expenses", ids);
+            return selectByIdsWhere<Expense>(
+                db, "expenses", ids, R"("deleted" = 0 AND "recurrence" <> 'none')");
         },
     };
     return WatchQuery<QList<Expense>>(core_, Table::expenses, &selectRecurring, std::move(patch));
