@@ -69,11 +69,9 @@ struct Scene : ShellScene {
     // Day 1 of the month on show has its expenses: every day up to today has some.
     bool monthFilled() const
     {
-        for (const QVariant& cell : model->cells()) {
-            const QVariantMap c = cell.toMap();
-            if (c.value(QStringLiteral("day")).toInt() == 1)
-                return c.value(QStringLiteral("hasContent")).toBool();
-        }
+        for (const CalendarCell& cell : model->cells())
+            if (cell.day == 1)
+                return cell.hasContent;
         return false;
     }
 };
@@ -156,7 +154,7 @@ void BM_DayTapToCardDrawn(benchmark::State& state)
         const double seconds = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1000);
-        tiles = int(scene.model->dayExpenses().size());
+        tiles = scene.model->dayExpenses()->count();
         QTest::qWait(400);
     }
     reportMedian(state, samples);

@@ -12,7 +12,9 @@ Popup {
     id: sheet
     objectName: "appSheet"
     property Component contentComponent
+    // The content's first values by property name: whatever that content declares.
     property var contentProperties: ({})
+    // What the content finished with: each sheet has a result of its own kind.
     property var result
     // Decided once, from the window's width when the sheet opens.
     property bool bottomSheet: true

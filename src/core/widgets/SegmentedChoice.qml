@@ -6,11 +6,11 @@ import Dravik.Theme
 import Dravik.Theme as Theme
 
 // One of a few choices in a row of equal segments, exactly one selected, without a check
-// mark. `options` is a list of {value, label}; `chosen(value)` asks for another one, and
-// `value` follows whatever the owner keeps.
+// mark. `chosen(value)` asks for another option, and `value` follows whatever the owner
+// keeps.
 Item {
     id: choice
-    property var options: []
+    property list<choiceOption> options
     property string value
     property color tint: Theme.Palette.accent
     // What a screen reader calls the group.
@@ -38,7 +38,7 @@ Item {
                 model: choice.options
                 RadioButton {
                     id: segment
-                    required property var modelData
+                    required property choiceOption modelData
                     required property int index
                     readonly property bool selected: choice.value === modelData.value
                     width: frame.width / Math.max(1, choice.options.length)

@@ -4,6 +4,7 @@ import Dravik.Widgets
 
 // A tag's icon key to its rounded icon; a key not here has none.
 QtObject {
+    // A lookup table by key.
     readonly property var tagIcons: ({
         "food": "restaurant",
         "transport": "directions_car",

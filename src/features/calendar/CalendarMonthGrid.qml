@@ -10,12 +10,14 @@ Column {
     id: grid
     // The key of day 1: which month this grid shows.
     property string monthKey
-    property var cells: []
-    property var weekdays: []
+    property list<calendarCell> cells
+    property list<string> weekdays
     property string selectedDay
     // Up or down by this share of the height, for the month transition.
     property real slide: 0
     readonly property real cellWidth: width / 7
+    // Never set: what a cell shows while the list it read from has already lost it.
+    property calendarCell blank
     signal picked(string key)
 
     transform: Translate { y: grid.slide * grid.height }
@@ -78,7 +80,7 @@ Column {
                 required property int index
                 width: grid.cellWidth
                 height: grid.cellWidth / 1.15
-                info: grid.cells[index] || ({})
+                info: grid.cells[index] ?? grid.blank
                 selected: !dayCell.blank && dayCell.info.key === grid.selectedDay
                 onClicked: grid.picked(dayCell.info.key)
             }

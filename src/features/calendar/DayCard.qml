@@ -68,7 +68,7 @@ GlassCard {
             Repeater {
                 model: card.model ? card.model.dayTotals : []
                 AmountText {
-                    required property var modelData
+                    required property feedAmount modelData
                     Layout.alignment: Qt.AlignBottom
                     Layout.leftMargin: 10
                     Layout.bottomMargin: 2
@@ -100,41 +100,38 @@ GlassCard {
         LazyRows {
             width: parent.width
             viewport: card.viewport
-            model: card.model ? card.model.dayExpenses : []
+            model: card.model ? card.model.dayExpenses : null
             delegate: ExpenseTile {
-                required property var modelData
+                required expense
                 width: ListView.view ? ListView.view.width : 0
-                expense: modelData
             }
         }
         SectionLabel {
-            visible: card.model ? card.model.dayPlans.length > 0 : false
+            visible: card.model ? card.model.dayPlans.count > 0 : false
             text: Texts.set.plans.toUpperCase()
             color: Theme.Palette.violet
         }
         LazyRows {
             width: parent.width
             viewport: card.viewport
-            model: card.model ? card.model.dayPlans : []
+            model: card.model ? card.model.dayPlans : null
             delegate: PlanTile {
-                required property var modelData
+                required plan
                 width: ListView.view ? ListView.view.width : 0
-                plan: modelData
             }
         }
         SectionLabel {
-            visible: card.model ? card.model.dayComing.length > 0 : false
+            visible: card.model ? card.model.dayComing.count > 0 : false
             text: Texts.set.recurringPayments.toUpperCase()
             color: Theme.Palette.amber
         }
         LazyRows {
             width: parent.width
             viewport: card.viewport
-            model: card.model ? card.model.dayComing : []
+            model: card.model ? card.model.dayComing : null
             delegate: ExpenseTile {
-                required property var modelData
+                required expense
                 width: ListView.view ? ListView.view.width : 0
-                expense: modelData
                 projected: true
             }
         }

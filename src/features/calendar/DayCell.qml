@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Calendar
+import Dravik.Expenses
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
@@ -12,17 +13,16 @@ import Dravik.L10n
 AbstractButton {
     id: cell
     // One entry of CalendarModel.cells.
-    property var info: ({})
+    property calendarCell info
     property bool selected: false
-    readonly property bool blank: (info.day || 0) === 0
-    readonly property var lines: info.lines || []
+    readonly property bool blank: info.day === 0
 
     objectName: blank ? "blankCell" : "cell-" + info.key
     enabled: !blank
     hoverEnabled: true
     padding: 0
     Accessible.role: Accessible.Button
-    Accessible.name: info.spokenName || ""
+    Accessible.name: info.spokenName
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.ignored: blank || !visible
@@ -64,7 +64,7 @@ AbstractButton {
                 color: cell.info.today ? Theme.Palette.accent : "transparent"
                 Text {
                     anchors.centerIn: parent
-                    text: cell.info.day || ""
+                    text: cell.blank ? "" : cell.info.day
                     font.family: AppType.text(12).family
                     font.pixelSize: 12
                     font.weight: cell.info.today ? 800 : 600
@@ -77,14 +77,14 @@ AbstractButton {
             MarkerDot {
                 objectName: "comingMarker"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: cell.info.coming || false
+                visible: cell.info.coming
                 color: Theme.Palette.amber
                 tooltip: Texts.set.recurringPayments
             }
             MarkerDot {
                 objectName: "planMarker"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: cell.info.plans || false
+                visible: cell.info.plans
                 color: Theme.Palette.violet
                 tooltip: Texts.set.plans
             }
@@ -96,9 +96,9 @@ AbstractButton {
             width: parent.width - x - 4
             opacity: cell.info.afterToday ? 0.55 : 1
             Repeater {
-                model: cell.lines
+                model: cell.info.lines
                 AmountText {
-                    required property var modelData
+                    required property feedAmount modelData
                     objectName: "cellAmount"
                     width: parent ? parent.width : 0
                     size: 10.5

@@ -32,37 +32,34 @@ std::int64_t steadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-QVariantMap cellToVariant(const calendar::Cell& cell, const AppLocalizations& texts)
+CalendarCell shownCell(const calendar::Cell& cell, const AppLocalizations& texts)
 {
     if (cell.day == 0)
-        return {{QStringLiteral("day"), 0}};
-    QVariantList lines;
+        return {};
+    QList<FeedAmount> lines;
     QStringList spokenParts;
     const auto date = Dates::parseDay(cell.key);
     spokenParts << (date ? formatDatePattern(*date, QStringLiteral("d MMMM, EEEE"), texts.localeName())
                          : cell.key);
     for (const auto& [currency, sum] : cell.totals) {
-        lines.append(QVariantMap{
-            {QStringLiteral("text"), Money::compact(sum, texts.localeName())},
-            {QStringLiteral("currency"), currencyCode(currency)},
-        });
+        lines.append({Money::compact(sum, texts.localeName()), currencyCode(currency)});
         spokenParts << Money::format(sum, currency);
     }
     if (cell.coming)
         spokenParts << texts.recurringPayments();
     if (cell.plans)
         spokenParts << texts.plans();
-    return {
-        {QStringLiteral("day"), cell.day},
-        {QStringLiteral("key"), cell.key},
-        {QStringLiteral("today"), cell.today},
-        {QStringLiteral("afterToday"), cell.afterToday},
-        {QStringLiteral("coming"), cell.coming},
-        {QStringLiteral("plans"), cell.plans},
-        {QStringLiteral("hasContent"), cell.hasContent()},
-        {QStringLiteral("lines"), lines},
-        {QStringLiteral("spokenName"), spoken::join(spokenParts)},
-    };
+    CalendarCell shown;
+    shown.day = cell.day;
+    shown.key = cell.key;
+    shown.today = cell.today;
+    shown.afterToday = cell.afterToday;
+    shown.coming = cell.coming;
+    shown.plans = cell.plans;
+    shown.hasContent = cell.hasContent();
+    shown.lines = std::move(lines);
+    shown.spokenName = spoken::join(spokenParts);
+    return shown;
 }
 
 } // namespace
@@ -70,6 +67,9 @@ QVariantMap cellToVariant(const calendar::Cell& cell, const AppLocalizations& te
 CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , monotonicMs_(steadyMs)
+    , dayExpenses_(new DayRowsModel("expense", this))
+    , dayComing_(new DayRowsModel("expense", this))
+    , dayPlans_(new DayRowsModel("plan", this))
 {
 }
 
@@ -137,9 +137,9 @@ void CalendarModel::refresh()
     const QList<WishlistItem> wishlist = lastOrEmpty(c, wishlistProvider);
 
     items_ = calendar::groupMonth(month, today_, monthList, rules, wishlist);
-    QVariantList cells;
+    QList<CalendarCell> cells;
     for (const calendar::Cell& cell : calendar::monthCells(month, today_, items_))
-        cells.append(cellToVariant(cell, texts));
+        cells.append(shownCell(cell, texts));
     const QString monthKey = Dates::key(month);
     const QString title = calendar::monthTitle(month, language_);
     const QStringList weekdays = calendar::weekdayNames(language_);
@@ -182,28 +182,27 @@ void CalendarModel::updateDay()
     const int number = date ? date->day() : 0;
     const QString heading = calendar::dayHeading(
         selected_, today_, Dates::yesterdayKey(session_->clock()), texts);
-    QVariantList totals;
+    QList<FeedAmount> totals;
     for (const auto& [currency, sum] : calendar::cardTotals(day))
-        totals.append(QVariantMap{{QStringLiteral("text"), Money::format(sum, currency)},
-            {QStringLiteral("currency"), currencyCode(currency)}});
-    QVariantList expenses;
+        totals.append({Money::format(sum, currency), currencyCode(currency)});
+    QList<QVariantMap> expenses;
     for (const Expense& e : day.expenses)
         expenses.append(expenseToVariant(e));
-    QVariantList coming;
+    QList<QVariantMap> coming;
     for (const Expense& rule : day.coming)
         coming.append(expenseToVariant(rule));
-    QVariantList plans;
+    QList<QVariantMap> plans;
     for (const WishlistItem& w : day.plans)
         plans.append(planToVariant(w));
 
-    if (number != dayNumber_ || heading != dayHeading_ || totals != dayTotals_
-        || expenses != dayExpenses_ || coming != dayComing_ || plans != dayPlans_) {
+    // The rows reset themselves, and only when they differ.
+    bool rowsChanged = dayExpenses_->update(std::move(expenses));
+    rowsChanged = dayComing_->update(std::move(coming)) || rowsChanged;
+    rowsChanged = dayPlans_->update(std::move(plans)) || rowsChanged;
+    if (rowsChanged || number != dayNumber_ || heading != dayHeading_ || totals != dayTotals_) {
         dayNumber_ = number;
         dayHeading_ = heading;
         dayTotals_ = std::move(totals);
-        dayExpenses_ = std::move(expenses);
-        dayComing_ = std::move(coming);
-        dayPlans_ = std::move(plans);
         dayEmpty_ = day.isEmpty();
         emit dayChanged();
     }

@@ -2,7 +2,10 @@
 
 #include "core/state/queued_refresh.h"
 #include "features/calendar/calendar_logic.h"
+#include "features/calendar/calendar_values.h"
+#include "features/calendar/day_rows_model.h"
 #include "features/calendar/month_shifter.h"
+#include "features/expenses/feed_values.h"
 
 #include <QDate>
 #include <QObject>
@@ -10,7 +13,7 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -37,9 +40,8 @@ class CalendarModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY gridChanged)
     // Monday to Sunday: "MON" ... "SUN".
     Q_PROPERTY(QStringList weekdays READ weekdays NOTIFY gridChanged)
-    // Blanks, then days: [{day (0 for a blank), key, today, afterToday, coming, plans,
-    //   hasContent, lines: [{text, currency}] (roubles first), spokenName}].
-    Q_PROPERTY(QVariantList cells READ cells NOTIFY gridChanged)
+    // Blanks, then days.
+    Q_PROPERTY(QList<dravik::CalendarCell> cells READ cells NOTIFY gridChanged)
     // +1 or -1: the direction of the last month change, for the grid's transition.
     Q_PROPERTY(int direction READ direction NOTIFY gridChanged)
     Q_PROPERTY(bool todayShown READ todayShown NOTIFY todayShownChanged)
@@ -49,13 +51,13 @@ class CalendarModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int dayNumber READ dayNumber NOTIFY dayChanged)
     // "Today · March".
     Q_PROPERTY(QString dayHeading READ dayHeading NOTIFY dayChanged)
-    // [{text, currency}] of the day's expenses.
-    Q_PROPERTY(QVariantList dayTotals READ dayTotals NOTIFY dayChanged)
-    // Expenses and the rules of coming payments as maps (expenseToVariant).
-    Q_PROPERTY(QVariantList dayExpenses READ dayExpenses NOTIFY dayChanged)
-    Q_PROPERTY(QVariantList dayComing READ dayComing NOTIFY dayChanged)
-    // Plans as maps (planToVariant).
-    Q_PROPERTY(QVariantList dayPlans READ dayPlans NOTIFY dayChanged)
+    // The sums of the day's expenses.
+    Q_PROPERTY(QList<dravik::FeedAmount> dayTotals READ dayTotals NOTIFY dayChanged)
+    // Expenses and the rules of coming payments under the role `expense` (expenseToVariant).
+    Q_PROPERTY(dravik::DayRowsModel* dayExpenses READ dayExpenses CONSTANT)
+    Q_PROPERTY(dravik::DayRowsModel* dayComing READ dayComing CONSTANT)
+    // Plans under the role `plan` (planToVariant).
+    Q_PROPERTY(dravik::DayRowsModel* dayPlans READ dayPlans CONSTANT)
     Q_PROPERTY(bool dayEmpty READ dayEmpty NOTIFY dayChanged)
 
 public:
@@ -74,16 +76,16 @@ public:
     QString monthKey() const { return monthKey_; }
     QString monthTitle() const { return monthTitle_; }
     QStringList weekdays() const { return weekdays_; }
-    QVariantList cells() const { return cells_; }
+    QList<CalendarCell> cells() const { return cells_; }
     int direction() const { return gridDirection_; }
     bool todayShown() const { return todayShown_; }
     QString selectedDay() const { return selected_; }
     int dayNumber() const { return dayNumber_; }
     QString dayHeading() const { return dayHeading_; }
-    QVariantList dayTotals() const { return dayTotals_; }
-    QVariantList dayExpenses() const { return dayExpenses_; }
-    QVariantList dayComing() const { return dayComing_; }
-    QVariantList dayPlans() const { return dayPlans_; }
+    QList<FeedAmount> dayTotals() const { return dayTotals_; }
+    DayRowsModel* dayExpenses() const { return dayExpenses_; }
+    DayRowsModel* dayComing() const { return dayComing_; }
+    DayRowsModel* dayPlans() const { return dayPlans_; }
     bool dayEmpty() const { return dayEmpty_; }
 
     // The arrow buttons.
@@ -138,14 +140,15 @@ private:
     QString monthKey_;
     QString monthTitle_;
     QStringList weekdays_;
-    QVariantList cells_;
+    QList<CalendarCell> cells_;
     bool todayShown_ = false;
     int dayNumber_ = 0;
     QString dayHeading_;
-    QVariantList dayTotals_;
-    QVariantList dayExpenses_;
-    QVariantList dayComing_;
-    QVariantList dayPlans_;
+    QList<FeedAmount> dayTotals_;
+    // Children of this model.
+    DayRowsModel* dayExpenses_;
+    DayRowsModel* dayComing_;
+    DayRowsModel* dayPlans_;
     bool dayEmpty_ = true;
     // Last: its subscriptions close before anything they call goes.
     QueuedRefresh updates_{[this] { refresh(); }};

@@ -12,15 +12,14 @@ import Dravik.L10n
 Item {
     id: tile
     objectName: "expenseTile"
-    // An expense as a map (id, title, note, amountMinor, currency, tagId, recurrence ...):
-    // the record itself, handed on unchanged to the edit sheet and the spoken name.
+    // The record map (expenseToVariant), handed on unchanged to the edit sheet and spoken name.
     property var expense: ({})
     property bool projected: false
     property string language: Texts.language
 
-    // The tag's map by its id, or undefined for none.
-    readonly property var tag: expense.tagId ? ExpenseActions.tagsById[expense.tagId] : undefined
-    readonly property color tagColor: tag ? Theme.Palette.hexToColor(tag.color) : Theme.Palette.muted
+    // Empty (id "") for a row without a tag.
+    readonly property tagValue tag: ExpenseActions.tagsById[expense.tagId] ?? ExpenseActions.noTag
+    readonly property color tagColor: tag.id !== "" ? Theme.Palette.hexToColor(tag.color) : Theme.Palette.muted
     property bool dismissed: false
     // The drag distance past which a release deletes the row.
     readonly property real dismissThreshold: width * 0.4
@@ -34,7 +33,7 @@ Item {
     clip: true
     // Read as one button: title, amount, tag, recurring mark, note.
     Accessible.role: Accessible.Button
-    Accessible.name: SpokenNames.expenseRow(expense, tag ? tag.name : "", language)
+    Accessible.name: SpokenNames.expenseRow(expense, tag.name, language)
     Accessible.ignored: !visible
     Accessible.onPressAction: QuickAdd.showQuickAddSheet(tile, { "edit": tile.expense })
 
@@ -93,7 +92,7 @@ Item {
                 color: Theme.Palette.tint(tile.tagColor, 0.14)
                 Icon {
                     anchors.centerIn: parent
-                    name: TagIcons.iconOrTag(tile.tag ? tile.tag.icon : "")
+                    name: TagIcons.iconOrTag(tile.tag.icon)
                     size: 18
                     color: tile.tagColor
                 }

@@ -17,8 +17,7 @@ Item {
 
     HomeModel { id: feed; language: Texts.language }
 
-    // Days whose card has already played its entry, so a redraw does not replay it: a set
-    // of day keys, filled as cards are made (a plain object).
+    // Day keys whose card has played its entry, looked up by key so a redraw does not replay it.
     property var entered: ({})
 
     function openQuickAdd() {

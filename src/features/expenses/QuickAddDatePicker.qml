@@ -159,10 +159,9 @@ Popup {
                 required property int month
                 required property int year
                 readonly property string key: picker.keyOf(year, month, day)
-                // Only the days of the month on show are in the map.
-                readonly property var info: range.days[key]
-                readonly property bool enabledDay: !!info && info.selectable
-                readonly property bool today: !!info && info.today
+                // Only days of the month on show can be chosen or marked as today.
+                readonly property bool enabledDay: range.selectableKeys.includes(key)
+                readonly property bool today: key === range.shownTodayKey
                 readonly property bool selected: key === range.selectedKey
                 readonly property bool cursor: picker.keyboardUsed && key === range.cursorKey
                 objectName: "day-" + key

@@ -16,7 +16,7 @@ FocusScope {
     objectName: "quickAddSheet"
     // Set by the sheet that shows this form.
     property AppSheet sheet
-    // The expense map to edit (expenseToVariant), or nothing for a new entry.
+    // The expense map to edit (expenseToVariant), handed on unchanged to the model; none for new.
     property var edit
     property string initialDate
     property string initialRecurrence

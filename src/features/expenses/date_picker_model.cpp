@@ -83,14 +83,14 @@ void DatePickerModel::show(const QDate& month)
 {
     shown_ = month;
     const QString today = todayKey();
-    days_.clear();
+    selectableKeys_.clear();
+    shownTodayKey_.clear();
     for (QDate day = month; day.month() == month.month(); day = day.addDays(1)) {
         const QString key = Dates::key(day);
-        days_.insert(key,
-            QVariantMap{
-                {QStringLiteral("selectable"), date_picker::selectable(day, from_, to_)},
-                {QStringLiteral("today"), key == today},
-            });
+        if (date_picker::selectable(day, from_, to_))
+            selectableKeys_.append(key);
+        if (key == today)
+            shownTodayKey_ = key;
     }
     emit changed();
 }

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantMap>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace dravik {
@@ -27,8 +27,10 @@ class DatePickerModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString cursorKey READ cursorKey NOTIFY changed)
     Q_PROPERTY(bool canGoEarlier READ canGoEarlier NOTIFY changed)
     Q_PROPERTY(bool canGoLater READ canGoLater NOTIFY changed)
-    // Day key -> {selectable, today} for the days of the month on show.
-    Q_PROPERTY(QVariantMap days READ days NOTIFY changed)
+    // The keys of the days of the month on show that can be chosen.
+    Q_PROPERTY(QStringList selectableKeys READ selectableKeys NOTIFY changed)
+    // Today's key while today is in the month on show, else "".
+    Q_PROPERTY(QString shownTodayKey READ shownTodayKey NOTIFY changed)
 
 public:
     // Made by QML: today is the session's of its engine.
@@ -52,7 +54,8 @@ public:
     QString cursorKey() const;
     bool canGoEarlier() const;
     bool canGoLater() const;
-    QVariantMap days() const { return days_; }
+    QStringList selectableKeys() const { return selectableKeys_; }
+    QString shownTodayKey() const { return shownTodayKey_; }
 
 signals:
     void changed();
@@ -67,7 +70,8 @@ private:
     QDate shown_;
     QString selected_;
     QDate cursor_;
-    QVariantMap days_;
+    QStringList selectableKeys_;
+    QString shownTodayKey_;
 };
 
 } // namespace dravik

@@ -41,7 +41,7 @@ void ExpenseActions::readTags()
         return data ? *data : QList<Tag>();
     });
     for (const Tag& t : tags)
-        tagsById_.insert(t.id, tagToVariant(t));
+        tagsById_.insert(t.id, QVariant::fromValue(tagValue(t)));
 }
 
 QString ExpenseActions::formatMoney(double amountMinor, const QString& code) const

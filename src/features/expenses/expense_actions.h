@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state_scope.h"
+#include "core/widgets/tag_value.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,8 +22,11 @@ class ExpenseActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Tag id -> {id, name, color, icon}.
+    // Tag id -> tagValue.
     Q_PROPERTY(QVariantMap tagsById READ tagsById NOTIFY tagsChanged)
+    // What a row shows for an id not in tagsById (none, or a tag gone): no name, colour or
+    // icon.
+    Q_PROPERTY(dravik::TagValue noTag READ noTag CONSTANT)
 
 public:
     // One per engine, on the session of that engine.
@@ -31,6 +35,7 @@ public:
     ~ExpenseActions() override;
 
     QVariantMap tagsById() const { return tagsById_; }
+    TagValue noTag() const { return {}; }
 
     // Money.format of `amountMinor` (rounded to an integer) in the currency of `code`.
     Q_INVOKABLE QString formatMoney(double amountMinor, const QString& code) const;

@@ -58,16 +58,6 @@ Expense expenseFromVariant(const QVariantMap& m)
     return e;
 }
 
-QVariantMap tagToVariant(const Tag& t)
-{
-    return {
-        {QStringLiteral("id"), t.id},
-        {QStringLiteral("name"), t.name},
-        {QStringLiteral("color"), t.color},
-        {QStringLiteral("icon"), t.icon},
-    };
-}
-
 TagValue tagValue(const Tag& t)
 {
     return {t.id, t.name, t.color, t.icon};

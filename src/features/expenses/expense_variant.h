@@ -14,8 +14,6 @@ QVariantMap expenseToVariant(const Expense& expense);
 // The record back from such a map; missing fields take the record's defaults.
 Expense expenseFromVariant(const QVariantMap& map);
 
-// A tag as QML sees it: id, name, color, icon.
-QVariantMap tagToVariant(const Tag& tag);
 // A tag as the chips take it.
 TagValue tagValue(const Tag& tag);
 

@@ -38,7 +38,7 @@ FocusScope {
 
     Keys.onEscapePressed: close()
 
-    SettingsModel { id: settingsModel }
+    SettingsModel { id: settingsModel; interfaceLanguage: Texts.language }
     CsvExporter {
         id: exporter
         onExported: messageBar.show(Texts.set.exportDone)
@@ -129,11 +129,7 @@ FocusScope {
                         accessibleName: Texts.set.language
                         width: parent.width
                         value: settingsModel.language
-                        options: [
-                            { "value": "system", "label": Texts.set.languageSystem },
-                            { "value": "ru", "label": Texts.set.languageRussian },
-                            { "value": "en", "label": Texts.set.languageEnglish }
-                        ]
+                        options: settingsModel.languageOptions
                         onChosen: function (value) { settingsModel.chooseLanguage(value) }
                     }
                 }

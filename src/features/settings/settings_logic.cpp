@@ -48,6 +48,15 @@ std::optional<QString> languageChoice(const QString& segment)
     return std::nullopt;
 }
 
+QList<ChoiceOption> languageOptions(const AppLocalizations& texts)
+{
+    return {
+        {QStringLiteral("system"), texts.languageSystem()},
+        {QStringLiteral("ru"), texts.languageRussian()},
+        {QStringLiteral("en"), texts.languageEnglish()},
+    };
+}
+
 QString syncStatusText(SyncStatus status, const AppLocalizations& texts)
 {
     switch (status) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/sync/sync_status.h"
+#include "core/widgets/choice_option.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -29,6 +31,9 @@ std::optional<std::int64_t> budgetFromText(const QString& text);
 QString languageSegment(const std::optional<QString>& stored);
 // The choice a segment stores: nothing for "system".
 std::optional<QString> languageChoice(const QString& segment);
+// The segments of the language choice, in order: "system", "ru", "en", each language named
+// in itself.
+QList<ChoiceOption> languageOptions(const AppLocalizations& texts);
 
 // The account card's status text.
 QString syncStatusText(SyncStatus status, const AppLocalizations& texts);

@@ -5,6 +5,7 @@
 #include "core/providers/session.h"
 #include "core/update/update_service.h"
 #include "features/settings/settings_logic.h"
+#include "l10n/app_localizations.h"
 
 namespace dravik {
 
@@ -34,6 +35,19 @@ void SettingsModel::attach(Session& session)
     scope_.watch(c, localeControllerProvider, [this] { emit languageChanged(); });
     scope_.watch(c, appVersionProvider, [this] { emit versionChanged(); });
     scope_.watch(c, budgetProvider, [this] { emit budgetsChanged(); });
+}
+
+void SettingsModel::setInterfaceLanguage(const QString& code)
+{
+    if (code == interfaceLanguage_)
+        return;
+    interfaceLanguage_ = code;
+    emit interfaceLanguageChanged();
+}
+
+QList<ChoiceOption> SettingsModel::languageOptions() const
+{
+    return settings::languageOptions(appLocalizationsOrEnglish(interfaceLanguage_));
 }
 
 QString SettingsModel::language() const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/state/state_scope.h"
+#include "core/widgets/choice_option.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
@@ -20,6 +22,12 @@ class SettingsModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     // The selected language segment: "system", "ru" or "en".
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    // The language the segments are labelled in: "en" or "ru".
+    Q_PROPERTY(QString interfaceLanguage READ interfaceLanguage WRITE setInterfaceLanguage NOTIFY
+            interfaceLanguageChanged)
+    // The language segments, in order.
+    Q_PROPERTY(QList<dravik::ChoiceOption> languageOptions READ languageOptions NOTIFY
+            interfaceLanguageChanged)
     // The installed version's name; empty while it is being read.
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     // Whether the budgets have been read once; the fields fill from them then.
@@ -34,6 +42,9 @@ public:
     void componentComplete() override { }
 
     QString language() const;
+    QString interfaceLanguage() const { return interfaceLanguage_; }
+    void setInterfaceLanguage(const QString& code);
+    QList<ChoiceOption> languageOptions() const;
     QString version() const;
     bool budgetsLoaded() const;
 
@@ -48,6 +59,7 @@ public:
 
 signals:
     void languageChanged();
+    void interfaceLanguageChanged();
     void versionChanged();
     void budgetsChanged();
 
@@ -55,6 +67,7 @@ private:
     void attach(Session& session);
 
     QPointer<Session> session_;
+    QString interfaceLanguage_ = QStringLiteral("en");
     // Last: its subscriptions close before anything they call goes.
     StateScope scope_;
 };

@@ -149,8 +149,8 @@ QStringList cellLines(test::CalendarScene& scene, const QString& key)
     QQuickItem* cell = scene.shown(QStringLiteral("cell-") + key);
     QStringList out;
     if (cell)
-        for (const QVariant& line : cell->property("lines").toList())
-            out << line.toMap().value(QStringLiteral("text")).toString();
+        for (const FeedAmount& line : cell->property("info").value<CalendarCell>().lines)
+            out << line.text;
     return out;
 }
 
@@ -210,11 +210,12 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
         return cellLines(scene, "2026-03-10") == QStringList({"900", "24"});
     })) << cellLines(scene, "2026-03-10").join('|').toStdString();
     // The rent still to come and the plan mark the 20th.
-    const auto marked = [&](const char* marker) {
+    const auto marked = [&](bool CalendarCell::*marker) {
         QQuickItem* twentieth = scene.shown("cell-2026-03-20");
-        return twentieth && twentieth->property("info").toMap().value(marker).toBool();
+        return twentieth && twentieth->property("info").value<CalendarCell>().*marker;
     };
-    EXPECT_TRUE(waitUntil([&] { return marked("coming") && marked("plans"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return marked(&CalendarCell::coming) && marked(&CalendarCell::plans); }));
     EXPECT_EQ(cellLines(scene, "2026-03-20"), QStringList({"45k"}));
 
     // The card starts on today, which has nothing.
@@ -226,7 +227,7 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
     }));
     EXPECT_TRUE(waitUntil([&] { return shownCount(scene, "expenseTile") == 2; }))
         << shownCount(scene, "expenseTile") << " tiles, "
-        << scene.model()->dayExpenses().size() << " expenses, selected " << scene.model()->selectedDay().toStdString() << ", month " << scene.model()->monthKey().toStdString() << " cells " << cellLines(scene, "2026-03-10").join('|').toStdString();
+        << scene.model()->dayExpenses()->count() << " expenses, selected " << scene.model()->selectedDay().toStdString() << ", month " << scene.model()->monthKey().toStdString() << " cells " << cellLines(scene, "2026-03-10").join('|').toStdString();
     EXPECT_FALSE(scene.shown("dayEmptyText"));
     EXPECT_TRUE(scene.shown("todayButton"));
 
@@ -281,7 +282,7 @@ TEST_F(CalendarFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheColumnScrolls)
             QStringLiteral("Lunch"), 50000 + i, "2026-03-05")));
     ASSERT_TRUE(waitUntil([&] { return !cellLines(scene, "2026-03-05").isEmpty(); }));
     tap(scene, "2026-03-05");
-    ASSERT_TRUE(waitUntil([&] { return scene.model()->dayExpenses().size() == kRows; }));
+    ASSERT_TRUE(waitUntil([&] { return scene.model()->dayExpenses()->count() == kRows; }));
     QTest::qWait(400); // the card's entry
 
     // 860 high: some rows of sixty, not forty.
