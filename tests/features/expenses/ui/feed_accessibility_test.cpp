@@ -71,7 +71,7 @@ protected:
         QTest::qWait(700); // entry animations end
     }
 
-    AccessibleTree tree() const { return AccessibleTree(scene_->window()); }
+    AccessibleTree tree() const { return scene_->tree(); }
 
     std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
     std::unique_ptr<test::FeedScene> scene_;

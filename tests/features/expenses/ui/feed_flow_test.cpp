@@ -16,7 +16,6 @@ namespace dravik {
 namespace {
 
 using test::await;
-using test::typeText;
 using test::waitUntil;
 
 QObject* tileTitled(const test::FeedScene& scene, const QString& title)
@@ -46,7 +45,7 @@ TEST(FeedFlow, ControlNTypeAmountAndTitleEnterStoresAndShowsTheRow)
     })) << "the amount field has the focus when the sheet opens";
 
     // Letters are dropped by the amount field's filter.
-    typeText(scene.window(), QStringLiteral("2x50"));
+    scene.type(QStringLiteral("2x50"));
     EXPECT_EQ(amount->property("text").toString(), "250");
     // The keyboard alone: Tab walks from the amount (past the currency toggle) to the title.
     QObject* title = scene.find(QStringLiteral("titleField"));
@@ -55,7 +54,7 @@ TEST(FeedFlow, ControlNTypeAmountAndTitleEnterStoresAndShowsTheRow)
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(title->property("activeFocus").toBool());
-    typeText(scene.window(), QStringLiteral("Coffee beans"));
+    scene.type(QStringLiteral("Coffee beans"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
 
     QList<Expense> stored;
@@ -86,7 +85,7 @@ TEST(FeedFlow, ZeroAmountKeepsTheSheetOpenAndWritesNothing)
         QObject* a = scene.find(QStringLiteral("amountField"));
         return a && a->property("activeFocus").toBool();
     }));
-    typeText(scene.window(), QStringLiteral("0,00"));
+    scene.type(QStringLiteral("0,00"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
     QTest::qWait(200);
     EXPECT_NE(scene.find(QStringLiteral("appSheet")), nullptr);
@@ -261,11 +260,8 @@ namespace {
 QStringList madeRows(const test::FeedScene& scene)
 {
     QStringList titles;
-    for (QObject* t : scene.findAll(QStringLiteral("expenseTile"))) {
-        auto* item = qobject_cast<QQuickItem*>(t);
-        if (item && item->isVisible())
-            titles << item->property("expense").toMap().value(QStringLiteral("title")).toString();
-    }
+    for (QQuickItem* tile : scene.shownAll(QStringLiteral("expenseTile")))
+        titles << tile->property("expense").toMap().value(QStringLiteral("title")).toString();
     return titles;
 }
 

@@ -14,15 +14,6 @@ namespace {
 using test::await;
 using test::waitUntil;
 
-QList<QQuickItem*> shownItems(const test::FeedScene& scene, const QString& name)
-{
-    QList<QQuickItem*> out;
-    for (QObject* o : scene.findAll(name))
-        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible())
-            out.append(item);
-    return out;
-}
-
 QRectF sceneRect(QQuickItem* item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -56,7 +47,7 @@ TEST(FeedLayout, EmptyStateIsCentredAndItsTextsFitTheBlock)
     for (QSize size : {QSize(1280, 860), QSize(800, 760), QSize(600, 900)}) {
         test::FeedScene scene(size.width(), size.height());
         QList<QQuickItem*> blocks;
-        ASSERT_TRUE(waitUntil([&] { return (blocks = shownItems(scene, "emptyBlock")).size() == 1; }))
+        ASSERT_TRUE(waitUntil([&] { return (blocks = scene.shownAll("emptyBlock")).size() == 1; }))
             << size.width();
         QTest::qWait(400);
         QQuickItem* block = blocks[0];
@@ -65,14 +56,14 @@ TEST(FeedLayout, EmptyStateIsCentredAndItsTextsFitTheBlock)
         const QRectF e = sceneRect(empty);
         EXPECT_NEAR(b.center().x(), e.center().x(), 1) << size.width();
         // The month header above shares the centre line.
-        const QList<QQuickItem*> headers = shownItems(scene, "monthTitle");
+        const QList<QQuickItem*> headers = scene.shownAll("monthTitle");
         ASSERT_EQ(headers.size(), 1) << size.width();
         QQuickItem* card = headers[0];
         while (card && card->objectName() != QStringLiteral("monthHeader"))
             card = card->parentItem();
         ASSERT_TRUE(card);
         EXPECT_NEAR(sceneRect(card).center().x(), b.center().x(), 1) << size.width();
-        QQuickItem* title = shownItems(scene, "emptyTitle").value(0);
+        QQuickItem* title = scene.shownAll("emptyTitle").value(0);
         ASSERT_TRUE(title);
         EXPECT_LE(title->width(), empty->width() - 64) << size.width();
         EXPECT_NEAR(sceneRect(title).center().x(), b.center().x(), 1) << size.width();
@@ -86,11 +77,11 @@ TEST(FeedLayout, NarrowListScrollsItsLastCardClearOfTheAddButton)
         await(scene.db().upsertExpense(expense(n)));
     QQuickItem* list = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        list = shownItems(scene, "feedList").value(0);
+        list = scene.shownAll("feedList").value(0);
         return list && scene.findAll(QStringLiteral("expenseTile")).size() == 14;
     }));
     QTest::qWait(700);
-    QQuickItem* button = shownItems(scene, "addButton").value(0);
+    QQuickItem* button = scene.shownAll("addButton").value(0);
     ASSERT_TRUE(button);
 
     // Flick to the end, as far as the list goes.
@@ -98,7 +89,7 @@ TEST(FeedLayout, NarrowListScrollsItsLastCardClearOfTheAddButton)
     ASSERT_TRUE(waitUntil([&] { return !list->property("moving").toBool(); }));
     QTest::qWait(200);
     QQuickItem* last = nullptr;
-    for (QQuickItem* tile : shownItems(scene, "expenseTile"))
+    for (QQuickItem* tile : scene.shownAll("expenseTile"))
         if (!last || sceneRect(tile).bottom() > sceneRect(last).bottom())
             last = tile;
     ASSERT_TRUE(last);

@@ -4,10 +4,11 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "support/fake_services.h"
+#include "support/shell_scene.h"
 
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
+#include <QList>
+#include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -32,10 +33,9 @@ inline ExpensesCompanion roubleExpense(const QString& id, const QString& title,
     return c;
 }
 
-// A session of fakes (the store in a temporary folder, seeded; the system clock unless told
-// otherwise) and a window with the application's shell (home feed as the first section) at a
-// given size.
-class FeedScene {
+// The application's shell (the home feed as its first section) over a session of fakes:
+// the store in a temporary folder, seeded, and the system clock unless told otherwise.
+class FeedScene : public ShellScene {
 public:
     explicit FeedScene(int width = 800, int height = 760,
         std::shared_ptr<Clock> clock = std::make_shared<SystemClock>());
@@ -45,24 +45,17 @@ public:
     Session& session() { return *session_; }
     ProviderContainer& container() { return session_->container(); }
     Clock& clock() { return *services_.clock; }
-    QQuickWindow* window() const { return window_; }
 
-    // The first object of the scene (popups included) named `name` whose property `key`
-    // equals `value` when a key is given.
+    // The first object of the window named `name`, on show or not (a closing sheet, a row
+    // swiped away), whose property `key` equals `value` when a key is given.
     QObject* find(const QString& name, const char* key = nullptr, const QVariant& value = {}) const;
+    // Every object of the window named `name`, on show or not: what the feed has made.
     QList<QObject*> findAll(const QString& name) const;
-    // Puts the window's keyboard focus on `item`.
-    void focus(QObject* item) const;
 
 private:
     FakeServices services_;
     std::unique_ptr<Session> session_;
     std::shared_ptr<AppDatabase> db_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    QQuickWindow* window_ = nullptr;
 };
-
-// Types `text` into the window's focused item, key by key.
-void typeText(QWindow* window, const QString& text);
 
 } // namespace dravik::test

@@ -16,29 +16,11 @@ namespace dravik {
 namespace {
 
 using test::await;
-using test::typeText;
 using test::waitUntil;
 
-QPoint centreOf(QQuickItem* item, QPointF at = {-1, -1})
+QPoint centreOf(QQuickItem* item)
 {
-    const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
-    return item->mapToScene(local).toPoint();
-}
-
-void click(const test::FeedScene& scene, QQuickItem* item, QPointF at = {-1, -1})
-{
-    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(item, at));
-    QCoreApplication::processEvents();
-}
-
-QQuickItem* shown(const test::FeedScene& scene, const QString& name)
-{
-    for (QObject* o : scene.findAll(name)) {
-        auto* item = qobject_cast<QQuickItem*>(o);
-        if (item && item->isVisible() && item->width() > 0)
-            return item;
-    }
-    return nullptr;
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 // Opens the quick-add sheet with Ctrl+N and waits for the amount field's focus; returns the
@@ -70,25 +52,25 @@ TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
     ASSERT_TRUE(model);
     QObject* amount = scene.find(QStringLiteral("amountField"));
 
-    typeText(scene.window(), QStringLiteral("12a"));
+    scene.type(QStringLiteral("12a"));
     EXPECT_EQ(amount->property("text").toString(), "12");
     EXPECT_EQ(model->property("amount").toString(), "12");
 
     QQuickItem* chip = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (chip = shown(scene, "suggestionChip")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (chip = scene.shown("suggestionChip")) != nullptr; }));
     QTest::qWait(400); // the suggestions' fade
-    click(scene, chip);
+    scene.click(chip);
     EXPECT_EQ(model->property("amount").toString(), "350");
     EXPECT_EQ(amount->property("text").toString(), "350") << "the field shows what is saved";
 
     // Typing after the suggestion still reaches the form.
     QMetaObject::invokeMethod(amount, "forceActiveFocus");
     amount->setProperty("cursorPosition", 3);
-    typeText(scene.window(), QStringLiteral("b5"));
+    scene.type(QStringLiteral("b5"));
     EXPECT_EQ(amount->property("text").toString(), "3505");
     EXPECT_EQ(model->property("amount").toString(), "3505");
 
-    click(scene, shown(scene, "saveButton"));
+    scene.click(scene.shown("saveButton"));
     QList<Expense> stored;
     ASSERT_TRUE(waitUntil([&] {
         stored = await(scene.db().recentExpensesOnce());
@@ -137,13 +119,13 @@ TEST(QuickAddSheet, ChipsShowTheTagsAndTheSuggestionsTheyStandFor)
 
     // The suggestion carries its tag's colour; taking it takes its tag too.
     QQuickItem* chip = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (chip = shown(scene, "suggestionChip")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (chip = scene.shown("suggestionChip")) != nullptr; }));
     const auto suggestion = chip->property("suggestion").value<QuickAddSuggestion>();
     EXPECT_EQ(suggestion.title, "Coffee");
     EXPECT_EQ(suggestion.amountText, Money::format(35000, Currency::rub));
     EXPECT_EQ(suggestion.color, tags.front().color);
     QTest::qWait(400); // the suggestions' fade
-    click(scene, chip);
+    scene.click(chip);
     EXPECT_EQ(model->property("title").toString(), "Coffee");
     EXPECT_EQ(model->property("tagId").toString(), tags.front().id);
 }
@@ -162,21 +144,21 @@ TEST(QuickAddSheet, EndPillCrossClearsTheEndWithoutOpeningThePicker)
         QObject* picker = scene.find(QStringLiteral("datePicker"));
         ASSERT_TRUE(picker);
 
-        QQuickItem* cross = shown(scene, "pillClear");
+        QQuickItem* cross = scene.shown("pillClear");
         ASSERT_TRUE(cross);
         if (touch) {
             QTest::touchEvent(scene.window(), touchScreen).press(0, centreOf(cross));
             QTest::touchEvent(scene.window(), touchScreen).release(0, centreOf(cross));
         } else {
-            click(scene, cross);
+            scene.click(cross);
         }
         QTest::qWait(300);
         EXPECT_EQ(model->property("until").toString(), "") << touch;
         EXPECT_FALSE(picker->property("visible").toBool()) << touch;
-        EXPECT_FALSE(shown(scene, "endPill")->property("pressed").toBool()) << touch;
+        EXPECT_FALSE(scene.shown("endPill")->property("pressed").toBool()) << touch;
 
         // The pill itself still opens it.
-        click(scene, shown(scene, "endPill"));
+        scene.click(scene.shown("endPill"));
         EXPECT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); })) << touch;
     }
 }
@@ -192,27 +174,27 @@ TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
     const QDate today = QDate::fromString(Dates::today(SystemClock()), Qt::ISODate);
 
     // Escape closes the picker alone.
-    click(scene, shown(scene, "datePill"));
+    scene.click(scene.shown("datePill"));
     ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
     QTest::keyClick(scene.window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
     QTest::qWait(400);
     ASSERT_EQ(scene.findAll(QStringLiteral("appSheet")).size(), 1);
 
-    click(scene, shown(scene, "datePill"));
+    scene.click(scene.shown("datePill"));
     ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
     QTest::qWait(300);
     EXPECT_EQ(range->property("shownYear").toInt(), today.year());
-    QQuickItem* todayCell = shown(scene, "day-" + Dates::today(SystemClock()));
+    QQuickItem* todayCell = scene.shown("day-" + Dates::today(SystemClock()));
     ASSERT_TRUE(todayCell);
     EXPECT_TRUE(todayCell->property("today").toBool());
     const QString other = Dates::key(today.day() == 1 ? today.addDays(1) : today.addDays(-1));
-    EXPECT_FALSE(shown(scene, "day-" + other)->property("today").toBool());
+    EXPECT_FALSE(scene.shown("day-" + other)->property("today").toBool());
 
-    click(scene, shown(scene, "pickerNextYear"));
+    scene.click(scene.shown("pickerNextYear"));
     EXPECT_EQ(range->property("shownYear").toInt(), today.year() + 1);
     EXPECT_EQ(range->property("shownMonth").toInt(), today.month() - 1);
-    click(scene, shown(scene, "pickerPreviousYear"));
+    scene.click(scene.shown("pickerPreviousYear"));
     EXPECT_EQ(range->property("shownYear").toInt(), today.year());
     QTest::keyClick(scene.window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
@@ -220,15 +202,15 @@ TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
     // The end's range starts at the first payment: no year back from its month.
     model->setProperty("recurrence", "monthly");
     QTest::qWait(500);
-    click(scene, shown(scene, "endPill"));
+    scene.click(scene.shown("endPill"));
     ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
     QTest::qWait(300);
     EXPECT_FALSE(range->property("canGoEarlier").toBool());
-    click(scene, shown(scene, "pickerPreviousYear"));
+    scene.click(scene.shown("pickerPreviousYear"));
     EXPECT_EQ(range->property("shownYear").toInt(), today.year());
     EXPECT_EQ(range->property("shownMonth").toInt(), today.month() - 1);
     if (today.day() > 1) {
-        EXPECT_FALSE(shown(scene, "day-" + other)->property("enabledDay").toBool());
+        EXPECT_FALSE(scene.shown("day-" + other)->property("enabledDay").toBool());
     }
 }
 
@@ -242,14 +224,14 @@ TEST(QuickAddSheet, ChoosingADayTouchesNothingBehindThePicker)
         QObject* model = openSheet(scene);
         ASSERT_TRUE(model);
         QObject* picker = scene.find(QStringLiteral("datePicker"));
-        click(scene, shown(scene, "datePill"));
+        scene.click(scene.shown("datePill"));
         ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
         QTest::qWait(300);
 
         // A day other than the one chosen; rows of the feed lie under the picker.
         const QDate today = QDate::fromString(Dates::today(SystemClock()), Qt::ISODate);
         const QString day = Dates::key(today.day() > 1 ? today.addDays(-1) : today.addDays(1));
-        click(scene, shown(scene, "day-" + day));
+        scene.click(scene.shown("day-" + day));
         EXPECT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
         QTest::qWait(400);
         EXPECT_EQ(model->property("date").toString(), day) << size.width();
@@ -278,7 +260,7 @@ TEST(QuickAddSheet, BottomSheetDragsDownFromItsBody)
         ASSERT_TRUE(sheet->property("bottomSheet").toBool());
         const qreal restingY = sheet->property("y").toReal();
         const qreal height = sheet->property("height").toReal();
-        QQuickItem* start = shown(scene, c.from);
+        QQuickItem* start = scene.shown(c.from);
         ASSERT_TRUE(start) << c.from;
 
         const QPoint p = centreOf(start);
