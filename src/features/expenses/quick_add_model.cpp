@@ -2,19 +2,17 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
-#include "core/providers/sync_scheduler.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
 #include "features/expenses/expense_variant.h"
 #include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
 
-#include <QPointer>
 
 namespace dravik {
 
 QuickAddModel::QuickAddModel(QObject* parent)
-    : QObject(parent)
+    : SheetWrite(parent)
 {
 }
 
@@ -230,30 +228,10 @@ void QuickAddModel::clearUntil()
     setUntil(QString());
 }
 
-void QuickAddModel::setBusy(bool busy)
-{
-    if (busy == busy_)
-        return;
-    busy_ = busy;
-    emit busyChanged();
-}
-
 void QuickAddModel::save()
 {
-    if (busy_ || !session_)
+    if (!canWrite() || !session_)
         return;
-    session_->startBackground(doSave());
-}
-
-void QuickAddModel::remove()
-{
-    if (busy_ || !editId_ || !session_)
-        return;
-    session_->startBackground(doRemove());
-}
-
-QCoro::Task<> QuickAddModel::doSave()
-{
     quick_add::Fields f;
     f.amount = amount_;
     f.title = title_;
@@ -263,51 +241,20 @@ QCoro::Task<> QuickAddModel::doSave()
     f.date = date_;
     f.recurrence = recurrence_;
     f.until = until_.isEmpty() ? std::nullopt : std::optional<QString>(until_);
-
-    ProviderContainer& c = session_->container();
-    auto db = c.read(dbProvider);
+    auto db = session_->container().read(dbProvider);
     const auto changes
         = quick_add::buildChangeSet(f, editId_, quick_add::newExpenseId, db->nowMs());
     if (!changes)
-        co_return; // nothing to save: the form stays as it is
-    auto scheduler = c.read(syncSchedulerProvider);
-    QPointer<QuickAddModel> self(this);
-    setBusy(true);
-    try {
-        co_await db->upsertExpense(*changes);
-    } catch (...) {
-        // The sheet stays open and no sync is asked for.
-        if (self)
-            self->setBusy(false);
-        co_return;
-    }
-    scheduler->scheduleSync();
-    if (self) {
-        self->setBusy(false);
-        emit self->saved();
-    }
+        return; // nothing to save: the form stays as it is
+    startWrite(*session_, db->upsertExpense(*changes));
 }
 
-QCoro::Task<> QuickAddModel::doRemove()
+void QuickAddModel::remove()
 {
-    ProviderContainer& c = session_->container();
-    auto db = c.read(dbProvider);
-    auto scheduler = c.read(syncSchedulerProvider);
-    const QString id = *editId_;
-    QPointer<QuickAddModel> self(this);
-    setBusy(true);
-    try {
-        co_await db->softDeleteExpense(id);
-    } catch (...) {
-        if (self)
-            self->setBusy(false);
-        co_return;
-    }
-    scheduler->scheduleSync();
-    if (self) {
-        self->setBusy(false);
-        emit self->saved();
-    }
+    if (!canWrite() || !editId_ || !session_)
+        return;
+    auto db = session_->container().read(dbProvider);
+    startWrite(*session_, db->softDeleteExpense(*editId_));
 }
 
 } // namespace dravik

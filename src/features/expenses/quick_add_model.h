@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/sheet_write.h"
 #include "core/providers/suggestions.h"
 #include "core/state/state_scope.h"
 #include "core/widgets/tag_value.h"
@@ -20,8 +21,9 @@ namespace dravik {
 class Session;
 
 // The state of one open quick-add sheet: its fields, the labels derived from them, the tags
-// and suggestions it offers, and its save and delete.
-class QuickAddModel : public QObject, public QQmlParserStatus {
+// and suggestions it offers, and its save and delete. Once a save or a delete has been
+// written the sheet is closing: a second Enter or click does nothing.
+class QuickAddModel : public dravik::SheetWrite, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -54,7 +56,6 @@ class QuickAddModel : public QObject, public QQmlParserStatus {
     // Shown only for a new one-off entry.
     Q_PROPERTY(QList<dravik::QuickAddSuggestion> suggestions READ suggestions NOTIFY
             suggestionsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     // Made by QML: works on the session of its engine.
@@ -110,23 +111,16 @@ public:
     QList<RecurrenceOption> recurrenceOptions() const;
     QList<TagValue> tags() const { return tags_; }
     QList<QuickAddSuggestion> suggestions() const;
-    bool busy() const { return busy_; }
 
 signals:
     void languageChanged();
     void fieldsChanged();
     void tagsChanged();
     void suggestionsChanged();
-    void busyChanged();
-    // The write is done: the sheet closes.
-    void saved();
 
 private:
     void attach(Session& session);
     QString todayKey() const;
-    QCoro::Task<> doSave();
-    QCoro::Task<> doRemove();
-    void setBusy(bool busy);
     void readTags();
     void readSuggestions();
 
@@ -142,7 +136,6 @@ private:
     QString recurrence_ = QStringLiteral("none");
     QString until_;
     bool showNote_ = false;
-    bool busy_ = false;
 
     QList<TagValue> tags_;
     QList<QuickAddSuggestion> suggestionList_;

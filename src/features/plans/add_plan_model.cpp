@@ -11,7 +11,7 @@
 namespace dravik {
 
 AddPlanModel::AddPlanModel(QObject* parent)
-    : PlanSheetWrite(parent)
+    : SheetWrite(parent)
 {
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/db/records.h"
+#include "core/providers/sheet_write.h"
 #include "core/state/state_scope.h"
 #include "core/widgets/tag_value.h"
 #include "features/plans/plan_values.h"
-#include "features/plans/plan_sheet_write.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +23,7 @@ class Session;
 // The state of one open add-plan sheet: its fields, the labels derived from them, the tags
 // it offers, and its save and delete. Once a save or a delete has been written the sheet is
 // closing: a second Enter or click does nothing.
-class AddPlanModel : public dravik::PlanSheetWrite, public QQmlParserStatus {
+class AddPlanModel : public dravik::SheetWrite, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

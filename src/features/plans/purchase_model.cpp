@@ -12,7 +12,7 @@
 namespace dravik {
 
 PurchaseModel::PurchaseModel(QObject* parent)
-    : PlanSheetWrite(parent)
+    : SheetWrite(parent)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/records.h"
-#include "features/plans/plan_sheet_write.h"
+#include "core/providers/sheet_write.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class Session;
 // The state of one open purchase sheet: the amount paid and the day, and the save that
 // writes the expense and marks the plan purchased in one store transaction. Once written,
 // a second Enter or click does nothing.
-class PurchaseModel : public dravik::PlanSheetWrite, public QQmlParserStatus {
+class PurchaseModel : public dravik::SheetWrite, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -12,13 +11,13 @@ namespace dravik {
 class Session;
 class SyncScheduler;
 
-// What the plan sheets share: the one write each of them makes. While it runs the sheet is
-// busy; once written a sync is asked for and the sheet is closing (`saved`), so a second
-// Enter or click does nothing; a refused write changes nothing (each is one transaction) and
-// leaves the sheet open, without a message, for another try.
-class PlanSheetWrite : public QObject {
+// The one write an open sheet makes (a save or a delete), for the view models of the
+// sheets to build on. While it runs the sheet is busy; once written a sync is asked for and
+// the sheet is closing (`saved`, once), so a second Enter or click does nothing; a refused
+// write changes nothing (each is one transaction) and leaves the sheet open, as it was, for
+// another try.
+class SheetWrite : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:

@@ -1,4 +1,4 @@
-#include "features/plans/plan_sheet_write.h"
+#include "core/providers/sheet_write.h"
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
@@ -8,16 +8,16 @@
 
 namespace dravik {
 
-void PlanSheetWrite::startWrite(Session& session, QCoro::Task<> task)
+void SheetWrite::startWrite(Session& session, QCoro::Task<> task)
 {
     setBusy(true);
     auto scheduler = session.container().read(syncSchedulerProvider);
     session.startBackground(write(std::move(scheduler), std::move(task)));
 }
 
-QCoro::Task<> PlanSheetWrite::write(std::shared_ptr<SyncScheduler> scheduler, QCoro::Task<> task)
+QCoro::Task<> SheetWrite::write(std::shared_ptr<SyncScheduler> scheduler, QCoro::Task<> task)
 {
-    QPointer<PlanSheetWrite> self(this);
+    QPointer<SheetWrite> self(this);
     try {
         co_await std::move(task);
     } catch (...) {
@@ -33,7 +33,7 @@ QCoro::Task<> PlanSheetWrite::write(std::shared_ptr<SyncScheduler> scheduler, QC
     }
 }
 
-void PlanSheetWrite::setBusy(bool busy)
+void SheetWrite::setBusy(bool busy)
 {
     if (busy == busy_)
         return;

@@ -1,0 +1,82 @@
+#include "features/expenses/quick_add_model.h"
+
+#include "core/providers/providers_fixture.h"
+#include "features/expenses/expense_variant.h"
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using test::await;
+using test::waitUntil;
+
+class QuickAddModelTest : public test::ProvidersTest {
+protected:
+    QList<Expense> stored() { return await(db().allExpensesOnce()); }
+};
+
+TEST_F(QuickAddModelTest, ADoubleEnterSavesOnceAndAnEditDeletesOnce)
+{
+    QuickAddModel add(*session);
+    add.start({}, {}, {});
+    add.setAmount(QStringLiteral("120"));
+    add.setTitle(QStringLiteral("Bread"));
+    QSignalSpy saved(&add, &QuickAddModel::saved);
+    add.save();
+    add.save();
+    ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }));
+    add.save(); // Enter again while the sheet closes
+    QTest::qWait(100);
+    EXPECT_EQ(saved.count(), 1);
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().front().amountMinor, 12000);
+    EXPECT_EQ(scheduler->calls, 1);
+
+    const Expense bread = stored().front();
+    QuickAddModel edit(*session);
+    edit.start(expenseToVariant(bread), {}, {});
+    QSignalSpy removed(&edit, &QuickAddModel::saved);
+    edit.remove();
+    edit.remove();
+    ASSERT_TRUE(waitUntil([&] { return removed.count() == 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_TRUE(await(db().expensesByIdsOnce({bread.id})).value(0).deleted);
+    EXPECT_EQ(scheduler->calls, 2);
+}
+
+TEST_F(QuickAddModelTest, ARefusedSaveKeepsTheSheetAsItWas)
+{
+    await(db().transaction(
+        [](SqlConnection& c) {
+            c.execute("CREATE TRIGGER refuse_insert BEFORE INSERT ON expenses"
+                      " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        },
+        TableSet()));
+    QuickAddModel add(*session);
+    add.start({}, {}, {});
+    add.setAmount(QStringLiteral("120"));
+    add.setTitle(QStringLiteral("Bread"));
+    QSignalSpy saved(&add, &QuickAddModel::saved);
+    QSignalSpy busy(&add, &QuickAddModel::busyChanged);
+    add.save();
+    ASSERT_TRUE(waitUntil([&] { return busy.count() == 2; })) << "busy, then not";
+    QTest::qWait(100);
+    EXPECT_FALSE(add.busy());
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(add.amount(), QStringLiteral("120"));
+    EXPECT_EQ(scheduler->calls, 0);
+
+    await(db().transaction(
+        [](SqlConnection& c) { c.execute("DROP TRIGGER refuse_insert"); }, TableSet()));
+    add.save();
+    EXPECT_TRUE(waitUntil([&] { return saved.count() == 1; })) << "another try";
+    EXPECT_EQ(stored().size(), 1);
+}
+
+} // namespace
+} // namespace dravik
