@@ -170,16 +170,17 @@ template <typename Record> struct RowPatch {
 namespace detail {
 
 // Drops the rows named by `ids` from `list` and merges in those of `fresh` that `patch` keeps,
-// in the patch's order. `list` must already be in that order.
+// in the patch's order. `list` must already be in that order. Returns whether the list
+// changed: false when none of the named rows was in it or may join it.
 template <typename Record>
-void applyPatch(QList<Record>& list, const QStringList& ids, QList<Record> fresh,
-    const RowPatch<Record>& patch)
+bool applyPatch(
+    QList<Record>& list, const QStringList& ids, QList<Record> fresh, const RowPatch<Record>& patch)
 {
     const QSet<QString> named(ids.begin(), ids.end());
-    list.removeIf([&](const Record& r) { return named.contains(r.id); });
+    const qsizetype dropped = list.removeIf([&](const Record& r) { return named.contains(r.id); });
     fresh.removeIf([&](const Record& r) { return !patch.keep(r); });
     if (fresh.isEmpty())
-        return;
+        return dropped > 0;
     std::sort(fresh.begin(), fresh.end(), patch.before);
     QList<Record> merged;
     merged.reserve(list.size() + fresh.size());
@@ -187,6 +188,7 @@ void applyPatch(QList<Record>& list, const QStringList& ids, QList<Record> fresh
         std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
         std::back_inserter(merged), patch.before);
     list = std::move(merged);
+    return true;
 }
 
 // A watcher whose writes with named rows cost a lookup of those rows by id instead of a new
@@ -235,7 +237,10 @@ private:
                 [query = query_, result](SqlConnection& db) { result->emplace(query(db)); },
                 [weak, result](std::exception_ptr error) {
                     if (auto self = alive(weak))
-                        self->deliver(error, [&] { self->current_ = std::move(**result); });
+                        self->deliver(error, [&] {
+                            self->current_ = std::move(**result);
+                            return true;
+                        });
                 });
             return;
         }
@@ -246,8 +251,9 @@ private:
             [fetch = patch_->fetch, ids, fresh](SqlConnection& db) { *fresh = fetch(db, ids); },
             [weak, ids, fresh](std::exception_ptr error) {
                 if (auto self = alive(weak))
-                    self->deliver(error,
-                        [&] { applyPatch(*self->current_, ids, std::move(*fresh), *self->patch_); });
+                    self->deliver(error, [&] {
+                        return applyPatch(*self->current_, ids, std::move(*fresh), *self->patch_);
+                    });
             });
     }
 
@@ -259,6 +265,9 @@ private:
         return std::static_pointer_cast<PatchedWatcher>(base);
     }
 
+    // `update` brings current_ up to date and says whether it changed. A write that left the
+    // list as it was (an expense of another month, a one-off beside the rules) is not
+    // delivered, so nothing downstream recomputes for it.
     template <typename Update> void deliver(std::exception_ptr error, Update update)
     {
         if (error) {
@@ -266,8 +275,7 @@ private:
             full_ = true;
             if (onError_)
                 onError_(error);
-        } else {
-            update();
+        } else if (update()) {
             onData_(*current_);
         }
         finished();
@@ -300,7 +308,8 @@ template <typename Record> struct PatchFor<QList<Record>> {
 // - runs it again after every commit that touches one of tables() (AppDatabase's writes
 //   and AppDatabase::transaction jobs) and calls onData with each new result; a query made
 //   with a RowPatch is brought up to date from the rows a write names instead (the same list
-//   a full run would give), and runs in full only after writes that name no rows;
+//   a full run would give), runs in full only after writes that name no rows, and calls
+//   onData only when the named rows changed the list;
 // - commits that arrive while a run is in flight fold into one more run after it;
 // - onData and onError are called on the thread that created the AppDatabase (the UI
 //   thread), never on the worker; a failed run calls onError (with a StoreError) and the
@@ -321,8 +330,8 @@ public:
 
     // A query over one table's rows that writes naming their rows patch instead of re-run.
     template <typename P = Patch>
-        requires(!std::is_void_v<P>)
-    WatchQuery(std::shared_ptr<detail::StoreCore> core, TableSet tables, Query query, P patch)
+    requires(!std::is_void_v<P>)
+        WatchQuery(std::shared_ptr<detail::StoreCore> core, TableSet tables, Query query, P patch)
         : WatchQuery(std::move(core), tables, std::move(query))
     {
         patch_ = std::make_shared<const P>(std::move(patch));

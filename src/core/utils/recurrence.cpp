@@ -32,6 +32,44 @@ Step stepOf(const QString& recurrence)
     return Step::monthly;
 }
 
+constexpr qint64 kWeekMs = 604'800'000;
+
+// The date-time of step k (k >= 0) of a rule with the first payment at `first`.
+QDateTime stepAt(Step step, const QDateTime& first, const QDate& firstDay, int k)
+{
+    switch (step) {
+    case Step::weekly:
+        // Elapsed time, as k single steps of a week would give.
+        return first.addMSecs(kWeekMs * k);
+    case Step::yearly:
+        return detail::addMonthClamped(firstDay, 12 * k, firstDay.day());
+    case Step::monthly:
+        return detail::addMonthClamped(firstDay, k, firstDay.day());
+    }
+    return first;
+}
+
+// How many steps from the first payment surely fall before `start` (one step of margin),
+// capped at the step limit.
+int stepsBefore(Step step, const QDateTime& first, const QDate& firstDay, const QDateTime& start)
+{
+    qint64 k = 0;
+    switch (step) {
+    case Step::weekly:
+        k = (start.toMSecsSinceEpoch() - first.toMSecsSinceEpoch()) / kWeekMs - 1;
+        break;
+    case Step::yearly:
+        k = qint64(start.date().year()) - firstDay.year() - 1;
+        break;
+    case Step::monthly: {
+        const QDate s = start.date();
+        k = 12 * (qint64(s.year()) - firstDay.year()) + s.month() - firstDay.month() - 1;
+        break;
+    }
+    }
+    return int(std::clamp<qint64>(k, 0, maxRecurrenceSteps));
+}
+
 } // namespace
 
 QStringList recurrenceDays(const RecurrenceRule& rule, const QDateTime& start, const QDateTime& end)
@@ -53,8 +91,12 @@ QStringList recurrenceDays(const RecurrenceRule& rule, const QDateTime& start, c
     }
 
     const Step step = stepOf(rule.recurrence);
-    QDateTime a = first;
-    for (int count = 0; a <= limit && count < maxRecurrenceSteps; ++count) {
+    // Step k of a rule depends on the first payment and k alone, so the steps that all fall
+    // before `start` are skipped in one jump: an old rule costs what its range holds, not its
+    // age. The count starts at the jumped step, so the step cap stays the same.
+    const int skip = stepsBefore(step, first, *firstDay, start);
+    QDateTime a = skip > 0 ? stepAt(step, first, *firstDay, skip) : first;
+    for (int count = skip; a <= limit && count < maxRecurrenceSteps; ++count) {
         if (a >= start)
             out.push_back(Dates::key(a));
         // Monthly and yearly steps are computed from the first payment, so a short month

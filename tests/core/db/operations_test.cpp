@@ -205,6 +205,61 @@ TEST_F(OperationsTest, RecentExpensesAreOrdinaryLatestChangedFirstAtMost300)
     EXPECT_EQ(ids(await(db->recurringTemplatesOnce())), QStringList{"rule"});
 }
 
+// The pages a push is made of, whether most rows are pending (the first sync of a full
+// store) or few (every later one), also where a page stops walking the key and scans.
+TEST_F(OperationsTest, PendingPagesGiveEveryPendingRowOnceInIdOrder)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool (*pending)(int);
+        int limit;
+    };
+    const Case cases[] = {
+        {"all pending", 200, [](int) { return true; }, 7},
+        {"one in fifty", 400, [](int i) { return i % 50 == 17; }, 3},
+        {"only the last ones", 300, [](int i) { return i >= 290; }, 4},
+        {"a dense run after a sparse stretch", 400,
+            [](int i) { return i % 97 == 0 || (i > 250 && i < 330); }, 5},
+        {"none", 100, [](int) { return false; }, 5},
+    };
+    for (const Case& k : cases) {
+        exec("DELETE FROM expenses", Table::expenses);
+        QStringList expected;
+        const int rows = k.rows;
+        auto pending = k.pending;
+        await(db->transaction(
+            [rows, pending](SqlConnection& c) {
+                auto& s = c.cached("INSERT INTO expenses (id, title, amount_minor, currency,"
+                                   " spent_on, updated_at_ms, pending) VALUES"
+                                   " (?, 't', 1, 'RUB', '2025-01-01', 1, ?)");
+                // Inserted out of id order, so the table's own order is not the ids'.
+                for (int n = 0; n < rows; ++n) {
+                    const int i = (n * 7919) % rows;
+                    s.reset();
+                    s.bindAll(QStringLiteral("r%1").arg(i, 4, 10, QLatin1Char('0')), pending(i))
+                        .execute();
+                }
+            },
+            Table::expenses));
+        for (int i = 0; i < rows; ++i)
+            if (pending(i))
+                expected << QStringLiteral("r%1").arg(i, 4, 10, QLatin1Char('0'));
+
+        QStringList got;
+        QString after;
+        for (int pages = 0; pages <= rows; ++pages) {
+            const QList<Expense> page = await(db->pendingExpensesAfter(after, k.limit));
+            ASSERT_LE(page.size(), k.limit) << k.name;
+            got << ids(page);
+            if (page.size() < k.limit)
+                break;
+            after = page.back().id;
+        }
+        EXPECT_EQ(got, expected) << k.name;
+    }
+}
+
 TEST_F(OperationsTest, AllExpensesBySpentOnIncludingTemplates)
 {
     await(db->upsertExpense(expense("b", "2025-02-01")));

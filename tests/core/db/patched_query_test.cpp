@@ -44,8 +44,8 @@ protected:
     void SetUp() override
     {
         test::StoreTest::SetUp();
-        march = std::make_unique<WatchQuery<QList<Expense>>>(db->watchExpensesBetween(
-            QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")));
+        march = std::make_unique<WatchQuery<QList<Expense>>>(
+            db->watchExpensesBetween(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")));
         recurring = std::make_unique<WatchQuery<QList<Expense>>>(db->watchRecurring());
         wishlist = std::make_unique<WatchQuery<QList<WishlistItem>>>(db->watchWishlist());
     }
@@ -74,8 +74,8 @@ TEST_F(PatchedQueryTest, PatchedListsEqualAFreshReadAfterEveryStepOfRandomHistor
     std::mt19937 rng(20261215);
     auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
     // Days around March, so that moves cross both of its bounds.
-    const QStringList days = {"2025-02-27", "2025-02-28", "2025-03-01", "2025-03-01",
-        "2025-03-15", "2025-03-15", "2025-03-31", "2025-04-01", "2025-04-02"};
+    const QStringList days = {"2025-02-27", "2025-02-28", "2025-03-01", "2025-03-01", "2025-03-15",
+        "2025-03-15", "2025-03-31", "2025-04-01", "2025-04-02"};
     const QStringList recurrences = {"none", "none", "none", "monthly", "weekly", "yearly"};
     auto expenseId = [&] { return QStringLiteral("e%1").arg(pick(40)); };
     auto wishId = [&] { return QStringLiteral("w%1").arg(pick(15)); };
@@ -88,18 +88,32 @@ TEST_F(PatchedQueryTest, PatchedListsEqualAFreshReadAfterEveryStepOfRandomHistor
     for (int step = 0; step < kSteps; ++step) {
         // Stamps: mostly forward, often equal, sometimes back (another device's skewed clock).
         switch (pick(4)) {
-        case 0: break;
-        case 1: advance(-pick(5)); break;
-        default: advance(1 + pick(3)); break;
+        case 0:
+            break;
+        case 1:
+            advance(-pick(5));
+            break;
+        default:
+            advance(1 + pick(3));
+            break;
         }
         switch (pick(10)) {
         case 0:
         case 1:
-        case 2: await(db->upsertExpense(randomExpense())); break;
-        case 3: await(db->softDeleteExpense(expenseId())); break;
-        case 4: await(db->upsertWishlistItem(wish(wishId(), pick(5), pick(3) == 0))); break;
-        case 5: await(db->softDeleteWishlistItem(wishId())); break;
-        case 6: await(db->purchaseWishlistItem(randomExpense(), wish(wishId(), 1 + pick(3), true)));
+        case 2:
+            await(db->upsertExpense(randomExpense()));
+            break;
+        case 3:
+            await(db->softDeleteExpense(expenseId()));
+            break;
+        case 4:
+            await(db->upsertWishlistItem(wish(wishId(), pick(5), pick(3) == 0)));
+            break;
+        case 5:
+            await(db->softDeleteWishlistItem(wishId()));
+            break;
+        case 6:
+            await(db->purchaseWishlistItem(randomExpense(), wish(wishId(), 1 + pick(3), true)));
             break;
         case 7: {
             // Several writes in flight at once: their names pile up behind the run in flight.
@@ -187,25 +201,44 @@ TEST_F(PatchedQueryTest, TiesOnEveryOrderedColumnFallBackToTheId)
     EXPECT_EQ(plans.value, freshRead(*wishlist));
 }
 
-// A write to a row outside the query's range leaves the list as it was but still delivers
-// it, as a full run did.
-TEST_F(PatchedQueryTest, AWriteOutsideTheRangeKeepsTheList)
+// A write to a row outside the query's range leaves the list as it was and is not delivered,
+// so nothing downstream recomputes for it: an expense of another month for the month, any
+// one-off expense for the rules.
+TEST_F(PatchedQueryTest, AWriteThatLeavesTheListAsItWasIsNotDelivered)
 {
     await(db->upsertExpense(expense("in", "2025-03-10")));
+    await(db->upsertExpense(expense("rule", "2025-01-10", 100, "monthly")));
     Latest<QList<Expense>> month(*march);
-    ASSERT_TRUE(test::waitUntil([&] { return month.emissions == 1; }));
+    Latest<QList<Expense>> templates(*recurring);
+    ASSERT_TRUE(test::waitUntil([&] { return month.emissions == 1 && templates.emissions == 1; }));
     await(db->upsertExpense(expense("out", "2025-04-10")));
     settle(*db);
     EXPECT_EQ(ids(month.value), QStringList{"in"});
+    EXPECT_EQ(month.emissions, 1);
+    EXPECT_EQ(templates.emissions, 1);
     // Moving the row in brings it in; moving it out again takes it away.
     advance(5);
     await(db->upsertExpense(expense("out", "2025-03-31")));
     settle(*db);
     EXPECT_EQ(ids(month.value), (QStringList{"out", "in"}));
+    EXPECT_EQ(month.emissions, 2);
     advance(5);
     await(db->upsertExpense(expense("out", "2025-04-01")));
     settle(*db);
     EXPECT_EQ(ids(month.value), QStringList{"in"});
+    EXPECT_EQ(month.emissions, 3);
+    EXPECT_EQ(templates.emissions, 1);
+    // A one-off turned into a rule reaches the rules, and back.
+    advance(5);
+    await(db->upsertExpense(expense("out", "2025-04-01", 100, "weekly")));
+    settle(*db);
+    EXPECT_EQ(ids(templates.value), (QStringList{"rule", "out"}));
+    advance(5);
+    await(db->upsertExpense(expense("out", "2025-04-01", 100, "none")));
+    settle(*db);
+    EXPECT_EQ(ids(templates.value), QStringList{"rule"});
+    EXPECT_EQ(templates.emissions, 3);
+    EXPECT_EQ(month.emissions, 3);
 }
 
 } // namespace

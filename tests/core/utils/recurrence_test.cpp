@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <random>
 
 using namespace dravik;
 using dravik::test::TimeZoneGuard;
@@ -22,6 +23,36 @@ RecurrenceRule rule(
 QDateTime midnight(int y, int m, int d)
 {
     return Dates::localMidnight(QDate(y, m, d));
+}
+
+// The projection as a person would do it by hand: every step from the first payment, one
+// after the other. recurrenceDays skips the steps before the range; both must agree.
+QStringList stepByStep(const RecurrenceRule& r, const QDateTime& start, const QDateTime& end)
+{
+    QStringList out;
+    const auto firstDay = Dates::parseDay(r.firstDay);
+    if (r.recurrence == "none" || !firstDay)
+        return out;
+    QDateTime limit = end;
+    if (r.until)
+        limit = std::min(*Dates::parseKey(*r.until), end);
+    const QDateTime first = Dates::localMidnight(*firstDay);
+    QDateTime a = first;
+    for (int n = 0; a <= limit && n < maxRecurrenceSteps; ++n) {
+        if (a >= start)
+            out.push_back(Dates::key(a));
+        if (r.recurrence == "weekly")
+            a = a.addSecs(604'800);
+        else if (r.recurrence == "yearly")
+            a = detail::addMonthClamped(
+                *firstDay, 12 * (a.date().year() - firstDay->year() + 1), firstDay->day());
+        else
+            a = detail::addMonthClamped(*firstDay,
+                12 * (a.date().year() - firstDay->year()) + a.date().month() - firstDay->month()
+                    + 1,
+                firstDay->day());
+    }
+    return out;
 }
 
 } // namespace
@@ -172,6 +203,43 @@ TEST(RecurrenceDays, MonthlyStaysOnLocalMidnightAcrossDaylightSaving)
     EXPECT_EQ(days.size(), 11);
     EXPECT_EQ(days[1], "2025-03-28");
     EXPECT_EQ(days[8], "2025-10-28");
+}
+
+// Old rules, late ranges, ranges before the first payment, month ends, leap days, end days
+// and the step cap, in a zone with daylight saving and one without.
+TEST(RecurrenceDays, SkippingTheStepsBeforeTheRangeGivesTheSameDaysAsStepping)
+{
+    const char* recurrences[] = {"weekly", "monthly", "yearly", "quarterly"};
+    for (const char* zone : {"Europe/Berlin", "America/Santiago", "UTC"}) {
+        TimeZoneGuard tz(zone);
+        std::mt19937 random(20270102);
+        auto day = [&](int fromYear, int years) {
+            return QDate(fromYear, 1, 1)
+                .addDays(std::uniform_int_distribution<int>(0, 365 * years)(random));
+        };
+        for (int i = 0; i < 600; ++i) {
+            // Days late in the month are the ones that clamp.
+            QDate first = day(1850, 180);
+            if (i % 3 == 0)
+                first = QDate(first.year(), first.month(), first.daysInMonth());
+            const QString recurrence = recurrences[i % 4];
+            std::optional<QString> until;
+            if (i % 5 == 0)
+                until = Dates::key(
+                    first.addDays(std::uniform_int_distribution<int>(-30, 40'000)(random)));
+            const QDate from = day(first.year() - 3, 180);
+            const QDate to
+                = from.addDays(std::uniform_int_distribution<int>(0, i % 7 ? 62 : 4000)(random));
+            const RecurrenceRule r{Dates::key(first), recurrence, until};
+            // Start at midnight or later in the day; the end is an instant too.
+            const QDateTime start = Dates::localMidnight(from).addSecs(i % 2 ? 0 : 3600 * (i % 24));
+            const QDateTime end = Dates::localMidnight(to);
+            ASSERT_EQ(recurrenceDays(r, start, end), stepByStep(r, start, end))
+                << zone << " " << r.firstDay.toStdString() << " " << recurrence.toStdString()
+                << " until " << until.value_or("-").toStdString() << " in "
+                << Dates::key(start).toStdString() << ".." << Dates::key(end).toStdString();
+        }
+    }
 }
 
 TEST(OccurrenceId, IsTheVersion5UuidOfTheRuleAndDay)
