@@ -3,6 +3,7 @@
 //
 //   bench_store                      all figures
 //   --benchmark_filter=Month         the month query through the store, the wrapper, bare sqlite3
+//   --benchmark_filter="Recent|Pending"  the reads that go through every expense
 //
 // Benchmarks that cross to the store's worker report the process CPU time (both threads) next
 // to the wall time; on a busy machine the former is the steadier figure.
@@ -285,8 +286,8 @@ void BM_WriteToEmission(benchmark::State& state)
     state.counters["emissions"] = double(emissions);
 }
 
-// (4) From upsertExpense to both lists a write on the feed must refresh (the month and the
-// regular payments) re-emitted, with the store's patched queries (mode 1) against the same
+// (4) From upsertExpense of a regular payment of the month to both lists it is in (the month
+// and the regular payments) re-emitted, with the store's patched queries (mode 1) against the same
 // SQL re-run in full on every write (mode 0), at 100,000 and 1,000,000 expenses.
 void BM_WriteToLists(benchmark::State& state)
 {
@@ -337,6 +338,9 @@ void BM_WriteToLists(benchmark::State& state)
         c.amountMinor = ++amount;
         c.currency = QStringLiteral("RUB");
         c.spentOn = QStringLiteral("2024-03-15");
+        // A regular payment of the month: in both lists, so that both change and re-emit (a
+        // one-off leaves the patched rules as they were, and they are then not re-emitted).
+        c.recurrence = QStringLiteral("monthly");
         c.updatedAtMs = std::int64_t(0);
         const int m = monthEmissions;
         const int r = recurringEmissions;
@@ -347,6 +351,79 @@ void BM_WriteToLists(benchmark::State& state)
             loop.exec();
         waiting = nullptr;
     }
+}
+
+// A store as shipped with `rows` expenses, every one of them pending: a store before its
+// first sync.
+const QString& fileAllPending(int rows)
+{
+    static std::map<int, QString> made;
+    auto& path = made[rows];
+    if (path.isEmpty()) {
+        path = files().dir.filePath(QStringLiteral("pending-%1.sqlite").arg(rows));
+        QFile::copy(fileWith(rows), path);
+        SqlConnection(path).execute(R"(UPDATE "expenses" SET "pending" = 1)");
+    }
+    return path;
+}
+
+template <typename R> QList<R> readRows(SqlStatement& s)
+{
+    QList<R> out;
+    while (s.step())
+        out.append(R::fromRow(s.row()));
+    s.reset();
+    return out;
+}
+
+// (5) Reads that go through every expense however few rows they return: the 300 newest (each
+// time the quick-add sheet opens) and the first page of pending rows (every sync), as the
+// store reads them (mode 1) against the plain SQL they replaced (mode 0): an ORDER BY ...
+// LIMIT on the stamp, and a walk of the key's index.
+void BM_RecentExpenses(benchmark::State& state)
+{
+    AppDatabase db(fileWith(int(state.range(0))), storeClock());
+    const bool store = state.range(1) == 1;
+    qsizetype got = 0;
+    for (auto _ : state) {
+        if (store) {
+            got = run(db.recentExpensesOnce()).size();
+        } else {
+            auto job = [](SqlConnection& c) {
+                SqlStatement& s = c.cached(R"(SELECT * FROM "expenses")"
+                                           R"( WHERE "deleted" = 0 AND "recurrence" = 'none')"
+                                           R"( ORDER BY "updated_at_ms" DESC LIMIT 300)");
+                return readRows<Expense>(s).size();
+            };
+            got = run(db.transaction(std::move(job), TableSet()));
+        }
+    }
+    state.counters["rows"] = double(got);
+}
+
+constexpr int kPage = 1000; // the engine's rows per push request
+
+// Arguments: rows, mode, and 1 when every row is pending (the first sync) or 0 when none is.
+void BM_PendingPage(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const bool store = state.range(1) == 1;
+    AppDatabase db(state.range(2) ? fileAllPending(rows) : fileWith(rows), storeClock());
+    qsizetype got = 0;
+    for (auto _ : state) {
+        if (store) {
+            got = run(db.pendingExpensesAfter(QString(), kPage)).size();
+        } else {
+            auto job = [](SqlConnection& c) {
+                SqlStatement& s = c.cached(R"(SELECT * FROM "expenses" WHERE "pending" = 1)"
+                                           R"( AND "id" > ? ORDER BY "id" LIMIT ?)");
+                s.bindAll(QString(), kPage);
+                return readRows<Expense>(s).size();
+            };
+            got = run(db.transaction(std::move(job), TableSet()));
+        }
+    }
+    state.counters["rows"] = double(got);
 }
 
 // The write alone: upsertExpense awaited on this thread, without any subscription.
@@ -394,6 +471,18 @@ BENCHMARK(BM_UpsertOnly)
 BENCHMARK(BM_WriteToLists)
     ->ArgNames({"rows", "patched"})
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RecentExpenses)
+    ->ArgNames({"rows", "store"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_PendingPage)
+    ->ArgNames({"rows", "store", "all_pending"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
