@@ -9,6 +9,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -283,65 +284,152 @@ QCoro::Task<QList<Expense>> AppDatabase::recurringTemplatesOnce()
     return run<QList<Expense>>(&selectRecurring);
 }
 
-// The newest `limit` live one-off expenses by stamp, ties by the later row first. Without an
-// index on the stamp, SQLite's ORDER BY ... LIMIT puts every row through its sorter: 1.3 s
-// at a million rows, each time the quick-add sheet opens. Scanning the stamps alone and
-// keeping the newest here costs a tenth of that; only the rows kept are then decoded.
-static QList<Expense> newestExpenses(SqlConnection& db, int limit)
-{
+// The newest live one-off expenses by stamp, ties by the later row first, for the quick-add
+// sheet each time it opens. There is no index on the stamp: SQLite's ORDER BY ... LIMIT puts
+// every row through its sorter (1.3 s at a million rows); reading the stamps alone and keeping
+// the newest here costs a fifth of that. The table is read in slices of its rows, one job each,
+// so that a write made meanwhile (the sheet's own Enter) waits for one slice, not the whole
+// table. A write between two slices may have moved a row already passed, so then the scan
+// starts again; only the rows kept are decoded, at the end.
+namespace {
+class NewestExpensesScan {
+public:
+    explicit NewestExpensesScan(int limit)
+        : limit_(limit)
+    {
+    }
+
+    // Reads the next slice; true when the table is read (or must be read again, see finish).
+    bool slice(SqlConnection& db)
+    {
+        if (last_ < 0) {
+            changesAtStart_ = db.totalChanges();
+            last_ = db.cached(R"(SELECT max("rowid") AS "last" FROM "expenses")")
+                        .first([](const SqlRow& r) {
+                            return r.isNull("last") ? std::int64_t(0) : r.int64("last");
+                        })
+                        .value_or(0);
+            next_ = 0;
+            newest_.clear();
+        }
+        if (db.totalChanges() != changesAtStart_) {
+            stale_ = true;
+            return true;
+        }
+        const std::int64_t to = std::min(last_, next_ + kRowsPerSlice);
+        scan(db, next_, to);
+        next_ = to;
+        return next_ >= last_;
+    }
+
+    // The rows kept, newest first; read again in one job if a write came between the slices
+    // more than `restarts` times.
+    std::optional<QList<Expense>> finish(SqlConnection& db, bool lastTry)
+    {
+        if (stale_ || db.totalChanges() != changesAtStart_) {
+            stale_ = false;
+            last_ = -1;
+            if (!lastTry)
+                return std::nullopt;
+            newest_.clear();
+            scan(db, 0, std::numeric_limits<std::int64_t>::max());
+        }
+        return rows(db);
+    }
+
+private:
     struct Stamp {
         std::int64_t at;
         std::int64_t rowid;
         bool operator>(const Stamp& o) const { return at != o.at ? at > o.at : rowid > o.rowid; }
     };
-    // A min-heap of the newest so far: its top is the oldest kept.
-    std::vector<Stamp> newest;
-    newest.reserve(std::size_t(limit) + 1);
-    const auto older = std::greater<Stamp>();
-    SqlStatement& scan = db.cached(R"(SELECT "updated_at_ms", "rowid" FROM "expenses")"
-                                   R"( WHERE "deleted" = 0 AND "recurrence" = 'none')");
-    while (scan.step()) {
-        const SqlRow row = scan.row();
-        const Stamp s{row.int64("updated_at_ms"), row.int64("rowid")};
-        if (int(newest.size()) == limit) {
-            if (!(s > newest.front()))
-                continue;
-            std::pop_heap(newest.begin(), newest.end(), older);
-            newest.back() = s;
-        } else {
-            newest.push_back(s);
-        }
-        std::push_heap(newest.begin(), newest.end(), older);
-    }
-    if (newest.empty())
-        return {};
-    std::sort(newest.begin(), newest.end(), older);
+    static constexpr std::int64_t kRowsPerSlice = 50'000;
 
-    std::string sql = R"(SELECT *, "rowid" AS "row_number" FROM "expenses" WHERE "rowid" IN (?)";
-    for (std::size_t i = 1; i < newest.size(); ++i)
-        sql += ", ?";
-    sql += ')';
-    SqlStatement& fetch = db.cached(sql);
-    for (std::size_t i = 0; i < newest.size(); ++i)
-        fetch.bind(int(i) + 1, newest[i].rowid);
-    QHash<std::int64_t, Expense> byRow;
-    byRow.reserve(qsizetype(newest.size()));
-    while (fetch.step()) {
-        const SqlRow row = fetch.row();
-        byRow.insert(row.int64("row_number"), Expense::fromRow(row));
+    void scan(SqlConnection& db, std::int64_t after, std::int64_t upTo)
+    {
+        // A min-heap of the newest so far: its top is the oldest kept.
+        const auto older = std::greater<Stamp>();
+        SqlStatement& st = db.cached(R"(SELECT "updated_at_ms", "rowid" FROM "expenses")"
+                                     R"( WHERE "rowid" > ? AND "rowid" <= ?)"
+                                     R"( AND "deleted" = 0 AND "recurrence" = 'none')");
+        st.bindAll(after, upTo);
+        while (st.step()) {
+            const SqlRow row = st.row();
+            const Stamp s{row.int64("updated_at_ms"), row.int64("rowid")};
+            if (int(newest_.size()) == limit_) {
+                if (!(s > newest_.front()))
+                    continue;
+                std::pop_heap(newest_.begin(), newest_.end(), older);
+                newest_.back() = s;
+            } else {
+                newest_.push_back(s);
+            }
+            std::push_heap(newest_.begin(), newest_.end(), older);
+        }
+        st.reset();
     }
-    QList<Expense> out;
-    out.reserve(qsizetype(newest.size()));
-    for (const Stamp& s : newest)
-        if (auto it = byRow.constFind(s.rowid); it != byRow.constEnd())
-            out.append(*it);
-    return out;
-}
+
+    QList<Expense> rows(SqlConnection& db)
+    {
+        if (newest_.empty())
+            return {};
+        std::sort(newest_.begin(), newest_.end(), std::greater<Stamp>());
+        std::string sql
+            = R"(SELECT *, "rowid" AS "row_number" FROM "expenses" WHERE "rowid" IN (?)";
+        for (std::size_t i = 1; i < newest_.size(); ++i)
+            sql += ", ?";
+        sql += ')';
+        SqlStatement& fetch = db.cached(sql);
+        for (std::size_t i = 0; i < newest_.size(); ++i)
+            fetch.bind(int(i) + 1, newest_[i].rowid);
+        QHash<std::int64_t, Expense> byRow;
+        byRow.reserve(qsizetype(newest_.size()));
+        while (fetch.step()) {
+            const SqlRow row = fetch.row();
+            byRow.insert(row.int64("row_number"), Expense::fromRow(row));
+        }
+        fetch.reset();
+        QList<Expense> out;
+        out.reserve(qsizetype(newest_.size()));
+        for (const Stamp& s : newest_)
+            if (auto it = byRow.constFind(s.rowid); it != byRow.constEnd())
+                out.append(*it);
+        return out;
+    }
+
+    int limit_;
+    std::vector<Stamp> newest_;
+    std::int64_t next_ = 0;
+    std::int64_t last_ = -1;
+    std::int64_t changesAtStart_ = 0;
+    bool stale_ = false;
+};
+} // namespace
 
 QCoro::Task<QList<Expense>> AppDatabase::recentExpensesOnce()
 {
-    return run<QList<Expense>>(
-        [](SqlConnection& db) { return newestExpenses(db, kRecentExpensesLimit); });
+    // Only the shared core is used past the first wait.
+    auto core = core_;
+    auto scan = std::make_shared<NewestExpensesScan>(kRecentExpensesLimit);
+    // Writes coming between the slices again and again (a sync of many pages) end in one read
+    // of the whole table at the third try.
+    constexpr int kTries = 3;
+    for (int attempt = 1;; ++attempt) {
+        for (;;) {
+            std::function<bool(SqlConnection&)> slice
+                = [scan](SqlConnection& db) { return scan->slice(db); };
+            auto sliceTask = runOn<bool>(core, std::move(slice));
+            if (co_await sliceTask)
+                break;
+        }
+        const bool lastTry = attempt == kTries;
+        std::function<std::optional<QList<Expense>>(SqlConnection&)> finish
+            = [scan, lastTry](SqlConnection& db) { return scan->finish(db, lastTry); };
+        auto finishTask = runOn<std::optional<QList<Expense>>>(core, std::move(finish));
+        std::optional<QList<Expense>> rows = co_await finishTask;
+        if (rows)
+            co_return std::move(*rows);
+    }
 }
 
 QCoro::Task<QList<Expense>> AppDatabase::allExpensesOnce()

@@ -75,7 +75,9 @@ public:
     // ---- one-shot queries ----
 
     QCoro::Task<QList<Expense>> recurringTemplatesOnce();
-    // Live ordinary expenses, most recently changed first, at most kRecentExpensesLimit.
+    // Live ordinary expenses, most recently changed first (equal stamps: the row written
+    // later first), at most kRecentExpensesLimit. The table is read in slices, so that writes
+    // made meanwhile wait for one slice only.
     QCoro::Task<QList<Expense>> recentExpensesOnce();
     // Live expenses, templates included, by spent_on ascending.
     QCoro::Task<QList<Expense>> allExpensesOnce();

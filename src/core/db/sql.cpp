@@ -287,6 +287,11 @@ std::int64_t SqlConnection::changes() const
     return sqlite3_changes64(db_);
 }
 
+std::int64_t SqlConnection::totalChanges() const
+{
+    return sqlite3_total_changes64(db_);
+}
+
 int SqlConnection::userVersion()
 {
     auto s = prepare("PRAGMA user_version");

@@ -150,6 +150,9 @@ public:
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t changes() const;
+    // Rows changed by every INSERT, UPDATE and DELETE since the connection opened: equal at
+    // two moments when nothing was written in between.
+    std::int64_t totalChanges() const;
     // PRAGMA user_version.
     int userVersion();
     void setUserVersion(int version);

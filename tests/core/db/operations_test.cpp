@@ -205,6 +205,80 @@ TEST_F(OperationsTest, RecentExpensesAreOrdinaryLatestChangedFirstAtMost300)
     EXPECT_EQ(ids(await(db->recurringTemplatesOnce())), QStringList{"rule"});
 }
 
+QCoro::Task<QList<Expense>> noteDone(
+    QCoro::Task<QList<Expense>> task, QStringList* order, QString name)
+{
+    QList<Expense> rows = co_await std::move(task);
+    order->append(name);
+    co_return rows;
+}
+
+QCoro::Task<> noteDone(QCoro::Task<> task, QStringList* order, QString name)
+{
+    co_await std::move(task);
+    order->append(name);
+}
+
+// A table of several slices, its newest rows spread over all of them, and writes that land
+// between two slices of the read (the sheet's Enter right after it opened, a sync's rows):
+// the writes do not wait for the whole table, and the read still gives the newest rows as
+// they are once the writes are in.
+TEST_F(OperationsTest, NewestExpensesReadInSlicesLetWritesPassAndStayExact)
+{
+    constexpr int kRows = 130'000;
+    await(db->transaction(
+        [](SqlConnection& c) {
+            auto& s = c.cached("INSERT INTO expenses (id, title, amount_minor, currency, spent_on,"
+                               " updated_at_ms, deleted, recurrence) VALUES"
+                               " (?, 't', 1, 'RUB', '2025-01-01', ?, ?, ?)");
+            for (int i = 0; i < kRows; ++i) {
+                s.reset();
+                // Stamps in no order of the rows, some of them equal.
+                s.bindAll(QStringLiteral("e%1").arg(i), std::int64_t((i * 7919) % 90'000),
+                     i % 97 == 0, QString(i % 89 == 0 ? "monthly" : "none"))
+                    .execute();
+            }
+        },
+        Table::expenses));
+    auto newestBySql = [&] {
+        return await(db->transaction(
+            [](SqlConnection& c) {
+                SqlStatement& s
+                    = c.cached("SELECT * FROM expenses WHERE deleted = 0 AND recurrence = 'none'"
+                               " ORDER BY updated_at_ms DESC, rowid DESC LIMIT 300");
+                QList<Expense> out;
+                while (s.step())
+                    out.append(Expense::fromRow(s.row()));
+                return out;
+            },
+            TableSet()));
+    };
+    EXPECT_EQ(await(db->recentExpensesOnce()), newestBySql());
+
+    for (int writes : {1, 2, 6}) {
+        QStringList order;
+        QString newestWritten;
+        auto read = noteDone(db->recentExpensesOnce(), &order, "read");
+        // An old row of the first slice becomes the newest, a new one arrives, one of the
+        // newest goes.
+        for (int w = 0; w < writes; ++w) {
+            advance(1);
+            const QString id = QStringLiteral("e%1").arg(w == 0 ? 1 : 10 * w);
+            if (w % 3 != 2)
+                newestWritten = id;
+            auto write = w % 3 == 2
+                ? noteDone(db->softDeleteExpense(id), &order, "write")
+                : noteDone(db->upsertExpense(expense(id, "2025-02-01")), &order, "write");
+            await(std::move(write));
+        }
+        const QList<Expense> newest = await(std::move(read));
+        EXPECT_EQ(order.first(), "write") << writes;
+        ASSERT_EQ(newest.size(), 300);
+        EXPECT_EQ(newest, newestBySql()) << writes;
+        EXPECT_EQ(newest.front().id, newestWritten);
+    }
+}
+
 // The pages a push is made of, whether most rows are pending (the first sync of a full
 // store) or few (every later one), also where a page stops walking the key and scans.
 TEST_F(OperationsTest, PendingPagesGiveEveryPendingRowOnceInIdOrder)
