@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string_view>
 
@@ -72,15 +72,27 @@ ReceivedRow<Companion> rowOf(const RowMembers& row, const char* table, Read read
     }
 }
 
-const auto readTag = [](const RowMembers& r) { return readTagRow(r); };
-const auto readExpense = [](const RowMembers& r) { return readExpenseRow(r); };
-const auto readWishlist = [](const RowMembers& r) { return readWishlistRow(r); };
+// What differs from one table of an answer to the next: its member name and its row reader.
+template <typename Companion> struct AnswerTable;
+template <> struct AnswerTable<TagsCompanion> {
+    static constexpr const char* name = "tags";
+    static TagsCompanion read(const RowMembers& r) { return readTagRow(r); }
+};
+template <> struct AnswerTable<ExpensesCompanion> {
+    static constexpr const char* name = "expenses";
+    static ExpensesCompanion read(const RowMembers& r) { return readExpenseRow(r); }
+};
+template <> struct AnswerTable<WishlistItemsCompanion> {
+    static constexpr const char* name = "wishlist";
+    static WishlistItemsCompanion read(const RowMembers& r) { return readWishlistRow(r); }
+};
 
 // --- Qt's reader -------------------------------------------------------------------------
 
-template <typename Companion, typename Read>
-void readRows(const QJsonValue& v, const char* table, ReceivedRows<Companion>& out, Read read)
+template <typename Companion> void readRows(const QJsonValue& v, ReceivedRows<Companion>& out)
 {
+    using Table = AnswerTable<Companion>;
+    const char* const table = Table::name;
     if (v.isUndefined() || v.isNull())
         return;
     if (!v.isArray()) {
@@ -90,7 +102,7 @@ void readRows(const QJsonValue& v, const char* table, ReceivedRows<Companion>& o
     const QJsonArray rows = v.toArray();
     out.rows.reserve(std::size_t(rows.size()));
     for (const QJsonValue& row : rows)
-        out.rows.push_back(rowOf<Companion>(rowMembers(row), table, read));
+        out.rows.push_back(rowOf<Companion>(rowMembers(row), table, &Table::read));
 }
 
 // --- simdjson ----------------------------------------------------------------------------
@@ -430,9 +442,9 @@ QString scanRow(od::value& v, int depth)
 }
 
 template <typename Companion>
-void scanRows(StrictWalk& walk, od::value& v, const char* table, ReceivedRows<Companion>& out,
-    int depth)
+void scanRows(StrictWalk& walk, od::value& v, ReceivedRows<Companion>& out, int depth)
 {
+    const char* const table = AnswerTable<Companion>::name;
     out = {};
     if (isNull(v))
         return;
@@ -477,21 +489,23 @@ void scanChanges(StrictWalk& walk, od::value& v, SyncAnswer& out, int depth)
         std::string_view key;
         need(field.unescaped_key().get(key));
         if (key == "tags")
-            scanRows(walk, field.value(), "tags", out.tags, depth + 1);
+            scanRows(walk, field.value(), out.tags, depth + 1);
         else if (key == "expenses")
-            scanRows(walk, field.value(), "expenses", out.expenses, depth + 1);
+            scanRows(walk, field.value(), out.expenses, depth + 1);
         else if (key == "wishlist")
-            scanRows(walk, field.value(), "wishlist", out.wishlist, depth + 1);
+            scanRows(walk, field.value(), out.wishlist, depth + 1);
         else
             skip(field.value(), depth + 1);
     }
 }
 
 // Reads again, row by row, an array of rows the strict walk has checked.
-template <typename Companion, typename Read>
+template <typename Companion>
 void readRowsInText(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,
-    const char* table, Read read, const std::function<void(const ReceivedRow<Companion>&)>& f)
+    const std::function<void(const ReceivedRow<Companion>&)>& f)
 {
+    using Table = AnswerTable<Companion>;
+    const char* const table = Table::name;
     const char* const text = answer.text.constData();
     // Whatever follows the array in the text, and the room after it, is padding here.
     const simdjson::padded_string_view json(text + rows.begin, std::size_t(rows.end - rows.begin),
@@ -508,24 +522,37 @@ void readRowsInText(const SyncAnswer& answer, const ReceivedRows<Companion>& row
             od::value element;
             need(std::move(item).get(element));
             readRowMembers(element, row, 4);
-            f(rowOf<Companion>(row, table, read));
+            f(rowOf<Companion>(row, table, &Table::read));
         }
     } catch (const Undecided&) {
         // The walk took this very text; reading it again cannot differ.
-        throw ResponseFormatError(std::string("sync answer: the \"") + table
-            + "\" rows could not be read again");
+        throw ResponseFormatError(
+            std::string("sync answer: the \"") + table + "\" rows could not be read again");
     }
 }
 
 template <typename Companion>
-std::vector<ReceivedRow<Companion>> readAll(const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
+std::vector<ReceivedRow<Companion>> readAll(
+    const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
 {
     std::vector<ReceivedRow<Companion>> out;
     forEachRow(answer, rows, [&out](const ReceivedRow<Companion>& row) { out.push_back(row); });
     return out;
 }
 
-template <typename Companion> QStringList idsOfRows(const ReceivedRows<Companion>& rows)
+} // namespace
+
+template <typename Companion>
+void forEachRow(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,
+    const std::type_identity_t<std::function<void(const ReceivedRow<Companion>&)>>& f)
+{
+    if (rows.inText())
+        return readRowsInText(answer, rows, f);
+    for (const auto& row : rows.rows)
+        f(row);
+}
+
+template <typename Companion> QStringList idsOf(const ReceivedRows<Companion>& rows)
 {
     if (rows.inText())
         return rows.ids;
@@ -540,7 +567,17 @@ template <typename Companion> QStringList idsOfRows(const ReceivedRows<Companion
     return ids;
 }
 
-} // namespace
+template <typename Companion>
+using RowFn = std::type_identity_t<std::function<void(const ReceivedRow<Companion>&)>>;
+template void forEachRow(
+    const SyncAnswer&, const ReceivedRows<TagsCompanion>&, const RowFn<TagsCompanion>&);
+template void forEachRow(
+    const SyncAnswer&, const ReceivedRows<ExpensesCompanion>&, const RowFn<ExpensesCompanion>&);
+template void forEachRow(const SyncAnswer&, const ReceivedRows<WishlistItemsCompanion>&,
+    const RowFn<WishlistItemsCompanion>&);
+template QStringList idsOf(const ReceivedRows<TagsCompanion>&);
+template QStringList idsOf(const ReceivedRows<ExpensesCompanion>&);
+template QStringList idsOf(const ReceivedRows<WishlistItemsCompanion>&);
 
 SyncAnswer readSyncAnswer(const QJsonObject& answer)
 {
@@ -548,9 +585,9 @@ SyncAnswer readSyncAnswer(const QJsonObject& answer)
     const QJsonValue changes = answer.value(QStringLiteral("changes"));
     if (changes.isObject()) {
         const QJsonObject c = changes.toObject();
-        readRows(c.value(QStringLiteral("tags")), "tags", out.tags, readTag);
-        readRows(c.value(QStringLiteral("expenses")), "expenses", out.expenses, readExpense);
-        readRows(c.value(QStringLiteral("wishlist")), "wishlist", out.wishlist, readWishlist);
+        readRows(c.value(QStringLiteral("tags")), out.tags);
+        readRows(c.value(QStringLiteral("expenses")), out.expenses);
+        readRows(c.value(QStringLiteral("wishlist")), out.wishlist);
     } else if (!changes.isUndefined() && !changes.isNull()) {
         out.changesError = kChangesNotAnObject;
     }
@@ -603,48 +640,6 @@ std::optional<SyncAnswer> readStrictSyncAnswer(const QByteArray& utf8)
     } catch (const Undecided&) {
         return std::nullopt;
     }
-}
-
-void forEachRow(const SyncAnswer& answer, const ReceivedRows<TagsCompanion>& rows,
-    const std::function<void(const ReceivedRow<TagsCompanion>&)>& f)
-{
-    if (rows.inText())
-        return readRowsInText(answer, rows, "tags", readTag, f);
-    for (const auto& row : rows.rows)
-        f(row);
-}
-
-void forEachRow(const SyncAnswer& answer, const ReceivedRows<ExpensesCompanion>& rows,
-    const std::function<void(const ReceivedRow<ExpensesCompanion>&)>& f)
-{
-    if (rows.inText())
-        return readRowsInText(answer, rows, "expenses", readExpense, f);
-    for (const auto& row : rows.rows)
-        f(row);
-}
-
-void forEachRow(const SyncAnswer& answer, const ReceivedRows<WishlistItemsCompanion>& rows,
-    const std::function<void(const ReceivedRow<WishlistItemsCompanion>&)>& f)
-{
-    if (rows.inText())
-        return readRowsInText(answer, rows, "wishlist", readWishlist, f);
-    for (const auto& row : rows.rows)
-        f(row);
-}
-
-QStringList idsOf(const ReceivedRows<TagsCompanion>& rows)
-{
-    return idsOfRows(rows);
-}
-
-QStringList idsOf(const ReceivedRows<ExpensesCompanion>& rows)
-{
-    return idsOfRows(rows);
-}
-
-QStringList idsOf(const ReceivedRows<WishlistItemsCompanion>& rows)
-{
-    return idsOfRows(rows);
 }
 
 SyncAnswer withRowsRead(const SyncAnswer& answer)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -76,17 +77,13 @@ struct SyncAnswer {
     bool operator==(const SyncAnswer&) const = default;
 };
 
-// Every row of a table in order, each as its reader made it.
-void forEachRow(const SyncAnswer& answer, const ReceivedRows<TagsCompanion>& rows,
-    const std::function<void(const ReceivedRow<TagsCompanion>&)>& f);
-void forEachRow(const SyncAnswer& answer, const ReceivedRows<ExpensesCompanion>& rows,
-    const std::function<void(const ReceivedRow<ExpensesCompanion>&)>& f);
-void forEachRow(const SyncAnswer& answer, const ReceivedRows<WishlistItemsCompanion>& rows,
-    const std::function<void(const ReceivedRow<WishlistItemsCompanion>&)>& f);
+// Every row of a table in order, each as its reader made it. For the three tables of an
+// answer (TagsCompanion, ExpensesCompanion, WishlistItemsCompanion).
+template <typename Companion>
+void forEachRow(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,
+    const std::type_identity_t<std::function<void(const ReceivedRow<Companion>&)>>& f);
 // The ids the store is told may change: each row's "id" when it is a string, else empty.
-QStringList idsOf(const ReceivedRows<TagsCompanion>& rows);
-QStringList idsOf(const ReceivedRows<ExpensesCompanion>& rows);
-QStringList idsOf(const ReceivedRows<WishlistItemsCompanion>& rows);
+template <typename Companion> QStringList idsOf(const ReceivedRows<Companion>& rows);
 // The same answer with every row read into memory and no text: for comparing answers.
 SyncAnswer withRowsRead(const SyncAnswer& answer);
 
