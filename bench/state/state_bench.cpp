@@ -29,7 +29,6 @@ using namespace dravik;
 
 namespace {
 
-
 template <typename Pred> void spinUntil(Pred pred)
 {
     QElapsedTimer t;
@@ -102,17 +101,47 @@ void fill(AppDatabase& db, int rows)
         TableSet(Table::expenses) | Table::wishlistItems));
 }
 
+// A run of the application on a fresh folder at noon of 15 March 2024, its store filled by
+// fill() with `rows` expenses.
+struct FilledSession {
+    QTemporaryDir dir;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::unique_ptr<Session> session;
+    std::shared_ptr<AppDatabase> db;
+
+    explicit FilledSession(int rows)
+    {
+        clock->setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
+        session
+            = std::make_unique<Session>(SessionServices{clock, std::make_shared<FakePreferences>(),
+                std::make_shared<MemoryCredentialStore>(), dir.path()});
+        db = container().read(dbProvider);
+        fill(*db, rows);
+    }
+    ~FilledSession()
+    {
+        db.reset();
+        session.reset(); // before its folder goes
+    }
+    ProviderContainer& container() { return session->container(); }
+
+    // Until the month, the regular payments and the plans have their first lists.
+    void waitForLists()
+    {
+        ProviderContainer& c = container();
+        spinUntil([&] {
+            return !c.read(monthExpensesProvider).isLoading()
+                && !c.read(recurringProvider).isLoading() && !c.read(wishlistProvider).isLoading();
+        });
+    }
+};
+
 void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    auto clock = std::make_shared<FakeClock>();
-    clock->setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
+    FilledSession app(int(state.range(0)));
     {
-        Session session({clock, std::make_shared<FakePreferences>(),
-            std::make_shared<MemoryCredentialStore>(), dir.path()});
-        ProviderContainer& c = session.container();
-        auto db = c.read(dbProvider);
-        fill(*db, int(state.range(0)));
+        ProviderContainer& c = app.container();
+        auto db = app.db;
         if (state.range(1) == 1) {
             // Variant for comparison only: the indexes the store does not have yet.
             run(db->transaction(
@@ -131,10 +160,7 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
             monthTotalsProvider, [&](const auto&, const CurrencyTotals& v) { totals = v; }, true);
         auto s2 = c.listen(
             upcomingProvider, [&](const auto&, const Upcoming& v) { upcoming = v; }, true);
-        spinUntil([&] {
-            return !c.read(monthExpensesProvider).isLoading()
-                && !c.read(recurringProvider).isLoading() && !c.read(wishlistProvider).isLoading();
-        });
+        app.waitForLists();
 
         // One row moves between today (counted in the totals) and tomorrow (upcoming), with
         // a new amount each time: both nodes change on every write.
@@ -237,28 +263,24 @@ QByteArray syncAnswerText(int round, QStringList& ids)
 // the same with nothing watching: the apply alone.
 void BM_SyncApplyToWatchedNodes(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    auto clock = std::make_shared<FakeClock>();
-    clock->setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
-    Session session({clock, std::make_shared<FakePreferences>(),
-        std::make_shared<MemoryCredentialStore>(), dir.path()});
-    ProviderContainer& c = session.container();
-    auto db = c.read(dbProvider);
-    fill(*db, int(state.range(0)));
+    FilledSession app(int(state.range(0)));
+    ProviderContainer& c = app.container();
+    auto db = app.db;
     const bool watched = state.range(1) == 1;
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point at[4];
     std::vector<ProviderSubscription> subscriptions;
     if (watched) {
-        subscriptions.push_back(c.listen(monthExpensesProvider, [&](const auto&, const auto&) { at[0] = Clock::now(); }));
-        subscriptions.push_back(c.listen(recurringProvider, [&](const auto&, const auto&) { at[1] = Clock::now(); }));
-        subscriptions.push_back(c.listen(monthTotalsProvider, [&](const auto&, const auto&) { at[2] = Clock::now(); }));
-        subscriptions.push_back(c.listen(upcomingProvider, [&](const auto&, const auto&) { at[3] = Clock::now(); }));
-        spinUntil([&] {
-            return !c.read(monthExpensesProvider).isLoading()
-                && !c.read(recurringProvider).isLoading() && !c.read(wishlistProvider).isLoading();
-        });
+        subscriptions.push_back(c.listen(
+            monthExpensesProvider, [&](const auto&, const auto&) { at[0] = Clock::now(); }));
+        subscriptions.push_back(
+            c.listen(recurringProvider, [&](const auto&, const auto&) { at[1] = Clock::now(); }));
+        subscriptions.push_back(
+            c.listen(monthTotalsProvider, [&](const auto&, const auto&) { at[2] = Clock::now(); }));
+        subscriptions.push_back(
+            c.listen(upcomingProvider, [&](const auto&, const auto&) { at[3] = Clock::now(); }));
+        app.waitForLists();
     }
 
     double applyMs = 0, totalMs = 0;
@@ -275,8 +297,12 @@ void BM_SyncApplyToWatchedNodes(benchmark::State& state)
         run(db->transaction(std::move(job), std::move(written)));
         const Clock::time_point applied = Clock::now();
         if (watched)
-            spinUntil([&] { return std::all_of(std::begin(at), std::end(at), [&](auto t) { return t >= start; }); });
-        const Clock::time_point end = watched ? *std::max_element(std::begin(at), std::end(at)) : applied;
+            spinUntil([&] {
+                return std::all_of(
+                    std::begin(at), std::end(at), [&](auto t) { return t >= start; });
+            });
+        const Clock::time_point end
+            = watched ? *std::max_element(std::begin(at), std::end(at)) : applied;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         applyMs += std::chrono::duration<double, std::milli>(applied - start).count();
         totalMs += std::chrono::duration<double, std::milli>(end - start).count();
