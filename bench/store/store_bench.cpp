@@ -71,6 +71,25 @@ template <typename T> T run(QCoro::Task<T> task)
     return std::move(*out);
 }
 
+// A version-4-shaped id that looks random, the same for the same `i`: the ids of a real
+// store are random, so the key's index is in no order of the table's rows.
+QString randomLookingId(int i)
+{
+    auto mix = [](std::uint64_t z) {
+        z += 0x9e3779b97f4a7c15ull;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    };
+    const std::uint64_t hi = mix(std::uint64_t(i));
+    const std::uint64_t lo = mix(std::uint64_t(i) + 0x5bd1e995ull);
+    const QString hex = QStringLiteral("%1%2")
+                            .arg(hi, 16, 16, QLatin1Char('0'))
+                            .arg(lo, 16, 16, QLatin1Char('0'));
+    return QStringLiteral("%1-%2-4%3-8%4-%5")
+        .arg(hex.mid(0, 8), hex.mid(8, 4), hex.mid(13, 3), hex.mid(17, 3), hex.mid(20, 12));
+}
+
 void fill(AppDatabase& db, int count = kExpenses)
 {
     run(db.transaction(
@@ -86,9 +105,7 @@ void fill(AppDatabase& db, int count = kExpenses)
             for (int i = 0; i < count; ++i) {
                 e.reset();
                 const QDate day = start.addDays(std::int64_t(i) * days / count);
-                e.bindAll(
-                    QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
-                    QStringLiteral("Expense %1").arg(i),
+                e.bindAll(randomLookingId(i), QStringLiteral("Expense %1").arg(i),
                     i % 7 == 0 ? QStringLiteral("note") : QString(), std::int64_t(next() % 500'000),
                     i % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("RUB"),
                     std::optional<QString>(
