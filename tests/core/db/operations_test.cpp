@@ -219,6 +219,15 @@ QCoro::Task<> noteDone(QCoro::Task<> task, QStringList* order, QString name)
     order->append(name);
 }
 
+// Awaits `first`, then starts `more` in the same turn and awaits what it started.
+QCoro::Task<> thenStart(QCoro::Task<> first, std::function<std::vector<QCoro::Task<>>()> more)
+{
+    co_await std::move(first);
+    std::vector<QCoro::Task<>> started = more();
+    for (auto& task : started)
+        co_await std::move(task);
+}
+
 // A table of several slices, its newest rows spread over all of them, and writes that land
 // between two slices of the read (the sheet's Enter right after it opened, a sync's rows):
 // the writes do not wait for the whole table, and the read still gives the newest rows as
@@ -255,26 +264,45 @@ TEST_F(OperationsTest, NewestExpensesReadInSlicesLetWritesPassAndStayExact)
     };
     EXPECT_EQ(await(db->recentExpensesOnce()), newestBySql());
 
-    for (int writes : {1, 2, 6}) {
+    // Writes started right after the read (they run after its first slice), and in one round
+    // more as soon as the first of them are done (they run while the read finds that it must
+    // start again): an old row of the first slice becomes the newest, new rows arrive, and
+    // some of the newest go.
+    int next = 0;
+    auto writes = [&](int count, QStringList* order, QString* newestWritten) {
+        std::vector<QCoro::Task<>> started;
+        for (int w = 0; w < count; ++w, ++next) {
+            advance(1);
+            const QString id
+                = next == 0 ? QStringLiteral("e1") : QStringLiteral("new-%1").arg(next);
+            if (next % 4 == 3) {
+                started.push_back(noteDone(
+                    db->softDeleteExpense(*newestWritten), order, QStringLiteral("write")));
+                continue;
+            }
+            *newestWritten = id;
+            started.push_back(noteDone(
+                db->upsertExpense(expense(id, "2025-02-01")), order, QStringLiteral("write")));
+        }
+        return started;
+    };
+    for (const auto& [now, later] : {std::pair{1, 0}, std::pair{5, 4}}) {
         QStringList order;
         QString newestWritten;
         auto read = noteDone(db->recentExpensesOnce(), &order, "read");
-        // An old row of the first slice becomes the newest, a new one arrives, one of the
-        // newest goes.
-        for (int w = 0; w < writes; ++w) {
-            advance(1);
-            const QString id = QStringLiteral("e%1").arg(w == 0 ? 1 : 10 * w);
-            if (w % 3 != 2)
-                newestWritten = id;
-            auto write = w % 3 == 2
-                ? noteDone(db->softDeleteExpense(id), &order, "write")
-                : noteDone(db->upsertExpense(expense(id, "2025-02-01")), &order, "write");
-            await(std::move(write));
-        }
+        std::vector<QCoro::Task<>> first = writes(now, &order, &newestWritten);
+        QCoro::Task<> last = std::move(first.back());
+        first.pop_back();
+        auto more = thenStart(
+            std::move(last), [&, later = later] { return writes(later, &order, &newestWritten); });
+        for (auto& t : first)
+            await(std::move(t));
+        await(std::move(more));
         const QList<Expense> newest = await(std::move(read));
-        EXPECT_EQ(order.first(), "write") << writes;
+        EXPECT_EQ(order.first(), "write");
+        EXPECT_EQ(order.last(), "read") << "the read ends after every write";
         ASSERT_EQ(newest.size(), 300);
-        EXPECT_EQ(newest, newestBySql()) << writes;
+        EXPECT_EQ(newest, newestBySql()) << now << " + " << later;
         EXPECT_EQ(newest.front().id, newestWritten);
     }
 }
