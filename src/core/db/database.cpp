@@ -1,15 +1,14 @@
 #include "core/db/database.h"
 
+#include "core/db/table_scans.h"
 #include "core/utils/clock.h"
 
 #include <QDir>
-#include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -284,152 +283,9 @@ QCoro::Task<QList<Expense>> AppDatabase::recurringTemplatesOnce()
     return run<QList<Expense>>(&selectRecurring);
 }
 
-// The newest live one-off expenses by stamp, ties by the later row first, for the quick-add
-// sheet each time it opens. There is no index on the stamp: SQLite's ORDER BY ... LIMIT puts
-// every row through its sorter (1.3 s at a million rows); reading the stamps alone and keeping
-// the newest here costs a fifth of that. The table is read in slices of its rows, one job each,
-// so that a write made meanwhile (the sheet's own Enter) waits for one slice, not the whole
-// table. A write between two slices may have moved a row already passed, so then the scan
-// starts again; only the rows kept are decoded, at the end.
-namespace {
-class NewestExpensesScan {
-public:
-    explicit NewestExpensesScan(int limit)
-        : limit_(limit)
-    {
-    }
-
-    // Reads the next slice; true when the table is read (or must be read again, see finish).
-    bool slice(SqlConnection& db)
-    {
-        if (last_ < 0) {
-            changesAtStart_ = db.totalChanges();
-            last_ = db.cached(R"(SELECT max("rowid") AS "last" FROM "expenses")")
-                        .first([](const SqlRow& r) {
-                            return r.isNull("last") ? std::int64_t(0) : r.int64("last");
-                        })
-                        .value_or(0);
-            next_ = 0;
-            newest_.clear();
-        }
-        if (db.totalChanges() != changesAtStart_) {
-            stale_ = true;
-            return true;
-        }
-        const std::int64_t to = std::min(last_, next_ + kRowsPerSlice);
-        scan(db, next_, to);
-        next_ = to;
-        return next_ >= last_;
-    }
-
-    // The rows kept, newest first; read again in one job if a write came between the slices
-    // more than `restarts` times.
-    std::optional<QList<Expense>> finish(SqlConnection& db, bool lastTry)
-    {
-        if (stale_ || db.totalChanges() != changesAtStart_) {
-            stale_ = false;
-            last_ = -1;
-            if (!lastTry)
-                return std::nullopt;
-            newest_.clear();
-            scan(db, 0, std::numeric_limits<std::int64_t>::max());
-        }
-        return rows(db);
-    }
-
-private:
-    struct Stamp {
-        std::int64_t at;
-        std::int64_t rowid;
-        bool operator>(const Stamp& o) const { return at != o.at ? at > o.at : rowid > o.rowid; }
-    };
-    static constexpr std::int64_t kRowsPerSlice = 50'000;
-
-    void scan(SqlConnection& db, std::int64_t after, std::int64_t upTo)
-    {
-        // A min-heap of the newest so far: its top is the oldest kept.
-        const auto older = std::greater<Stamp>();
-        SqlStatement& st = db.cached(R"(SELECT "updated_at_ms", "rowid" FROM "expenses")"
-                                     R"( WHERE "rowid" > ? AND "rowid" <= ?)"
-                                     R"( AND "deleted" = 0 AND "recurrence" = 'none')");
-        st.bindAll(after, upTo);
-        while (st.step()) {
-            const SqlRow row = st.row();
-            const Stamp s{row.int64("updated_at_ms"), row.int64("rowid")};
-            if (int(newest_.size()) == limit_) {
-                if (!(s > newest_.front()))
-                    continue;
-                std::pop_heap(newest_.begin(), newest_.end(), older);
-                newest_.back() = s;
-            } else {
-                newest_.push_back(s);
-            }
-            std::push_heap(newest_.begin(), newest_.end(), older);
-        }
-        st.reset();
-    }
-
-    QList<Expense> rows(SqlConnection& db)
-    {
-        if (newest_.empty())
-            return {};
-        std::sort(newest_.begin(), newest_.end(), std::greater<Stamp>());
-        std::string sql
-            = R"(SELECT *, "rowid" AS "row_number" FROM "expenses" WHERE "rowid" IN (?)";
-        for (std::size_t i = 1; i < newest_.size(); ++i)
-            sql += ", ?";
-        sql += ')';
-        SqlStatement& fetch = db.cached(sql);
-        for (std::size_t i = 0; i < newest_.size(); ++i)
-            fetch.bind(int(i) + 1, newest_[i].rowid);
-        QHash<std::int64_t, Expense> byRow;
-        byRow.reserve(qsizetype(newest_.size()));
-        while (fetch.step()) {
-            const SqlRow row = fetch.row();
-            byRow.insert(row.int64("row_number"), Expense::fromRow(row));
-        }
-        fetch.reset();
-        QList<Expense> out;
-        out.reserve(qsizetype(newest_.size()));
-        for (const Stamp& s : newest_)
-            if (auto it = byRow.constFind(s.rowid); it != byRow.constEnd())
-                out.append(*it);
-        return out;
-    }
-
-    int limit_;
-    std::vector<Stamp> newest_;
-    std::int64_t next_ = 0;
-    std::int64_t last_ = -1;
-    std::int64_t changesAtStart_ = 0;
-    bool stale_ = false;
-};
-} // namespace
-
 QCoro::Task<QList<Expense>> AppDatabase::recentExpensesOnce()
 {
-    // Only the shared core is used past the first wait.
-    auto core = core_;
-    auto scan = std::make_shared<NewestExpensesScan>(kRecentExpensesLimit);
-    // Writes coming between the slices again and again (a sync of many pages) end in one read
-    // of the whole table at the third try.
-    constexpr int kTries = 3;
-    for (int attempt = 1;; ++attempt) {
-        for (;;) {
-            std::function<bool(SqlConnection&)> slice
-                = [scan](SqlConnection& db) { return scan->slice(db); };
-            auto sliceTask = runOn<bool>(core, std::move(slice));
-            if (co_await sliceTask)
-                break;
-        }
-        const bool lastTry = attempt == kTries;
-        std::function<std::optional<QList<Expense>>(SqlConnection&)> finish
-            = [scan, lastTry](SqlConnection& db) { return scan->finish(db, lastTry); };
-        auto finishTask = runOn<std::optional<QList<Expense>>>(core, std::move(finish));
-        std::optional<QList<Expense>> rows = co_await finishTask;
-        if (rows)
-            co_return std::move(*rows);
-    }
+    return detail::newestExpenses(core_, kRecentExpensesLimit);
 }
 
 QCoro::Task<QList<Expense>> AppDatabase::allExpensesOnce()
@@ -465,66 +321,20 @@ QCoro::Task<QList<Expense>> AppDatabase::pendingExpenses()
     });
 }
 
-// At most `limit` pending rows of `table` whose id sorts after `afterId`, by id. Walking the
-// key's index finds them at once when most rows are pending (the first sync of a full
-// store), but visits every row when few are, as in every later sync: a second at a million
-// rows. So the walk has a budget; past it, one scan of the table sorts what is left.
-template <typename R>
-QList<R> pendingPage(SqlConnection& db, std::string_view table, const QString& afterId, int limit)
-{
-    QList<R> out;
-    if (limit <= 0)
-        return out;
-    const std::string from = "FROM \"" + std::string(table) + "\" ";
-    SqlStatement& walk = db.cached("SELECT * " + from + R"(WHERE "id" > ? ORDER BY "id")");
-    walk.reset();
-    walk.bindAll(afterId);
-    QString walkedTo;
-    for (int budget = 4 * limit; out.size() < limit; --budget) {
-        if (!walk.step()) {
-            walk.reset();
-            return out;
-        }
-        const SqlRow row = walk.row();
-        if (row.boolean("pending"))
-            out.append(R::fromRow(row));
-        if (budget == 1) {
-            walkedTo = row.text("id");
-            break;
-        }
-    }
-    walk.reset();
-    if (out.size() == limit)
-        return out;
-
-    SqlStatement& scan = db.cached("SELECT * " + from
-        + R"(NOT INDEXED WHERE "pending" = 1 AND "id" > ? ORDER BY "id" LIMIT ?)");
-    scan.reset();
-    scan.bindAll(walkedTo, limit - int(out.size()));
-    out.append(readAll<R>(scan));
-    scan.reset();
-    return out;
-}
-
 QCoro::Task<QList<Tag>> AppDatabase::pendingTagsAfter(QString afterId, int limit)
 {
-    return run<QList<Tag>>([afterId, limit](SqlConnection& db) {
-        return pendingPage<Tag>(db, "tags", afterId, limit);
-    });
+    return detail::pendingRowsAfter<Tag>(core_, "tags", std::move(afterId), limit);
 }
 
 QCoro::Task<QList<Expense>> AppDatabase::pendingExpensesAfter(QString afterId, int limit)
 {
-    return run<QList<Expense>>([afterId, limit](SqlConnection& db) {
-        return pendingPage<Expense>(db, "expenses", afterId, limit);
-    });
+    return detail::pendingRowsAfter<Expense>(core_, "expenses", std::move(afterId), limit);
 }
 
 QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlistAfter(QString afterId, int limit)
 {
-    return run<QList<WishlistItem>>([afterId, limit](SqlConnection& db) {
-        return pendingPage<WishlistItem>(db, "wishlist_items", afterId, limit);
-    });
+    return detail::pendingRowsAfter<WishlistItem>(
+        core_, "wishlist_items", std::move(afterId), limit);
 }
 
 QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlist()

@@ -242,9 +242,12 @@ TEST_F(OperationsTest, NewestExpensesReadInSlicesLetWritesPassAndStayExact)
                                " (?, 't', 1, 'RUB', '2025-01-01', ?, ?, ?)");
             for (int i = 0; i < kRows; ++i) {
                 s.reset();
-                // Stamps in no order of the rows, some of them equal.
-                s.bindAll(QStringLiteral("e%1").arg(i), std::int64_t((i * 7919) % 90'000),
-                     i % 97 == 0, QString(i % 89 == 0 ? "monthly" : "none"))
+                // Stamps in no order of the rows, some of them equal; the rows where two
+                // slices of 50,000 meet among the newest.
+                const bool seam = i % 50'000 <= 1 || i % 50'000 >= 49'999;
+                s.bindAll(QStringLiteral("e%1").arg(i),
+                     std::int64_t(seam ? 100'000 + i % 7 : (i * 7919) % 90'000),
+                     !seam && i % 97 == 0, QString(!seam && i % 89 == 0 ? "monthly" : "none"))
                     .execute();
             }
         },
@@ -308,22 +311,28 @@ TEST_F(OperationsTest, NewestExpensesReadInSlicesLetWritesPassAndStayExact)
 }
 
 // The pages a push is made of, whether most rows are pending (the first sync of a full
-// store) or few (every later one), also where a page stops walking the key and scans.
+// store) or few (every later one), also where a page stops walking the key and scans the
+// table in slices.
 TEST_F(OperationsTest, PendingPagesGiveEveryPendingRowOnceInIdOrder)
 {
+    // Whether the row of id number i, inserted n-th, is pending.
     struct Case {
         const char* name;
         int rows;
-        bool (*pending)(int);
+        bool (*pending)(int i, int n);
         int limit;
     };
     const Case cases[] = {
-        {"all pending", 200, [](int) { return true; }, 7},
-        {"one in fifty", 400, [](int i) { return i % 50 == 17; }, 3},
-        {"only the last ones", 300, [](int i) { return i >= 290; }, 4},
+        {"all pending", 200, [](int, int) { return true; }, 7},
+        {"one in fifty", 400, [](int i, int) { return i % 50 == 17; }, 3},
+        {"only the last ones", 300, [](int i, int) { return i >= 290; }, 4},
         {"a dense run after a sparse stretch", 400,
-            [](int i) { return i % 97 == 0 || (i > 250 && i < 330); }, 5},
-        {"none", 100, [](int) { return false; }, 5},
+            [](int i, int) { return i % 97 == 0 || (i > 250 && i < 330); }, 5},
+        {"none", 100, [](int, int) { return false; }, 5},
+        // With the rows where two slices of 50,000 meet.
+        {"one in 1,500 over several slices of the table", 120'000,
+            [](int i, int n) { return i % 1500 == 7 || n % 50'000 <= 1 || n % 50'000 >= 49'998; },
+            30},
     };
     for (const Case& k : cases) {
         exec("DELETE FROM expenses", Table::expenses);
@@ -339,14 +348,15 @@ TEST_F(OperationsTest, PendingPagesGiveEveryPendingRowOnceInIdOrder)
                 for (int n = 0; n < rows; ++n) {
                     const int i = (n * 7919) % rows;
                     s.reset();
-                    s.bindAll(QStringLiteral("r%1").arg(i, 4, 10, QLatin1Char('0')), pending(i))
+                    s.bindAll(QStringLiteral("r%1").arg(i, 6, 10, QLatin1Char('0')), pending(i, n))
                         .execute();
                 }
             },
             Table::expenses));
-        for (int i = 0; i < rows; ++i)
-            if (pending(i))
-                expected << QStringLiteral("r%1").arg(i, 4, 10, QLatin1Char('0'));
+        for (int n = 0; n < rows; ++n)
+            if (const int i = (n * 7919) % rows; pending(i, n))
+                expected << QStringLiteral("r%1").arg(i, 6, 10, QLatin1Char('0'));
+        expected.sort();
 
         QStringList got;
         QString after;

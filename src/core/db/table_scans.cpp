@@ -1,0 +1,331 @@
+#include "core/db/table_scans.h"
+
+#include "core/db/job.h"
+#include "core/db/sql.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <utility>
+#include <vector>
+
+namespace dravik::detail {
+
+namespace {
+
+// About 15 ms of reading at a million expenses: a write waits at most that long.
+constexpr std::int64_t kRowsPerSlice = 50'000;
+// Above this many ids a lookup is split over several statements (SQLite's parameter limit).
+constexpr qsizetype kIdsPerStatement = 500;
+
+template <typename R> QList<R> readAll(SqlStatement& s)
+{
+    QList<R> out;
+    while (s.step())
+        out.append(R::fromRow(s.row()));
+    s.reset();
+    return out;
+}
+
+std::int64_t lastRowid(SqlConnection& db, const std::string& table)
+{
+    // Only the table's name (ours) goes into the text.
+    return db.cached("SELECT max(\"rowid\") AS \"last\" FROM \"" + table + "\"")
+        .first([](const SqlRow& r) { return r.isNull("last") ? 0 : r.int64("last"); })
+        .value_or(0);
+}
+
+using SliceRead = std::function<bool(SqlConnection&, std::int64_t after, std::int64_t upTo)>;
+
+// Calls `read` on the worker for each slice (after, upTo] of the rowids of `table` as they were
+// when the reading began, one job per slice, until the table is read (true) or `read` says
+// to stop (false).
+QCoro::Task<bool> inSlices(std::shared_ptr<StoreCore> core, std::string table, SliceRead read)
+{
+    // Set by the first slice; rows added afterwards are not this reading's.
+    auto last = std::make_shared<std::int64_t>(-1);
+    std::int64_t after = 0;
+    for (;;) {
+        std::function<std::optional<std::int64_t>(SqlConnection&)> job
+            = [last, after, read, table](SqlConnection& db) -> std::optional<std::int64_t> {
+            if (*last < 0)
+                *last = lastRowid(db, table);
+            const std::int64_t upTo = std::min(*last, after + kRowsPerSlice);
+            if (!read(db, after, upTo))
+                return std::nullopt;
+            return upTo;
+        };
+        JobAwaiter<std::optional<std::int64_t>> slice(core, std::move(job), Written());
+        const std::optional<std::int64_t> upTo = co_await slice;
+        if (!upTo)
+            co_return false;
+        if (*upTo >= *last)
+            co_return true;
+        after = *upTo;
+    }
+}
+
+// ---- the newest expenses ----
+
+// SQLite's ORDER BY ... LIMIT on the stamp puts every row through its sorter (1.4 s at a
+// million rows); reading the stamps alone and keeping the newest here costs a fifth of that,
+// and only the rows kept are decoded, at the end.
+class NewestScan {
+public:
+    explicit NewestScan(int limit)
+        : limit_(limit)
+    {
+    }
+
+    // One slice; false when a write came since the first one, which may have moved a row
+    // already passed.
+    bool slice(SqlConnection& db, std::int64_t after, std::int64_t upTo)
+    {
+        if (after == 0) {
+            newest_.clear();
+            changesAtStart_ = db.totalChanges();
+        } else if (db.totalChanges() != changesAtStart_) {
+            return false;
+        }
+        add(db, after, upTo);
+        return true;
+    }
+
+    // The rows kept, newest first; nothing when the slices must be read again, except on the
+    // last try, which reads the whole table in this one job instead.
+    std::optional<QList<Expense>> finish(SqlConnection& db, bool whole, bool lastTry)
+    {
+        if (!whole || db.totalChanges() != changesAtStart_) {
+            if (!lastTry)
+                return std::nullopt;
+            newest_.clear();
+            add(db, 0, std::numeric_limits<std::int64_t>::max());
+        }
+        return rows(db);
+    }
+
+private:
+    struct Stamp {
+        std::int64_t at;
+        std::int64_t rowid;
+        bool operator>(const Stamp& o) const { return at != o.at ? at > o.at : rowid > o.rowid; }
+    };
+
+    void add(SqlConnection& db, std::int64_t after, std::int64_t upTo)
+    {
+        // A min-heap of the newest so far: its top is the oldest kept.
+        const auto older = std::greater<Stamp>();
+        SqlStatement& st = db.cached(R"(SELECT "updated_at_ms", "rowid" FROM "expenses")"
+                                     R"( WHERE "rowid" > ? AND "rowid" <= ?)"
+                                     R"( AND "deleted" = 0 AND "recurrence" = 'none')");
+        st.bindAll(after, upTo);
+        while (st.step()) {
+            const SqlRow row = st.row();
+            const Stamp s{row.int64("updated_at_ms"), row.int64("rowid")};
+            if (int(newest_.size()) == limit_) {
+                if (!(s > newest_.front()))
+                    continue;
+                std::pop_heap(newest_.begin(), newest_.end(), older);
+                newest_.back() = s;
+            } else {
+                newest_.push_back(s);
+            }
+            std::push_heap(newest_.begin(), newest_.end(), older);
+        }
+        st.reset();
+    }
+
+    QList<Expense> rows(SqlConnection& db)
+    {
+        std::sort(newest_.begin(), newest_.end(), std::greater<Stamp>());
+        QHash<std::int64_t, Expense> byRow;
+        byRow.reserve(qsizetype(newest_.size()));
+        for (std::size_t start = 0; start < newest_.size(); start += kIdsPerStatement) {
+            const std::size_t n = std::min<std::size_t>(kIdsPerStatement, newest_.size() - start);
+            // Only the number of placeholders varies.
+            std::string sql
+                = R"(SELECT *, "rowid" AS "row_number" FROM "expenses" WHERE "rowid" IN (?)";
+            for (std::size_t i = 1; i < n; ++i)
+                sql += ", ?";
+            sql += ')';
+            SqlStatement& fetch = db.cached(sql);
+            for (std::size_t i = 0; i < n; ++i)
+                fetch.bind(int(i) + 1, newest_[start + i].rowid);
+            while (fetch.step()) {
+                const SqlRow row = fetch.row();
+                byRow.insert(row.int64("row_number"), Expense::fromRow(row));
+            }
+            fetch.reset();
+        }
+        QList<Expense> out;
+        out.reserve(qsizetype(newest_.size()));
+        for (const Stamp& s : newest_)
+            if (auto it = byRow.constFind(s.rowid); it != byRow.constEnd())
+                out.append(*it);
+        return out;
+    }
+
+    int limit_;
+    std::vector<Stamp> newest_;
+    std::int64_t changesAtStart_ = 0;
+};
+
+// ---- pending rows ----
+
+// The first part of a page: a walk of the key's index from `afterId`, which finds the pending
+// rows at once when most rows are (the first sync of a full store), with a budget, since it
+// visits every row when few are (every later sync: 2.6 s at a million rows). Where the budget
+// ran out, the walk stopped after `walkedTo`.
+template <typename R> struct Walk {
+    QList<R> rows;
+    std::optional<QString> walkedTo;
+};
+
+template <typename R>
+Walk<R> walkPending(SqlConnection& db, const std::string& table, const QString& afterId, int limit)
+{
+    Walk<R> out;
+    SqlStatement& walk
+        = db.cached("SELECT * FROM \"" + table + R"(" WHERE "id" > ? ORDER BY "id")");
+    walk.bindAll(afterId);
+    for (int budget = 4 * limit; out.rows.size() < limit; --budget) {
+        if (!walk.step())
+            break;
+        const SqlRow row = walk.row();
+        if (row.boolean("pending"))
+            out.rows.append(R::fromRow(row));
+        if (budget == 1) {
+            if (out.rows.size() < limit)
+                out.walkedTo = row.text("id");
+            break;
+        }
+    }
+    walk.reset();
+    return out;
+}
+
+// The rest of a page: the pending rows with the smallest ids after `after`, from a scan of
+// the table in slices.
+class PendingScan {
+public:
+    PendingScan(QString after, int limit)
+        : after_(std::move(after))
+        , limit_(limit)
+    {
+    }
+
+    void add(SqlConnection& db, const std::string& table, std::int64_t from, std::int64_t upTo)
+    {
+        SqlStatement& st = db.cached("SELECT \"id\" FROM \"" + table
+            + R"(" WHERE "rowid" > ? AND "rowid" <= ? AND "pending" = 1 AND "id" > ?)");
+        st.bindAll(from, upTo, after_);
+        while (st.step()) {
+            QByteArray id = st.row().text("id").toUtf8();
+            if (int(smallest_.size()) == limit_) {
+                if (!(id < smallest_.top()))
+                    continue;
+                smallest_.pop();
+            }
+            smallest_.push(std::move(id));
+        }
+        st.reset();
+    }
+
+    template <typename R> QList<R> rows(SqlConnection& db, const std::string& table)
+    {
+        QStringList ids;
+        ids.reserve(qsizetype(smallest_.size()));
+        for (; !smallest_.empty(); smallest_.pop())
+            ids.append(QString::fromUtf8(smallest_.top()));
+        QList<R> out;
+        for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
+            const qsizetype n = std::min(kIdsPerStatement, ids.size() - start);
+            std::string sql
+                = "SELECT * FROM \"" + table + R"(" WHERE "pending" = 1 AND "id" IN (?)";
+            for (qsizetype i = 1; i < n; ++i)
+                sql += ", ?";
+            sql += ')';
+            SqlStatement& fetch = db.cached(sql);
+            for (qsizetype i = 0; i < n; ++i)
+                fetch.bind(int(i) + 1, ids[start + i]);
+            out.append(readAll<R>(fetch));
+        }
+        std::sort(out.begin(), out.end(),
+            [](const R& a, const R& b) { return a.id.toUtf8() < b.id.toUtf8(); });
+        return out;
+    }
+
+private:
+    QString after_;
+    int limit_;
+    // A max-heap of the smallest ids so far: its top is the largest kept. In UTF-8, whose
+    // byte order is the order of SQLite's "id" > ?, which the next page asks for.
+    std::priority_queue<QByteArray> smallest_;
+};
+
+} // namespace
+
+QCoro::Task<QList<Expense>> newestExpenses(std::shared_ptr<StoreCore> core, int limit)
+{
+    auto scan = std::make_shared<NewestScan>(limit);
+    constexpr int kTries = 3;
+    for (int attempt = 1;; ++attempt) {
+        SliceRead read = [scan](SqlConnection& db, std::int64_t after, std::int64_t upTo) {
+            return scan->slice(db, after, upTo);
+        };
+        auto reading = inSlices(core, "expenses", std::move(read));
+        const bool whole = co_await reading;
+        const bool lastTry = attempt == kTries;
+        std::function<std::optional<QList<Expense>>(SqlConnection&)> finish =
+            [scan, whole, lastTry](SqlConnection& db) { return scan->finish(db, whole, lastTry); };
+        JobAwaiter<std::optional<QList<Expense>>> finishing(core, std::move(finish), Written());
+        std::optional<QList<Expense>> rows = co_await finishing;
+        if (rows)
+            co_return std::move(*rows);
+    }
+}
+
+template <typename R>
+QCoro::Task<QList<R>> pendingRowsAfter(
+    std::shared_ptr<StoreCore> core, std::string table, QString afterId, int limit)
+{
+    if (limit <= 0)
+        co_return QList<R>();
+    std::function<Walk<R>(SqlConnection&)> walk = [table, afterId, limit](SqlConnection& db) {
+        return walkPending<R>(db, table, afterId, limit);
+    };
+    JobAwaiter<Walk<R>> walking(core, std::move(walk), Written());
+    Walk<R> walked = co_await walking;
+    if (!walked.walkedTo)
+        co_return std::move(walked.rows);
+
+    auto rest = std::make_shared<PendingScan>(*walked.walkedTo, limit - int(walked.rows.size()));
+    SliceRead read = [rest, table](SqlConnection& db, std::int64_t after, std::int64_t upTo) {
+        rest->add(db, table, after, upTo);
+        return true;
+    };
+    auto reading = inSlices(core, table, std::move(read));
+    co_await reading;
+    std::function<QList<R>(SqlConnection&)> fetch
+        = [rest, table](SqlConnection& db) { return rest->template rows<R>(db, table); };
+    JobAwaiter<QList<R>> fetching(core, std::move(fetch), Written());
+    const QList<R> more = co_await fetching;
+    walked.rows.append(more);
+    co_return std::move(walked.rows);
+}
+
+template QCoro::Task<QList<Tag>> pendingRowsAfter<Tag>(
+    std::shared_ptr<StoreCore>, std::string, QString, int);
+template QCoro::Task<QList<Expense>> pendingRowsAfter<Expense>(
+    std::shared_ptr<StoreCore>, std::string, QString, int);
+template QCoro::Task<QList<WishlistItem>> pendingRowsAfter<WishlistItem>(
+    std::shared_ptr<StoreCore>, std::string, QString, int);
+
+} // namespace dravik::detail

@@ -1,0 +1,34 @@
+#pragma once
+
+// Reads that go through a whole table, there being no index for them (the schema has none
+// beyond the keys): the newest expenses and the pages of pending rows. They read the table
+// in slices of its rows, one store job each, so that a write queued meanwhile (the quick-add
+// sheet's Enter, a sync's apply) waits for one slice, not for a million rows.
+
+#include "core/db/records.h"
+#include "core/db/watch_query.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include <qcoro/qcorotask.h>
+
+namespace dravik::detail {
+
+// The live one-off expenses with the newest stamps, newest first (equal stamps: the row
+// written later first), at most `limit`. Exact: a write between two slices starts the read
+// again, and one that keeps coming makes the third try read the table in one job.
+QCoro::Task<QList<Expense>> newestExpenses(std::shared_ptr<StoreCore> core, int limit);
+
+// At most `limit` pending rows of `table` whose id sorts after `afterId`, by id. A row that
+// becomes pending while the page is read may be left to the next page or the next sync,
+// which the write that made it pending asks for; a row that was pending before is never
+// left out. For Tag, Expense and WishlistItem.
+template <typename R>
+QCoro::Task<QList<R>> pendingRowsAfter(
+    std::shared_ptr<StoreCore> core, std::string table, QString afterId, int limit);
+
+} // namespace dravik::detail
