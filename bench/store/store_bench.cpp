@@ -3,7 +3,8 @@
 //
 //   bench_store                      all figures
 //   --benchmark_filter=Month         the month query through the store, the wrapper, bare sqlite3
-//   --benchmark_filter="Recent|Pending"  the reads that go through every expense
+//   --benchmark_filter="Recent|Pending|During"  the reads that go through every expense, and
+//                                    what they cost a write made meanwhile
 //
 // Benchmarks that cross to the store's worker report the process CPU time (both threads) next
 // to the wall time; on a busy machine the former is the steadier figure.
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -443,6 +445,61 @@ void BM_PendingPage(benchmark::State& state)
     state.counters["rows"] = double(got);
 }
 
+// One of the reads above, as the store makes it or as the plain SQL did.
+QCoro::Task<qsizetype> wholeTableRead(AppDatabase* db, bool store, bool newest)
+{
+    if (store && newest) {
+        auto task = db->recentExpensesOnce();
+        co_return (co_await task).size();
+    }
+    if (store) {
+        auto task = db->pendingExpensesAfter(QString(), kPage);
+        co_return (co_await task).size();
+    }
+    std::function<qsizetype(SqlConnection&)> job = [newest](SqlConnection& c) {
+        SqlStatement& s = c.cached(newest
+                ? R"(SELECT * FROM "expenses" WHERE "deleted" = 0)"
+                  R"( AND "recurrence" = 'none' ORDER BY "updated_at_ms" DESC LIMIT 300)"
+                : R"(SELECT * FROM "expenses" WHERE "pending" = 1)"
+                  R"( AND "id" > '' ORDER BY "id" LIMIT 1000)");
+        return readRows<Expense>(s).size();
+    };
+    auto task = db->transaction(std::move(job), TableSet());
+    co_return co_await task;
+}
+
+// What those reads cost a write: an upsert made right after one of them began (the sheet's
+// Enter just after it opened, a write just as a sync gathers its rows), from the call until
+// it is done, with the plain SQL in one job (mode 0) and with the store's reads (mode 1).
+// Argument "read": 0 the newest 300, 1 a page of pending rows (none pending).
+void BM_WriteDuringRead(benchmark::State& state)
+{
+    AppDatabase db(fileWith(int(state.range(0))), storeClock());
+    const bool store = state.range(1) == 1;
+    const bool newest = state.range(2) == 0;
+    run(db.getValue(QStringLiteral("open")));
+    std::int64_t amount = 0;
+    for (auto _ : state) {
+        QCoro::Task<qsizetype> read = wholeTableRead(&db, store, newest);
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = ++amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        QElapsedTimer t;
+        t.start();
+        auto write = [&db, c]() -> QCoro::Task<int> {
+            co_await db.upsertExpense(c);
+            co_return 0;
+        };
+        run(write());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        run(std::move(read));
+    }
+}
+
 // The write alone: upsertExpense awaited on this thread, without any subscription.
 void BM_UpsertOnly(benchmark::State& state)
 {
@@ -503,6 +560,11 @@ BENCHMARK(BM_PendingPage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_WriteDuringRead)
+    ->ArgNames({"rows", "store", "read"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_WriteToEmission)
     ->ArgName("variant")
     ->DenseRange(0, 3)

@@ -20,8 +20,8 @@ namespace dravik::detail {
 
 namespace {
 
-// About 15 ms of reading at a million expenses: a write waits at most that long.
-constexpr std::int64_t kRowsPerSlice = 50'000;
+// About 8 ms of reading: a write waits at most that long.
+constexpr std::int64_t kRowsPerSlice = 25'000;
 // Above this many ids a lookup is split over several statements (SQLite's parameter limit).
 constexpr qsizetype kIdsPerStatement = 500;
 
@@ -195,7 +195,7 @@ Walk<R> walkPending(SqlConnection& db, const std::string& table, const QString& 
     SqlStatement& walk
         = db.cached("SELECT * FROM \"" + table + R"(" WHERE "id" > ? ORDER BY "id")");
     walk.bindAll(afterId);
-    for (int budget = 4 * limit; out.rows.size() < limit; --budget) {
+    for (int budget = 2 * limit; out.rows.size() < limit; --budget) {
         if (!walk.step())
             break;
         const SqlRow row = walk.row();

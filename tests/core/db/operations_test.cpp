@@ -243,8 +243,8 @@ TEST_F(OperationsTest, NewestExpensesReadInSlicesLetWritesPassAndStayExact)
             for (int i = 0; i < kRows; ++i) {
                 s.reset();
                 // Stamps in no order of the rows, some of them equal; the rows where two
-                // slices of 50,000 meet among the newest.
-                const bool seam = i % 50'000 <= 1 || i % 50'000 >= 49'999;
+                // slices of 25,000 meet among the newest.
+                const bool seam = i % 25'000 <= 1 || i % 25'000 >= 24'999;
                 s.bindAll(QStringLiteral("e%1").arg(i),
                      std::int64_t(seam ? 100'000 + i % 7 : (i * 7919) % 90'000),
                      !seam && i % 97 == 0, QString(!seam && i % 89 == 0 ? "monthly" : "none"))
@@ -329,9 +329,9 @@ TEST_F(OperationsTest, PendingPagesGiveEveryPendingRowOnceInIdOrder)
         {"a dense run after a sparse stretch", 400,
             [](int i, int) { return i % 97 == 0 || (i > 250 && i < 330); }, 5},
         {"none", 100, [](int, int) { return false; }, 5},
-        // With the rows where two slices of 50,000 meet.
+        // With the rows where two slices of 25,000 meet.
         {"one in 1,500 over several slices of the table", 120'000,
-            [](int i, int n) { return i % 1500 == 7 || n % 50'000 <= 1 || n % 50'000 >= 49'998; },
+            [](int i, int n) { return i % 1500 == 7 || n % 25'000 <= 1 || n % 25'000 >= 24'998; },
             30},
     };
     for (const Case& k : cases) {
