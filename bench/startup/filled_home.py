@@ -6,6 +6,9 @@ full store:
 
     bench/startup/filled_home.py /tmp/home-1m 1000000
     HOME=/tmp/home-1m QT_QPA_PLATFORM=offscreen build/bench/bench/startup/bench_startup_probe
+
+With a third argument "pending", every row is left pending, as in a store that has never
+been synced: signing in then pushes them all.
 """
 import datetime
 import os
@@ -46,9 +49,10 @@ TITLES = ["Coffee", "Lunch", "Groceries", "Taxi", "Metro", "Cinema", "Pharmacy",
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: filled_home.py HOME ROWS")
+    if len(sys.argv) not in (3, 4) or sys.argv[3:] not in ([], ["pending"]):
+        sys.exit("usage: filled_home.py HOME ROWS [pending]")
     home, rows = sys.argv[1], int(sys.argv[2])
+    pending = 1 if sys.argv[3:] == ["pending"] else 0
     docs = os.path.join(home, "Documents")
     os.makedirs(docs, exist_ok=True)
     path = os.path.join(docs, "tallo.sqlite")
@@ -64,8 +68,8 @@ def main():
     db.execute("PRAGMA journal_mode = WAL")
     for sql in SCHEMA:
         db.execute(sql)
-    db.executemany('INSERT INTO "tags" VALUES (?, ?, ?, ?, ?, ?, 0, 0)',
-                   [(t[0], t[1], t[2], t[3], i, stamp0) for i, t in enumerate(TAGS)])
+    db.executemany('INSERT INTO "tags" VALUES (?, ?, ?, ?, ?, ?, 0, ?)',
+                   [(t[0], t[1], t[2], t[3], i, stamp0, pending) for i, t in enumerate(TAGS)])
 
     def expenses():
         for i in range(rows):
@@ -73,20 +77,20 @@ def main():
             yield (str(uuid.UUID(int=rnd.getrandbits(128), version=4)), TITLES[i % len(TITLES)],
                    "note" if i % 9 == 0 else "", rnd.randrange(100, 500_000),
                    "USD" if i % 6 == 0 else "RUB", TAGS[i % 6][0], day.isoformat(), "none", None,
-                   stamp0 + (i * days // rows) * 86_400_000 + i % 86_400_000, 0, 0)
+                   stamp0 + (i * days // rows) * 86_400_000 + i % 86_400_000, 0, pending)
         for r in range(20):
             start = first + datetime.timedelta(days=r * 97)
             yield (str(uuid.UUID(int=rnd.getrandbits(128), version=4)), "Payment %d" % r, "",
                    100_000 + r * 1000, "RUB", TAGS[5][0], start.isoformat(),
-                   ["monthly", "weekly", "yearly", "monthly"][r % 4], None, stamp0, 0, 0)
+                   ["monthly", "weekly", "yearly", "monthly"][r % 4], None, stamp0, 0, pending)
     db.executemany('INSERT INTO "expenses" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
                    expenses())
     db.executemany(
-        'INSERT INTO "wishlist_items" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)',
+        'INSERT INTO "wishlist_items" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)',
         [(str(uuid.UUID(int=rnd.getrandbits(128), version=4)), "Plan %d" % i, "",
           rnd.randrange(0, 2_000_000), "RUB" if i % 3 else "USD", 1 + i % 3, None,
           (today + datetime.timedelta(days=i % 60)).isoformat() if i % 2 else None,
-          1 if i % 10 == 0 else 0, stamp0 + i) for i in range(500)])
+          1 if i % 10 == 0 else 0, stamp0 + i, pending) for i in range(500)])
     db.execute("""INSERT INTO "key_values" VALUES ('onboarding.skipped', '1')""")
     db.execute("PRAGMA user_version = 3")
     db.commit()
