@@ -445,9 +445,46 @@ void BM_PendingPage(benchmark::State& state)
     state.counters["rows"] = double(got);
 }
 
-// One of the reads above, as the store makes it or as the plain SQL did.
-QCoro::Task<qsizetype> wholeTableRead(AppDatabase* db, bool store, bool newest)
+// Every live expense by day, as the CSV export reads them: all at once into records
+// (allExpensesOnce, mode 0) or handed on one by one from slices and batches (mode 1).
+void BM_EveryExpenseByDay(benchmark::State& state)
 {
+    AppDatabase db(fileWith(int(state.range(0))), storeClock());
+    const bool store = state.range(1) == 1;
+    qsizetype got = 0;
+    for (auto _ : state) {
+        if (store) {
+            auto count = std::make_shared<qsizetype>(0);
+            auto read = [&db, count]() -> QCoro::Task<int> {
+                std::function<void(const Expense&)> each = [count](const Expense&) { ++*count; };
+                auto task = db.forEachExpenseByDay(std::move(each));
+                co_await task;
+                co_return 0;
+            };
+            run(read());
+            got = *count;
+        } else {
+            got = run(db.allExpensesOnce()).size();
+        }
+    }
+    state.counters["rows"] = double(got);
+}
+
+// One of the reads above, as the store makes it or as the plain SQL did.
+QCoro::Task<qsizetype> wholeTableRead(AppDatabase* db, bool store, int which)
+{
+    if (which == 2) {
+        if (!store) {
+            auto task = db->allExpensesOnce();
+            co_return (co_await task).size();
+        }
+        auto count = std::make_shared<qsizetype>(0);
+        std::function<void(const Expense&)> each = [count](const Expense&) { ++*count; };
+        auto task = db->forEachExpenseByDay(std::move(each));
+        co_await task;
+        co_return *count;
+    }
+    const bool newest = which == 0;
     if (store && newest) {
         auto task = db->recentExpensesOnce();
         co_return (co_await task).size();
@@ -471,16 +508,17 @@ QCoro::Task<qsizetype> wholeTableRead(AppDatabase* db, bool store, bool newest)
 // What those reads cost a write: an upsert made right after one of them began (the sheet's
 // Enter just after it opened, a write just as a sync gathers its rows), from the call until
 // it is done, with the plain SQL in one job (mode 0) and with the store's reads (mode 1).
-// Argument "read": 0 the newest 300, 1 a page of pending rows (none pending).
+// Argument "read": 0 the newest 300, 1 a page of pending rows (none pending), 2 every
+// expense by day (the CSV export).
 void BM_WriteDuringRead(benchmark::State& state)
 {
     AppDatabase db(fileWith(int(state.range(0))), storeClock());
     const bool store = state.range(1) == 1;
-    const bool newest = state.range(2) == 0;
+    const int which = int(state.range(2));
     run(db.getValue(QStringLiteral("open")));
     std::int64_t amount = 0;
     for (auto _ : state) {
-        QCoro::Task<qsizetype> read = wholeTableRead(&db, store, newest);
+        QCoro::Task<qsizetype> read = wholeTableRead(&db, store, which);
         ExpensesCompanion c;
         c.id = QStringLiteral("bench-row");
         c.title = QStringLiteral("Coffee");
@@ -560,9 +598,15 @@ BENCHMARK(BM_PendingPage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_EveryExpenseByDay)
+    ->ArgNames({"rows", "store"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_WriteDuringRead)
     ->ArgNames({"rows", "store", "read"})
-    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_WriteToEmission)

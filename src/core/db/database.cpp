@@ -296,6 +296,11 @@ QCoro::Task<QList<Expense>> AppDatabase::allExpensesOnce()
     });
 }
 
+QCoro::Task<> AppDatabase::forEachExpenseByDay(std::function<void(const Expense&)> each)
+{
+    return detail::expensesByDay(core_, std::move(each));
+}
+
 QCoro::Task<QList<Expense>> AppDatabase::expensesByIdsOnce(QStringList ids)
 {
     if (ids.isEmpty())

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -81,6 +82,12 @@ public:
     QCoro::Task<QList<Expense>> recentExpensesOnce();
     // Live expenses, templates included, by spent_on ascending.
     QCoro::Task<QList<Expense>> allExpensesOnce();
+    // The same rows in the same order (equal days: the row written first first), handed one
+    // by one to `each` ON THE STORE'S WORKER, for a reader that must not hold them all (the
+    // CSV export of a million rows). The table is read in slices and the rows in batches, so
+    // writes made meanwhile wait for one of them; a row changed meanwhile comes as it is when
+    // its batch is read. Completes once every row has been handed on.
+    QCoro::Task<> forEachExpenseByDay(std::function<void(const Expense&)> each);
     // Every expense with one of `ids`, deleted ones included; no SQL for an empty list.
     QCoro::Task<QList<Expense>> expensesByIdsOnce(QStringList ids);
     // Rows with pending = 1, deleted ones included.

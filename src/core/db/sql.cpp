@@ -79,6 +79,13 @@ QString SqlRow::text(std::string_view column) const
     return readText(statement_->stmt_, requireNotNull(column));
 }
 
+std::string SqlRow::utf8(std::string_view column) const
+{
+    const int i = requireNotNull(column);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_->stmt_, i));
+    return std::string(bytes, std::size_t(sqlite3_column_bytes(statement_->stmt_, i)));
+}
+
 std::optional<QString> SqlRow::optionalText(std::string_view column) const
 {
     const int i = require(column);

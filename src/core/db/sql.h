@@ -41,6 +41,8 @@ public:
     std::int64_t int64(std::string_view column) const;
     bool boolean(std::string_view column) const;
     QString text(std::string_view column) const;
+    // The same as SQLite holds it, in UTF-8, for keys compared as SQLite compares them.
+    std::string utf8(std::string_view column) const;
     // Nullable text: NULL is std::nullopt.
     std::optional<QString> optionalText(std::string_view column) const;
 

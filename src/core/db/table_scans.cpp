@@ -227,7 +227,8 @@ public:
             + R"(" WHERE "rowid" > ? AND "rowid" <= ? AND "pending" = 1 AND "id" > ?)");
         st.bindAll(from, upTo, after_);
         while (st.step()) {
-            QByteArray id = st.row().text("id").toUtf8();
+            const std::string text = st.row().utf8("id");
+            QByteArray id(text.data(), qsizetype(text.size()));
             if (int(smallest_.size()) == limit_) {
                 if (!(id < smallest_.top()))
                     continue;
@@ -270,7 +271,111 @@ private:
     std::priority_queue<QByteArray> smallest_;
 };
 
+// ---- every expense by day ----
+
+// The day and row of every live expense, as runs sorted slice by slice, then merged a batch
+// at a time: no job sorts the whole table.
+class ByDayScan {
+public:
+    void add(SqlConnection& db, std::int64_t after, std::int64_t upTo)
+    {
+        SqlStatement& st = db.cached(R"(SELECT "spent_on", "rowid" FROM "expenses")"
+                                     R"( WHERE "rowid" > ? AND "rowid" <= ? AND "deleted" = 0)");
+        st.bindAll(after, upTo);
+        std::vector<Key> run;
+        while (st.step()) {
+            const SqlRow row = st.row();
+            run.push_back({row.utf8("spent_on"), row.int64("rowid")});
+        }
+        st.reset();
+        if (run.empty())
+            return;
+        std::sort(run.begin(), run.end());
+        heads_.push({run.front(), runs_.size(), 0});
+        runs_.push_back(std::move(run));
+    }
+
+    // The next `count` rows in order to `each`; false once every row is handed on.
+    bool next(SqlConnection& db, std::size_t count, const std::function<void(const Expense&)>& each)
+    {
+        std::vector<std::int64_t> rowids;
+        rowids.reserve(count);
+        while (rowids.size() < count && !heads_.empty()) {
+            Head head = heads_.top();
+            heads_.pop();
+            rowids.push_back(head.key.rowid);
+            const std::vector<Key>& run = runs_[head.run];
+            if (++head.at < run.size()) {
+                head.key = run[head.at];
+                heads_.push(head);
+            } else {
+                std::vector<Key>().swap(runs_[head.run]); // done with it
+            }
+        }
+        QHash<std::int64_t, Expense> byRow;
+        byRow.reserve(qsizetype(rowids.size()));
+        for (std::size_t start = 0; start < rowids.size(); start += kIdsPerStatement) {
+            const std::size_t n = std::min<std::size_t>(kIdsPerStatement, rowids.size() - start);
+            // Only the number of placeholders varies.
+            std::string sql = R"(SELECT *, "rowid" AS "row_number" FROM "expenses")"
+                              R"( WHERE "deleted" = 0 AND "rowid" IN (?)";
+            for (std::size_t i = 1; i < n; ++i)
+                sql += ", ?";
+            sql += ')';
+            SqlStatement& fetch = db.cached(sql);
+            for (std::size_t i = 0; i < n; ++i)
+                fetch.bind(int(i) + 1, rowids[start + i]);
+            while (fetch.step()) {
+                const SqlRow row = fetch.row();
+                byRow.insert(row.int64("row_number"), Expense::fromRow(row));
+            }
+            fetch.reset();
+        }
+        for (std::int64_t rowid : rowids)
+            if (auto it = byRow.constFind(rowid); it != byRow.constEnd())
+                each(*it);
+        return !heads_.empty();
+    }
+
+private:
+    struct Key {
+        std::string day;
+        std::int64_t rowid;
+        bool operator<(const Key& o) const { return day != o.day ? day < o.day : rowid < o.rowid; }
+    };
+    struct Head {
+        Key key;
+        std::size_t run;
+        std::size_t at;
+        // The smallest key on top of the queue.
+        bool operator<(const Head& o) const { return o.key < key; }
+    };
+    std::vector<std::vector<Key>> runs_;
+    std::priority_queue<Head> heads_;
+};
+
 } // namespace
+
+QCoro::Task<> expensesByDay(
+    std::shared_ptr<StoreCore> core, std::function<void(const Expense&)> each)
+{
+    auto scan = std::make_shared<ByDayScan>();
+    SliceRead read = [scan](SqlConnection& db, std::int64_t after, std::int64_t upTo) {
+        scan->add(db, after, upTo);
+        return true;
+    };
+    auto reading = inSlices(core, "expenses", std::move(read));
+    co_await reading;
+    // About as long as a slice to read and hand on.
+    constexpr std::size_t kRowsPerBatch = 2'000;
+    for (;;) {
+        std::function<bool(SqlConnection&)> batch
+            = [scan, each](SqlConnection& db) { return scan->next(db, kRowsPerBatch, each); };
+        JobAwaiter<bool> handing(core, std::move(batch), Written());
+        if (!co_await handing)
+            break;
+    }
+}
 
 QCoro::Task<QList<Expense>> newestExpenses(std::shared_ptr<StoreCore> core, int limit)
 {

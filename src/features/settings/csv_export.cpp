@@ -7,9 +7,8 @@ namespace dravik::csv {
 QString amount(std::int64_t amountMinor)
 {
     // Unsigned, so that the most negative amount has a magnitude too.
-    const std::uint64_t magnitude = amountMinor < 0
-        ? std::uint64_t(0) - std::uint64_t(amountMinor)
-        : std::uint64_t(amountMinor);
+    const std::uint64_t magnitude = amountMinor < 0 ? std::uint64_t(0) - std::uint64_t(amountMinor)
+                                                    : std::uint64_t(amountMinor);
     const QString whole = QString::number(magnitude / 100);
     const QString cents = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     return (amountMinor < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + cents;
@@ -56,31 +55,45 @@ QString codeField(const QString& code)
     return code;
 }
 
+namespace {
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+} // namespace
+
+QByteArray fileStart()
+{
+    return QByteArray(kByteOrderMark) + header + '\n';
+}
+
+void appendLine(QByteArray& out, const Expense& e, const QHash<QString, QString>& tagNames)
+{
+    const QString tag = e.tagId ? tagNames.value(*e.tagId) : QString();
+    QString line;
+    line.reserve(80);
+    line += codeField(e.spentOn);
+    line += QLatin1Char(',');
+    line += amount(e.amountMinor);
+    line += QLatin1Char(',');
+    line += codeField(e.currency);
+    line += QLatin1Char(',');
+    line += textField(e.title);
+    line += QLatin1Char(',');
+    line += textField(e.note);
+    line += QLatin1Char(',');
+    line += textField(tag);
+    line += QLatin1Char(',');
+    line += codeField(e.recurrence);
+    line += QLatin1Char('\n');
+    out += line.toUtf8();
+}
+
 QString exportText(const QList<Expense>& expenses, const QHash<QString, QString>& tagNames)
 {
-    QString out;
-    out.reserve(64 + expenses.size() * 80);
-    out += QChar(0xFEFF);
-    out += QLatin1String(header);
-    out += QLatin1Char('\n');
-    for (const Expense& e : expenses) {
-        const QString tag = e.tagId ? tagNames.value(*e.tagId) : QString();
-        out += codeField(e.spentOn);
-        out += QLatin1Char(',');
-        out += amount(e.amountMinor);
-        out += QLatin1Char(',');
-        out += codeField(e.currency);
-        out += QLatin1Char(',');
-        out += textField(e.title);
-        out += QLatin1Char(',');
-        out += textField(e.note);
-        out += QLatin1Char(',');
-        out += textField(tag);
-        out += QLatin1Char(',');
-        out += codeField(e.recurrence);
-        out += QLatin1Char('\n');
-    }
-    return out;
+    QByteArray out = fileStart();
+    for (const Expense& e : expenses)
+        appendLine(out, e, tagNames);
+    // The mark goes in as a character: QString::fromUtf8 drops one at the start of its text.
+    const qsizetype mark = qsizetype(sizeof kByteOrderMark) - 1;
+    return QChar(0xFEFF) + QString::fromUtf8(out.constData() + mark, out.size() - mark);
 }
 
 QString suggestedFileName(const QString& dayKey)

@@ -31,6 +31,10 @@ QString codeField(const QString& code);
 // order; every line ends with a single line feed. `tagNames` maps tag ids to names; an
 // expense whose tag is not there gets an empty tag.
 QString exportText(const QList<Expense>& expenses, const QHash<QString, QString>& tagNames);
+// The same in UTF-8 and in pieces, for a file written as its rows are read: its start (the
+// byte order mark and the header line), then one line per expense.
+QByteArray fileStart();
+void appendLine(QByteArray& out, const Expense& expense, const QHash<QString, QString>& tagNames);
 
 // "dravik-finance-" + the day key + ".csv".
 QString suggestedFileName(const QString& dayKey);

@@ -29,7 +29,7 @@ void CsvExporter::classBegin()
 void CsvExporter::attach(Session& session)
 {
     session_ = &session;
-    scope_.watch(session.container(), tagsProvider, [] { });
+    scope_.watch(session.container(), tagsProvider, [] {});
 }
 
 void CsvExporter::setBusy(bool busy)
@@ -61,25 +61,32 @@ QCoro::Task<> CsvExporter::_exportCsv(
     } done{self};
 
     auto db = session->container().read(dbProvider);
-    const QList<Expense> expenses = co_await db->allExpensesOnce();
-    if (!session)
-        co_return;
-    ProviderContainer& c = session->container();
     // Tags not read yet mean no names.
-    const QList<Tag> tags = readOr(c, QList<Tag>(), [](ProviderContainer& container) {
-        return container.read(tagsProvider).valueOrNull().value_or(QList<Tag>());
-    });
+    const QList<Tag> tags
+        = readOr(session->container(), QList<Tag>(), [](ProviderContainer& container) {
+              return container.read(tagsProvider).valueOrNull().value_or(QList<Tag>());
+          });
     QHash<QString, QString> names;
     for (const Tag& t : tags)
         names.insert(t.id, t.name);
-    const QByteArray bytes = csv::exportText(expenses, names).toUtf8();
+    // The lines are made on the store's worker as the rows are read, in batches: a million
+    // expenses neither sit in memory as records nor hold up the window while they are
+    // written out.
+    auto bytes = std::make_shared<QByteArray>(csv::fileStart());
+    std::function<void(const Expense&)> line
+        = [bytes, names](const Expense& e) { csv::appendLine(*bytes, e, names); };
+    auto reading = db->forEachExpenseByDay(std::move(line));
+    co_await reading;
+    if (!session)
+        co_return;
+    ProviderContainer& c = session->container();
     const QString name = csv::suggestedFileName(c.read(todayProvider));
 
     auto dialog = c.read(saveFileDialogProvider);
     const std::optional<QString> path = co_await dialog->askSavePath(name, context.data());
     if (!path || path->isEmpty())
         co_return;
-    if (!csv::writeFileAtomically(*path, bytes))
+    if (!csv::writeFileAtomically(*path, *bytes))
         co_return;
     // The message is shown only while the screen is.
     if (self)

@@ -1,5 +1,7 @@
 #include "store_fixture.h"
 
+#include "core/utils/dates.h"
+
 namespace dravik {
 namespace {
 
@@ -378,6 +380,50 @@ TEST_F(OperationsTest, AllExpensesBySpentOnIncludingTemplates)
     await(db->upsertExpense(expense("rule", "2024-12-31", 1, "monthly")));
     await(db->upsertExpense(expense("a", "2025-01-15")));
     EXPECT_EQ(ids(await(db->allExpensesOnce())), (QStringList{"rule", "a", "b"}));
+}
+
+// What the CSV export reads: every live row, templates included, oldest day first, over
+// several slices of the table and batches of rows; a write made meanwhile does not wait for
+// the whole table.
+TEST_F(OperationsTest, EveryExpenseByDayInSlicesAndBatches)
+{
+    constexpr int kRows = 60'000;
+    await(db->transaction(
+        [](SqlConnection& c) {
+            auto& s = c.cached("INSERT INTO expenses (id, title, amount_minor, currency, spent_on,"
+                               " updated_at_ms, deleted, recurrence) VALUES"
+                               " (?, 't', 1, 'RUB', ?, 1, ?, ?)");
+            for (int i = 0; i < kRows; ++i) {
+                s.reset();
+                // Days in no order of the rows, many rows a day.
+                s.bindAll(QStringLiteral("x%1").arg(i),
+                     Dates::key(QDate(2020, 1, 1).addDays((i * 7919) % 1500)), i % 41 == 0,
+                     QString(i % 53 == 0 ? "weekly" : "none"))
+                    .execute();
+            }
+        },
+        Table::expenses));
+    const QStringList bySql = ids(await(db->transaction(
+        [](SqlConnection& c) {
+            SqlStatement& s
+                = c.cached("SELECT * FROM expenses WHERE deleted = 0 ORDER BY spent_on, rowid");
+            QList<Expense> out;
+            while (s.step())
+                out.append(Expense::fromRow(s.row()));
+            return out;
+        },
+        TableSet())));
+
+    QStringList order;
+    auto seen = std::make_shared<QStringList>();
+    auto reading = noteDone(
+        db->forEachExpenseByDay([seen](const Expense& e) { seen->append(e.id); }), &order, "read");
+    auto write = noteDone(db->upsertExpense(expense("late", "2019-01-01")), &order, "write");
+    await(std::move(write));
+    await(std::move(reading));
+    EXPECT_EQ(order, (QStringList{"write", "read"}));
+    // The row added after the reading began is not in it.
+    EXPECT_EQ(*seen, bySql);
 }
 
 TEST_F(OperationsTest, ExpensesByIdsHandlesEmptyAndLongLists)
