@@ -13,8 +13,9 @@
 namespace dravik {
 
 const Provider<std::shared_ptr<SaveFileDialog>> saveFileDialogProvider(
-    "saveFileDialogProvider",
-    [](Ref&) -> std::shared_ptr<SaveFileDialog> { return std::make_shared<QuickSaveFileDialog>(); });
+    "saveFileDialogProvider", [](Ref&) -> std::shared_ptr<SaveFileDialog> {
+        return std::make_shared<QuickSaveFileDialog>();
+    });
 
 namespace {
 
@@ -66,14 +67,19 @@ QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askSavePath(
     QString folder = QUrl(dialog->property("currentFolder").toUrl()).toLocalFile();
     if (folder.isEmpty())
         folder = QDir::homePath();
-    dialog->setProperty(
-        "selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(suggestedName)));
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(suggestedName)));
 
     DialogWaiter waiter;
     QObject::connect(dialog, SIGNAL(done(bool)), &waiter, SLOT(onDone(bool)));
     QObject::connect(dialog, SIGNAL(destroyed()), &waiter, SLOT(onGone()));
     QCoro::Task<bool> answer = qCoro(&waiter, &DialogWaiter::finished);
     QMetaObject::invokeMethod(dialog, "open");
+    // A dialog that could not show (Qt's own one needs QML modules that may be missing)
+    // would never answer: it counts as cancelled, so the export does not wait forever.
+    if (!dialog->property("visible").toBool()) {
+        dialog->deleteLater();
+        co_return std::nullopt;
+    }
     const bool chosen = co_await std::move(answer);
     if (!dialog)
         co_return std::nullopt;

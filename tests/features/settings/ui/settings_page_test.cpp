@@ -2,6 +2,7 @@
 
 #include "core/providers/locale_controller.h"
 #include "core/sync/sync_engine.h"
+#include "features/settings/save_file_dialog_node.h"
 #include "support/async.h"
 
 #include <QFile>
@@ -146,9 +147,34 @@ TEST_F(SettingsPageTest, ExportAsksWhereAndShowsTheBarOnlyWhenWritten)
     EXPECT_EQ(s.shown("messageText")->property("text").toString(), "Export to CSV ✓");
     QFile file(*s.dialog().answer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBF" "date,amount,currency,title,note,tag,recurrence\n"));
+    EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBF"
+                                          "date,amount,currency,title,note,tag,recurrence\n"));
     // It goes by itself.
     EXPECT_TRUE(s.waitShown("messageBar", false));
+}
+
+// The dialog the app really opens (not the tests' stand-in): it shows over the window with
+// the suggested name, and cancelling it answers nothing. It fails where the dialog cannot
+// show, as when a QML module it needs is not installed.
+TEST_F(SettingsPageTest, TheRealSaveDialogShowsAndCancellingAnswersNothing)
+{
+    SettingsScene s;
+    ASSERT_TRUE(s.openSettings());
+    QQuickItem* from = s.shown("settingsScreen");
+    ASSERT_NE(from, nullptr);
+    QuickSaveFileDialog real;
+    QCoro::Task<std::optional<QString>> asked = real.askSavePath("dravik-finance-x.csv", from);
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QObject* child : from->children())
+            if (QByteArray(child->metaObject()->className()).contains("FileDialog"))
+                dialog = child;
+        return dialog && dialog->property("visible").toBool();
+    })) << "the save dialog did not show";
+    EXPECT_TRUE(
+        dialog->property("selectedFile").toUrl().toLocalFile().endsWith("/dravik-finance-x.csv"));
+    QMetaObject::invokeMethod(dialog, "reject");
+    EXPECT_EQ(await(std::move(asked)), std::nullopt);
 }
 
 TEST_F(SettingsPageTest, LanguageChoiceSwitchesEveryTextAndSystemForgetsIt)
@@ -160,8 +186,8 @@ TEST_F(SettingsPageTest, LanguageChoiceSwitchesEveryTextAndSystemForgetsIt)
     EXPECT_EQ(s.services().preferences->values.value("app.locale"), "ru");
     EXPECT_EQ(s.tree().named("Экспорт в CSV", QAccessible::Button).size(), 1);
     ASSERT_TRUE(s.press("Как в системе", QAccessible::RadioButton));
-    ASSERT_TRUE(waitUntil(
-        [&] { return !s.services().preferences->values.contains("app.locale"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !s.services().preferences->values.contains("app.locale"); }));
 }
 
 TEST_F(SettingsPageTest, SignOutLeavesTheEntriesAndShowsTheSignedOutForm)
@@ -178,9 +204,8 @@ TEST_F(SettingsPageTest, SignOutLeavesTheEntriesAndShowsTheSignedOutForm)
     await(s.db().upsertExpense(c));
     ASSERT_TRUE(s.openSettings());
     ASSERT_TRUE(s.waitShown("signedInForm"));
-    EXPECT_TRUE(waitUntil([&] {
-        return s.tree().named("Signed in as anna@example.com").size() == 1;
-    }));
+    EXPECT_TRUE(
+        waitUntil([&] { return s.tree().named("Signed in as anna@example.com").size() == 1; }));
     EXPECT_EQ(s.tree().named("Not synced yet").size(), 1);
     ASSERT_TRUE(s.press("Sync now", QAccessible::Button));
     EXPECT_TRUE(waitUntil([&] { return s.calls().count("sync") >= 2; }));
@@ -247,8 +272,8 @@ TEST_F(SettingsPageTest, EveryControlHasANameAndNothingHiddenIsRead)
         ASSERT_TRUE(s.press("Advanced", QAccessible::Button));
         s.settle(400);
         EXPECT_EQ(s.tree().faults(), QStringList()) << s.tree().dump().toStdString();
-        for (const char* name : {"Back", "Sync now", "Sign out", "Update", "Export to CSV", "Save",
-                 "Advanced"})
+        for (const char* name :
+            {"Back", "Sync now", "Sign out", "Update", "Export to CSV", "Save", "Advanced"})
             EXPECT_EQ(s.tree().named(name, QAccessible::Button).size(), 1) << name;
         for (const char* name : {"System", "Русский", "English"})
             EXPECT_EQ(s.tree().named(name, QAccessible::RadioButton).size(), 1) << name;
