@@ -14,6 +14,7 @@
 // would change (see Files).
 
 #include "core/db/database.h"
+#include "core/db/select_rows.h"
 #include "core/db/sql.h"
 #include "core/utils/clock.h"
 
@@ -386,15 +387,6 @@ const QString& fileAllPending(int rows)
     return path;
 }
 
-template <typename R> QList<R> readRows(SqlStatement& s)
-{
-    QList<R> out;
-    while (s.step())
-        out.append(R::fromRow(s.row()));
-    s.reset();
-    return out;
-}
-
 // (5) Reads that go through every expense however few rows they return: the 300 newest (each
 // time the quick-add sheet opens) and the first page of pending rows (every sync), as the
 // store reads them (mode 1) against the plain SQL they replaced (mode 0): an ORDER BY ...
@@ -412,7 +404,7 @@ void BM_RecentExpenses(benchmark::State& state)
                 SqlStatement& s = c.cached(R"(SELECT * FROM "expenses")"
                                            R"( WHERE "deleted" = 0 AND "recurrence" = 'none')"
                                            R"( ORDER BY "updated_at_ms" DESC LIMIT 300)");
-                return readRows<Expense>(s).size();
+                return detail::readAll<Expense>(s).size();
             };
             got = run(db.transaction(std::move(job), TableSet()));
         }
@@ -437,7 +429,7 @@ void BM_PendingPage(benchmark::State& state)
                 SqlStatement& s = c.cached(R"(SELECT * FROM "expenses" WHERE "pending" = 1)"
                                            R"( AND "id" > ? ORDER BY "id" LIMIT ?)");
                 s.bindAll(QString(), kPage);
-                return readRows<Expense>(s).size();
+                return detail::readAll<Expense>(s).size();
             };
             got = run(db.transaction(std::move(job), TableSet()));
         }
@@ -499,7 +491,7 @@ QCoro::Task<qsizetype> wholeTableRead(AppDatabase* db, bool store, int which)
                   R"( AND "recurrence" = 'none' ORDER BY "updated_at_ms" DESC LIMIT 300)"
                 : R"(SELECT * FROM "expenses" WHERE "pending" = 1)"
                   R"( AND "id" > '' ORDER BY "id" LIMIT 1000)");
-        return readRows<Expense>(s).size();
+        return detail::readAll<Expense>(s).size();
     };
     auto task = db->transaction(std::move(job), TableSet());
     co_return co_await task;

@@ -1,5 +1,6 @@
 #include "core/db/database.h"
 
+#include "core/db/select_rows.h"
 #include "core/db/table_scans.h"
 #include "core/utils/clock.h"
 
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace dravik {
+
+using detail::readAll;
+using detail::selectByIds;
+using detail::selectByIdsWhere;
 
 namespace {
 
@@ -33,23 +38,12 @@ const std::array<DefaultTag, 6> kDefaultTags = {{
     {"7a000001-0000-4000-8000-000000000006", "Подписки", "#9585F4", "subs"},
 }};
 
-// Above this many ids a lookup is split over several statements (SQLite's parameter limit).
-constexpr int kIdsPerStatement = 500;
-
 QString locateIn(const QString& folder)
 {
     if (folder.isEmpty())
         throw StoreError("The documents folder cannot be found");
     QDir().mkpath(folder);
     return QDir(folder).filePath(QString::fromLatin1(AppDatabase::kFileName));
-}
-
-template <typename R> QList<R> readAll(SqlStatement& s)
-{
-    QList<R> out;
-    while (s.step())
-        out.append(R::fromRow(s.row()));
-    return out;
 }
 
 template <typename R> QList<R> selectAll(SqlConnection& db, std::string_view sql)
@@ -162,41 +156,6 @@ WatchQuery<QList<Tag>> AppDatabase::watchTags()
 // id so that the order is total and a patched list equals a fresh read, ties included. Day
 // keys and ids are ASCII, where QString's order is SQLite's byte order.
 
-// The rows of `ids` that also meet `where` (ours, with `extra` bound to its placeholders
-// first): a patch decodes only the rows its list can take, which matters when a sync answer
-// names thousands.
-template <typename R, typename... Extra>
-static QList<R> selectByIdsWhere(SqlConnection& db, const char* table, const QStringList& ids,
-    const char* where, const Extra&... extra)
-{
-    QList<R> out;
-    for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
-        const qsizetype n = std::min<qsizetype>(kIdsPerStatement, ids.size() - start);
-        // Only the table and condition (ours) and the number of placeholders vary.
-        std::string sql = std::string(R"(SELECT * FROM ")") + table + R"(" WHERE )";
-        if (where)
-            sql += std::string("(") + where + ") AND ";
-        sql += R"("id" IN (?)";
-        for (qsizetype i = 1; i < n; ++i)
-            sql += ", ?";
-        sql += ')';
-        SqlStatement& s = db.cached(sql);
-        int at = 1;
-        (s.bind(at++, extra), ...);
-        for (qsizetype i = 0; i < n; ++i)
-            s.bind(at++, ids[start + i]);
-        out.append(readAll<R>(s));
-    }
-    return out;
-}
-
-// Rows with one of `ids`, deleted ones included; no SQL for an empty list.
-template <typename R>
-static QList<R> selectByIds(SqlConnection& db, const char* table, const QStringList& ids)
-{
-    return selectByIdsWhere<R>(db, table, ids, nullptr);
-}
-
 WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QString to)
 {
     auto query = [from, to](SqlConnection& db) {
@@ -206,7 +165,7 @@ WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QStri
         s.bindAll(from, to);
         return readAll<Expense>(s);
     };
-    RowPatch<Expense> patch{
+    RowPatch<Expense> patch {
         Table::expenses,
         [from, to](const Expense& e) { return !e.deleted && from <= e.spentOn && e.spentOn <= to; },
         [](const Expense& a, const Expense& b) {
@@ -217,8 +176,8 @@ WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QStri
             return a.id < b.id;
         },
         [from, to](SqlConnection& db, const QStringList& ids) {
-            return selectByIdsWhere<Expense>(
-                db, "expenses", ids, R"("deleted" = 0 AND "spent_on" BETWEEN ? AND ?)", from, to);
+            return selectByIdsWhere<Expense>(db, "expenses", ids,
+                R"("deleted" = 0 AND "spent_on" BETWEEN ? AND ?)", from, to);
         },
     };
     return WatchQuery<QList<Expense>>(core_, Table::expenses, std::move(query), std::move(patch));
@@ -231,7 +190,7 @@ WatchQuery<QList<WishlistItem>> AppDatabase::watchWishlist()
             R"(SELECT * FROM "wishlist_items" WHERE "deleted" = 0)"
             R"( ORDER BY "purchased" ASC, "priority" ASC, "updated_at_ms" DESC, "id" ASC)");
     };
-    RowPatch<WishlistItem> patch{
+    RowPatch<WishlistItem> patch {
         Table::wishlistItems,
         [](const WishlistItem& w) { return !w.deleted; },
         [](const WishlistItem& a, const WishlistItem& b) {
@@ -253,14 +212,14 @@ WatchQuery<QList<WishlistItem>> AppDatabase::watchWishlist()
 
 static QList<Expense> selectRecurring(SqlConnection& db)
 {
-    return selectAll<Expense>(db,
-        R"(SELECT * FROM "expenses" WHERE "deleted" = 0 AND "recurrence" <> 'none')"
-        R"( ORDER BY "spent_on" ASC, "id" ASC)");
+    return selectAll<Expense>(
+        db, R"(SELECT * FROM "expenses" WHERE "deleted" = 0 AND "recurrence" <> 'none')"
+            R"( ORDER BY "spent_on" ASC, "id" ASC)");
 }
 
 WatchQuery<QList<Expense>> AppDatabase::watchRecurring()
 {
-    RowPatch<Expense> patch{
+    RowPatch<Expense> patch {
         Table::expenses,
         [](const Expense& e) { return !e.deleted && e.recurrence != QLatin1String("none"); },
         [](const Expense& a, const Expense& b) {
@@ -453,10 +412,9 @@ QCoro::Task<> AppDatabase::deleteValueSecurely(QString key)
         [key](SqlConnection& db) {
             // The pragma takes no parameters: both settings are constants. The connection's
             // own setting (SQLite's build default) comes back afterwards.
-            const bool wasOn
-                = db.prepare("PRAGMA secure_delete")
-                      .first([](const SqlRow& row) { return row.int64("secure_delete") != 0; })
-                      .value_or(false);
+            const bool wasOn = db.prepare("PRAGMA secure_delete").first(
+                [](const SqlRow& row) { return row.int64("secure_delete") != 0; })
+                                   .value_or(false);
             db.execute("PRAGMA secure_delete = ON");
             std::exception_ptr failure;
             try {

@@ -1,6 +1,7 @@
 #include "core/db/table_scans.h"
 
 #include "core/db/job.h"
+#include "core/db/select_rows.h"
 #include "core/db/sql.h"
 
 #include <QByteArray>
@@ -22,18 +23,6 @@ namespace {
 
 // About 8 ms of reading: a write waits at most that long.
 constexpr std::int64_t kRowsPerSlice = 25'000;
-// Above this many ids a lookup is split over several statements (SQLite's parameter limit).
-constexpr qsizetype kIdsPerStatement = 500;
-
-template <typename R> QList<R> readAll(SqlStatement& s)
-{
-    QList<R> out;
-    while (s.step())
-        out.append(R::fromRow(s.row()));
-    s.reset();
-    return out;
-}
-
 std::int64_t lastRowid(SqlConnection& db, const std::string& table)
 {
     // Only the table's name (ours) goes into the text.
@@ -145,29 +134,15 @@ private:
     QList<Expense> rows(SqlConnection& db)
     {
         std::sort(newest_.begin(), newest_.end(), std::greater<Stamp>());
-        QHash<std::int64_t, Expense> byRow;
-        byRow.reserve(qsizetype(newest_.size()));
-        for (std::size_t start = 0; start < newest_.size(); start += kIdsPerStatement) {
-            const std::size_t n = std::min<std::size_t>(kIdsPerStatement, newest_.size() - start);
-            // Only the number of placeholders varies.
-            std::string sql
-                = R"(SELECT *, "rowid" AS "row_number" FROM "expenses" WHERE "rowid" IN (?)";
-            for (std::size_t i = 1; i < n; ++i)
-                sql += ", ?";
-            sql += ')';
-            SqlStatement& fetch = db.cached(sql);
-            for (std::size_t i = 0; i < n; ++i)
-                fetch.bind(int(i) + 1, newest_[start + i].rowid);
-            while (fetch.step()) {
-                const SqlRow row = fetch.row();
-                byRow.insert(row.int64("row_number"), Expense::fromRow(row));
-            }
-            fetch.reset();
-        }
-        QList<Expense> out;
-        out.reserve(qsizetype(newest_.size()));
+        std::vector<std::int64_t> rowids;
+        rowids.reserve(newest_.size());
         for (const Stamp& s : newest_)
-            if (auto it = byRow.constFind(s.rowid); it != byRow.constEnd())
+            rowids.push_back(s.rowid);
+        const QHash<std::int64_t, Expense> byRow = liveExpensesByRowid(db, rowids);
+        QList<Expense> out;
+        out.reserve(qsizetype(rowids.size()));
+        for (std::int64_t rowid : rowids)
+            if (auto it = byRow.constFind(rowid); it != byRow.constEnd())
                 out.append(*it);
         return out;
     }
@@ -245,19 +220,7 @@ public:
         ids.reserve(qsizetype(smallest_.size()));
         for (; !smallest_.empty(); smallest_.pop())
             ids.append(QString::fromUtf8(smallest_.top()));
-        QList<R> out;
-        for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
-            const qsizetype n = std::min(kIdsPerStatement, ids.size() - start);
-            std::string sql
-                = "SELECT * FROM \"" + table + R"(" WHERE "pending" = 1 AND "id" IN (?)";
-            for (qsizetype i = 1; i < n; ++i)
-                sql += ", ?";
-            sql += ')';
-            SqlStatement& fetch = db.cached(sql);
-            for (qsizetype i = 0; i < n; ++i)
-                fetch.bind(int(i) + 1, ids[start + i]);
-            out.append(readAll<R>(fetch));
-        }
+        QList<R> out = selectByIdsWhere<R>(db, table.c_str(), ids, R"("pending" = 1)");
         std::sort(out.begin(), out.end(),
             [](const R& a, const R& b) { return a.id.toUtf8() < b.id.toUtf8(); });
         return out;
@@ -312,25 +275,7 @@ public:
                 std::vector<Key>().swap(runs_[head.run]); // done with it
             }
         }
-        QHash<std::int64_t, Expense> byRow;
-        byRow.reserve(qsizetype(rowids.size()));
-        for (std::size_t start = 0; start < rowids.size(); start += kIdsPerStatement) {
-            const std::size_t n = std::min<std::size_t>(kIdsPerStatement, rowids.size() - start);
-            // Only the number of placeholders varies.
-            std::string sql = R"(SELECT *, "rowid" AS "row_number" FROM "expenses")"
-                              R"( WHERE "deleted" = 0 AND "rowid" IN (?)";
-            for (std::size_t i = 1; i < n; ++i)
-                sql += ", ?";
-            sql += ')';
-            SqlStatement& fetch = db.cached(sql);
-            for (std::size_t i = 0; i < n; ++i)
-                fetch.bind(int(i) + 1, rowids[start + i]);
-            while (fetch.step()) {
-                const SqlRow row = fetch.row();
-                byRow.insert(row.int64("row_number"), Expense::fromRow(row));
-            }
-            fetch.reset();
-        }
+        const QHash<std::int64_t, Expense> byRow = liveExpensesByRowid(db, rowids);
         for (std::int64_t rowid : rowids)
             if (auto it = byRow.constFind(rowid); it != byRow.constEnd())
                 each(*it);

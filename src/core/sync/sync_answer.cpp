@@ -526,14 +526,13 @@ void readRowsInText(const SyncAnswer& answer, const ReceivedRows<Companion>& row
         }
     } catch (const Undecided&) {
         // The walk took this very text; reading it again cannot differ.
-        throw ResponseFormatError(
-            std::string("sync answer: the \"") + table + "\" rows could not be read again");
+        throw ResponseFormatError(std::string("sync answer: the \"") + table
+            + "\" rows could not be read again");
     }
 }
 
 template <typename Companion>
-std::vector<ReceivedRow<Companion>> readAll(
-    const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
+std::vector<ReceivedRow<Companion>> readAll(const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
 {
     std::vector<ReceivedRow<Companion>> out;
     forEachRow(answer, rows, [&out](const ReceivedRow<Companion>& row) { out.push_back(row); });
@@ -544,7 +543,7 @@ std::vector<ReceivedRow<Companion>> readAll(
 
 template <typename Companion>
 void forEachRow(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,
-    const std::type_identity_t<std::function<void(const ReceivedRow<Companion>&)>>& f)
+    const std::type_identity_t<RowVisitor<Companion>>& f)
 {
     if (rows.inText())
         return readRowsInText(answer, rows, f);
@@ -567,14 +566,12 @@ template <typename Companion> QStringList idsOf(const ReceivedRows<Companion>& r
     return ids;
 }
 
-template <typename Companion>
-using RowFn = std::type_identity_t<std::function<void(const ReceivedRow<Companion>&)>>;
 template void forEachRow(
-    const SyncAnswer&, const ReceivedRows<TagsCompanion>&, const RowFn<TagsCompanion>&);
-template void forEachRow(
-    const SyncAnswer&, const ReceivedRows<ExpensesCompanion>&, const RowFn<ExpensesCompanion>&);
+    const SyncAnswer&, const ReceivedRows<TagsCompanion>&, const RowVisitor<TagsCompanion>&);
+template void forEachRow(const SyncAnswer&, const ReceivedRows<ExpensesCompanion>&,
+    const RowVisitor<ExpensesCompanion>&);
 template void forEachRow(const SyncAnswer&, const ReceivedRows<WishlistItemsCompanion>&,
-    const RowFn<WishlistItemsCompanion>&);
+    const RowVisitor<WishlistItemsCompanion>&);
 template QStringList idsOf(const ReceivedRows<TagsCompanion>&);
 template QStringList idsOf(const ReceivedRows<ExpensesCompanion>&);
 template QStringList idsOf(const ReceivedRows<WishlistItemsCompanion>&);

@@ -80,8 +80,11 @@ struct SyncAnswer {
 // Every row of a table in order, each as its reader made it. For the three tables of an
 // answer (TagsCompanion, ExpensesCompanion, WishlistItemsCompanion).
 template <typename Companion>
+using RowVisitor = std::function<void(const ReceivedRow<Companion>&)>;
+// The visitor takes no part in deducing Companion, so a lambda can be passed.
+template <typename Companion>
 void forEachRow(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,
-    const std::type_identity_t<std::function<void(const ReceivedRow<Companion>&)>>& f);
+    const std::type_identity_t<RowVisitor<Companion>>& f);
 // The ids the store is told may change: each row's "id" when it is a string, else empty.
 template <typename Companion> QStringList idsOf(const ReceivedRows<Companion>& rows);
 // The same answer with every row read into memory and no text: for comparing answers.

@@ -29,7 +29,7 @@ void CsvExporter::classBegin()
 void CsvExporter::attach(Session& session)
 {
     session_ = &session;
-    scope_.watch(session.container(), tagsProvider, [] {});
+    scope_.watch(session.container(), tagsProvider, [] { });
 }
 
 void CsvExporter::setBusy(bool busy)

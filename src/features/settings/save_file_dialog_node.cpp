@@ -13,9 +13,8 @@
 namespace dravik {
 
 const Provider<std::shared_ptr<SaveFileDialog>> saveFileDialogProvider(
-    "saveFileDialogProvider", [](Ref&) -> std::shared_ptr<SaveFileDialog> {
-        return std::make_shared<QuickSaveFileDialog>();
-    });
+    "saveFileDialogProvider",
+    [](Ref&) -> std::shared_ptr<SaveFileDialog> { return std::make_shared<QuickSaveFileDialog>(); });
 
 namespace {
 
@@ -67,7 +66,8 @@ QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askSavePath(
     QString folder = QUrl(dialog->property("currentFolder").toUrl()).toLocalFile();
     if (folder.isEmpty())
         folder = QDir::homePath();
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(suggestedName)));
+    dialog->setProperty(
+        "selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(suggestedName)));
 
     DialogWaiter waiter;
     QObject::connect(dialog, SIGNAL(done(bool)), &waiter, SLOT(onDone(bool)));
