@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 
 int main(int argc, char** argv)
@@ -18,6 +19,11 @@ int main(int argc, char** argv)
     setApplicationInfo();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik Finance"));
+    // The desktop file's name: how a dock or a Wayland compositor matches the window to the
+    // launcher entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DRAVIK_APP_ID));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(DRAVIK_APP_ID),
+        QIcon(QStringLiteral(":/dravik/icons/" DRAVIK_APP_ID ".svg"))));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     quitOnTerminationSignals();
     dravik::preferSoftwareRendererOverSoftwareGl();

@@ -5,6 +5,7 @@
 #include "http/handlers.h"
 #include "util/crypto.h"
 #include "util/offload.h"
+#include "util/service_notify.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -492,6 +493,7 @@ int runServer(const Config& config)
         std::printf("mail log: %s\n", config.mailLog.c_str());
     std::printf("database: %s\n", postgres ? "PostgreSQL" : config.database.c_str());
     std::fflush(stdout);
+    notifyReady();
 
     asio::co_spawn(main, acceptLoop(app, acceptor, contexts, tlsContext.get()), reportFailure);
     if (postgres)
@@ -504,6 +506,7 @@ int runServer(const Config& config)
         guards.push_back(asio::make_work_guard(*c));
     asio::signal_set signals(main, SIGINT, SIGTERM);
     signals.async_wait([&](error_code, int) {
+        notifyStopping();
         error_code ignored;
         acceptor.close(ignored);
         for (auto& c : contexts)

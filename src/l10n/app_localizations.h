@@ -334,6 +334,11 @@ public:
     QString update() const { return tr("Update"); }
     Q_PROPERTY(QString upToDate READ upToDate CONSTANT)
     QString upToDate() const { return tr("You're on the latest version"); }
+    Q_PROPERTY(QString updatesBySystem READ updatesBySystem CONSTANT)
+    QString updatesBySystem() const
+    {
+        return tr("This version is managed by the system package manager");
+    }
     Q_PROPERTY(QString checkForUpdates READ checkForUpdates CONSTANT)
     QString checkForUpdates() const { return tr("Check for updates"); }
     // The update framework's own window.

@@ -346,6 +346,10 @@
         <translation>Обновить</translation>
     </message>
     <message>
+        <source>This version is managed by the system package manager</source>
+        <translation>Версией управляет системный менеджер пакетов</translation>
+    </message>
+    <message>
         <source>You&apos;re on the latest version</source>
         <translation>Установлена последняя версия</translation>
     </message>

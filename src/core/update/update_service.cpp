@@ -10,6 +10,11 @@ QUrl updateFeedUrl()
     return QUrl(QStringLiteral(DRAVIK_UPDATE_FEED_URL));
 }
 
+bool updatesManagedBySystem()
+{
+    return DRAVIK_UPDATES_BY_PACKAGE_MANAGER;
+}
+
 UpdateService::UpdateService(Ref ref, std::shared_ptr<UpdateFramework> framework)
     : ref_(std::move(ref))
     , framework_(std::move(framework))
@@ -26,6 +31,8 @@ QCoro::Task<> UpdateService::init()
     if (initialized_)
         co_return;
     initialized_ = true;
+    if (updatesManagedBySystem())
+        co_return;
     // The framework outlives this task even when the service goes meanwhile.
     const std::shared_ptr<UpdateFramework> framework = framework_;
     try {
@@ -41,6 +48,8 @@ QCoro::Task<> UpdateService::init()
 
 QCoro::Task<> UpdateService::checkForUpdates()
 {
+    if (updatesManagedBySystem())
+        co_return;
     const std::shared_ptr<UpdateFramework> framework = framework_;
     try {
         QCoro::Task<> check = framework->checkInteractively();

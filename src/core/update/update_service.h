@@ -16,6 +16,9 @@ namespace dravik {
 // The update feed, a setting of the build: "/appcast.xml" on the host of the default sync
 // server. The server address typed in Settings does not change it.
 QUrl updateFeedUrl();
+// Whether this build leaves updates to the system's package manager (a distribution
+// package): then nothing is checked and Settings says so.
+bool updatesManagedBySystem();
 // How often the framework checks by itself.
 inline constexpr std::chrono::seconds updateCheckInterval{86400};
 // The version shown when the installed one cannot be read.

@@ -34,7 +34,8 @@ GlassCard {
             weight: 600
             wrapMode: Text.WordWrap
             color: card.available ? Theme.Palette.amber : Theme.Palette.textDim
-            text: card.available ? Texts.set.updateAvailable : Texts.set.upToDate
+            text: updates.managedBySystem ? Texts.set.updatesBySystem
+                : card.available ? Texts.set.updateAvailable : Texts.set.upToDate
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -42,6 +43,8 @@ GlassCard {
         SettingsButton {
             id: button
             objectName: "updateCardButton"
+            visible: !updates.managedBySystem
+            width: visible ? implicitWidth : 0
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             kind: card.available ? "filled" : "outlined"

@@ -45,6 +45,11 @@ bool UpdateModel::available() const
         [](ProviderContainer& c) { return c.read(updateAvailableProvider); });
 }
 
+bool UpdateModel::managedBySystem() const
+{
+    return updatesManagedBySystem();
+}
+
 void UpdateModel::checkForUpdates()
 {
     if (!session_)

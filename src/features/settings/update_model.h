@@ -17,6 +17,8 @@ class UpdateModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+    // A distribution package: the system's package manager brings new versions.
+    Q_PROPERTY(bool managedBySystem READ managedBySystem CONSTANT)
 
 public:
     explicit UpdateModel(QObject* parent = nullptr);
@@ -27,6 +29,7 @@ public:
     void componentComplete() override { }
 
     bool available() const;
+    bool managedBySystem() const;
     // "Update" and "Check for updates": a check at the person's request; the framework shows
     // the outcome in its own window.
     Q_INVOKABLE void checkForUpdates();
