@@ -4,10 +4,9 @@
 set -euo pipefail
 debs=$1
 root=$(mktemp -d)
-app_pid="" server_pid=""
+app_pid=""
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$root"
 }
@@ -45,24 +44,38 @@ grep -qi "module .* is not installed\|failed to load\|QQmlApplicationEngine" "$r
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 echo "app: started from the package, store made"
 
-# The server: the packaged configuration, with the state moved into the temporary root.
-conf=$root/fs/etc/dravik-sync-server/dravik-sync-server.conf
-"$root/fs/usr/bin/dravik-sync-server" --config "$conf" --port 0 \
-  --database "$root/sync.sqlite" --secret-file "$root/sync.secret" --mail-log "$root/mail.txt" \
-  >"$root/server.log" 2>&1 &
-server_pid=$!
-port=""
-for _ in $(seq 1 300); do
-  port=$(sed -n 's|^listening on http://127.0.0.1:\([0-9]*\)$|\1|p' "$root/server.log")
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || fail "the server ended early"
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the server did not listen"
-python3 - "$port" <<'PY' || fail "/healthz did not answer 200"
-import http.client, sys
-c = http.client.HTTPConnection("127.0.0.1", int(sys.argv[1]), timeout=10)
-c.request("GET", "/healthz")
-sys.exit(0 if c.getresponse().status == 200 else 1)
+# The server: the packaged configuration, with the state moved into the temporary root. It
+# tells a service manager when it is ready and when it stops (sd_notify), as its unit expects.
+python3 - "$root" <<'PY' || fail "the packaged server did not serve"
+import http.client, os, re, signal, socket, subprocess, sys
+root = sys.argv[1]
+notify = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+notify.bind(os.path.join(root, "notify"))
+notify.settimeout(30)
+env = dict(os.environ, NOTIFY_SOCKET=os.path.join(root, "notify"))
+server = subprocess.Popen([root + "/fs/usr/bin/dravik-sync-server",
+    "--config", root + "/fs/etc/dravik-sync-server/dravik-sync-server.conf", "--port", "0",
+    "--database", root + "/sync.sqlite", "--secret-file", root + "/sync.secret",
+    "--mail-log", root + "/mail.txt"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    env=env, text=True)
+try:
+    assert notify.recv(4096) == b"READY=1", "no READY=1"
+    port = None
+    for line in server.stdout:
+        m = re.match(r"listening on http://127\.0\.0\.1:(\d+)$", line.strip())
+        if m:
+            port = int(m.group(1))
+            break
+    assert port, "no listening line"
+    c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    c.request("GET", "/healthz")
+    assert c.getresponse().status == 200, "/healthz is not 200"
+    server.send_signal(signal.SIGTERM)
+    assert notify.recv(4096) == b"STOPPING=1", "no STOPPING=1"
+    assert server.wait(timeout=30) == 0, "the server did not end cleanly"
+except Exception as e:
+    print("server:", e)
+    server.kill()
+    sys.exit(1)
 PY
-echo "server: started from the package with its configuration, /healthz 200"
+echo "server: started from the package with its configuration, ready and stopping told, /healthz 200"
