@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme
@@ -15,6 +16,9 @@ Column {
     signal picked(int index)
 
     spacing: 6
+    // Equal columns in the sheet's grid, whatever the texts chosen.
+    Layout.fillWidth: true
+    Layout.preferredWidth: 100
     ScaledText {
         text: field.label
         size: 12

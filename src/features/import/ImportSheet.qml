@@ -169,6 +169,10 @@ FocusScope {
                 ImportChoice {
                     // A column role and its label, from the list above.
                     required property var modelData
+                    // Debit and credit only when the file keeps them apart, one amount otherwise.
+                    visible: modelData.role === "debit" || modelData.role === "credit"
+                             ? importer.signRuleIndex === 2
+                             : modelData.role !== "amount" || importer.signRuleIndex !== 2
                     label: modelData.label
                     options: importer.columnLabels
                     currentIndex: importer.columnLabels.length >= 0 ? importer.column(modelData.role) : 0

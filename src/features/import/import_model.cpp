@@ -8,6 +8,7 @@
 #include "core/utils/money.h"
 #include "l10n/app_localizations.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUuid>
@@ -465,6 +466,12 @@ QString ImportModel::amountText(std::int64_t minor, const QString& currency) con
         .arg(currency);
 }
 
+QString ImportModel::dayText(const QString& key) const
+{
+    const QDate day = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? QLocale(language_).toString(day, QLocale::ShortFormat) : key;
+}
+
 QVariantList ImportModel::previewRows() const
 {
     QVariantList out;
@@ -476,7 +483,7 @@ QVariantList ImportModel::previewRows() const
         if (!tag.isEmpty() && !tagIds_.contains(tagKey(tag)) && !createTags_)
             tag.clear();
         out.append(QVariantMap{{QStringLiteral("line"), r.line},
-            {QStringLiteral("day"), r.spentOn},
+            {QStringLiteral("day"), dayText(r.spentOn)},
             {QStringLiteral("amount"), hasAmount ? amountText(r.amountMinor, r.currency) : QString()},
             {QStringLiteral("title"), r.title}, {QStringLiteral("note"), r.note},
             {QStringLiteral("tag"), tag}, {QStringLiteral("problem"), problemText(r.problem)},

@@ -159,6 +159,7 @@ private:
     QCoro::Task<> undoTask();
     QString problemText(import::RowProblem problem) const;
     QString amountText(std::int64_t minor, const QString& currency) const;
+    QString dayText(const QString& key) const;
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");

@@ -49,7 +49,7 @@ TEST_F(ImportSheetTest, ABankFileIsPreviewedImportedAndTakenBack)
     EXPECT_EQ(model->countsText(), QStringLiteral(
         "Будут импортированы 2 траты · 1 похожа на дубликат · 1 поступление пропущено"));
     ASSERT_TRUE(s.waitShown(QStringLiteral("importPreview")));
-    const QString firstRow = QString::fromUtf8("2026-01-05, 1\u00a0234,56 ₽, Shop");
+    const QString firstRow = QString::fromUtf8("05.01.2026, 1\u00a0234,56 ₽, Shop");
     EXPECT_TRUE(waitUntil([&] { return s.tree().one(firstRow, QAccessible::ListItem) != nullptr; }))
         << s.tree().dump().toStdString();
 
