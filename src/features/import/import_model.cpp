@@ -273,17 +273,17 @@ QStringList ImportModel::delimiterLabels() const
 
 int ImportModel::delimiterIndex() const
 {
-    const QChar d = file_.csv.delimiter;
-    return d == u';' ? 1 : d == u'\t' ? 2 : 0;
+    const QChar delimiter = file_.csv.delimiter;
+    return delimiter == u';' ? 1 : delimiter == u'\t' ? 2 : 0;
 }
 
 void ImportModel::setDelimiterIndex(int index)
 {
     if (!isCsv() || index == delimiterIndex() || index < 0 || index > 2)
         return;
-    const QChar d = index == 1 ? QChar(u';') : index == 2 ? QChar(u'\t') : QChar(u',');
+    const QChar delimiter = index == 1 ? QChar(u';') : index == 2 ? QChar(u'\t') : QChar(u',');
     try {
-        import::setDelimiter(file_, d);
+        import::setDelimiter(file_, delimiter);
     } catch (const FileError& e) {
         fail(e.problem);
         return;

@@ -59,10 +59,12 @@ TEST_F(ImportStoreTest, WritesIncludedRowsAsPendingStampedExpenses)
         EXPECT_TRUE(e.pending);
         EXPECT_EQ(e.updatedAtMs, kStartMs);
         EXPECT_EQ(QUuid::fromString(e.id).version(), QUuid::Random);
-        if (e.title == QStringLiteral("Bread"))
+        if (e.title == QStringLiteral("Bread")) {
             EXPECT_EQ(e.tagId, QStringLiteral("t-food"));
-        if (e.title == QStringLiteral("Cinema"))
+        }
+        if (e.title == QStringLiteral("Cinema")) {
             EXPECT_EQ(e.tagId, QStringLiteral("t-new"));
+        }
     }
     titles.sort();
     EXPECT_EQ(titles, (QStringList{"Bread", "Cinema", "Kept twice"}));
@@ -109,11 +111,12 @@ TEST_F(ImportStoreTest, UndoDeletesTheImportButNotWhatChangedSince)
     ASSERT_EQ(live.size(), 1);
     EXPECT_EQ(live.front().title, QStringLiteral("B edited"));
     const QList<Expense> all = await(db->expensesByIdsOnce(out.expenseIds));
-    for (const Expense& e : all)
+    for (const Expense& e : all) {
         if (e.deleted) {
             EXPECT_TRUE(e.pending);
             EXPECT_EQ(e.updatedAtMs, kStartMs + 2000);
         }
+    }
     const QList<Tag> tags = await(db->pendingTags());
     ASSERT_EQ(tags.size(), 1);
     EXPECT_TRUE(tags.front().deleted);
