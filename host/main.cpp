@@ -35,6 +35,8 @@ int main(int argc, char** argv)
     // Benchmark builds only: the shipped program reads no environment variable of ours.
     exitAfterFirstFrameIfAsked(engine, started);
 #endif
+    // "Open with" and the command line: a file to offer for import once the shell shows.
+    session->openFile(dravik::fileArgument(QCoreApplication::arguments()));
     if (!session->load(engine))
         return 1;
     registerGeneratedPlugins();

@@ -107,5 +107,7 @@ FocusScope {
         onClicked: shell.openQuickAdd()
     }
 
+    FileOpener { }
+
     Component.onCompleted: forceActiveFocus()
 }

@@ -12,6 +12,9 @@
 #include "platform/standard_folders.h"
 #include "platform/window_geometry.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -129,6 +132,33 @@ bool AppSession::load(QQmlApplicationEngine& engine)
             Qt::QueuedConnection);
     }
     return true;
+}
+
+void AppSession::openFile(const QString& path)
+{
+    if (path == fileToOpen_)
+        return;
+    fileToOpen_ = path;
+    emit fileToOpenChanged();
+}
+
+void AppSession::fileTaken()
+{
+    openFile(QString());
+}
+
+QString fileArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a.startsWith(QLatin1Char('-')))
+            continue;
+        const QUrl url(a);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : a;
+        if (QFileInfo(path).isFile())
+            return QFileInfo(path).absoluteFilePath();
+    }
+    return {};
 }
 
 } // namespace dravik

@@ -24,6 +24,9 @@ class AppSession : public Session {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // A file given to the program (its command line, "Open with"), waiting for the shell to
+    // offer it for import; empty once taken.
+    Q_PROPERTY(QString fileToOpen READ fileToOpen NOTIFY fileToOpenChanged)
 
 public:
     // The platform's services: the system clock, the preferences in QSettings, the keychain
@@ -40,6 +43,22 @@ public:
     // Attaches this session to `engine` and loads the window into it; false when it failed
     // to load.
     bool load(QQmlApplicationEngine& engine);
+
+    QString fileToOpen() const { return fileToOpen_; }
+    // A file to offer for import; a later one replaces one not yet taken.
+    void openFile(const QString& path);
+    // The shell has taken the file.
+    Q_INVOKABLE void fileTaken();
+
+signals:
+    void fileToOpenChanged();
+
+private:
+    QString fileToOpen_;
 };
+
+// The first argument of the program that names an existing file (the desktop's "Open with"
+// and the command line give it so), or an empty text.
+QString fileArgument(const QStringList& arguments);
 
 } // namespace dravik

@@ -361,11 +361,188 @@ public:
     Q_PROPERTY(QString close READ close CONSTANT)
     QString close() const { return tr("Close"); }
 
+    // Import of other apps' and banks' files.
+    Q_PROPERTY(QString importFile READ importFile CONSTANT)
+    QString importFile() const { return tr("Import…"); }
+    Q_PROPERTY(QString importTitle READ importTitle CONSTANT)
+    QString importTitle() const { return tr("Import expenses"); }
+    Q_PROPERTY(QString importChooseFile READ importChooseFile CONSTANT)
+    QString importChooseFile() const { return tr("Choose a file"); }
+    Q_PROPERTY(QString importNotText READ importNotText CONSTANT)
+    QString importNotText() const { return tr("This file is not text: choose a CSV, QIF or OFX file."); }
+    Q_PROPERTY(QString importTooLarge READ importTooLarge CONSTANT)
+    QString importTooLarge() const { return tr("The file is larger than 200 MB."); }
+    Q_PROPERTY(QString importLineTooLong READ importLineTooLong CONSTANT)
+    QString importLineTooLong() const { return tr("A line of the file is longer than 1 MB."); }
+    Q_PROPERTY(QString importUnreadable READ importUnreadable CONSTANT)
+    QString importUnreadable() const { return tr("The file cannot be read."); }
+    Q_PROPERTY(QString importEmpty READ importEmpty CONSTANT)
+    QString importEmpty() const { return tr("The file is empty."); }
+    Q_PROPERTY(QString importNoColumns READ importNoColumns CONSTANT)
+    QString importNoColumns() const { return tr("No column of dates or amounts was found in the file."); }
+    Q_PROPERTY(QString importEncoding READ importEncoding CONSTANT)
+    QString importEncoding() const { return tr("Encoding"); }
+    Q_PROPERTY(QString importDelimiter READ importDelimiter CONSTANT)
+    QString importDelimiter() const { return tr("Delimiter"); }
+    Q_PROPERTY(QString importDelimiterTab READ importDelimiterTab CONSTANT)
+    QString importDelimiterTab() const { return tr("Tab"); }
+    Q_PROPERTY(QString importHeaderRow READ importHeaderRow CONSTANT)
+    QString importHeaderRow() const { return tr("The first row names the columns"); }
+    Q_PROPERTY(QString importColumnDate READ importColumnDate CONSTANT)
+    QString importColumnDate() const { return tr("Date"); }
+    Q_PROPERTY(QString importColumnAmount READ importColumnAmount CONSTANT)
+    QString importColumnAmount() const { return tr("Amount"); }
+    Q_PROPERTY(QString importColumnDebit READ importColumnDebit CONSTANT)
+    QString importColumnDebit() const { return tr("Debit"); }
+    Q_PROPERTY(QString importColumnCredit READ importColumnCredit CONSTANT)
+    QString importColumnCredit() const { return tr("Credit"); }
+    Q_PROPERTY(QString importColumnCurrency READ importColumnCurrency CONSTANT)
+    QString importColumnCurrency() const { return tr("Currency"); }
+    Q_PROPERTY(QString importColumnTitle READ importColumnTitle CONSTANT)
+    QString importColumnTitle() const { return tr("Title"); }
+    Q_PROPERTY(QString importColumnNote READ importColumnNote CONSTANT)
+    QString importColumnNote() const { return tr("Note"); }
+    Q_PROPERTY(QString importColumnTag READ importColumnTag CONSTANT)
+    QString importColumnTag() const { return tr("Tag"); }
+    Q_PROPERTY(QString importColumnNone READ importColumnNone CONSTANT)
+    QString importColumnNone() const { return tr("None"); }
+    Q_PROPERTY(QString importDateFormat READ importDateFormat CONSTANT)
+    QString importDateFormat() const { return tr("Date format"); }
+    Q_PROPERTY(QString importDateAmbiguous READ importDateAmbiguous CONSTANT)
+    QString importDateAmbiguous() const { return tr("The dates fit more than one format: check which one is meant."); }
+    Q_PROPERTY(QString importDecimalSeparator READ importDecimalSeparator CONSTANT)
+    QString importDecimalSeparator() const { return tr("Decimal separator"); }
+    Q_PROPERTY(QString importDecimalPoint READ importDecimalPoint CONSTANT)
+    QString importDecimalPoint() const { return tr("Point: 1,234.56"); }
+    Q_PROPERTY(QString importDecimalComma READ importDecimalComma CONSTANT)
+    QString importDecimalComma() const { return tr("Comma: 1 234,56"); }
+    Q_PROPERTY(QString importSigns READ importSigns CONSTANT)
+    QString importSigns() const { return tr("Amounts"); }
+    Q_PROPERTY(QString importOutflowsNegative READ importOutflowsNegative CONSTANT)
+    QString importOutflowsNegative() const { return tr("Spending is negative"); }
+    Q_PROPERTY(QString importOutflowsPositive READ importOutflowsPositive CONSTANT)
+    QString importOutflowsPositive() const { return tr("Every amount is spending"); }
+    Q_PROPERTY(QString importDebitCredit READ importDebitCredit CONSTANT)
+    QString importDebitCredit() const { return tr("Debit and credit columns"); }
+    Q_PROPERTY(QString importFileCurrency READ importFileCurrency CONSTANT)
+    QString importFileCurrency() const { return tr("Currency of the file"); }
+    Q_PROPERTY(QString importIncludeDuplicates READ importIncludeDuplicates CONSTANT)
+    QString importIncludeDuplicates() const { return tr("Import the duplicates too"); }
+    Q_PROPERTY(QString importCreateTags READ importCreateTags CONSTANT)
+    QString importCreateTags() const { return tr("Make the new tags"); }
+    Q_PROPERTY(QString importUndo READ importUndo CONSTANT)
+    QString importUndo() const { return tr("Undo"); }
+    Q_PROPERTY(QString importStart READ importStart CONSTANT)
+    QString importStart() const { return tr("Import"); }
+    Q_PROPERTY(QString importCancel READ importCancel CONSTANT)
+    QString importCancel() const { return tr("Cancel"); }
+    Q_PROPERTY(QString importing READ importing CONSTANT)
+    QString importing() const { return tr("Importing…"); }
+    Q_PROPERTY(QString importCancelled READ importCancelled CONSTANT)
+    QString importCancelled() const { return tr("Import cancelled: nothing was written."); }
+    Q_PROPERTY(QString importUndone READ importUndone CONSTANT)
+    QString importUndone() const { return tr("The import was taken back"); }
+    Q_PROPERTY(QString importFailed READ importFailed CONSTANT)
+    QString importFailed() const { return tr("The import failed: nothing was written."); }
+    Q_PROPERTY(QString importProblemDuplicate READ importProblemDuplicate CONSTANT)
+    QString importProblemDuplicate() const { return tr("Duplicate"); }
+    Q_PROPERTY(QString importProblemInflow READ importProblemInflow CONSTANT)
+    QString importProblemInflow() const { return tr("Money received"); }
+    Q_PROPERTY(QString importProblemDate READ importProblemDate CONSTANT)
+    QString importProblemDate() const { return tr("Unreadable date"); }
+    Q_PROPERTY(QString importProblemAmount READ importProblemAmount CONSTANT)
+    QString importProblemAmount() const { return tr("Unreadable amount"); }
+    Q_PROPERTY(QString importProblemNoAmount READ importProblemNoAmount CONSTANT)
+    QString importProblemNoAmount() const { return tr("No amount"); }
+    Q_PROPERTY(QString importPreview READ importPreview CONSTANT)
+    QString importPreview() const { return tr("Preview"); }
+    Q_INVOKABLE QString importColumn(const QString& number) const
+    {
+        return tr("Column %1").arg(number);
+    }
+    // Counted texts: `number` is the count as the language writes it ("1 250").
+    QString importWillImport(qint64 n, const QString& number) const
+    {
+        switch (pluralOf(n)) {
+        case Plural::one:
+            return tr("%1 expense will be imported", "one").arg(number);
+        case Plural::few:
+            return tr("%1 expenses will be imported", "few").arg(number);
+        case Plural::many:
+            break;
+        }
+        return tr("%1 expenses will be imported", "many").arg(number);
+    }
+    QString importDuplicates(qint64 n, const QString& number) const
+    {
+        switch (pluralOf(n)) {
+        case Plural::one:
+            return tr("%1 looks like a duplicate", "one").arg(number);
+        case Plural::few:
+            return tr("%1 look like duplicates", "few").arg(number);
+        case Plural::many:
+            break;
+        }
+        return tr("%1 look like duplicates", "many").arg(number);
+    }
+    QString importInflows(qint64 n, const QString& number) const
+    {
+        switch (pluralOf(n)) {
+        case Plural::one:
+            return tr("%1 inflow skipped", "one").arg(number);
+        case Plural::few:
+            return tr("%1 inflows skipped", "few").arg(number);
+        case Plural::many:
+            break;
+        }
+        return tr("%1 inflows skipped", "many").arg(number);
+    }
+    QString importUnreadableRows(qint64 n, const QString& number) const
+    {
+        switch (pluralOf(n)) {
+        case Plural::one:
+            return tr("%1 row cannot be read", "one").arg(number);
+        case Plural::few:
+            return tr("%1 rows cannot be read", "few").arg(number);
+        case Plural::many:
+            break;
+        }
+        return tr("%1 rows cannot be read", "many").arg(number);
+    }
+    QString importDone(qint64 n, const QString& number) const
+    {
+        switch (pluralOf(n)) {
+        case Plural::one:
+            return tr("%1 expense imported", "one").arg(number);
+        case Plural::few:
+            return tr("%1 expenses imported", "few").arg(number);
+        case Plural::many:
+            break;
+        }
+        return tr("%1 expenses imported", "many").arg(number);
+    }
+    QString importNewTags(qint64 n, const QString& number) const
+    {
+        switch (pluralOf(n)) {
+        case Plural::one:
+            return tr("%1 new tag", "one").arg(number);
+        case Plural::few:
+            return tr("%1 new tags", "few").arg(number);
+        case Plural::many:
+            break;
+        }
+        return tr("%1 new tags", "many").arg(number);
+    }
+
 protected:
     // A set whose texts come from `catalogue`; texts missing there stay English.
     AppLocalizations(QString localeName, const QTranslator* catalogue);
 
 private:
+    // The plural form of a count: Russian has three ("1 трата", "2 траты", "5 трат"), English
+    // two (one and many).
+    enum class Plural { one, few, many };
+    Plural pluralOf(qint64 n) const;
     // `source` in this set's language; lupdate collects the English of every call.
     QString tr(const char* source, const char* disambiguation = nullptr) const;
 

@@ -457,5 +457,279 @@
         <source>No tag</source>
         <translation>Без тега</translation>
     </message>
+    <message>
+        <source>Import…</source>
+        <translation>Импорт…</translation>
+    </message>
+    <message>
+        <source>Import expenses</source>
+        <translation>Импорт трат</translation>
+    </message>
+    <message>
+        <source>Choose a file</source>
+        <translation>Выбрать файл</translation>
+    </message>
+    <message>
+        <source>This file is not text: choose a CSV, QIF or OFX file.</source>
+        <translation>Это не текстовый файл: выберите файл CSV, QIF или OFX.</translation>
+    </message>
+    <message>
+        <source>The file is larger than 200 MB.</source>
+        <translation>Файл больше 200 МБ.</translation>
+    </message>
+    <message>
+        <source>A line of the file is longer than 1 MB.</source>
+        <translation>Строка файла длиннее 1 МБ.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Файл не читается.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Файл пуст.</translation>
+    </message>
+    <message>
+        <source>No column of dates or amounts was found in the file.</source>
+        <translation>В файле не найден столбец дат или сумм.</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Кодировка</translation>
+    </message>
+    <message>
+        <source>Delimiter</source>
+        <translation>Разделитель</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Табуляция</translation>
+    </message>
+    <message>
+        <source>The first row names the columns</source>
+        <translation>Первая строка — названия столбцов</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Расход</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Приход</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Заметка</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Date format</source>
+        <translation>Формат даты</translation>
+    </message>
+    <message>
+        <source>The dates fit more than one format: check which one is meant.</source>
+        <translation>Даты подходят под несколько форматов: проверьте, какой верный.</translation>
+    </message>
+    <message>
+        <source>Decimal separator</source>
+        <translation>Десятичный разделитель</translation>
+    </message>
+    <message>
+        <source>Point: 1,234.56</source>
+        <translation>Точка: 1,234.56</translation>
+    </message>
+    <message>
+        <source>Comma: 1 234,56</source>
+        <translation>Запятая: 1 234,56</translation>
+    </message>
+    <message>
+        <source>Amounts</source>
+        <translation>Суммы</translation>
+    </message>
+    <message>
+        <source>Spending is negative</source>
+        <translation>Траты со знаком минус</translation>
+    </message>
+    <message>
+        <source>Every amount is spending</source>
+        <translation>Все суммы — траты</translation>
+    </message>
+    <message>
+        <source>Debit and credit columns</source>
+        <translation>Столбцы расхода и прихода</translation>
+    </message>
+    <message>
+        <source>Currency of the file</source>
+        <translation>Валюта файла</translation>
+    </message>
+    <message>
+        <source>Import the duplicates too</source>
+        <translation>Импортировать и дубликаты</translation>
+    </message>
+    <message>
+        <source>Make the new tags</source>
+        <translation>Создать новые метки</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импортировать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Importing…</source>
+        <translation>Импорт…</translation>
+    </message>
+    <message>
+        <source>Import cancelled: nothing was written.</source>
+        <translation>Импорт отменён: ничего не записано.</translation>
+    </message>
+    <message>
+        <source>The import was taken back</source>
+        <translation>Импорт убран</translation>
+    </message>
+    <message>
+        <source>The import failed: nothing was written.</source>
+        <translation>Импорт не удался: ничего не записано.</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Дубликат</translation>
+    </message>
+    <message>
+        <source>Money received</source>
+        <translation>Поступление</translation>
+    </message>
+    <message>
+        <source>Unreadable date</source>
+        <translation>Дата не читается</translation>
+    </message>
+    <message>
+        <source>Unreadable amount</source>
+        <translation>Сумма не читается</translation>
+    </message>
+    <message>
+        <source>No amount</source>
+        <translation>Нет суммы</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Предпросмотр</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Столбец %1</translation>
+    </message>
+    <message>
+        <source>%1 expense will be imported</source>
+        <comment>one</comment>
+        <translation>Будет импортирована %1 трата</translation>
+    </message>
+    <message>
+        <source>%1 expenses will be imported</source>
+        <comment>few</comment>
+        <translation>Будут импортированы %1 траты</translation>
+    </message>
+    <message>
+        <source>%1 expenses will be imported</source>
+        <comment>many</comment>
+        <translation>Будет импортировано %1 трат</translation>
+    </message>
+    <message>
+        <source>%1 looks like a duplicate</source>
+        <comment>one</comment>
+        <translation>%1 похожа на дубликат</translation>
+    </message>
+    <message>
+        <source>%1 look like duplicates</source>
+        <comment>few</comment>
+        <translation>%1 похожи на дубликаты</translation>
+    </message>
+    <message>
+        <source>%1 look like duplicates</source>
+        <comment>many</comment>
+        <translation>%1 похожи на дубликаты</translation>
+    </message>
+    <message>
+        <source>%1 inflow skipped</source>
+        <comment>one</comment>
+        <translation>%1 поступление пропущено</translation>
+    </message>
+    <message>
+        <source>%1 inflows skipped</source>
+        <comment>few</comment>
+        <translation>%1 поступления пропущено</translation>
+    </message>
+    <message>
+        <source>%1 inflows skipped</source>
+        <comment>many</comment>
+        <translation>%1 поступлений пропущено</translation>
+    </message>
+    <message>
+        <source>%1 row cannot be read</source>
+        <comment>one</comment>
+        <translation>%1 строка не читается</translation>
+    </message>
+    <message>
+        <source>%1 rows cannot be read</source>
+        <comment>few</comment>
+        <translation>%1 строки не читаются</translation>
+    </message>
+    <message>
+        <source>%1 rows cannot be read</source>
+        <comment>many</comment>
+        <translation>%1 строк не читаются</translation>
+    </message>
+    <message>
+        <source>%1 expense imported</source>
+        <comment>one</comment>
+        <translation>Импортирована %1 трата</translation>
+    </message>
+    <message>
+        <source>%1 expenses imported</source>
+        <comment>few</comment>
+        <translation>Импортированы %1 траты</translation>
+    </message>
+    <message>
+        <source>%1 expenses imported</source>
+        <comment>many</comment>
+        <translation>Импортировано %1 трат</translation>
+    </message>
+    <message>
+        <source>%1 new tag</source>
+        <comment>one</comment>
+        <translation>%1 новая метка</translation>
+    </message>
+    <message>
+        <source>%1 new tags</source>
+        <comment>few</comment>
+        <translation>%1 новые метки</translation>
+    </message>
+    <message>
+        <source>%1 new tags</source>
+        <comment>many</comment>
+        <translation>%1 новых меток</translation>
+    </message>
 </context>
 </TS>

@@ -200,6 +200,18 @@ FocusScope {
                         enabled: !exporter.busy
                         onClicked: exporter.exportCsv(exportButton)
                     }
+                    SettingsButton {
+                        id: importButton
+                        objectName: "importButton"
+                        // The import feature's sheet; no button in a build without it.
+                        readonly property url sheetFile: Sheets.featureFile("Import/ImportSheet.qml")
+                        visible: String(sheetFile).length > 0
+                        kind: "outlined"
+                        tint: Theme.Palette.textDim
+                        iconName: "receipt_long"
+                        text: Texts.set.importFile
+                        onClicked: Sheets.showAppSheet(importButton, Qt.createComponent(sheetFile), {})
+                    }
                 }
             }
         }

@@ -22,6 +22,7 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QTimeZone>
 
@@ -101,6 +102,8 @@ struct Shot {
     bool updateAvailable = false;
     // Items clicked, by object name, once Settings is open.
     QStringList settingsClicks;
+    // Opens the import sheet from Settings with a file of this text.
+    QByteArray importFile;
 };
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
@@ -344,6 +347,27 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
             QTest::qWait(500);
         }
+        if (!shot.importFile.isEmpty()) {
+            QQuickItem* button = findShown(window->contentItem(), QStringLiteral("importButton"));
+            if (!button) {
+                std::fprintf(stderr, "%s: no import button\n", qPrintable(shot.name));
+                return false;
+            }
+            QMetaObject::invokeMethod(button, "clicked");
+            QTest::qWait(500);
+            QTemporaryDir files;
+            const QString path = files.filePath(QStringLiteral("statement.csv"));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(shot.importFile) != shot.importFile.size())
+                return false;
+            file.close();
+            QQuickItem* sheet = findShown(window->contentItem(), QStringLiteral("importSheet"));
+            QObject* model = sheet ? sheet->property("model").value<QObject*>() : nullptr;
+            if (!model)
+                return false;
+            QMetaObject::invokeMethod(model, "loadPath", Q_ARG(QString, path));
+            QTest::qWait(800);
+        }
     }
     if (shot.signIn != SignIn::email) {
         if (QObject* login = findNamed(window->contentItem(), QStringLiteral("loginModel"))) {
@@ -452,6 +476,15 @@ int main(int argc, char** argv)
             .signedIn = true, .updateAvailable = true},
         {.name = QStringLiteral("update-banner"), .entry = test::Entry::home,
             .updateAvailable = true},
+        {.name = QStringLiteral("settings-import"), .entry = test::Entry::home, .settings = true,
+            .importFile = QByteArray("Дата операции;Описание;Сумма;Категория\n"
+                                     "05.03.2026;Пятёрочка;-1 234,56;Еда\n"
+                                     "06.03.2026;Метро;-62,00;Транспорт\n"
+                                     "07.03.2026;Зарплата;85 000,00;\n"
+                                     "09.03.2026;Кофейня;-350,00;Кафе\n"
+                                     "12.03.2026;Аптека;-1 020,00;Здоровье\n"
+                                     "14.03.2026;Кофейня;-350,00;Кафе\n"
+                                     "14.03.2026;Кофейня;-350,00;Кафе\n")},
     };
     bool ok = true;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})

@@ -1,0 +1,139 @@
+// A bank's 100,000-row CSV from the file to rows committed in the store, as the import sheet
+// does it (read, guess, plan, duplicates against the store, one transaction), and how long a
+// quick-add write made just after the import starts waits for it.
+//
+//   bench_import     "import" is the whole path; "writeWait" the quick-add write's wait
+#include "core/db/database.h"
+#include "core/import/import_file.h"
+#include "core/import/import_store.h"
+#include "core/utils/clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+namespace dravik {
+namespace {
+
+using namespace dravik::import;
+
+constexpr int kRows = 100'000;
+
+Clock& storeClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+template <typename T> T run(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    bool done = false;
+    QEventLoop loop;
+    auto body = [&]() -> QCoro::Task<> {
+        out.emplace(co_await std::move(task));
+        done = true;
+        loop.quit();
+    };
+    auto t = body();
+    if (!done)
+        loop.exec();
+    return std::move(*out);
+}
+
+// A Russian bank's statement: ';', dd.MM.yyyy, "-1 234,56", ten years of days.
+QString bankFile(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("statement.csv"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray text = "Дата операции;Описание;Сумма;Категория\n";
+    const QDate first(2016, 1, 1);
+    const char* shops[] = {"Пятёрочка", "Метро", "Аптека", "Кофейня", "Такси", "Кино"};
+    const char* tags[] = {"Еда", "Транспорт", "Здоровье", "Кафе", "Транспорт", "Развлечения"};
+    for (int i = 0; i < kRows; ++i) {
+        const QDate day = first.addDays(i % 3650);
+        const int rub = 50 + (i * 37) % 9000;
+        text += day.toString(QStringLiteral("dd.MM.yyyy")).toUtf8() + ';' + shops[i % 6] + ' '
+            + QByteArray::number(i) + ";-" + (rub >= 1000 ? QByteArray::number(rub / 1000) + ' '
+                + QByteArray::number(rub % 1000).rightJustified(3, '0') : QByteArray::number(rub))
+            + ',' + QByteArray::number(i % 100).rightJustified(2, '0') + ';' + tags[i % 6] + '\n';
+    }
+    f.write(text);
+    return path;
+}
+
+void BM_ImportBankFile(benchmark::State& state)
+{
+    QTemporaryDir files;
+    const QString path = bankFile(files);
+    double waitMs = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        AppDatabase db(dir.filePath(QStringLiteral("tallo.sqlite")), storeClock());
+        auto seed = [&]() -> QCoro::Task<bool> {
+            auto task = db.seedIfEmpty();
+            co_await std::move(task);
+            co_return true;
+        };
+        run(seed());
+        QElapsedTimer t;
+        t.start();
+        const ImportFile file = loadFile(path);
+        QList<PlannedRow> rows = plan(file);
+        const QSet<QString> existing = run(
+            duplicateKeysBetween(db, QStringLiteral("2016-01-01"), QStringLiteral("2025-12-31")));
+        markDuplicates(rows, existing);
+        const QHash<QString, QString> tagIds = tagIndex(run(liveTags(db)));
+        auto progress = std::make_shared<ImportProgress>();
+        state.counters["readPlanMs"] = double(t.nsecsElapsed()) / 1e6;
+        // The write starts on the worker; a quick-add Enter comes right behind it.
+        auto write = writeImport(db, rows, tagIds, {}, progress);
+        ExpensesCompanion c;
+        c.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = std::int64_t(25000);
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2026-01-01");
+        c.updatedAtMs = std::int64_t(0);
+        QElapsedTimer w;
+        w.start();
+        bool quickDone = false;
+        auto quick = [&]() -> QCoro::Task<bool> {
+            auto task = db.upsertExpense(c);
+            co_await std::move(task);
+            waitMs = double(w.nsecsElapsed()) / 1e6;
+            quickDone = true;
+            co_return true;
+        };
+        auto waiting = quick();
+        const ImportOutcome out = run(std::move(write));
+        run(std::move(waiting));
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (out.expenseIds.size() != kRows || !quickDone)
+            state.SkipWithError("not every row was written");
+    }
+    state.counters["rows"] = kRows;
+    state.counters["quickAddWaitMs"] = waitMs;
+}
+BENCHMARK(BM_ImportBankFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace dravik
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "settings_scene.h"
+
+#include "features/import/import_model.h"
+#include "support/async.h"
+
+#include <QFile>
+#include <QQmlProperty>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace dravik::test {
+namespace {
+
+class ImportSheetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { AccessibleTree::activate(); }
+};
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+int liveExpenses(SettingsScene& s)
+{
+    return int(await(s.db().allExpensesOnce()).size());
+}
+
+TEST_F(ImportSheetTest, ABankFileIsPreviewedImportedAndTakenBack)
+{
+    SettingsScene s({1280, 860}, false, QStringLiteral("ru"));
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "bank.csv",
+        "Date;Description;Amount\n05.01.2026;Shop;-1 234,56\n06.01.2026;Salary;50 000,00\n"
+        "07.01.2026;Cafe;-350,00\n07.01.2026;Cafe;-350,00\n");
+    ASSERT_TRUE(s.openSettings());
+    ASSERT_TRUE(s.press(QStringLiteral("Импорт…"), QAccessible::Button));
+    ASSERT_TRUE(s.waitShown(QStringLiteral("importSheet")));
+    auto* model = s.shown(QStringLiteral("importSheet"))->property("model").value<ImportModel*>();
+    ASSERT_NE(model, nullptr);
+    model->loadPath(path);
+    ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("ready"); }));
+    // The second cafe is a duplicate of the first; the salary is money received.
+    EXPECT_EQ(model->countsText(), QStringLiteral(
+        "Будут импортированы 2 траты · 1 похожа на дубликат · 1 поступление пропущено"));
+    ASSERT_TRUE(s.waitShown(QStringLiteral("importPreview")));
+    const QString firstRow = QString::fromUtf8("05.01.2026, 1\u00a0234,56 ₽, Shop");
+    EXPECT_TRUE(waitUntil([&] { return s.tree().one(firstRow, QAccessible::ListItem) != nullptr; }))
+        << s.tree().dump().toStdString();
+
+    ASSERT_TRUE(s.press(QStringLiteral("Импортировать"), QAccessible::Button));
+    ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("done"); }));
+    EXPECT_EQ(model->doneText(), QStringLiteral("Импортированы 2 траты"));
+    EXPECT_EQ(liveExpenses(s), 2);
+
+    ASSERT_TRUE(s.press(QStringLiteral("Отменить"), QAccessible::Button));
+    ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("undone"); }));
+    EXPECT_EQ(liveExpenses(s), 0);
+    ASSERT_TRUE(s.press(QStringLiteral("Закрыть"), QAccessible::Button));
+    EXPECT_TRUE(s.waitShown(QStringLiteral("importSheet"), false));
+}
+
+TEST_F(ImportSheetTest, AFileThatIsNotTextIsRefusedWithASentence)
+{
+    SettingsScene s;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "photo.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    ASSERT_TRUE(s.openSettings());
+    ASSERT_TRUE(s.press(QStringLiteral("Import…"), QAccessible::Button));
+    ASSERT_TRUE(s.waitShown(QStringLiteral("importSheet")));
+    auto* model = s.shown(QStringLiteral("importSheet"))->property("model").value<ImportModel*>();
+    model->loadPath(path);
+    ASSERT_TRUE(s.waitShown(QStringLiteral("importError")));
+    EXPECT_EQ(model->errorText(), QStringLiteral("This file is not text: choose a CSV, QIF or OFX file."));
+    EXPECT_TRUE(s.shown(QStringLiteral("importChoose")) != nullptr);
+    EXPECT_EQ(liveExpenses(s), 0);
+}
+
+} // namespace
+} // namespace dravik::test
