@@ -301,6 +301,11 @@ QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlistAfter(QString after
         core_, "wishlist_items", std::move(afterId), limit);
 }
 
+QCoro::Task<SyncBacklog> AppDatabase::syncBacklogOnce()
+{
+    return detail::syncBacklog(core_);
+}
+
 QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlist()
 {
     return run<QList<WishlistItem>>([](SqlConnection& db) {

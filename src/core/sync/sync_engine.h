@@ -4,6 +4,9 @@
 #include "core/sync/network.h"
 #include "core/sync/secret_store.h"
 
+#include <dravik/protocol/limits.h>
+
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +42,17 @@ struct LocalRowState {
     std::int64_t updatedAtMs = 0;
 };
 
+// The version (change time) of each row one request pushed, by id: what a refusal in its
+// answer can name.
+struct PushedVersions {
+    QHash<QString, std::int64_t> tags;
+    QHash<QString, std::int64_t> expenses;
+    QHash<QString, std::int64_t> wishlist;
+
+    // By the store's table name; nothing for another name.
+    const QHash<QString, std::int64_t>* of(const QString& storeTable) const;
+};
+
 // The client side of synchronisation: the sign-in state (token in the secure credential
 // store, the rest in the store's key-value table), the sign-in exchanges and the sync.
 // One engine serves the whole run; it has no timers of its own and holds no lock: at most
@@ -52,6 +66,11 @@ public:
     // a large store is not refused for ever.
     static constexpr int kPushRowsPerRequest = 1000;
     static constexpr qsizetype kPushBytesPerRequest = qsizetype(1) << 20;
+    static_assert(std::size_t(kPushRowsPerRequest) <= protocol::kDefaultMaxPushRows);
+    // A pull is asked again while the answer says "more", at most this many times in one
+    // sync (a thousand times a full page: 5,000,000 rows), so that a server that says so for
+    // ever cannot hold the sync in a loop.
+    static constexpr int kMaxPullPages = 1000;
 
     // The store, the credential store and the clock must outlive the engine.
     SyncEngine(AppDatabase& db, SecretStore& secrets, Clock& clock,
@@ -96,13 +115,17 @@ public:
         std::int64_t remoteUpdatedAtMs, const std::optional<LocalRowState>& local);
     // The apply step on the store's worker, inside the caller's transaction: every received
     // row under the conflict rule, then the cursor (the answer's, else `sentCursor`), which
-    // it returns.
-    static std::int64_t applyAnswer(
-        SqlConnection& db, const SyncAnswer& answer, std::int64_t sentCursor);
+    // it returns. The pushed rows the answer names as refused are noted (with their reason, cut
+    // to kMaxRefusalText characters) and left pending; the next pages pass over them until
+    // they change.
+    static std::int64_t applyAnswer(SqlConnection& db, const SyncAnswer& answer,
+        std::int64_t sentCursor, const PushedVersions& pushed = {});
     // The same, only while the store still holds the sign-in the exchange started with (its
     // server, its cursor, no sign-out since); nothing otherwise.
     static std::optional<std::int64_t> applyAnswerFor(SqlConnection& db, const SyncAnswer& answer,
-        std::int64_t sentCursor, const QString& server);
+        std::int64_t sentCursor, const QString& server, const PushedVersions& pushed = {});
+
+    static constexpr qsizetype kMaxRefusalText = 300;
 
 private:
     struct Flight {
