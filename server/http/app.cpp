@@ -11,6 +11,9 @@ App::App(Config c, std::unique_ptr<Store> s, std::unique_ptr<Mailer> m, std::str
     , mailer(std::move(m))
     , codeSecret(std::move(secret))
     , rowLimits{static_cast<std::size_t>(config.maxRows)}
+    , syncPolicy{static_cast<std::size_t>(config.pullPageRows),
+          static_cast<std::size_t>(config.pullPageBytes), config.maxAccountRows,
+          config.maxAccountBytes}
     , authLimit(config.authPerIpPerMinute)
     , connections(config.maxConnectionsPerIp)
     , workers(workerCount)

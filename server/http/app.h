@@ -28,6 +28,7 @@ struct App {
     EventHub hub;
     CodePolicy codePolicy;
     RowLimits rowLimits;
+    SyncPolicy syncPolicy;
     PerMinuteLimit authLimit;
     ConnectionCount connections;
     // Normalised addresses of the proxies trusted to name their clients.

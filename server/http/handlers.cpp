@@ -6,6 +6,9 @@
 
 #include <boost/json.hpp>
 
+#include <dravik/protocol/wire.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -39,6 +42,59 @@ std::string stringMember(const json::object& o, const char* name)
 {
     const json::value* v = o.if_contains(name);
     return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+// {"changes": {...}, "cursor": N, "more": bool, "rejected": [...]}; "rejected" only when a
+// row was refused.
+std::string syncAnswer(SyncOutcome& outcome, std::vector<RejectedRow> rejected)
+{
+    namespace protocol = dravik::protocol;
+    rejected.insert(rejected.end(), std::make_move_iterator(outcome.rejected.begin()),
+        std::make_move_iterator(outcome.rejected.end()));
+    std::sort(rejected.begin(), rejected.end(), [](const RejectedRow& a, const RejectedRow& b) {
+        return std::pair(a.table, a.index) < std::pair(b.table, b.index);
+    });
+    std::size_t size = 128;
+    for (const std::string& rows : outcome.rows)
+        size += rows.size();
+    std::string body;
+    body.reserve(size);
+    body += "{\"";
+    body += protocol::kMemberChanges;
+    body += "\":{";
+    for (Table t : kTables) {
+        if (t != kTables[0])
+            body += ',';
+        body += '"';
+        body += tableName(t);
+        body += "\":[";
+        std::string& rows = outcome.rows[static_cast<int>(t)];
+        body += rows;
+        // Each table's rows go as soon as they are copied: one page is held once, not twice.
+        std::string().swap(rows);
+        body += ']';
+    }
+    body += "},\"";
+    body += protocol::kMemberCursor;
+    body += "\":" + std::to_string(outcome.cursor) + ",\"";
+    body += protocol::kMemberMore;
+    body += outcome.more ? "\":true" : "\":false";
+    if (!rejected.empty()) {
+        json::array list;
+        for (RejectedRow& r : rejected) {
+            json::object o;
+            o[protocol::kMemberRejectedTable] = tableName(r.table);
+            o[protocol::kMemberRejectedId] = r.id ? json::value(*r.id) : json::value(nullptr);
+            o[protocol::kMemberRejectedIndex] = r.index;
+            o[protocol::kMemberRejectedError] = r.error;
+            list.push_back(std::move(o));
+        }
+        body += ",\"";
+        body += protocol::kMemberRejected;
+        body += "\":" + json::serialize(list);
+    }
+    body += '}';
+    return body;
 }
 
 Response tooMany(const Request& req, const char* what)
@@ -139,42 +195,16 @@ asio::awaitable<Response> sync(App& app, const Call& call)
         std::optional<std::string> account = app.store->accountForToken(hash);
         if (!account)
             return std::nullopt;
-        SyncOutcome outcome = app.store->sync(*account, parsed);
+        SyncOutcome outcome = app.store->sync(*account, parsed, app.syncPolicy);
         return std::make_pair(std::move(*account), std::move(outcome));
     };
     std::optional<std::pair<std::string, SyncOutcome>> result = co_await offload(app.workers, exchange);
     if (!result)
         co_return errorResponse(req, http::status::unauthorized, "unauthorized");
-    const auto& [account, outcome] = *result;
+    auto& [account, outcome] = *result;
     if (outcome.changed)
         app.hub.publish(account);
-
-    std::string body;
-    std::size_t size = 64;
-    for (const StoredRow& r : outcome.rows)
-        size += r.body.size() + 1;
-    body.reserve(size);
-    body += "{\"changes\":{";
-    bool firstTable = true;
-    for (Table t : kTables) {
-        if (!firstTable)
-            body += ',';
-        firstTable = false;
-        body += '"';
-        body += tableName(t);
-        body += "\":[";
-        bool first = true;
-        for (const StoredRow& r : outcome.rows) {
-            if (r.table != t)
-                continue;
-            if (!first)
-                body += ',';
-            first = false;
-            body += r.body;
-        }
-        body += ']';
-    }
-    body += "},\"cursor\":" + std::to_string(outcome.cursor) + "}";
+    std::string body = syncAnswer(outcome, std::move(parsed.rejected));
     co_return jsonResponse(req, http::status::ok, std::move(body));
 }
 

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <exception>
 #include <map>
 
 namespace dravik::server {
@@ -14,7 +15,9 @@ constexpr const char* kSchema[] = {
         id TEXT NOT NULL PRIMARY KEY,
         email TEXT NOT NULL UNIQUE,
         seq BIGINT NOT NULL DEFAULT 0,
-        created_ms BIGINT NOT NULL))",
+        created_ms BIGINT NOT NULL,
+        row_count BIGINT NOT NULL DEFAULT 0,
+        byte_count BIGINT NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS sync_rows (
         account_id TEXT NOT NULL,
         tbl INTEGER NOT NULL,
@@ -39,6 +42,26 @@ constexpr const char* kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms BIGINT NOT NULL))",
     R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
 };
+
+// A database made before accounts counted their rows gains the counters, filled once from
+// what it holds (under the schema lock, so one instance does it).
+void addUsageCounters(SqlConnection& c)
+{
+    const auto has = c.query("SELECT COUNT(*) FROM information_schema.columns "
+                             "WHERE table_schema = current_schema() AND table_name = 'accounts' "
+                             "AND column_name = 'row_count'",
+        {});
+    if (toInt(has[0][0]) != 0)
+        return;
+    c.execute("ALTER TABLE accounts ADD COLUMN row_count BIGINT NOT NULL DEFAULT 0, "
+              "ADD COLUMN byte_count BIGINT NOT NULL DEFAULT 0",
+        {});
+    c.execute("UPDATE accounts SET "
+              "row_count = (SELECT COUNT(*) FROM sync_rows WHERE account_id = accounts.id), "
+              "byte_count = (SELECT COALESCE(SUM(octet_length(body)), 0) FROM sync_rows "
+              "WHERE account_id = accounts.id)",
+        {});
+}
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -80,6 +103,51 @@ public:
         return rows;
     }
 
+    // Single-row mode: libpq hands over one row at a time instead of the whole result.
+    void each(const std::string& sql, const SqlParams& params,
+        const std::function<bool(const SqlRow&)>& take) override
+    {
+        const std::string& name = prepared(sql);
+        Values v(params);
+        if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(v.values.size()),
+                v.values.data(), nullptr, nullptr, 0))
+            throw StoreError(PQerrorMessage(conn_));
+        PQsetSingleRowMode(conn_);
+        bool wanted = true;
+        std::exception_ptr thrown;
+        std::string error;
+        SqlRow row;
+        // Every result is read, even past the rows wanted, so the connection is ready again.
+        while (PGresult* raw = PQgetResult(conn_)) {
+            Result r(raw);
+            const ExecStatusType s = PQresultStatus(r.get());
+            if (s == PGRES_SINGLE_TUPLE) {
+                if (!wanted)
+                    continue;
+                const int cols = PQnfields(r.get());
+                row.resize(cols);
+                for (int c = 0; c < cols; ++c) {
+                    if (PQgetisnull(r.get(), 0, c))
+                        row[c].reset();
+                    else
+                        row[c].emplace(PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c));
+                }
+                try {
+                    wanted = take(row);
+                } catch (...) {
+                    thrown = std::current_exception();
+                    wanted = false;
+                }
+            } else if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK && error.empty()) {
+                error = PQresultErrorMessage(r.get());
+            }
+        }
+        if (thrown)
+            std::rethrow_exception(thrown);
+        if (!error.empty())
+            throw StoreError(error);
+    }
+
     std::int64_t execute(const std::string& sql, const SqlParams& params) override
     {
         Result r = run(sql, params);
@@ -109,7 +177,26 @@ private:
             throw StoreError(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_));
     }
 
-    Result run(const std::string& sql, const SqlParams& params)
+    // The parameters as libpq takes them: text, or null.
+    struct Values {
+        explicit Values(const SqlParams& params)
+            : texts(params.size())
+            , values(params.size(), nullptr)
+        {
+            for (std::size_t i = 0; i < params.size(); ++i) {
+                if (const auto* n = std::get_if<std::int64_t>(&params[i])) {
+                    texts[i] = std::to_string(*n);
+                    values[i] = texts[i].c_str();
+                } else if (const auto* s = std::get_if<std::string>(&params[i])) {
+                    values[i] = s->c_str();
+                }
+            }
+        }
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+    };
+
+    const std::string& prepared(const std::string& sql)
     {
         auto it = prepared_.find(sql);
         if (it == prepared_.end()) {
@@ -119,18 +206,15 @@ private:
             check(p.get());
             it = prepared_.emplace(sql, name).first;
         }
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size(), nullptr);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            if (const auto* n = std::get_if<std::int64_t>(&params[i])) {
-                texts[i] = std::to_string(*n);
-                values[i] = texts[i].c_str();
-            } else if (const auto* s = std::get_if<std::string>(&params[i])) {
-                values[i] = s->c_str();
-            }
-        }
-        Result r(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()),
-            values.data(), nullptr, nullptr, 0));
+        return it->second;
+    }
+
+    Result run(const std::string& sql, const SqlParams& params)
+    {
+        const std::string& name = prepared(sql);
+        Values v(params);
+        Result r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(v.values.size()),
+            v.values.data(), nullptr, nullptr, 0));
         check(r.get());
         return r;
     }
@@ -157,6 +241,7 @@ public:
             c.query("SELECT pg_advisory_xact_lock(7461)", {});
             for (const char* sql : kSchema)
                 c.execute(sql, {});
+            addUsageCounters(c);
             c.commit();
         } catch (...) {
             c.rollback();
@@ -165,6 +250,7 @@ public:
     }
     bool rowLocks() const override { return true; }
     bool notifies() const override { return true; }
+    const char* bodyBytes() const override { return "octet_length(body)"; }
 
 private:
     std::string conninfo_;

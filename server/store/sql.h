@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,11 @@ class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
     virtual std::vector<SqlRow> query(const std::string& sql, const SqlParams& params) = 0;
+    // Hands the rows to `row` one at a time as the database yields them, without keeping
+    // them, until it returns false.
+    virtual void each(const std::string& sql, const SqlParams& params,
+        const std::function<bool(const SqlRow&)>& row)
+        = 0;
     // Returns the number of rows changed.
     virtual std::int64_t execute(const std::string& sql, const SqlParams& params) = 0;
     // A write transaction takes the database's write lock at once, so that what it reads
@@ -47,6 +53,8 @@ public:
     virtual bool rowLocks() const = 0;
     // Whether commits are announced to other instances (PostgreSQL NOTIFY).
     virtual bool notifies() const = 0;
+    // The SQL expression for the size of a stored row's body in bytes.
+    virtual const char* bodyBytes() const = 0;
 };
 
 std::int64_t toInt(const std::optional<std::string>& v);

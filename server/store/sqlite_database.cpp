@@ -15,7 +15,9 @@ constexpr const char* kSchema[] = {
         id TEXT NOT NULL PRIMARY KEY,
         email TEXT NOT NULL UNIQUE,
         seq INTEGER NOT NULL DEFAULT 0,
-        created_ms INTEGER NOT NULL))",
+        created_ms INTEGER NOT NULL,
+        row_count INTEGER NOT NULL DEFAULT 0,
+        byte_count INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS sync_rows (
         account_id TEXT NOT NULL,
         tbl INTEGER NOT NULL,
@@ -40,6 +42,23 @@ constexpr const char* kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms INTEGER NOT NULL))",
     R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
 };
+
+// A database made before accounts counted their rows gains the counters, filled once from
+// what it holds.
+void addUsageCounters(SqlConnection& c)
+{
+    const auto has = c.query(
+        "SELECT COUNT(*) FROM pragma_table_info('accounts') WHERE name = 'row_count'", {});
+    if (toInt(has[0][0]) != 0)
+        return;
+    c.execute("ALTER TABLE accounts ADD COLUMN row_count INTEGER NOT NULL DEFAULT 0", {});
+    c.execute("ALTER TABLE accounts ADD COLUMN byte_count INTEGER NOT NULL DEFAULT 0", {});
+    c.execute("UPDATE accounts SET "
+              "row_count = (SELECT COUNT(*) FROM sync_rows WHERE account_id = accounts.id), "
+              "byte_count = (SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM sync_rows "
+              "WHERE account_id = accounts.id)",
+        {});
+}
 
 class SqliteConnection final : public SqlConnection {
 public:
@@ -67,8 +86,24 @@ public:
 
     std::vector<SqlRow> query(const std::string& sql, const SqlParams& params) override
     {
-        sqlite3_stmt* st = prepare(sql, params);
         std::vector<SqlRow> rows;
+        each(sql, params, [&rows](const SqlRow& row) {
+            rows.push_back(row);
+            return true;
+        });
+        return rows;
+    }
+
+    void each(const std::string& sql, const SqlParams& params,
+        const std::function<bool(const SqlRow&)>& take) override
+    {
+        sqlite3_stmt* st = prepare(sql, params);
+        // The statement is reset however the walk ends, so it can run again.
+        struct Reset {
+            sqlite3_stmt* st;
+            ~Reset() { sqlite3_reset(st); }
+        } reset{st};
+        SqlRow row;
         for (;;) {
             const int rc = sqlite3_step(st);
             if (rc == SQLITE_DONE)
@@ -76,20 +111,18 @@ public:
             if (rc != SQLITE_ROW)
                 fail(st);
             const int n = sqlite3_column_count(st);
-            SqlRow row;
-            row.reserve(n);
+            row.resize(n);
             for (int i = 0; i < n; ++i) {
                 if (sqlite3_column_type(st, i) == SQLITE_NULL) {
-                    row.emplace_back();
+                    row[i].reset();
                 } else {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                    row.emplace_back(std::string(text, sqlite3_column_bytes(st, i)));
+                    row[i].emplace(text, sqlite3_column_bytes(st, i));
                 }
             }
-            rows.push_back(std::move(row));
+            if (!take(row))
+                break;
         }
-        sqlite3_reset(st);
-        return rows;
     }
 
     std::int64_t execute(const std::string& sql, const SqlParams& params) override
@@ -211,6 +244,7 @@ public:
         try {
             for (const char* sql : kSchema)
                 c.execute(sql, {});
+            addUsageCounters(c);
             c.commit();
         } catch (...) {
             c.rollback();
@@ -219,6 +253,7 @@ public:
     }
     bool rowLocks() const override { return false; }
     bool notifies() const override { return false; }
+    const char* bodyBytes() const override { return "LENGTH(CAST(body AS BLOB))"; }
 
 private:
     std::string path_;

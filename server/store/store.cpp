@@ -2,6 +2,7 @@
 
 #include "util/crypto.h"
 
+#include <algorithm>
 #include <set>
 
 namespace dravik::server {
@@ -87,34 +88,58 @@ std::optional<std::string> Store::accountForToken(const std::string& tokenHash)
     });
 }
 
-SyncOutcome Store::sync(const std::string& accountId, const SyncRequest& request)
+SyncOutcome Store::sync(
+    const std::string& accountId, const SyncRequest& request, const SyncPolicy& policy)
 {
     const bool write = !request.rows.empty();
     return transact(write, [&](SqlConnection& c) {
         SyncOutcome out;
+        // The account's row, locked while pushing: it orders the pushes of one account across
+        // instances, and with it the sequence and the usage counters.
         const std::string lockSql = db_->rowLocks() && write
-            ? "SELECT seq FROM accounts WHERE id = $1 FOR UPDATE"
-            : "SELECT seq FROM accounts WHERE id = $1";
+            ? "SELECT seq, row_count, byte_count FROM accounts WHERE id = $1 FOR UPDATE"
+            : "SELECT seq, row_count, byte_count FROM accounts WHERE id = $1";
         const auto account = c.query(lockSql, {accountId});
         if (account.empty())
             throw StoreError("the account of a valid token is missing");
         std::int64_t seq = toInt(account[0][0]);
+        std::int64_t rowCount = toInt(account[0][1]);
+        std::int64_t byteCount = toInt(account[0][2]);
         const std::int64_t before = seq;
 
+        const std::string storedSql = std::string("SELECT updated_at_ms, ") + db_->bodyBytes()
+            + " FROM sync_rows WHERE account_id = $1 AND tbl = $2 AND id = $3";
+        std::vector<const PushedRow*> lost;
         for (const PushedRow& row : request.rows) {
-            const auto stored = c.query(
-                "INSERT INTO sync_rows (account_id, tbl, id, seq, updated_at_ms, body) "
-                "VALUES ($1, $2, $3, $4, $5, $6) "
-                "ON CONFLICT (account_id, tbl, id) DO UPDATE SET seq = excluded.seq, "
-                "updated_at_ms = excluded.updated_at_ms, body = excluded.body "
-                "WHERE sync_rows.updated_at_ms <= excluded.updated_at_ms RETURNING seq",
-                {accountId, static_cast<std::int64_t>(row.table), row.id, seq + 1,
-                    row.updatedAtMs, row.body});
-            if (!stored.empty())
-                ++seq;
+            const std::int64_t table = static_cast<std::int64_t>(row.table);
+            const auto stored = c.query(storedSql, {accountId, table, row.id});
+            if (!stored.empty() && toInt(stored[0][0]) > row.updatedAtMs) {
+                lost.push_back(&row);
+                continue;
+            }
+            const std::int64_t addRows = stored.empty() ? 1 : 0;
+            const std::int64_t addBytes = static_cast<std::int64_t>(row.body.size())
+                - (stored.empty() ? 0 : toInt(stored[0][1]));
+            const bool overRows = policy.maxAccountRows > 0 && addRows > 0
+                && rowCount + addRows > policy.maxAccountRows;
+            const bool overBytes = policy.maxAccountBytes > 0 && addBytes > 0
+                && byteCount + addBytes > policy.maxAccountBytes;
+            if (overRows || overBytes) {
+                out.rejected.push_back({row.table, row.index, row.id, kOverQuota});
+                continue;
+            }
+            c.execute("INSERT INTO sync_rows (account_id, tbl, id, seq, updated_at_ms, body) "
+                      "VALUES ($1, $2, $3, $4, $5, $6) "
+                      "ON CONFLICT (account_id, tbl, id) DO UPDATE SET seq = excluded.seq, "
+                      "updated_at_ms = excluded.updated_at_ms, body = excluded.body",
+                {accountId, table, row.id, seq + 1, row.updatedAtMs, row.body});
+            ++seq;
+            rowCount += addRows;
+            byteCount += addBytes;
         }
         if (seq != before) {
-            c.execute("UPDATE accounts SET seq = $2 WHERE id = $1", {accountId, seq});
+            c.execute("UPDATE accounts SET seq = $2, row_count = $3, byte_count = $4 WHERE id = $1",
+                {accountId, seq, rowCount, byteCount});
             out.changed = true;
             if (db_->notifies())
                 c.query("SELECT pg_notify($1, $2)",
@@ -124,27 +149,46 @@ SyncOutcome Store::sync(const std::string& accountId, const SyncRequest& request
         // A cursor from beyond this account's sequence (a restored database, another
         // server) would hide every row up to it: such a client gets everything again.
         const std::int64_t cursor = request.cursor > before ? 0 : request.cursor;
-        std::set<std::pair<int, std::string>> sent;
-        const auto changed = c.query(
-            "SELECT tbl, id, body FROM sync_rows WHERE account_id = $1 AND seq > $2 "
-            "AND seq <= $3 ORDER BY seq",
-            {accountId, cursor, seq});
-        for (const SqlRow& r : changed) {
-            const auto table = static_cast<Table>(toInt(r[0]));
-            sent.emplace(static_cast<int>(table), *r[1]);
-            out.rows.push_back({table, *r[2]});
-        }
+        const std::size_t pageRows = std::max<std::size_t>(policy.pageRows, 1);
+        auto append = [&out](Table table, const std::string& body) {
+            std::string& list = out.rows[static_cast<int>(table)];
+            if (!list.empty())
+                list.push_back(',');
+            list += body;
+            ++out.rowCount;
+        };
+        // One page, read row by row; the row after it only says that more remain.
+        std::size_t pageBytes = 0;
+        std::int64_t last = cursor;
+        c.each("SELECT tbl, seq, body FROM sync_rows WHERE account_id = $1 AND seq > $2 "
+               "AND seq <= $3 ORDER BY seq LIMIT $4",
+            {accountId, cursor, seq, static_cast<std::int64_t>(pageRows) + 1},
+            [&](const SqlRow& r) {
+                const std::size_t size = r[2]->size();
+                if (out.rowCount == pageRows
+                    || (out.rowCount > 0 && pageBytes + size > policy.pageBytes)) {
+                    out.more = true;
+                    return false;
+                }
+                append(static_cast<Table>(toInt(r[0])), *r[2]);
+                pageBytes += size;
+                last = toInt(r[1]);
+                return true;
+            });
+        out.cursor = out.more ? last : seq;
+
         // A pushed row that lost stays pending on its device until the winner comes back.
-        for (const PushedRow& row : request.rows) {
-            if (!sent.emplace(static_cast<int>(row.table), row.id).second)
+        // A winner after the cursor comes in its page; one before it is added here.
+        std::set<std::pair<int, std::string>> added;
+        for (const PushedRow* row : lost) {
+            if (!added.emplace(static_cast<int>(row->table), row->id).second)
                 continue;
             const auto winner = c.query(
-                "SELECT body FROM sync_rows WHERE account_id = $1 AND tbl = $2 AND id = $3",
-                {accountId, static_cast<std::int64_t>(row.table), row.id});
-            if (!winner.empty())
-                out.rows.push_back({row.table, *winner[0][0]});
+                "SELECT seq, body FROM sync_rows WHERE account_id = $1 AND tbl = $2 AND id = $3",
+                {accountId, static_cast<std::int64_t>(row->table), row->id});
+            if (!winner.empty() && toInt(winner[0][0]) <= cursor)
+                append(row->table, *winner[0][1]);
         }
-        out.cursor = seq;
         return out;
     });
 }

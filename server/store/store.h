@@ -3,6 +3,7 @@
 #include "store/sql.h"
 #include "sync/rows.h"
 
+#include <iterator>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -16,14 +17,25 @@ namespace dravik::server {
 // The channel on which instances sharing one PostgreSQL announce commits.
 inline constexpr const char* kChangeChannel = "dravik_changes";
 
-struct StoredRow {
-    Table table;
-    std::string body;
+// How much one pull answers and how much one account may keep (0: no limit).
+struct SyncPolicy {
+    std::size_t pageRows = protocol::kPullPageRows;
+    std::size_t pageBytes = protocol::kPullPageBytes;
+    std::int64_t maxAccountRows = 0;
+    std::int64_t maxAccountBytes = 0;
 };
 
+inline constexpr const char* kOverQuota = "the account is over its storage quota";
+
 struct SyncOutcome {
-    std::vector<StoredRow> rows;
+    // Each table's rows of the answer, their wire forms joined by commas.
+    std::string rows[std::size(kTables)];
+    std::size_t rowCount = 0;
     std::int64_t cursor = 0;
+    // Rows after `cursor` remain: the client asks again.
+    bool more = false;
+    // Pushed rows refused for the account's quota.
+    std::vector<RejectedRow> rejected;
     // Whether a pushed row was stored (other streams of the account need to know).
     bool changed = false;
 };
@@ -52,10 +64,12 @@ public:
     ~Store();
 
     std::optional<std::string> accountForToken(const std::string& tokenHash);
-    // Stores each pushed row that is new or not older than the stored one, then reads every
-    // row changed after the cursor plus the stored winner of every pushed id, and the
-    // account's sequence, all in one transaction.
-    SyncOutcome sync(const std::string& accountId, const SyncRequest& request);
+    // Stores each pushed row that is new or not older than the stored one and fits the
+    // account's quota, then reads one page of the rows changed after the cursor, in cursor
+    // order, plus the stored winner of every pushed id that lost and lies before the cursor;
+    // all in one transaction.
+    SyncOutcome sync(const std::string& accountId, const SyncRequest& request,
+        const SyncPolicy& policy);
 
     CodeIssue issueCode(const std::string& email, const std::string& codeHmac, std::int64_t nowMs,
         const CodePolicy& policy);

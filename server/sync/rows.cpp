@@ -1,20 +1,18 @@
 #include "sync/rows.h"
 
+#include <dravik/protocol/wire.h>
+
 #include <boost/json.hpp>
 
-#include <cctype>
+#include <cmath>
 #include <optional>
 
 namespace dravik::server {
 
 namespace json = boost::json;
+namespace protocol = dravik::protocol;
 
 namespace {
-
-constexpr std::size_t kMaxTitle = 500;
-constexpr std::size_t kMaxNote = 5000;
-constexpr std::size_t kMaxName = 200;
-constexpr std::size_t kMaxIcon = 100;
 
 std::size_t codePoints(std::string_view s)
 {
@@ -24,33 +22,29 @@ std::size_t codePoints(std::string_view s)
     return n;
 }
 
+// Why one row is refused; caught per row, never past parseSyncRequest.
+struct RowFault {
+    std::string what;
+};
+
 // Reads one pushed row's members and writes its full wire form as it goes.
 class RowChecker {
 public:
-    RowChecker(const json::value& v, Table table, std::size_t index)
-        : table_(table)
-        , index_(index)
+    explicit RowChecker(const json::object& obj)
+        : obj_(obj)
     {
-        if (!v.is_object())
-            fail("is not an object");
-        obj_ = &v.as_object();
         out_.push_back('{');
     }
 
-    [[noreturn]] void fail(const std::string& what) const
+    [[noreturn]] static void failMember(std::string_view member, const std::string& what)
     {
-        throw BadRequest(std::string(tableName(table_)) + " row " + std::to_string(index_) + ": "
-            + what);
-    }
-    [[noreturn]] void failMember(std::string_view member, const std::string& what) const
-    {
-        fail("\"" + std::string(member) + "\" " + what);
+        throw RowFault{std::string(member) + " " + what};
     }
 
     const json::value* find(std::string_view member) const
     {
-        auto it = obj_->find(member);
-        return it == obj_->end() ? nullptr : &it->value();
+        auto it = obj_.find(member);
+        return it == obj_.end() ? nullptr : &it->value();
     }
 
     std::string text(std::string_view member, bool required, std::string_view fallback,
@@ -66,8 +60,7 @@ public:
         } else {
             value = std::string(v->as_string());
         }
-        if (codePoints(value) > maxLength)
-            failMember(member, "is longer than " + std::to_string(maxLength) + " characters");
+        checkLength(member, value, maxLength);
         put(member, json::value(value));
         return value;
     }
@@ -82,12 +75,12 @@ public:
         if (!v->is_string())
             failMember(member, "must be a string or null");
         std::string value(v->as_string());
-        if (codePoints(value) > maxLength)
-            failMember(member, "is longer than " + std::to_string(maxLength) + " characters");
+        checkLength(member, value, maxLength);
         put(member, json::value(value));
         return value;
     }
 
+    // Numbers written with a fraction are cut towards zero, as the app reads them.
     std::int64_t integer(std::string_view member, bool required, std::int64_t fallback)
     {
         const json::value* v = find(member);
@@ -99,8 +92,14 @@ public:
             value = v->as_int64();
         } else if (v->is_uint64()) {
             failMember(member, "is out of range");
+        } else if (v->is_double()) {
+            const double whole = std::trunc(v->as_double());
+            // 2^63 is exact as a double; every double below it converts without overflow.
+            if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+                failMember(member, "is out of range");
+            value = static_cast<std::int64_t>(whole);
         } else {
-            failMember(member, "must be an integer");
+            failMember(member, "must be a number");
         }
         put(member, json::value(value));
         return value;
@@ -121,22 +120,26 @@ public:
 
     std::string id()
     {
-        std::string value = text("id", true, "", 36);
-        if (!isUuid(value))
-            failMember("id", "is not a UUID");
+        std::string value = text("id", true, "", protocol::kMaxIdChars);
+        if (!isRowId(value))
+            failMember("id", "must be 1 to 64 of the characters A-Z, a-z, 0-9, _ and -");
         return value;
     }
     void tagId()
     {
-        const std::optional<std::string> v = nullableText("tag_id", 36);
-        if (v && !isUuid(*v))
-            failMember("tag_id", "is not a UUID");
+        const std::optional<std::string> v = nullableText("tag_id", protocol::kMaxIdChars);
+        if (v && !isRowId(*v))
+            failMember("tag_id", "must be null or 1 to 64 of the characters A-Z, a-z, 0-9, _ and -");
     }
     void currency()
     {
-        const std::string v = text("currency", true, "", 3);
-        if (v != "RUB" && v != "USD")
-            failMember("currency", "must be \"RUB\" or \"USD\"");
+        // The length is checked with the letters, for one clear reason.
+        const std::string v = text("currency", true, "", protocol::kMaxTitleChars);
+        bool letters = v.size() == protocol::kCurrencyCodeChars;
+        for (char c : v)
+            letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        if (!letters)
+            failMember("currency", "must be three letters A-Z");
     }
     void dayKey(std::string_view member, bool nullable)
     {
@@ -163,6 +166,12 @@ public:
     }
 
 private:
+    static void checkLength(std::string_view member, const std::string& value, std::size_t max)
+    {
+        if (codePoints(value) > max)
+            failMember(member, "is longer than " + std::to_string(max) + " characters");
+    }
+
     void put(std::string_view member, const json::value& v)
     {
         if (out_.size() > 1)
@@ -172,46 +181,36 @@ private:
         out_ += json::serialize(v);
     }
 
-    Table table_;
-    std::size_t index_;
-    const json::object* obj_ = nullptr;
+    const json::object& obj_;
     std::string out_;
 };
 
-PushedRow checkRow(const json::value& v, Table table, std::size_t index)
+PushedRow checkRow(const json::object& obj, Table table, std::size_t index)
 {
-    RowChecker r(v, table, index);
-    PushedRow row{table, {}, 0, {}};
+    RowChecker r(obj);
+    PushedRow row{table, index, {}, 0, {}};
     row.id = r.id();
     switch (table) {
-    case Table::tags: {
-        const std::string name = r.text("name", true, "", kMaxName);
-        const std::string color = r.text("color", true, "", 7);
-        bool colorOk = color.size() == 7 && color[0] == '#';
-        for (std::size_t i = 1; colorOk && i < color.size(); ++i)
-            colorOk = std::isxdigit(static_cast<unsigned char>(color[i])) != 0;
-        if (!colorOk)
-            r.failMember("color", "must be \"#\" and six hexadecimal digits");
-        r.text("icon", false, "", kMaxIcon);
+    case Table::tags:
+        r.text("name", true, "", protocol::kMaxTagNameChars);
+        r.text("color", true, "", protocol::kMaxTagColorChars);
+        r.text("icon", false, "", protocol::kMaxTagIconChars);
         r.integer("sort_order", false, 0);
         break;
-    }
-    case Table::expenses: {
-        r.text("title", true, "", kMaxTitle);
-        r.text("note", false, "", kMaxNote);
+    case Table::expenses:
+        r.text("title", true, "", protocol::kMaxTitleChars);
+        r.text("note", false, "", protocol::kMaxNoteChars);
         r.integer("amount_minor", true, 0);
         r.currency();
         r.tagId();
         r.dayKey("spent_on", false);
-        const std::string rec = r.text("recurrence", false, "none", 7);
-        if (rec != "none" && rec != "weekly" && rec != "monthly" && rec != "yearly")
-            r.failMember("recurrence", "must be \"none\", \"weekly\", \"monthly\" or \"yearly\"");
+        // Texts other than the four are kept: the app reads them as monthly.
+        r.text("recurrence", false, "none", protocol::kMaxRecurrenceChars);
         r.dayKey("recurrence_until", true);
         break;
-    }
     case Table::wishlist: {
-        r.text("title", true, "", kMaxTitle);
-        r.text("note", false, "", kMaxNote);
+        r.text("title", true, "", protocol::kMaxTitleChars);
+        r.text("note", false, "", protocol::kMaxNoteChars);
         r.integer("amount_minor", true, 0);
         r.currency();
         const std::int64_t priority = r.integer("priority", false, 2);
@@ -229,17 +228,27 @@ PushedRow checkRow(const json::value& v, Table table, std::size_t index)
     return row;
 }
 
+std::optional<std::string> sentId(const json::value& v)
+{
+    if (!v.is_object())
+        return std::nullopt;
+    const json::value* id = v.as_object().if_contains("id");
+    if (!id || !id->is_string())
+        return std::nullopt;
+    return cutUtf8(id->as_string(), kMaxRejectedIdBytes);
+}
+
 } // namespace
 
 const char* tableName(Table t)
 {
     switch (t) {
     case Table::tags:
-        return "tags";
+        return protocol::kTableTags;
     case Table::expenses:
-        return "expenses";
+        return protocol::kTableExpenses;
     case Table::wishlist:
-        return "wishlist";
+        return protocol::kTableWishlist;
     }
     return "?";
 }
@@ -266,16 +275,28 @@ bool isDayKey(std::string_view s)
     return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-bool isUuid(std::string_view s)
+bool isRowId(std::string_view s)
 {
-    if (s.size() != 36)
+    if (s.empty() || s.size() > protocol::kMaxIdChars)
         return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i])))
+    for (char c : s) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+            || c == '_' || c == '-';
+        if (!ok)
             return false;
     }
     return true;
+}
+
+std::string cutUtf8(std::string_view s, std::size_t maxBytes)
+{
+    if (s.size() <= maxBytes)
+        return std::string(s);
+    std::size_t end = maxBytes;
+    // Back off continuation bytes so the cut falls before a character's first byte.
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(s.substr(0, end));
 }
 
 SyncRequest parseSyncRequest(std::string_view body, const RowLimits& limits)
@@ -299,6 +320,7 @@ SyncRequest parseSyncRequest(std::string_view body, const RowLimits& limits)
         return out;
     if (!changes->is_object())
         throw BadRequest("\"changes\" must be an object");
+    // The shape of the whole request first: a wrong one refuses it before any row counts.
     std::size_t count = 0;
     for (Table t : kTables) {
         const json::value* arr = changes->as_object().if_contains(tableName(t));
@@ -309,9 +331,23 @@ SyncRequest parseSyncRequest(std::string_view body, const RowLimits& limits)
         count += arr->as_array().size();
         if (count > limits.maxRows)
             throw BadRequest("more than " + std::to_string(limits.maxRows) + " rows in one request");
+    }
+    out.rows.reserve(count);
+    for (Table t : kTables) {
+        const json::value* arr = changes->as_object().if_contains(tableName(t));
+        if (!arr || arr->is_null())
+            continue;
         std::size_t index = 0;
-        for (const json::value& row : arr->as_array())
-            out.rows.push_back(checkRow(row, t, index++));
+        for (const json::value& row : arr->as_array()) {
+            try {
+                if (!row.is_object())
+                    throw RowFault{"the row is not an object"};
+                out.rows.push_back(checkRow(row.as_object(), t, index));
+            } catch (const RowFault& fault) {
+                out.rejected.push_back({t, index, sentId(row), fault.what});
+            }
+            ++index;
+        }
     }
     return out;
 }

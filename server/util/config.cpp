@@ -12,7 +12,7 @@ namespace {
 struct Option {
     const char* name;
     const char* value; // nullptr: a switch without a value
-    const char* help;
+    std::string help;
     std::function<void(Config&, const std::string&)> set;
 };
 
@@ -33,6 +33,11 @@ bool boolean(const std::string& name, const std::string& v)
     if (v == "false" || v == "no" || v == "off" || v == "0")
         return false;
     throw ConfigError("--" + name + ": \"" + v + "\" is not true or false");
+}
+
+template <typename T> std::string defaultOf(T Config::*field)
+{
+    return std::to_string(Config{}.*field);
 }
 
 #define TEXT(field) [](Config& c, const std::string& v) { c.field = v; }
@@ -82,8 +87,22 @@ const std::vector<Option>& options()
             INT(maxBodyBytes, 1024, "max-body-bytes")},
         {"max-header-bytes", "N", "largest request header (default 8192)",
             INT(maxHeaderBytes, 1024, "max-header-bytes")},
-        {"max-rows", "N", "most rows in one sync request (default 5000)",
+        {"max-rows", "N",
+            "most rows in one sync request (default " + defaultOf(&Config::maxRows) + ")",
             INT(maxRows, 1, "max-rows")},
+        {"pull-page-rows", "N",
+            "most rows in one sync answer; the rest follow on later pages (default "
+                + defaultOf(&Config::pullPageRows) + ")",
+            INT(pullPageRows, 1, "pull-page-rows")},
+        {"pull-page-bytes", "N",
+            "about the most bytes of rows in one sync answer (default "
+                + defaultOf(&Config::pullPageBytes) + ")",
+            INT(pullPageBytes, 1, "pull-page-bytes")},
+        {"max-account-rows", "N", "most rows one account keeps; 0 for no limit (default 2000000)",
+            INT(maxAccountRows, 0, "max-account-rows")},
+        {"max-account-bytes", "N",
+            "most bytes of rows one account keeps; 0 for no limit (default 1073741824)",
+            INT(maxAccountBytes, 0, "max-account-bytes")},
         {"max-connections-per-ip", "N", "open connections per client address (default 64)",
             INT(maxConnectionsPerIp, 1, "max-connections-per-ip")},
         {"idle-timeout", "SECONDS", "time allowed for reading a request (default 30)",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dravik/protocol/limits.h>
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -35,7 +37,11 @@ struct Config {
     std::string appcast;
     std::int64_t maxBodyBytes = 4 * 1024 * 1024;
     int maxHeaderBytes = 8 * 1024;
-    int maxRows = 5000;
+    int maxRows = static_cast<int>(protocol::kDefaultMaxPushRows);
+    std::int64_t pullPageRows = static_cast<std::int64_t>(protocol::kPullPageRows);
+    std::int64_t pullPageBytes = static_cast<std::int64_t>(protocol::kPullPageBytes);
+    std::int64_t maxAccountRows = 2'000'000; // 0: no limit
+    std::int64_t maxAccountBytes = std::int64_t(1) << 30; // 0: no limit
     int maxConnectionsPerIp = 64;
     int idleTimeoutS = 30;
     int keepaliveS = 25;

@@ -135,7 +135,8 @@ TEST_P(Startup, TheConfigFileTakesTheFlagsKeysAndHelpListsThem)
     const RunResult help = runServerCommand({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--database", "--tls-cert", "--behind-tls-proxy", "--smtp-url",
-             "--mail-log", "--max-connections-per-ip", "--keepalive-interval", "revoke"})
+             "--mail-log", "--max-connections-per-ip", "--keepalive-interval", "--pull-page-rows",
+             "--pull-page-bytes", "--max-account-rows", "--max-account-bytes", "revoke"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 

@@ -70,4 +70,21 @@ std::int64_t cursorOf(const HttpResult& answer)
     return answer.json().as_object().at("cursor").as_int64();
 }
 
+bool moreOf(const HttpResult& answer)
+{
+    const boost::json::value v = answer.json();
+    const boost::json::value* more = v.as_object().if_contains("more");
+    return more && more->as_bool();
+}
+
+std::vector<boost::json::object> rejectedOf(const HttpResult& answer)
+{
+    std::vector<boost::json::object> out;
+    const boost::json::value v = answer.json();
+    if (const boost::json::value* list = v.as_object().if_contains("rejected"))
+        for (const auto& r : list->as_array())
+            out.push_back(r.as_object());
+    return out;
+}
+
 } // namespace dravik::server::test

@@ -126,5 +126,9 @@ std::string syncBody(std::int64_t cursor, const std::vector<std::string>& expens
 // The rows of one table in a sync answer, by id: (updated_at_ms, whole row).
 std::map<std::string, boost::json::object> rowsOf(const HttpResult& answer, const char* table);
 std::int64_t cursorOf(const HttpResult& answer);
+// "more" of a sync answer (false when absent).
+bool moreOf(const HttpResult& answer);
+// The refused rows a sync answer names (none when "rejected" is absent).
+std::vector<boost::json::object> rejectedOf(const HttpResult& answer);
 
 } // namespace dravik::server::test

@@ -1,5 +1,5 @@
 // What the server stores and returns: the conflict rule, tombstones, the cursor, accounts
-// kept apart, and a bad row refusing its whole request.
+// kept apart, and a request of the wrong shape refused as a whole.
 #include "server_fixture.h"
 
 #include <atomic>
@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
-        start({"--max-rows", "4"});
+        // Pages smaller than some histories here, so that readers cross page boundaries.
+        start({"--max-rows", "4", "--pull-page-rows", "5"});
         alice = signIn("alice@example.com");
     }
     Account alice;
@@ -86,7 +87,7 @@ TEST_P(SyncRules, TheSameCursorGivesTheSameRowsOrMore)
     EXPECT_EQ(once.body, twice.body);
     EXPECT_EQ(rowsOf(once, "expenses").size(), 1u);
     EXPECT_EQ(sync(alice.token, syncBody(cursorOf(once), {})).body,
-        R"({"changes":{"tags":[],"expenses":[],"wishlist":[]},"cursor":3})");
+        R"({"changes":{"tags":[],"expenses":[],"wishlist":[]},"cursor":3,"more":false})");
 }
 
 TEST_P(SyncRules, ACursorFromBeyondTheAccountGetsEverything)
@@ -110,66 +111,13 @@ TEST_P(SyncRules, AccountsSeeOnlyTheirOwnRowsEvenWithTheSameIds)
     EXPECT_EQ(rowsOf(a, "expenses").at(uuid(1)).at("title").as_string(), "alice's");
 }
 
-struct BadRow {
-    const char* name;
-    std::string row;
-    const char* table;
-    const char* error;
-};
-
-std::string replaced(std::string row, const std::string& from, const std::string& to)
+TEST_P(SyncRules, TooManyRowsRefuseTheWholeRequest)
 {
-    row.replace(row.find(from), from.size(), to);
-    return row;
-}
-
-TEST_P(SyncRules, ABadRowRefusesItsWholeRequestAndStoresNothing)
-{
-    const std::string e = expenseRow(9, 1000);
-    const std::string w = wishRow(9, 1000);
-    const std::string t = tagRow(9, 1000);
-    const BadRow cases[] = {
-        {"id that is not a UUID", replaced(e, uuid(9), "e-9"), "expenses", "\"id\" is not a UUID"},
-        {"missing title", replaced(e, "\"title\":\"coffee\",", ""), "expenses", "\"title\" is required"},
-        {"fractional amount", replaced(e, "25000", "250.5"), "expenses", "\"amount_minor\" must be an integer"},
-        {"amount as text", replaced(e, "25000", "\"25000\""), "expenses", "\"amount_minor\" must be an integer"},
-        {"amount beyond 64 bits", replaced(e, "25000", "9223372036854775808"), "expenses", "\"amount_minor\" is out of range"},
-        {"unknown currency", replaced(e, "RUB", "EUR"), "expenses", "\"currency\""},
-        {"day that does not exist", replaced(e, "2026-03-18", "2026-02-29"), "expenses", "\"spent_on\" is not a day key"},
-        {"day without padding", replaced(e, "2026-03-18", "2026-3-18"), "expenses", "\"spent_on\" is not a day key"},
-        {"unknown recurrence", replaced(e, "\"none\"", "\"daily\""), "expenses", "\"recurrence\""},
-        {"bad last day of a repetition", replaced(e, "\"recurrence_until\":null", "\"recurrence_until\":\"soon\""), "expenses", "\"recurrence_until\""},
-        {"tag id that is not a UUID", replaced(e, "\"tag_id\":null", "\"tag_id\":\"food\""), "expenses", "\"tag_id\""},
-        {"deleted as text", replaced(e, "\"deleted\":false", "\"deleted\":\"no\""), "expenses", "\"deleted\" must be a boolean"},
-        {"missing change time", replaced(e, "\"updated_at_ms\":1000,", ""), "expenses", "\"updated_at_ms\" is required"},
-        {"negative change time", replaced(e, "\"updated_at_ms\":1000", "\"updated_at_ms\":-1"), "expenses", "\"updated_at_ms\""},
-        {"title too long", replaced(e, "coffee", std::string(501, 'x')), "expenses", "\"title\" is longer"},
-        {"row that is not an object", "[1,2]", "expenses", "is not an object"},
-        {"priority 0", replaced(w, "\"priority\":2", "\"priority\":0"), "wishlist", "\"priority\""},
-        {"priority 4", replaced(w, "\"priority\":2", "\"priority\":4"), "wishlist", "\"priority\""},
-        {"purchased as a number", replaced(w, "\"purchased\":false", "\"purchased\":0"), "wishlist", "\"purchased\""},
-        {"colour that is not #RRGGBB", replaced(t, "#F0B13F", "red"), "tags", "\"color\""},
-        {"tag without a name", replaced(t, "\"name\":\"food\",", ""), "tags", "\"name\" is required"},
-    };
-    for (const BadRow& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string good = expenseRow(1, 1000);
-        std::vector<std::string> expenses = {good}, tags, wishlist;
-        (std::string(c.table) == "expenses" ? expenses : std::string(c.table) == "tags" ? tags : wishlist)
-            .push_back(c.row);
-        const HttpResult r = sync(alice.token, syncBody(0, expenses, tags, wishlist));
-        EXPECT_EQ(r.status, 400) << r.body;
-        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
-    }
-    // Neither the bad rows nor the good ones beside them were kept.
-    const HttpResult after = sync(alice.token, syncBody(0, {}));
-    EXPECT_EQ(cursorOf(after), 0);
-    EXPECT_TRUE(rowsOf(after, "expenses").empty());
-
     const HttpResult tooMany = sync(alice.token,
         syncBody(0, {expenseRow(1, 1), expenseRow(2, 1), expenseRow(3, 1)}, {tagRow(4, 1), tagRow(5, 1)}));
     EXPECT_EQ(tooMany.status, 400);
     EXPECT_NE(tooMany.error().find("more than 4 rows"), std::string::npos);
+    EXPECT_EQ(cursorOf(sync(alice.token, syncBody(0, {}))), 0);
 }
 
 TEST_P(SyncRules, CursorsStayConsistentUnderConcurrentPushes)
@@ -182,13 +130,17 @@ TEST_P(SyncRules, CursorsStayConsistentUnderConcurrentPushes)
     std::set<std::string> seen;
     std::int64_t cursor = 0;
     auto readOnce = [&] {
-        const HttpResult r = sync(alice.token, syncBody(cursor, {}));
-        ASSERT_EQ(r.status, 200);
-        const std::int64_t next = cursorOf(r);
-        EXPECT_GE(next, cursor);
-        cursor = next;
-        for (const auto& [id, row] : rowsOf(r, "expenses"))
-            seen.insert(id);
+        bool more = true;
+        while (more) {
+            const HttpResult r = sync(alice.token, syncBody(cursor, {}));
+            ASSERT_EQ(r.status, 200);
+            const std::int64_t next = cursorOf(r);
+            EXPECT_GE(next, cursor);
+            cursor = next;
+            more = moreOf(r);
+            for (const auto& [id, row] : rowsOf(r, "expenses"))
+                seen.insert(id);
+        }
     };
     std::thread reader([&] {
         while (writing.load() > 0)
