@@ -57,6 +57,14 @@ QSet<QString> idsIn(SqlConnection& db, const QString& table)
     return out;
 }
 
+void forget(SqlConnection& db, const QString& table, const QString& id)
+{
+    SqlStatement& st
+        = db.cached(R"(DELETE FROM "sync_refusals" WHERE "table_name" = ? AND "id" = ?)");
+    st.reset();
+    st.bindAll(table, id).execute();
+}
+
 void forgetSettled(SqlConnection& db, const QString& table, const QString& id)
 {
     if (!isSyncedTable(table))

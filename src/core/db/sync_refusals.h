@@ -3,8 +3,8 @@
 // Versions of synced rows that the sync server refused (a title too long for it, say). Kept in
 // a table of this device only, beside the synced ones and outside their schema version: a
 // refused version stays in its table exactly as written and pending, but the pages of a push
-// pass over it until the row changes (every local write stamps a new time, which no refusal
-// names) or a received version replaces it.
+// pass over it until the row changes (every local write forgets the row's refusal) or a
+// received version replaces it.
 
 #include "core/db/records.h"
 
@@ -64,6 +64,9 @@ void record(SqlConnection& db, const QString& table, const QString& id,
     std::int64_t updatedAtMs, const QString& error);
 // The ids of `table` with a refusal, refused versions or not.
 QSet<QString> idsIn(SqlConnection& db, const QString& table);
+// Forgets the refusal of the row: every local write of it is a new version for the server to
+// judge, even one stamped in the same millisecond as the refused one.
+void forget(SqlConnection& db, const QString& table, const QString& id);
 // Forgets the refusal of the row unless its refused version is still there, pending.
 void forgetSettled(SqlConnection& db, const QString& table, const QString& id);
 // The refusals whose versions the rows still hold, oldest first.

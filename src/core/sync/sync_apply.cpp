@@ -6,6 +6,8 @@
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_keys.h"
+#include "core/sync/json_writer.h"
+#include "core/sync/sync_rows.h"
 
 #include <variant>
 
@@ -121,6 +123,33 @@ void write(SqlStatement& st, const WishlistItemsCompanion& c)
         .execute();
 }
 
+template <typename Row> std::optional<QByteArray> heldRowOf(SqlConnection& db, const char* sql, const QString& id)
+{
+    SqlStatement& st = db.cached(sql);
+    st.reset();
+    st.bindAll(id);
+    std::optional<QByteArray> out;
+    if (st.step()) {
+        JsonWriter w;
+        writeRow(w, Row::fromRow(st.row()));
+        out = w.take();
+    }
+    st.reset();
+    return out;
+}
+
+// The row the store holds pending, in the form a push sends it; nothing when none is.
+std::optional<QByteArray> heldRow(SqlConnection& db, const QString& table, const QString& id)
+{
+    if (table == u"tags")
+        return heldRowOf<Tag>(db, R"(SELECT * FROM "tags" WHERE "id" = ? AND "pending" = 1)", id);
+    if (table == u"expenses")
+        return heldRowOf<Expense>(
+            db, R"(SELECT * FROM "expenses" WHERE "id" = ? AND "pending" = 1)", id);
+    return heldRowOf<WishlistItem>(
+        db, R"(SELECT * FROM "wishlist_items" WHERE "id" = ? AND "pending" = 1)", id);
+}
+
 template <typename Companion>
 void applyRows(SqlConnection& db, Statements& st, const SyncAnswer& answer,
     const ReceivedRows<Companion>& rows)
@@ -162,14 +191,14 @@ std::int64_t SyncEngine::applyAnswer(SqlConnection& db, const SyncAnswer& answer
     // or a row changed since, is no refusal of anything the row holds.
     for (const RejectedRow& r : answer.rejected) {
         const QString table = sync_refusals::storeTable(r.table);
-        const QHash<QString, std::int64_t>* versions = pushed.of(table);
+        const QHash<QString, PushedRow>* versions = pushed.of(table);
         if (!versions)
             continue;
         const auto it = versions->constFind(r.id);
-        if (it == versions->constEnd())
+        if (it == versions->constEnd() || heldRow(db, table, r.id) != it->json)
             continue;
         // Shown to the person as it came, but not at any length.
-        sync_refusals::record(db, table, r.id, *it, r.error.left(kMaxRefusalText));
+        sync_refusals::record(db, table, r.id, it->updatedAtMs, r.error.left(kMaxRefusalText));
     }
 
     if (!answer.cursorError.empty())
@@ -203,7 +232,7 @@ std::optional<std::int64_t> SyncEngine::applyAnswerFor(SqlConnection& db,
     return applyAnswer(db, answer, sentCursor, pushed);
 }
 
-const QHash<QString, std::int64_t>* PushedVersions::of(const QString& storeTable) const
+const QHash<QString, PushedRow>* PushedVersions::of(const QString& storeTable) const
 {
     if (storeTable == u"tags")
         return &tags;

@@ -236,13 +236,15 @@ namespace {
 // patch just those rows in (a full re-run of the month at a million rows costs far more than
 // looking up even thousands by id), and the few tags and the cursor, which run again. A row
 // without a string id is named by an empty one; such a row fails its apply.
-template <typename Row>
-QHash<QString, std::int64_t> versionsOfRows(const QList<Row>& rows)
+template <typename Row> QHash<QString, PushedRow> versionsOfRows(const QList<Row>& rows)
 {
-    QHash<QString, std::int64_t> out;
+    QHash<QString, PushedRow> out;
     out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.insert(r.id, r.updatedAtMs);
+    for (const Row& r : rows) {
+        JsonWriter w;
+        writeRow(w, r);
+        out.insert(r.id, PushedRow{r.updatedAtMs, w.take()});
+    }
     return out;
 }
 

@@ -42,15 +42,22 @@ struct LocalRowState {
     std::int64_t updatedAtMs = 0;
 };
 
-// The version (change time) of each row one request pushed, by id: what a refusal in its
-// answer can name.
+// One row as a request pushed it: its change time and its JSON form.
+struct PushedRow {
+    std::int64_t updatedAtMs = 0;
+    QByteArray json;
+};
+
+// The rows one request pushed, by id: what a refusal in its answer can name. A refusal holds
+// only while the row is still the version pushed: an edit made meanwhile, even one stamped in
+// the same millisecond, is a version the server has not judged.
 struct PushedVersions {
-    QHash<QString, std::int64_t> tags;
-    QHash<QString, std::int64_t> expenses;
-    QHash<QString, std::int64_t> wishlist;
+    QHash<QString, PushedRow> tags;
+    QHash<QString, PushedRow> expenses;
+    QHash<QString, PushedRow> wishlist;
 
     // By the store's table name; nothing for another name.
-    const QHash<QString, std::int64_t>* of(const QString& storeTable) const;
+    const QHash<QString, PushedRow>* of(const QString& storeTable) const;
 };
 
 // The client side of synchronisation: the sign-in state (token in the secure credential
