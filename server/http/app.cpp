@@ -2,6 +2,8 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include <malloc.h>
+
 namespace dravik::server {
 
 App::App(Config c, std::unique_ptr<Store> s, std::unique_ptr<Mailer> m, std::string secret,
@@ -18,6 +20,10 @@ App::App(Config c, std::unique_ptr<Store> s, std::unique_ptr<Mailer> m, std::str
     , connections(config.maxConnectionsPerIp)
     , workers(workerCount)
 {
+    // A sync answer is a buffer of about one page, made and freed on whichever thread serves
+    // it. With glibc's sliding threshold such buffers soon come from the threads' arenas,
+    // which keep the memory after the pull; a fixed threshold maps each one and gives it back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::string list = config.trustedProxies;
     std::size_t start = 0;
     while (start <= list.size()) {

@@ -14,6 +14,9 @@ namespace protocol = dravik::protocol;
 
 namespace {
 
+const std::string kIdRule = "1 to " + std::to_string(protocol::kMaxIdChars)
+    + " of the characters A-Z, a-z, 0-9, _ and -";
+
 std::size_t codePoints(std::string_view s)
 {
     std::size_t n = 0;
@@ -122,14 +125,14 @@ public:
     {
         std::string value = text("id", true, "", protocol::kMaxIdChars);
         if (!isRowId(value))
-            failMember("id", "must be 1 to 64 of the characters A-Z, a-z, 0-9, _ and -");
+            failMember("id", "must be " + kIdRule);
         return value;
     }
     void tagId()
     {
         const std::optional<std::string> v = nullableText("tag_id", protocol::kMaxIdChars);
         if (v && !isRowId(*v))
-            failMember("tag_id", "must be null or 1 to 64 of the characters A-Z, a-z, 0-9, _ and -");
+            failMember("tag_id", "must be null or " + kIdRule);
     }
     void currency()
     {

@@ -98,10 +98,13 @@ const std::vector<Option>& options()
             "about the most bytes of rows in one sync answer (default "
                 + defaultOf(&Config::pullPageBytes) + ")",
             INT(pullPageBytes, 1, "pull-page-bytes")},
-        {"max-account-rows", "N", "most rows one account keeps; 0 for no limit (default 2000000)",
+        {"max-account-rows", "N",
+            "most rows one account keeps; 0 for no limit (default "
+                + defaultOf(&Config::maxAccountRows) + ")",
             INT(maxAccountRows, 0, "max-account-rows")},
         {"max-account-bytes", "N",
-            "most bytes of rows one account keeps; 0 for no limit (default 1073741824)",
+            "most bytes of rows one account keeps; 0 for no limit (default "
+                + defaultOf(&Config::maxAccountBytes) + ")",
             INT(maxAccountBytes, 0, "max-account-bytes")},
         {"max-connections-per-ip", "N", "open connections per client address (default 64)",
             INT(maxConnectionsPerIp, 1, "max-connections-per-ip")},

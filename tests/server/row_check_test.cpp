@@ -66,6 +66,7 @@ TEST_P(RowCheck, ABadRowIsRefusedAloneAndNamedWhileTheOthersAreStored)
         {"id with a space", replaced(e, uuid(9), "e 9"), "expenses", json::value("e 9"), "id must be 1 to 64"},
         {"id of 65 characters", replaced(e, uuid(9), std::string(65, 'a')), "expenses", json::value(std::string(65, 'a')), "id is longer than 64 characters"},
         {"id far too long, named cut", replaced(e, uuid(9), longId), "expenses", json::value(longId.substr(0, 128)), "id is longer than 64"},
+        {"long id of two-byte letters, cut between letters", replaced(e, uuid(9), "a" + repeated("é", 100)), "expenses", json::value("a" + repeated("é", 63)), "id is longer than 64"},
         {"empty id", replaced(e, uuid(9), ""), "expenses", json::value(""), "id must be 1 to 64"},
         {"id that is a number", replaced(e, "\"" + uuid(9) + "\"", "9"), "expenses", json::value(nullptr), "id must be a string"},
         {"missing title", replaced(e, "\"title\":\"coffee\",", ""), "expenses", json::value(uuid(9)), "title is required"},

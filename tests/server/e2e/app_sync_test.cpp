@@ -199,7 +199,9 @@ TEST_F(AppAgainstServer, AFirstSyncLargerThanOneRequestGoesOutInBatches)
     srv::TempFolder folder;
     const std::string database = folder.path("sync.sqlite");
     const std::string mailLog = folder.path("mail.log");
-    srv::ServerProcess process({"--port", "0", "--database", database, "--mail-log", mailLog},
+    // The pushes are what this test is about: the second device's pull is one page of 64 MiB.
+    srv::ServerProcess process({"--port", "0", "--database", database, "--mail-log", mailLog,
+                                   "--pull-page-rows", "100000", "--pull-page-bytes", "67108864"},
         folder.path("server.log"));
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(process.port());
     Device a(path("a.sqlite"), fake);
