@@ -332,8 +332,8 @@ QCoro::Task<> SyncEngine::_syncOnce()
         check();
         if (!next)
             co_return;
-        // A page that does not move the cursor on cannot be followed by another.
-        more = answer->more && *next != cursor && ++pulledPages < kMaxPullPages;
+        // A page that does not move the cursor forward cannot be followed by another.
+        more = answer->more && *next > cursor && ++pulledPages < kMaxPullPages;
         cursor = *next;
         first = false;
         if (position.done() && !more)

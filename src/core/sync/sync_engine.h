@@ -74,10 +74,10 @@ public:
     static constexpr int kPushRowsPerRequest = 1000;
     static constexpr qsizetype kPushBytesPerRequest = qsizetype(1) << 20;
     static_assert(std::size_t(kPushRowsPerRequest) <= protocol::kDefaultMaxPushRows);
-    // A pull is asked again while the answer says "more", at most this many times in one
-    // sync (a thousand times a full page: 5,000,000 rows), so that a server that says so for
-    // ever cannot hold the sync in a loop.
-    static constexpr int kMaxPullPages = 1000;
+    // A pull is asked again while the answer says "more" and its cursor moved forward, at
+    // most this many times in one sync (10,000 full pages: 50,000,000 rows), so that a server
+    // that says so for ever cannot hold the sync in a loop; the next sync goes on from there.
+    static constexpr int kMaxPullPages = 10'000;
 
     // The store, the credential store and the clock must outlive the engine.
     SyncEngine(AppDatabase& db, SecretStore& secrets, Clock& clock,

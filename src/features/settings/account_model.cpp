@@ -42,7 +42,7 @@ void AccountModel::attach(Session& session)
     followController();
     if (auto clock = readOr(c, std::shared_ptr<Clock>(),
             [](ProviderContainer& pc) { return pc.read(clockProvider); }))
-        tick_ = clock->periodic(std::chrono::seconds(30), [this] { emit backlogChanged(); });
+        tick_ = clock->periodic(std::chrono::seconds(30), [this] { emit lastSyncedChanged(); });
     onAuthChanged();
     refreshBacklog();
 }
@@ -107,11 +107,17 @@ QCoro::Task<> AccountModel::_readBacklog(QPointer<AccountModel> self, QPointer<S
             co_return;
         bool ok = false;
         const std::int64_t ms = last.value_or(QString()).toLongLong(&ok);
-        self->lastSyncedMs_ = ok ? std::optional<std::int64_t>(ms) : std::nullopt;
-        self->backlog_ = std::move(backlog);
+        const std::optional<std::int64_t> lastMs = ok ? std::optional<std::int64_t>(ms) : std::nullopt;
         self->followController();
-        emit self->backlogChanged();
-        emit self->statusChanged();
+        if (lastMs != self->lastSyncedMs_) {
+            self->lastSyncedMs_ = lastMs;
+            emit self->lastSyncedChanged();
+        }
+        if (!(backlog == self->backlog_)) {
+            self->backlog_ = std::move(backlog);
+            emit self->backlogChanged();
+            emit self->statusChanged();
+        }
     } while (self->backlogAgain_);
     self->backlogReading_ = false;
 }
@@ -185,6 +191,7 @@ void AccountModel::setLanguage(const QString& code)
     emit languageChanged();
     emit statusChanged();
     emit backlogChanged();
+    emit lastSyncedChanged();
 }
 
 bool AccountModel::signedIn() const
@@ -203,6 +210,7 @@ void AccountModel::onAuthChanged()
         wasSignedIn_ = now;
         emit signedInChanged();
         emit backlogChanged();
+        emit lastSyncedChanged();
     }
     if (now && session_) {
         session_->startBackground(_readEmail(this, session_));

@@ -38,7 +38,7 @@ class AccountModel : public QObject, public QQmlParserStatus {
     // Why syncs keep failing, while the status shows an error; else empty.
     Q_PROPERTY(QString failureText READ failureText NOTIFY statusChanged)
     // "Synced 2 minutes ago"; empty before the first sync that went through.
-    Q_PROPERTY(QString lastSyncedText READ lastSyncedText NOTIFY backlogChanged)
+    Q_PROPERTY(QString lastSyncedText READ lastSyncedText NOTIFY lastSyncedChanged)
     // "3 changes waiting to sync"; empty when nothing waits.
     Q_PROPERTY(QString pendingText READ pendingText NOTIFY backlogChanged)
     // "2 notes could not be synced"; empty when none.
@@ -89,7 +89,9 @@ signals:
     void serverUrlRead(const QString& url);
     // The sign-out has finished and the signed-in state has been read again.
     void signedOut();
+    // What waits changed (not at every read: the list's buttons keep their focus).
     void backlogChanged();
+    void lastSyncedChanged();
 
 private:
     void attach(Session& session);
