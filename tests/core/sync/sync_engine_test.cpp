@@ -457,3 +457,22 @@ TEST_F(SyncEngineTest, PagesArePulledWhileTheAnswerSaysMore)
     EXPECT_EQ(value("sync.cursor"), "9");
     EXPECT_TRUE(value("sync.last_synced_ms").has_value());
 }
+
+// Each page is stored with its cursor: a sync cut off between pages keeps what came, and the
+// next one goes on from there.
+TEST_F(SyncEngineTest, ASyncCutOffBetweenPagesKeepsTheFirstAndGoesOnFromIt)
+{
+    signIn();
+    server.enqueue(200, R"({"cursor":5,"more":true,"changes":{"expenses":[)" + expenseRow("a", 10, "a") + "]}}");
+    server.enqueue(500, R"({"error":"gone"})");
+    EXPECT_THROW(await(engine->syncNow()), ApiException);
+    EXPECT_EQ(rows<Expense>("expenses").size(), 1);
+    EXPECT_EQ(value("sync.cursor"), "5");
+    EXPECT_FALSE(value("sync.last_synced_ms").has_value());
+
+    server.enqueue(200, R"({"cursor":8,"more":false,"changes":{"expenses":[)" + expenseRow("b", 10, "b") + "]}}");
+    await(engine->syncNow());
+    EXPECT_EQ(bodyOf(server.requests()[2]).value("cursor").toInteger(), 5);
+    EXPECT_EQ(rows<Expense>("expenses").size(), 2);
+    EXPECT_EQ(value("sync.cursor"), "8");
+}
