@@ -498,6 +498,9 @@ int main(int argc, char** argv)
             .updateAvailable = true},
         {.name = QStringLiteral("settings-sync-trouble"), .entry = test::Entry::home,
             .settings = true, .signedIn = true, .syncTrouble = true},
+        {.name = QStringLiteral("settings-sync-trouble-edit"), .entry = test::Entry::home,
+            .settings = true, .signedIn = true, .settingsClicks = {QStringLiteral("editRefused0")},
+            .syncTrouble = true},
     };
     bool ok = true;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})
