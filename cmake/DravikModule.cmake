@@ -22,9 +22,13 @@ endfunction()
 # A GoogleTest program from every .cpp in the calling folder, each test a CTest test.
 # Without OWN_MAIN it gets a main() that runs the tests under a QCoreApplication.
 function(dravik_test target)
-  cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT;FIXTURES" "LIBS;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  set(fixtures)
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED ${ARG_FIXTURES})
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
@@ -38,7 +42,7 @@ function(dravik_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${fixtures})
 endfunction()
 
 # dravik_qml_module(<target> URI <uri> [SOURCES <cpp/h>...] [QML_FILES <qml>...]

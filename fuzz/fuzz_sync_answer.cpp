@@ -53,23 +53,25 @@ void checkRows(const ReceivedRows<Companion>& rows, Check check)
 void checkAnswer(const SyncAnswer& answer)
 {
     require(!(answer.cursor && !answer.cursorError.empty()));
+
     checkRows(answer.tags, [](const TagsCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0 && !c.pending.value());
         require(c.name.value().size() <= 2 * kMaxTagName);
+        require(c.color.value().size() <= 2 * kMaxColor && c.icon.value().size() <= 2 * kMaxIcon);
     });
     checkRows(answer.expenses, [](const ExpensesCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
-        require(c.currency.value() == u"RUB" || c.currency.value() == u"USD");
+        require(isCurrencyCode(c.currency.value()));
         require(isSyncDayKey(c.spentOn.value()));
-        const QString& r = c.recurrence.value();
-        require(r == u"none" || r == u"weekly" || r == u"monthly" || r == u"yearly");
+        // Any text the projection can read (the four, else monthly), at most the limit.
+        require(c.recurrence.value().size() <= 2 * kMaxRecurrence);
         require(!c.recurrenceUntil.value() || isSyncDayKey(*c.recurrenceUntil.value()));
         require(!c.tagId.value() || isId(*c.tagId.value()));
         require(c.title.value().size() <= 2 * kMaxTitle && c.note.value().size() <= 2 * kMaxNote);
     });
     checkRows(answer.wishlist, [](const WishlistItemsCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
-        require(c.currency.value() == u"RUB" || c.currency.value() == u"USD");
+        require(isCurrencyCode(c.currency.value()));
         require(c.priority.value() >= 1 && c.priority.value() <= 3);
         require(!c.plannedOn.value() || isSyncDayKey(*c.plannedOn.value()));
     });

@@ -23,6 +23,16 @@ QString AppLocalizations::tr(const char* source, const char* disambiguation) con
     return QString::fromUtf8(source);
 }
 
+QString AppLocalizations::tr(const char* source, const char* disambiguation, int n) const
+{
+    QString text;
+    if (catalogue_)
+        text = catalogue_->translate(textContext, source, disambiguation, n);
+    if (text.isEmpty())
+        text = QString::fromUtf8(source);
+    return text.replace(QLatin1String("%n"), QString::number(n));
+}
+
 namespace {
 
 // Language subtags that were replaced by newer ones, read the way platforms read them.

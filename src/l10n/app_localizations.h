@@ -274,6 +274,68 @@ public:
     {
         return tr("Signed in as %1").arg(email);
     }
+    // When the last sync went through, counted back from now.
+    QString syncedJustNow() const { return tr("Synced just now"); }
+    // English has one form for 1 and one for the rest; Russian takes its three forms from
+    // either text.
+    QString syncedMinutesAgo(int n) const
+    {
+        return n == 1 ? tr("Synced %n minute ago", nullptr, n) : tr("Synced %n minutes ago", nullptr, n);
+    }
+    QString syncedHoursAgo(int n) const
+    {
+        return n == 1 ? tr("Synced %n hour ago", nullptr, n) : tr("Synced %n hours ago", nullptr, n);
+    }
+    QString syncedDaysAgo(int n) const
+    {
+        return n == 1 ? tr("Synced %n day ago", nullptr, n) : tr("Synced %n days ago", nullptr, n);
+    }
+    // The status while local changes wait to go out.
+    QString syncChangesWaiting() const { return tr("Changes waiting"); }
+    QString changesWaiting(int n) const
+    {
+        return n == 1 ? tr("%n change waiting to sync", nullptr, n)
+                      : tr("%n changes waiting to sync", nullptr, n);
+    }
+    // Why syncs keep failing.
+    QString syncUnreachable() const { return tr("The sync server cannot be reached"); }
+    QString syncTimedOut() const { return tr("The sync server did not answer in time"); }
+    QString syncRefused(int status) const
+    {
+        return tr("The sync server refused the sync (HTTP %1)").arg(status);
+    }
+    QString syncUnreadable() const { return tr("The sync server's answer could not be read"); }
+    QString syncFailed() const { return tr("Sync failed"); }
+    // Rows the server would not take.
+    QString notSynced(int n) const
+    {
+        return n == 1 ? tr("%n note could not be synced", nullptr, n)
+                      : tr("%n notes could not be synced", nullptr, n);
+    }
+    QString titleTooLong(int limit) const
+    {
+        return tr("The title is longer than %1 characters").arg(limit);
+    }
+    QString noteTooLong(int limit) const
+    {
+        return tr("The note is longer than %1 characters").arg(limit);
+    }
+    QString tagNameTooLong(int limit) const
+    {
+        return tr("The tag name is longer than %1 characters").arg(limit);
+    }
+    QString refusedByServer(const QString& reason) const
+    {
+        return tr("The server did not take it: %1").arg(reason);
+    }
+    QString deletedHere() const { return tr("Deleted on this device"); }
+    QString tagLabel() const { return tr("Tag"); }
+    Q_PROPERTY(QString edit READ edit CONSTANT)
+    QString edit() const { return tr("Edit"); }
+    Q_INVOKABLE QString editNamed(const QString& title) const
+    {
+        return tr("Edit “%1”").arg(title);
+    }
     Q_PROPERTY(QString syncNow READ syncNow CONSTANT)
     QString syncNow() const { return tr("Sync now"); }
     Q_PROPERTY(QString signOut READ signOut CONSTANT)
@@ -545,6 +607,9 @@ private:
     Plural pluralOf(qint64 n) const;
     // `source` in this set's language; lupdate collects the English of every call.
     QString tr(const char* source, const char* disambiguation = nullptr) const;
+    // The same for a count: the catalogue picks the language's form for `n`, and "%n" in it
+    // becomes the count's digits.
+    QString tr(const char* source, const char* disambiguation, int n) const;
 
     QString localeName_ = QStringLiteral("en");
     const QTranslator* catalogue_ = nullptr;

@@ -726,6 +726,142 @@
         <comment>few</comment>
         <translation>%1 новые метки</translation>
     </message>
+    <message numerus="yes">
+        <source>Synced %n minute ago</source>
+        <translation>
+            <numerusform>Синхронизировано %n минуту назад</numerusform>
+            <numerusform>Синхронизировано %n минуты назад</numerusform>
+            <numerusform>Синхронизировано %n минут назад</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n minutes ago</source>
+        <translation>
+            <numerusform>Синхронизировано %n минуту назад</numerusform>
+            <numerusform>Синхронизировано %n минуты назад</numerusform>
+            <numerusform>Синхронизировано %n минут назад</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n hour ago</source>
+        <translation>
+            <numerusform>Синхронизировано %n час назад</numerusform>
+            <numerusform>Синхронизировано %n часа назад</numerusform>
+            <numerusform>Синхронизировано %n часов назад</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n hours ago</source>
+        <translation>
+            <numerusform>Синхронизировано %n час назад</numerusform>
+            <numerusform>Синхронизировано %n часа назад</numerusform>
+            <numerusform>Синхронизировано %n часов назад</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n day ago</source>
+        <translation>
+            <numerusform>Синхронизировано %n день назад</numerusform>
+            <numerusform>Синхронизировано %n дня назад</numerusform>
+            <numerusform>Синхронизировано %n дней назад</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n days ago</source>
+        <translation>
+            <numerusform>Синхронизировано %n день назад</numerusform>
+            <numerusform>Синхронизировано %n дня назад</numerusform>
+            <numerusform>Синхронизировано %n дней назад</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Changes waiting</source>
+        <translation>Есть изменения</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change waiting to sync</source>
+        <translation>
+            <numerusform>%n изменение ждёт синхронизации</numerusform>
+            <numerusform>%n изменения ждут синхронизации</numerusform>
+            <numerusform>%n изменений ждут синхронизации</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to sync</source>
+        <translation>
+            <numerusform>%n изменение ждёт синхронизации</numerusform>
+            <numerusform>%n изменения ждут синхронизации</numerusform>
+            <numerusform>%n изменений ждут синхронизации</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The sync server cannot be reached</source>
+        <translation>Сервер синхронизации недоступен</translation>
+    </message>
+    <message>
+        <source>The sync server did not answer in time</source>
+        <translation>Сервер синхронизации не ответил вовремя</translation>
+    </message>
+    <message>
+        <source>The sync server refused the sync (HTTP %1)</source>
+        <translation>Сервер синхронизации отклонил запрос (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>The sync server&apos;s answer could not be read</source>
+        <translation>Не удалось прочитать ответ сервера синхронизации</translation>
+    </message>
+    <message>
+        <source>Sync failed</source>
+        <translation>Синхронизация не удалась</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n note could not be synced</source>
+        <translation>
+            <numerusform>%n запись не удалось синхронизировать</numerusform>
+            <numerusform>%n записи не удалось синхронизировать</numerusform>
+            <numerusform>%n записей не удалось синхронизировать</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notes could not be synced</source>
+        <translation>
+            <numerusform>%n запись не удалось синхронизировать</numerusform>
+            <numerusform>%n записи не удалось синхронизировать</numerusform>
+            <numerusform>%n записей не удалось синхронизировать</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The title is longer than %1 characters</source>
+        <translation>Название длиннее %1 символов</translation>
+    </message>
+    <message>
+        <source>The note is longer than %1 characters</source>
+        <translation>Заметка длиннее %1 символов</translation>
+    </message>
+    <message>
+        <source>The tag name is longer than %1 characters</source>
+        <translation>Название тега длиннее %1 символов</translation>
+    </message>
+    <message>
+        <source>The server did not take it: %1</source>
+        <translation>Сервер не принял запись: %1</translation>
+    </message>
+    <message>
+        <source>Deleted on this device</source>
+        <translation>Удалено на этом устройстве</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Edit “%1”</source>
+        <translation>Изменить «%1»</translation>
+    </message>
+    <message>
+        <source>Synced just now</source>
+        <translation>Синхронизировано только что</translation>
+    </message>
     <message>
         <source>%1 new tags</source>
         <comment>many</comment>

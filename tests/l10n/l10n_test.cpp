@@ -164,19 +164,34 @@ TEST(RussianCatalogue, EveryMessageIsTranslatedAndKeepsItsPlaceholders)
     };
     QXmlStreamReader ts(&file);
     QString source;
+    bool numerus = false;
     int messages = 0;
     while (!ts.atEnd()) {
         if (ts.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (ts.name() == QLatin1String("source")) {
+        if (ts.name() == QLatin1String("message")) {
+            numerus = ts.attributes().value("numerus") == QLatin1String("yes");
+        } else if (ts.name() == QLatin1String("source")) {
             source = ts.readElementText();
         } else if (ts.name() == QLatin1String("translation")) {
             ++messages;
             const QString type = ts.attributes().value("type").toString();
-            const QString translation = ts.readElementText();
             EXPECT_EQ(type, "") << source.toStdString();
-            EXPECT_FALSE(translation.trimmed().isEmpty()) << source.toStdString();
-            EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+            // A text with a count has Russian's three forms, each with the count.
+            QStringList forms;
+            if (numerus) {
+                while (ts.readNextStartElement())
+                    forms << ts.readElementText();
+                EXPECT_EQ(forms.size(), 3) << source.toStdString();
+            } else {
+                forms << ts.readElementText();
+            }
+            for (const QString& translation : forms) {
+                EXPECT_FALSE(translation.trimmed().isEmpty()) << source.toStdString();
+                EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+                EXPECT_EQ(translation.contains(QLatin1String("%n")),
+                    source.contains(QLatin1String("%n"))) << source.toStdString();
+            }
         }
     }
     EXPECT_FALSE(ts.hasError()) << ts.errorString().toStdString();

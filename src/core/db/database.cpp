@@ -1,6 +1,7 @@
 #include "core/db/database.h"
 
 #include "core/db/select_rows.h"
+#include "core/db/sync_refusals.h"
 #include "core/db/table_scans.h"
 #include "core/utils/clock.h"
 
@@ -301,6 +302,11 @@ QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlistAfter(QString after
         core_, "wishlist_items", std::move(afterId), limit);
 }
 
+QCoro::Task<SyncBacklog> AppDatabase::syncBacklogOnce()
+{
+    return detail::syncBacklog(core_);
+}
+
 QCoro::Task<QList<WishlistItem>> AppDatabase::pendingWishlist()
 {
     return run<QList<WishlistItem>>([](SqlConnection& db) {
@@ -314,9 +320,11 @@ QCoro::Task<> AppDatabase::upsertExpense(ExpensesCompanion changes)
 {
     const ExpensesCompanion stamped = changes.copyWith(nowMs());
     stamped.checkInsert();
-    std::function<void(SqlConnection&)> job = [columns = stamped.toColumns()](SqlConnection& db) {
-        insertRow(db, "expenses", columns, "id");
-    };
+    std::function<void(SqlConnection&)> job
+        = [columns = stamped.toColumns(), id = stamped.id.value()](SqlConnection& db) {
+              insertRow(db, "expenses", columns, "id");
+              sync_refusals::forget(db, QStringLiteral("expenses"), id);
+          };
     auto task = run<void>(std::move(job), Written().rows(Table::expenses, {stamped.id.value()}));
     co_await task;
 }
@@ -325,9 +333,11 @@ QCoro::Task<> AppDatabase::upsertWishlistItem(WishlistItemsCompanion changes)
 {
     const WishlistItemsCompanion stamped = changes.copyWith(nowMs());
     stamped.checkInsert();
-    std::function<void(SqlConnection&)> job = [columns = stamped.toColumns()](SqlConnection& db) {
-        insertRow(db, "wishlist_items", columns, "id");
-    };
+    std::function<void(SqlConnection&)> job
+        = [columns = stamped.toColumns(), id = stamped.id.value()](SqlConnection& db) {
+              insertRow(db, "wishlist_items", columns, "id");
+              sync_refusals::forget(db, QStringLiteral("wishlist_items"), id);
+          };
     auto task
         = run<void>(std::move(job), Written().rows(Table::wishlistItems, {stamped.id.value()}));
     co_await task;
@@ -341,6 +351,7 @@ QCoro::Task<> AppDatabase::softDeleteExpense(QString id)
                       R"( WHERE "id" = ?)")
                 .bindAll(now, id)
                 .execute();
+            sync_refusals::forget(db, QStringLiteral("expenses"), id);
         },
         Written().rows(Table::expenses, {id}));
 }
@@ -353,6 +364,7 @@ QCoro::Task<> AppDatabase::softDeleteWishlistItem(QString id)
                       R"( "pending" = 1 WHERE "id" = ?)")
                 .bindAll(now, id)
                 .execute();
+            sync_refusals::forget(db, QStringLiteral("wishlist_items"), id);
         },
         Written().rows(Table::wishlistItems, {id}));
 }
@@ -366,10 +378,13 @@ QCoro::Task<> AppDatabase::purchaseWishlistItem(
     stampedExpense.checkInsert();
     stampedItem.checkInsert();
     std::function<void(SqlConnection&)> job
-        = [expenseColumns = stampedExpense.toColumns(), itemColumns = stampedItem.toColumns()](
+        = [expenseColumns = stampedExpense.toColumns(), itemColumns = stampedItem.toColumns(),
+              expenseId = stampedExpense.id.value(), itemId = stampedItem.id.value()](
               SqlConnection& db) {
               insertRow(db, "expenses", expenseColumns, "id");
               insertRow(db, "wishlist_items", itemColumns, "id");
+              sync_refusals::forget(db, QStringLiteral("expenses"), expenseId);
+              sync_refusals::forget(db, QStringLiteral("wishlist_items"), itemId);
           };
     Written written;
     written.rows(Table::expenses, {stampedExpense.id.value()})

@@ -2,6 +2,7 @@
 
 #include "core/db/job.h"
 #include "core/db/records.h"
+#include "core/db/sync_refusals.h"
 #include "core/db/sql.h"
 #include "core/db/store_error.h"
 #include "core/db/table_set.h"
@@ -99,6 +100,10 @@ public:
     QCoro::Task<QList<Tag>> pendingTagsAfter(QString afterId, int limit);
     QCoro::Task<QList<Expense>> pendingExpensesAfter(QString afterId, int limit);
     QCoro::Task<QList<WishlistItem>> pendingWishlistAfter(QString afterId, int limit);
+    // The pages above pass over a version of a row that the server refused (sync_refusals.h)
+    // until the row changes. What waits: the pending rows that will go out, counted in
+    // slices, and the refused versions still held.
+    QCoro::Task<SyncBacklog> syncBacklogOnce();
 
     // ---- writes ----
 

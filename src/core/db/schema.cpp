@@ -1,6 +1,7 @@
 #include "core/db/schema.h"
 
 #include "core/db/sql.h"
+#include "core/db/sync_refusals.h"
 
 namespace dravik {
 
@@ -57,7 +58,9 @@ constexpr const char* kCreateTables[] = {
 
 } // namespace
 
-void migrateSchema(SqlConnection& db)
+namespace {
+
+void migrateSyncedTables(SqlConnection& db)
 {
     const int from = db.userVersion();
     if (from >= kSchemaVersion)
@@ -84,6 +87,16 @@ void migrateSchema(SqlConnection& db)
         }
         throw;
     }
+}
+
+} // namespace
+
+void migrateSchema(SqlConnection& db)
+{
+    migrateSyncedTables(db);
+    // This device's own table, outside the version of the synced ones: a file of any
+    // version gains it, and an older release opening the file again ignores it.
+    db.execute(kCreateSyncRefusals);
 }
 
 } // namespace dravik

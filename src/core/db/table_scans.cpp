@@ -3,6 +3,7 @@
 #include "core/db/job.h"
 #include "core/db/select_rows.h"
 #include "core/db/sql.h"
+#include "core/db/sync_refusals.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -163,10 +164,31 @@ template <typename R> struct Walk {
     std::optional<QString> walkedTo;
 };
 
+// The refused versions of a table's rows, by id: few, so held while a page is read.
+QHash<QString, std::int64_t> refusedVersions(SqlConnection& db, const std::string& table)
+{
+    SqlStatement& st = db.cached(
+        R"(SELECT "id", "updated_at_ms" FROM "sync_refusals" WHERE "table_name" = ?)");
+    st.bindAll(QString::fromStdString(table));
+    QHash<QString, std::int64_t> out;
+    while (st.step()) {
+        const SqlRow row = st.row();
+        out.insert(row.text("id"), row.int64("updated_at_ms"));
+    }
+    st.reset();
+    return out;
+}
+
+// A pending row goes out unless the server refused this very version of it.
+constexpr const char* kNotRefused = R"( AND NOT EXISTS (SELECT 1 FROM "sync_refusals" AS r)"
+                                    R"( WHERE r."table_name" = ? AND r."id" = t."id")"
+                                    R"( AND r."updated_at_ms" = t."updated_at_ms"))";
+
 template <typename R>
 Walk<R> walkPending(SqlConnection& db, const std::string& table, const QString& afterId, int limit)
 {
     Walk<R> out;
+    const QHash<QString, std::int64_t> refused = refusedVersions(db, table);
     SqlStatement& walk
         = db.cached("SELECT * FROM \"" + table + R"(" WHERE "id" > ? ORDER BY "id")");
     walk.bindAll(afterId);
@@ -174,8 +196,11 @@ Walk<R> walkPending(SqlConnection& db, const std::string& table, const QString& 
         if (!walk.step())
             break;
         const SqlRow row = walk.row();
-        if (row.boolean("pending"))
-            out.rows.append(R::fromRow(row));
+        if (row.boolean("pending")) {
+            const auto it = refused.constFind(row.text("id"));
+            if (it == refused.constEnd() || *it != row.int64("updated_at_ms"))
+                out.rows.append(R::fromRow(row));
+        }
         if (budget == 1) {
             if (out.rows.size() < limit)
                 out.walkedTo = row.text("id");
@@ -199,8 +224,9 @@ public:
     void add(SqlConnection& db, const std::string& table, std::int64_t from, std::int64_t upTo)
     {
         SqlStatement& st = db.cached("SELECT \"id\" FROM \"" + table
-            + R"(" WHERE "rowid" > ? AND "rowid" <= ? AND "pending" = 1 AND "id" > ?)");
-        st.bindAll(from, upTo, after_);
+            + R"(" AS t WHERE t."rowid" > ? AND t."rowid" <= ? AND t."pending" = 1 AND t."id" > ?)"
+            + kNotRefused);
+        st.bindAll(from, upTo, after_, QString::fromStdString(table));
         while (st.step()) {
             const std::string text = st.row().utf8("id");
             QByteArray id(text.data(), qsizetype(text.size()));
@@ -369,6 +395,32 @@ QCoro::Task<QList<R>> pendingRowsAfter(
     const QList<R> more = co_await fetching;
     walked.rows.append(more);
     co_return std::move(walked.rows);
+}
+
+QCoro::Task<SyncBacklog> syncBacklog(std::shared_ptr<StoreCore> core)
+{
+    auto count = std::make_shared<std::int64_t>(0);
+    for (const char* table : {"tags", "expenses", "wishlist_items"}) {
+        const std::string name = table;
+        SliceRead read = [count, name](SqlConnection& db, std::int64_t after, std::int64_t upTo) {
+            SqlStatement& st = db.cached(R"(SELECT count(*) AS "n" FROM ")" + name
+                + R"(" AS t WHERE t."rowid" > ? AND t."rowid" <= ? AND t."pending" = 1)"
+                + kNotRefused);
+            *count += st.bindAll(after, upTo, QString::fromStdString(name))
+                          .first([](const SqlRow& r) { return r.int64("n"); })
+                          .value_or(0);
+            return true;
+        };
+        auto reading = inSlices(core, name, std::move(read));
+        co_await reading;
+    }
+    std::function<QList<RefusedRow>(SqlConnection&)> refusals
+        = [](SqlConnection& db) { return sync_refusals::standing(db); };
+    JobAwaiter<QList<RefusedRow>> listing(core, std::move(refusals), Written());
+    SyncBacklog out;
+    out.refused = co_await listing;
+    out.pending = *count;
+    co_return out;
 }
 
 template QCoro::Task<QList<Tag>> pendingRowsAfter<Tag>(

@@ -6,6 +6,7 @@
 // quick-add sheet's Enter, a sync's apply) waits for one slice, not for a million rows.
 
 #include "core/db/records.h"
+#include "core/db/sync_refusals.h"
 #include "core/db/watch_query.h"
 
 #include <QList>
@@ -39,5 +40,9 @@ QCoro::Task<> expensesByDay(
 template <typename R>
 QCoro::Task<QList<R>> pendingRowsAfter(
     std::shared_ptr<StoreCore> core, std::string table, QString afterId, int limit);
+
+// The pending rows that will go out, counted in slices of each table, and the refused
+// versions the rows still hold. A row written while the count goes on may be counted or not.
+QCoro::Task<SyncBacklog> syncBacklog(std::shared_ptr<StoreCore> core);
 
 } // namespace dravik::detail

@@ -41,8 +41,9 @@ struct SyncChanges {
 class ApiClient {
 public:
     static constexpr std::chrono::milliseconds timeLimit{20'000};
-    // Far above any real account's answer; a body past it is refused unread.
-    static constexpr qint64 kMaxAnswerBytes = qint64(256) << 20;
+    // A guard against a hostile server, far above one page of a pull (about 4 MiB); a body
+    // past it is refused unread.
+    static constexpr qint64 kMaxAnswerBytes = qint64(64) << 20;
 
     // `server` is an absolute address without a trailing slash, possibly with a path prefix.
     // The HTTP client is shared and stays open; `clock` times the 20-second limit.

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <dravik/protocol/wire.h>
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -499,6 +501,47 @@ void scanChanges(StrictWalk& walk, od::value& v, SyncAnswer& out, int depth)
     }
 }
 
+// The refused rows: an array of objects with three strings, others left out as Qt's reading
+// leaves them.
+void scanRejected(od::value& v, SyncAnswer& out, int depth)
+{
+    out.rejected.clear();
+    if (typeOf(v) != od::json_type::array) {
+        skip(v, depth);
+        return;
+    }
+    od::array array;
+    need(v.get_array().get(array));
+    for (auto item : array) {
+        od::value element;
+        need(std::move(item).get(element));
+        if (typeOf(element) != od::json_type::object) {
+            skip(element, depth + 1);
+            continue;
+        }
+        od::object object;
+        need(element.get_object().get(object));
+        MemberValue table, id, error;
+        for (auto member : object) {
+            od::field field;
+            need(std::move(member).get(field));
+            std::string_view key;
+            need(field.unescaped_key().get(key));
+            MemberValue* into = key == protocol::kMemberRejectedTable ? &table
+                : key == protocol::kMemberRejectedId                 ? &id
+                : key == protocol::kMemberRejectedError              ? &error
+                                                                     : nullptr;
+            if (into)
+                readMember(field.value(), *into, depth + 2);
+            else
+                skip(field.value(), depth + 2);
+        }
+        const auto isString = [](const MemberValue& m) { return m.kind == MemberValue::Kind::string; };
+        if (isString(table) && isString(id) && isString(error))
+            out.rejected.push_back({table.text, id.text, error.text});
+    }
+}
+
 // Reads again, row by row, an array of rows the strict walk has checked.
 template <typename Companion>
 void readRowsInText(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,
@@ -589,6 +632,17 @@ SyncAnswer readSyncAnswer(const QJsonObject& answer)
         out.changesError = kChangesNotAnObject;
     }
     setCursor(out, memberValue(answer.value(QStringLiteral("cursor"))));
+    const QJsonValue more = answer.value(QLatin1String(protocol::kMemberMore));
+    out.more = more.isBool() && more.toBool();
+    const QJsonValue rejected = answer.value(QLatin1String(protocol::kMemberRejected));
+    for (const QJsonValue& entry : rejected.toArray()) {
+        const QJsonObject o = entry.toObject();
+        const QJsonValue table = o.value(QLatin1String(protocol::kMemberRejectedTable));
+        const QJsonValue id = o.value(QLatin1String(protocol::kMemberRejectedId));
+        const QJsonValue error = o.value(QLatin1String(protocol::kMemberRejectedError));
+        if (table.isString() && id.isString() && error.isString())
+            out.rejected.push_back({table.toString(), id.toString(), error.toString()});
+    }
     return out;
 }
 
@@ -626,6 +680,12 @@ std::optional<SyncAnswer> readStrictSyncAnswer(const QByteArray& utf8)
                 MemberValue cursor;
                 readMember(field.value(), cursor, 2);
                 setCursor(out, cursor);
+            } else if (key == protocol::kMemberMore) {
+                MemberValue more;
+                readMember(field.value(), more, 2);
+                out.more = more.kind == MemberValue::Kind::boolean && more.boolean;
+            } else if (key == protocol::kMemberRejected) {
+                scanRejected(field.value(), out, 2);
             } else {
                 skip(field.value(), 2);
             }
@@ -651,6 +711,8 @@ SyncAnswer withRowsRead(const SyncAnswer& answer)
     out.wishlist.rows = readAll(answer, answer.wishlist);
     out.cursor = answer.cursor;
     out.cursorError = answer.cursorError;
+    out.more = answer.more;
+    out.rejected = answer.rejected;
     return out;
 }
 

@@ -59,6 +59,16 @@ template <typename Companion> struct ReceivedRows {
 
 struct AnswerParser;
 
+// A pushed row the server refused and did not store, as the answer names it. Entries that
+// are not objects with three strings are left out.
+struct RejectedRow {
+    QString table;
+    QString id;
+    QString error;
+
+    bool operator==(const RejectedRow&) const = default;
+};
+
 struct SyncAnswer {
     // The checked text the rows in it are read from, with kAnswerTextRoom after its end, and
     // the parser that checked it. The apply step reads the rows on the store's worker, after
@@ -73,6 +83,10 @@ struct SyncAnswer {
     // The answer's cursor when it has a usable one; else why not, when it has one at all.
     std::optional<std::int64_t> cursor;
     std::string cursorError;
+    // "more": true only when the member is the literal true (rows after the cursor remain).
+    bool more = false;
+    // "rejected", when it is an array.
+    std::vector<RejectedRow> rejected;
 
     bool operator==(const SyncAnswer&) const = default;
 };

@@ -1,10 +1,13 @@
 // The apply step of a sync: runs on the store's worker inside one transaction.
 
 #include "core/db/sql.h"
+#include "core/db/sync_refusals.h"
 #include "core/sync/sync_answer.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_keys.h"
+#include "core/sync/json_writer.h"
+#include "core/sync/sync_rows.h"
 
 #include <variant>
 
@@ -61,6 +64,9 @@ constexpr const char* kCursorWrite = R"(INSERT INTO "key_values" ("key", "value"
 struct Statements {
     SqlStatement& lookup;
     SqlStatement& write;
+    // The store's table, and its rows with a refusal: a received version may settle those.
+    QString table;
+    QSet<QString> refused;
 };
 
 std::optional<LocalRowState> lookup(SqlStatement& st, const QString& id)
@@ -117,32 +123,83 @@ void write(SqlStatement& st, const WishlistItemsCompanion& c)
         .execute();
 }
 
+template <typename Row> std::optional<QByteArray> heldRowOf(SqlConnection& db, const char* sql, const QString& id)
+{
+    SqlStatement& st = db.cached(sql);
+    st.reset();
+    st.bindAll(id);
+    std::optional<QByteArray> out;
+    if (st.step()) {
+        JsonWriter w;
+        writeRow(w, Row::fromRow(st.row()));
+        out = w.take();
+    }
+    st.reset();
+    return out;
+}
+
+// The row the store holds pending, in the form a push sends it; nothing when none is.
+std::optional<QByteArray> heldRow(SqlConnection& db, const QString& table, const QString& id)
+{
+    if (table == u"tags")
+        return heldRowOf<Tag>(db, R"(SELECT * FROM "tags" WHERE "id" = ? AND "pending" = 1)", id);
+    if (table == u"expenses")
+        return heldRowOf<Expense>(
+            db, R"(SELECT * FROM "expenses" WHERE "id" = ? AND "pending" = 1)", id);
+    return heldRowOf<WishlistItem>(
+        db, R"(SELECT * FROM "wishlist_items" WHERE "id" = ? AND "pending" = 1)", id);
+}
+
 template <typename Companion>
-void applyRows(Statements& st, const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
+void applyRows(SqlConnection& db, Statements& st, const SyncAnswer& answer,
+    const ReceivedRows<Companion>& rows)
 {
     if (!rows.error.empty())
         throw ResponseFormatError(rows.error);
-    forEachRow(answer, rows, [&st](const ReceivedRow<Companion>& row) {
-        if (const Companion* c = readOrSkip(st, row))
+    forEachRow(answer, rows, [&st, &db](const ReceivedRow<Companion>& row) {
+        if (const Companion* c = readOrSkip(st, row)) {
             write(st.write, *c);
+            if (st.refused.contains(c->id.value()))
+                sync_refusals::forgetSettled(db, st.table, c->id.value());
+        }
     });
 }
 
 } // namespace
 
-std::int64_t SyncEngine::applyAnswer(
-    SqlConnection& db, const SyncAnswer& answer, std::int64_t sentCursor)
+std::int64_t SyncEngine::applyAnswer(SqlConnection& db, const SyncAnswer& answer,
+    std::int64_t sentCursor, const PushedVersions& pushed)
 {
     if (!answer.changesError.empty())
         throw ResponseFormatError(answer.changesError);
 
     // Fetched once: looking a statement up by its text costs more than running it.
-    Statements tags{db.cached(kTagLookup), db.cached(kTagWrite)};
-    Statements expenses{db.cached(kExpenseLookup), db.cached(kExpenseWrite)};
-    Statements wishlist{db.cached(kWishlistLookup), db.cached(kWishlistWrite)};
-    applyRows(tags, answer, answer.tags);
-    applyRows(expenses, answer, answer.expenses);
-    applyRows(wishlist, answer, answer.wishlist);
+    const QString tagTable = QStringLiteral("tags");
+    const QString expenseTable = QStringLiteral("expenses");
+    const QString wishlistTable = QStringLiteral("wishlist_items");
+    Statements tags{db.cached(kTagLookup), db.cached(kTagWrite), tagTable,
+        sync_refusals::idsIn(db, tagTable)};
+    Statements expenses{db.cached(kExpenseLookup), db.cached(kExpenseWrite), expenseTable,
+        sync_refusals::idsIn(db, expenseTable)};
+    Statements wishlist{db.cached(kWishlistLookup), db.cached(kWishlistWrite), wishlistTable,
+        sync_refusals::idsIn(db, wishlistTable)};
+    applyRows(db, tags, answer, answer.tags);
+    applyRows(db, expenses, answer, answer.expenses);
+    applyRows(db, wishlist, answer, answer.wishlist);
+
+    // Only rows this request pushed, in the version it pushed: a name the server made up,
+    // or a row changed since, is no refusal of anything the row holds.
+    for (const RejectedRow& r : answer.rejected) {
+        const QString table = sync_refusals::storeTable(r.table);
+        const QHash<QString, PushedRow>* versions = pushed.of(table);
+        if (!versions)
+            continue;
+        const auto it = versions->constFind(r.id);
+        if (it == versions->constEnd() || heldRow(db, table, r.id) != it->json)
+            continue;
+        // Shown to the person as it came, but not at any length.
+        sync_refusals::record(db, table, r.id, it->updatedAtMs, r.error.left(kMaxRefusalText));
+    }
 
     if (!answer.cursorError.empty())
         throw ResponseFormatError(answer.cursorError);
@@ -154,7 +211,8 @@ std::int64_t SyncEngine::applyAnswer(
 }
 
 std::optional<std::int64_t> SyncEngine::applyAnswerFor(SqlConnection& db,
-    const SyncAnswer& answer, std::int64_t sentCursor, const QString& server)
+    const SyncAnswer& answer, std::int64_t sentCursor, const QString& server,
+    const PushedVersions& pushed)
 {
     // Read inside the transaction that writes: a sign-out or another sign-in committed
     // before it shows here, and none can come between.
@@ -171,7 +229,18 @@ std::optional<std::int64_t> SyncEngine::applyAnswerFor(SqlConnection& db,
         stored = 0;
     if (stored != sentCursor)
         return std::nullopt;
-    return applyAnswer(db, answer, sentCursor);
+    return applyAnswer(db, answer, sentCursor, pushed);
+}
+
+const QHash<QString, PushedRow>* PushedVersions::of(const QString& storeTable) const
+{
+    if (storeTable == u"tags")
+        return &tags;
+    if (storeTable == u"expenses")
+        return &expenses;
+    if (storeTable == u"wishlist_items")
+        return &wishlist;
+    return nullptr;
 }
 
 } // namespace dravik

@@ -59,6 +59,18 @@ void SyncController::setState(SyncStatus s)
     emit stateChanged(s);
 }
 
+void SyncController::noteOutcome(std::optional<SyncFailure> failure)
+{
+    if (failure) {
+        ++failuresInARow_;
+        lastFailure_ = std::move(failure);
+    } else {
+        failuresInARow_ = 0;
+        lastFailure_.reset();
+    }
+    emit attemptEnded();
+}
+
 void SyncController::dropStream()
 {
     if (stream_)
@@ -77,6 +89,7 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
         return self && engine_.signInEpoch() == epoch;
     };
     std::optional<QString> result;
+    std::optional<SyncFailure> failure;
     bool signedOutByServer = false;
     try {
         const bool configured = co_await engine_.isConfigured();
@@ -91,10 +104,13 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
             co_return std::nullopt;
         setState(SyncStatus::syncing);
         co_await engine_.syncNow();
-        if (current())
+        if (current()) {
             setState(SyncStatus::ok);
+            noteOutcome(std::nullopt);
+        }
         co_return std::nullopt;
     } catch (const ApiException& e) {
+        failure = syncFailureOf(std::current_exception());
         if (e.status() == 401) {
             signedOutByServer = true;
             result = e.message();
@@ -102,17 +118,21 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
             result = e.toString();
         }
     } catch (const std::exception& e) {
+        failure = syncFailureOf(std::current_exception());
         result = QString::fromUtf8(e.what());
     } catch (...) {
+        failure = syncFailureOf(std::current_exception());
         result = QStringLiteral("unknown error");
     }
     // Not even a 401 counts then: it would sign out whoever signed in since.
     if (!current())
         co_return result;
-    if (signedOutByServer)
+    if (signedOutByServer) {
         co_await _handleSignedOut();
-    else
+    } else {
         setState(SyncStatus::error);
+        noteOutcome(std::move(failure));
+    }
     co_return result;
 }
 
@@ -124,6 +144,7 @@ QCoro::Task<> SyncController::_backgroundSync()
         return self && engine_.signInEpoch() == epoch;
     };
     bool signedOutByServer = false;
+    std::optional<SyncFailure> failure;
     try {
         if (!co_await engine_.isConfigured())
             co_return;
@@ -131,15 +152,25 @@ QCoro::Task<> SyncController::_backgroundSync()
             co_return;
         co_await engine_.syncNow();
         // A sync dropped by a sign-out must not undo the offline state it set.
-        if (current())
+        if (current()) {
             setState(SyncStatus::ok);
+            noteOutcome(std::nullopt);
+        }
+        co_return;
     } catch (const ApiException& e) {
         signedOutByServer = e.status() == 401;
+        failure = syncFailureOf(std::current_exception());
     } catch (...) {
-        // Background failures leave the state as it was.
+        // Background failures leave the state as it was; only their count and reason are
+        // kept, so that one lasting past a few attempts can be shown.
+        failure = syncFailureOf(std::current_exception());
     }
-    if (signedOutByServer && current())
+    if (!current())
+        co_return;
+    if (signedOutByServer)
         co_await _handleSignedOut();
+    else
+        noteOutcome(std::move(failure));
 }
 
 void SyncController::onChangeAnnounced()
@@ -171,6 +202,8 @@ void SyncController::scheduleSync()
 void SyncController::onSignedOut()
 {
     dropStream();
+    failuresInARow_ = 0;
+    lastFailure_.reset();
     setState(SyncStatus::offline);
 }
 
@@ -190,6 +223,8 @@ QCoro::Task<> SyncController::_handleSignedOut()
     }
     if (!self)
         co_return;
+    failuresInARow_ = 0;
+    lastFailure_.reset();
     setState(SyncStatus::offline);
     emit signedOutByServer();
 }

@@ -48,6 +48,12 @@ public:
     void dispose();
 
     SyncStatus state() const { return state_; }
+    // Syncs that failed one after another since the last that went through (foreground and
+    // background alike; a sign-out starts again from none), and why the last of them failed.
+    int failuresInARow() const { return failuresInARow_; }
+    const std::optional<SyncFailure>& lastFailure() const { return lastFailure_; }
+    // Background failures this many in a row are shown, not only the foreground ones.
+    static constexpr int kFailuresShown = 3;
     bool hasEventStream() const { return stream_ != nullptr; }
 
     // Foreground sync: what went wrong, or nothing (success, or not signed in).
@@ -65,6 +71,8 @@ signals:
     void stateChanged(SyncStatus status);
     // The signed-in state changed under the person (a 401): whatever shows it is stale.
     void signedOutByServer();
+    // A sync ended, whatever its outcome: what waits to be synced may have changed.
+    void attemptEnded();
 
 private:
     QCoro::Task<> _backgroundSync();
@@ -75,6 +83,7 @@ private:
     QCoro::Task<> _ensureStream();
     void start(QCoro::Task<> task);
     void setState(SyncStatus s);
+    void noteOutcome(std::optional<SyncFailure> failure);
     void dropStream();
 
     SyncEngine& engine_;
@@ -82,6 +91,8 @@ private:
     NetworkFactory streamNetwork_;
     TaskStarter startTask_;
     SyncStatus state_ = SyncStatus::idle;
+    int failuresInARow_ = 0;
+    std::optional<SyncFailure> lastFailure_;
     std::unique_ptr<TimerHandle> debounce_;
     std::unique_ptr<TimerHandle> periodic_;
     std::unique_ptr<SyncEventStream> stream_;

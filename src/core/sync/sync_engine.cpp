@@ -7,6 +7,7 @@
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_keys.h"
 #include "core/sync/sync_rows.h"
+#include "core/utils/clock.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -235,6 +236,24 @@ namespace {
 // patch just those rows in (a full re-run of the month at a million rows costs far more than
 // looking up even thousands by id), and the few tags and the cursor, which run again. A row
 // without a string id is named by an empty one; such a row fails its apply.
+template <typename Row> QHash<QString, PushedRow> versionsOfRows(const QList<Row>& rows)
+{
+    QHash<QString, PushedRow> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows) {
+        JsonWriter w;
+        writeRow(w, r);
+        out.insert(r.id, PushedRow{r.updatedAtMs, w.take()});
+    }
+    return out;
+}
+
+PushedVersions versionsOf(const SyncChanges& changes)
+{
+    return {versionsOfRows(changes.tags), versionsOfRows(changes.expenses),
+        versionsOfRows(changes.wishlist)};
+}
+
 Written rowsOfAnswer(const SyncAnswer& answer)
 {
     Written written(TableSet(Table::tags) | Table::keyValues);
@@ -271,19 +290,27 @@ QCoro::Task<> SyncEngine::_syncOnce()
 
     // Pending rows go out a request at a time; each answer is applied with its cursor before
     // the next request, which then sends that cursor. A row pushed and not sent back stays
-    // pending for the next sync instead of being pushed again in this one.
+    // pending for the next sync instead of being pushed again in this one. While an answer
+    // says more rows remain, the next request pulls them at once, so a first sync of a large
+    // account ends in this one; each page is stored with its cursor, so an interruption
+    // between pages loses nothing.
     PushPosition position;
     bool first = true;
+    bool more = false;
+    int pulledPages = 0;
     while (true) {
-        SyncChanges changes = co_await _nextBatch(position);
+        SyncChanges changes;
+        if (!position.done())
+            changes = co_await _nextBatch(position);
         check();
         const bool empty
             = changes.tags.isEmpty() && changes.expenses.isEmpty() && changes.wishlist.isEmpty();
         // With nothing to push, one request still pulls.
-        if (empty && !first)
+        if (empty && !first && !more)
             break;
         if (!current())
             co_return;
+        PushedVersions pushed = versionsOf(changes);
         ApiClient client(creds->server, creds->token, http(), clock_);
         SyncAnswer received = co_await client.sync(cursor, std::move(changes));
         check();
@@ -296,8 +323,8 @@ QCoro::Task<> SyncEngine::_syncOnce()
         // The closure is named before the await: inside the co_await expression GCC 12
         // destroys its captures twice, which corrupts the heap in the optimised build.
         const QString server = creds->server;
-        auto apply = [answer, cursor, server](SqlConnection& db) {
-            return applyAnswerFor(db, *answer, cursor, server);
+        auto apply = [answer, cursor, server, pushed = std::move(pushed)](SqlConnection& db) {
+            return applyAnswerFor(db, *answer, cursor, server, pushed);
         };
         // The task is named too: the row names it carries have a destructor.
         auto applying = db_.transaction(std::move(apply), rowsOfAnswer(*answer));
@@ -305,11 +332,17 @@ QCoro::Task<> SyncEngine::_syncOnce()
         check();
         if (!next)
             co_return;
+        // A page that does not move the cursor forward cannot be followed by another.
+        more = answer->more && *next > cursor && ++pulledPages < kMaxPullPages;
         cursor = *next;
         first = false;
-        if (position.done())
+        if (position.done() && !more)
             break;
     }
+    if (!current())
+        co_return;
+    const QString syncedAt = QString::number(clock_.nowMs());
+    co_await db_.setValue(sync_keys::lastSyncedMs, syncedAt);
 }
 
 namespace {

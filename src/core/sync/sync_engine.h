@@ -4,6 +4,9 @@
 #include "core/sync/network.h"
 #include "core/sync/secret_store.h"
 
+#include <dravik/protocol/limits.h>
+
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +42,24 @@ struct LocalRowState {
     std::int64_t updatedAtMs = 0;
 };
 
+// One row as a request pushed it: its change time and its JSON form.
+struct PushedRow {
+    std::int64_t updatedAtMs = 0;
+    QByteArray json;
+};
+
+// The rows one request pushed, by id: what a refusal in its answer can name. A refusal holds
+// only while the row is still the version pushed: an edit made meanwhile, even one stamped in
+// the same millisecond, is a version the server has not judged.
+struct PushedVersions {
+    QHash<QString, PushedRow> tags;
+    QHash<QString, PushedRow> expenses;
+    QHash<QString, PushedRow> wishlist;
+
+    // By the store's table name; nothing for another name.
+    const QHash<QString, PushedRow>* of(const QString& storeTable) const;
+};
+
 // The client side of synchronisation: the sign-in state (token in the secure credential
 // store, the rest in the store's key-value table), the sign-in exchanges and the sync.
 // One engine serves the whole run; it has no timers of its own and holds no lock: at most
@@ -52,6 +73,11 @@ public:
     // a large store is not refused for ever.
     static constexpr int kPushRowsPerRequest = 1000;
     static constexpr qsizetype kPushBytesPerRequest = qsizetype(1) << 20;
+    static_assert(std::size_t(kPushRowsPerRequest) <= protocol::kDefaultMaxPushRows);
+    // A pull is asked again while the answer says "more" and its cursor moved forward, at
+    // most this many times in one sync (10,000 full pages: 50,000,000 rows), so that a server
+    // that says so for ever cannot hold the sync in a loop; the next sync goes on from there.
+    static constexpr int kMaxPullPages = 10'000;
 
     // The store, the credential store and the clock must outlive the engine.
     SyncEngine(AppDatabase& db, SecretStore& secrets, Clock& clock,
@@ -96,13 +122,17 @@ public:
         std::int64_t remoteUpdatedAtMs, const std::optional<LocalRowState>& local);
     // The apply step on the store's worker, inside the caller's transaction: every received
     // row under the conflict rule, then the cursor (the answer's, else `sentCursor`), which
-    // it returns.
-    static std::int64_t applyAnswer(
-        SqlConnection& db, const SyncAnswer& answer, std::int64_t sentCursor);
+    // it returns. The pushed rows the answer names as refused are noted (with their reason, cut
+    // to kMaxRefusalText characters) and left pending; the next pages pass over them until
+    // they change.
+    static std::int64_t applyAnswer(SqlConnection& db, const SyncAnswer& answer,
+        std::int64_t sentCursor, const PushedVersions& pushed = {});
     // The same, only while the store still holds the sign-in the exchange started with (its
     // server, its cursor, no sign-out since); nothing otherwise.
     static std::optional<std::int64_t> applyAnswerFor(SqlConnection& db, const SyncAnswer& answer,
-        std::int64_t sentCursor, const QString& server);
+        std::int64_t sentCursor, const QString& server, const PushedVersions& pushed = {});
+
+    static constexpr qsizetype kMaxRefusalText = 300;
 
 private:
     struct Flight {

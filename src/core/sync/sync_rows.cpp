@@ -138,8 +138,8 @@ public:
     QString currency() const
     {
         const QString& v = requiredString(Member::currency);
-        if (v != u"RUB" && v != u"USD")
-            malformed(table_, Member::currency, "\"RUB\" or \"USD\"");
+        if (!isCurrencyCode(v))
+            malformed(table_, Member::currency, "three letters A to Z or a to z");
         return v;
     }
     QString dayKey(Member member) const
@@ -156,12 +156,13 @@ public:
             malformed(table_, member, "null or a day key (yyyy-MM-dd)");
         return v;
     }
+    // Kept as written: the projection reads a text other than the four as monthly.
     QString recurrence() const
     {
         QString v = string(Member::recurrence, QStringLiteral("none"));
-        if (v != u"none" && v != u"weekly" && v != u"monthly" && v != u"yearly")
+        if (codePoints(v) > kMaxRecurrence)
             malformed(table_, Member::recurrence,
-                "\"none\", \"weekly\", \"monthly\" or \"yearly\"");
+                ("at most " + std::to_string(kMaxRecurrence) + " characters long").c_str());
         return v;
     }
     std::int64_t priority() const
@@ -402,6 +403,18 @@ void writeRow(JsonWriter& w, const WishlistItem& r)
         .key("deleted")
         .value(r.deleted)
         .endObject();
+}
+
+bool isCurrencyCode(QStringView text)
+{
+    if (text.size() != qsizetype(protocol::kCurrencyCodeChars))
+        return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+            return false;
+    }
+    return true;
 }
 
 bool isSyncDayKey(QStringView text)

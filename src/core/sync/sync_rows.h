@@ -3,6 +3,8 @@
 #include "core/db/records.h"
 #include "core/sync/json_writer.h"
 
+#include <dravik/protocol/limits.h>
+
 #include <QJsonValue>
 #include <QString>
 
@@ -14,9 +16,11 @@
 // The JSON row forms of the three synced tables, one form for both directions. Rows are
 // written with members in column order and without the local pending flag. Reading checks
 // required members and their JSON types, then the values the application relies on: ids
-// (1 to 64 letters, digits, "-", "_"), currency codes, recurrences, canonical day keys,
-// priorities 1 to 3, change times not before 1970, and text lengths (the server's own
-// limits). Any fault is a ResponseFormatError. It fills the defaults, keeps integers exact
+// (1 to 64 letters, digits, "-", "_"), currency codes of three ASCII letters (kept as they
+// are; money reads every code but "USD" as roubles), recurrences of at most 32 characters
+// (any text but the four reads as monthly), canonical day keys, priorities 1 to 3, change
+// times not before 1970, and text lengths: the limits the server keeps (protocol/), so that
+// whatever one device may hold every other takes too. Any fault is a ResponseFormatError. It fills the defaults, keeps integers exact
 // (an integer beyond the 64-bit range is out of range, never rounded into it), truncates
 // fractions toward zero, and gives change sets with every column present and the pending
 // flag cleared.
@@ -25,12 +29,16 @@
 namespace dravik {
 
 // Longest values a received row may carry, in characters (code points).
-inline constexpr qsizetype kMaxRowIdLength = 64;
-inline constexpr qsizetype kMaxTitle = 500;
-inline constexpr qsizetype kMaxNote = 5000;
-inline constexpr qsizetype kMaxTagName = 200;
-inline constexpr qsizetype kMaxIcon = 100;
-inline constexpr qsizetype kMaxColor = 32;
+inline constexpr qsizetype kMaxRowIdLength = qsizetype(protocol::kMaxIdChars);
+inline constexpr qsizetype kMaxTitle = qsizetype(protocol::kMaxTitleChars);
+inline constexpr qsizetype kMaxNote = qsizetype(protocol::kMaxNoteChars);
+inline constexpr qsizetype kMaxTagName = qsizetype(protocol::kMaxTagNameChars);
+inline constexpr qsizetype kMaxIcon = qsizetype(protocol::kMaxTagIconChars);
+inline constexpr qsizetype kMaxColor = qsizetype(protocol::kMaxTagColorChars);
+inline constexpr qsizetype kMaxRecurrence = qsizetype(protocol::kMaxRecurrenceChars);
+
+// Whether `text` is a currency code the rows may carry: exactly three ASCII letters.
+bool isCurrencyCode(QStringView text);
 
 // Whether `text` is a day key in its one canonical form "yyyy-MM-dd" naming a real day.
 bool isSyncDayKey(QStringView text);

@@ -60,6 +60,7 @@ void QuickAddModel::start(
         title_ = e.title;
         note_ = e.note;
         currency_ = currencyCode(currencyFromCode(e.currency));
+        storedCurrency_ = e.currency;
         tagId_ = e.tagId.value_or(QString());
         date_ = e.spentOn;
         recurrence_ = e.recurrence;
@@ -67,6 +68,7 @@ void QuickAddModel::start(
         showNote_ = !e.note.isEmpty();
     } else {
         editId_.reset();
+        storedCurrency_.clear();
         if (!initialDate.isEmpty())
             date_ = initialDate;
         if (!initialRecurrence.isEmpty())
@@ -242,10 +244,10 @@ void QuickAddModel::save()
     f.recurrence = recurrence_;
     f.until = until_.isEmpty() ? std::nullopt : std::optional<QString>(until_);
     auto db = session_->container().read(dbProvider);
-    const auto changes
-        = quick_add::buildChangeSet(f, editId_, quick_add::newExpenseId, db->nowMs());
+    auto changes = quick_add::buildChangeSet(f, editId_, quick_add::newExpenseId, db->nowMs());
     if (!changes)
         return; // nothing to save: the form stays as it is
+    keepStoredCurrency(*changes);
     startWrite(*session_, db->upsertExpense(*changes));
 }
 
@@ -255,6 +257,14 @@ void QuickAddModel::remove()
         return;
     auto db = session_->container().read(dbProvider);
     startWrite(*session_, db->softDeleteExpense(*editId_));
+}
+
+template <typename Changes> void QuickAddModel::keepStoredCurrency(Changes& changes) const
+{
+    // A code the toggle has no side for (an older store's "EUR", read as roubles) is kept as
+    // stored while the toggle still shows what it reads as.
+    if (!storedCurrency_.isEmpty() && currencyCode(currencyFromCode(storedCurrency_)) == currency_)
+        changes.currency = storedCurrency_;
 }
 
 } // namespace dravik

@@ -131,6 +131,9 @@ private:
     QString title_;
     QString note_;
     QString currency_ = QStringLiteral("RUB");
+    // The code of the row being edited as it is stored.
+    QString storedCurrency_;
+    template <typename Changes> void keepStoredCurrency(Changes& changes) const;
     QString tagId_;
     QString date_;
     QString recurrence_ = QStringLiteral("none");

@@ -60,12 +60,14 @@ void AddPlanModel::start(const QVariant& edit)
         amount_ = plans::amountText(w.amountMinor);
         note_ = w.note;
         currency_ = currencyCode(currencyFromCode(w.currency));
+        storedCurrency_ = w.currency;
         // The chip of the section it is listed under is the one shown chosen, and saved.
         priority_ = plans::listedPriority(w.priority);
         tagId_ = w.tagId.value_or(QString());
         plannedOn_ = w.plannedOn.value_or(QString());
     } else {
         edit_.reset();
+        storedCurrency_.clear();
     }
     emit fieldsChanged();
 }
@@ -176,9 +178,10 @@ void AddPlanModel::save()
     f.tagId = tagId_.isEmpty() ? std::nullopt : std::optional(tagId_);
     f.plannedOn = plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_);
     auto db = session_->container().read(dbProvider);
-    const auto changes = plans::buildPlan(f, edit_, plans::newId, db->nowMs());
+    auto changes = plans::buildPlan(f, edit_, plans::newId, db->nowMs());
     if (!changes)
         return; // a blank title: the sheet stays as it is
+    keepStoredCurrency(*changes);
     startWrite(*session_, db->upsertWishlistItem(*changes));
 }
 
@@ -188,6 +191,14 @@ void AddPlanModel::remove()
         return;
     auto db = session_->container().read(dbProvider);
     startWrite(*session_, db->softDeleteWishlistItem(edit_->id));
+}
+
+template <typename Changes> void AddPlanModel::keepStoredCurrency(Changes& changes) const
+{
+    // A code the toggle has no side for (an older store's "EUR", read as roubles) is kept as
+    // stored while the toggle still shows what it reads as.
+    if (!storedCurrency_.isEmpty() && currencyCode(currencyFromCode(storedCurrency_)) == currency_)
+        changes.currency = storedCurrency_;
 }
 
 } // namespace dravik

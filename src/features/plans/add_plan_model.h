@@ -109,6 +109,9 @@ private:
     QString amount_;
     QString note_;
     QString currency_ = QStringLiteral("RUB");
+    // The code of the row being edited as it is stored.
+    QString storedCurrency_;
+    template <typename Changes> void keepStoredCurrency(Changes& changes) const;
     int priority_ = 2;
     QString tagId_;
     QString plannedOn_;

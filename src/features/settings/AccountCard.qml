@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Settings
@@ -5,6 +6,8 @@ import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.L10n
+import Dravik.Expenses
+import Dravik.Plans
 
 // Account and sync: the status, the signed-in or signed-out form, and the folded server
 // address. `signInRequested` asks the page to open the sign-in screen.
@@ -32,6 +35,14 @@ GlassCard {
                 serverField.text = url
             }
         }
+    }
+
+    // Opens a row the server would not take in the sheet that edits it.
+    function editRefused(row) {
+        if (row.kind === "expense")
+            QuickAdd.showQuickAddSheet(card, { "edit": row.record })
+        else if (row.kind === "plan")
+            Plans.showAddPlanSheet(card, row.record)
     }
 
     readonly property color statusColor: account.statusTone === "accent" ? Theme.Palette.accent
@@ -108,6 +119,35 @@ GlassCard {
                     Accessible.ignored: !visible
                 }
             }
+            // What the status alone does not say: why syncs keep failing, when the last one
+            // went through, and what waits to go out.
+            Column {
+                width: parent.width
+                spacing: 4
+                visible: account.failureText.length > 0 || account.lastSyncedText.length > 0
+                         || account.pendingText.length > 0
+                Repeater {
+                    model: [
+                        { "name": "syncFailure", "text": account.failureText, "rose": true },
+                        { "name": "lastSynced", "text": account.lastSyncedText, "rose": false },
+                        { "name": "pendingChanges", "text": account.pendingText, "rose": false }
+                    ]
+                    ScaledText {
+                        required property var modelData
+                        objectName: modelData.name
+                        visible: text.length > 0
+                        width: parent.width
+                        size: 12.5
+                        weight: modelData.rose ? 600 : 500
+                        color: modelData.rose ? Theme.Palette.rose : Theme.Palette.muted
+                        wrapMode: Text.WordWrap
+                        text: modelData.text
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        Accessible.ignored: !visible
+                    }
+                }
+            }
             Row {
                 width: parent.width
                 spacing: 10
@@ -150,6 +190,85 @@ GlassCard {
                 iconName: "alternate_email"
                 text: Texts.set.signInWithEmail
                 onClicked: card.signInRequested()
+            }
+        }
+
+        // The rows the server would not take: kept here as written, each with its reason and a
+        // way to open it for editing; once changed, it is tried again.
+        Column {
+            objectName: "refusedRows"
+            width: parent.width
+            spacing: 8
+            visible: account.refusedRows.length > 0
+            ScaledText {
+                objectName: "refusedTitle"
+                width: parent.width
+                size: 13.5
+                weight: 700
+                color: Theme.Palette.rose
+                wrapMode: Text.WordWrap
+                text: account.refusedText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+                Accessible.ignored: !parent.visible
+            }
+            Repeater {
+                model: account.refusedRows
+                Rectangle {
+                    id: refusedRow
+                    required property var modelData
+                    required property int index
+                    objectName: "refusedRow" + index
+                    width: parent.width
+                    height: rowContent.implicitHeight + 20
+                    radius: 14
+                    color: Theme.Palette.surfaceLow
+                    border.width: 1
+                    border.color: Theme.Palette.border
+                    Item {
+                        id: rowContent
+                        x: 12
+                        y: 10
+                        width: parent.width - 24
+                        implicitHeight: Math.max(texts.implicitHeight, editButton.visible ? editButton.implicitHeight : 0)
+                        Column {
+                            id: texts
+                            width: parent.width - (editButton.visible ? editButton.width + 8 : 0)
+                            spacing: 2
+                            anchors.verticalCenter: parent.verticalCenter
+                            ScaledText {
+                                width: parent.width
+                                size: 13.5
+                                weight: 600
+                                color: Theme.Palette.text
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                text: refusedRow.modelData.title
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text + ". " + refusedRow.modelData.reason
+                            }
+                            ScaledText {
+                                width: parent.width
+                                size: 12
+                                color: Theme.Palette.muted
+                                wrapMode: Text.WordWrap
+                                text: refusedRow.modelData.reason
+                                Accessible.ignored: true
+                            }
+                        }
+                        SettingsButton {
+                            id: editButton
+                            objectName: "editRefused" + refusedRow.index
+                            visible: refusedRow.modelData.editable
+                            kind: "text"
+                            text: Texts.set.edit
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.name: Texts.set.editNamed(refusedRow.modelData.title)
+                            onClicked: card.editRefused(refusedRow.modelData)
+                        }
+                    }
+                }
             }
         }
 

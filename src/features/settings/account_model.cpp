@@ -3,6 +3,9 @@
 #include "core/providers/session.h"
 #include "core/providers/store_nodes.h"
 #include "core/providers/sync_controller_node.h"
+#include "core/sync/sync_keys.h"
+#include "features/expenses/expense_variant.h"
+#include "features/plans/plan_variant.h"
 #include "features/settings/settings_logic.h"
 #include "l10n/app_localizations.h"
 
@@ -32,8 +35,152 @@ void AccountModel::attach(Session& session)
     session_ = &session;
     ProviderContainer& c = session.container();
     scope_.watch(c, authStateProvider, [this] { onAuthChanged(); });
-    scope_.watch(c, syncControllerProvider, [this] { emit statusChanged(); });
+    scope_.watch(c, syncControllerProvider, [this] {
+        emit statusChanged();
+        refreshBacklog();
+    });
+    followController();
+    if (auto clock = readOr(c, std::shared_ptr<Clock>(),
+            [](ProviderContainer& pc) { return pc.read(clockProvider); }))
+        tick_ = clock->periodic(std::chrono::seconds(30), [this] { emit lastSyncedChanged(); });
     onAuthChanged();
+    refreshBacklog();
+}
+
+void AccountModel::followController()
+{
+    if (controllerConnection_ || !session_)
+        return;
+    SyncController* controller = readOr(session_->container(), static_cast<SyncController*>(nullptr),
+        [](ProviderContainer& c) { return c.controller(syncControllerProvider).syncController(); });
+    if (!controller)
+        return;
+    controllerConnection_ = connect(controller, &SyncController::attemptEnded, this, [this] {
+        emit statusChanged();
+        refreshBacklog();
+    });
+}
+
+settings::SyncView AccountModel::syncView() const
+{
+    settings::SyncView view;
+    view.pending = backlog_.pending;
+    if (!session_)
+        return view;
+    view.status = readOr(session_->container(), SyncStatus::idle,
+        [](ProviderContainer& c) { return c.read(syncControllerProvider); });
+    if (SyncController* controller = readOr(session_->container(),
+            static_cast<SyncController*>(nullptr),
+            [](ProviderContainer& c) { return c.controller(syncControllerProvider).syncController(); })) {
+        view.failuresInARow = controller->failuresInARow();
+        view.failure = controller->lastFailure();
+    }
+    return view;
+}
+
+void AccountModel::refreshBacklog()
+{
+    if (!session_)
+        return;
+    if (backlogReading_) {
+        backlogAgain_ = true;
+        return;
+    }
+    backlogReading_ = true;
+    session_->startBackground(_readBacklog(this, session_));
+}
+
+QCoro::Task<> AccountModel::_readBacklog(QPointer<AccountModel> self, QPointer<Session> session)
+{
+    do {
+        self->backlogAgain_ = false;
+        auto db = session->container().read(dbProvider);
+        SyncBacklog backlog;
+        std::optional<QString> last;
+        try {
+            backlog = co_await db->syncBacklogOnce();
+            last = co_await db->getValue(sync_keys::lastSyncedMs);
+        } catch (...) {
+            // A store that cannot be read shows nothing waiting; the next sync reads again.
+        }
+        if (!self || !session)
+            co_return;
+        bool ok = false;
+        const std::int64_t ms = last.value_or(QString()).toLongLong(&ok);
+        const std::optional<std::int64_t> lastMs = ok ? std::optional<std::int64_t>(ms) : std::nullopt;
+        self->followController();
+        if (lastMs != self->lastSyncedMs_) {
+            self->lastSyncedMs_ = lastMs;
+            emit self->lastSyncedChanged();
+        }
+        if (!(backlog == self->backlog_)) {
+            self->backlog_ = std::move(backlog);
+            emit self->backlogChanged();
+            emit self->statusChanged();
+        }
+    } while (self->backlogAgain_);
+    self->backlogReading_ = false;
+}
+
+QString AccountModel::failureText() const
+{
+    return settings::failureText(syncView(), appLocalizationsOrEnglish(language_));
+}
+
+QString AccountModel::lastSyncedText() const
+{
+    if (!session_ || !signedIn())
+        return QString();
+    const std::int64_t now = readOr(session_->container(), std::int64_t(0),
+        [](ProviderContainer& c) { return c.read(clockProvider)->nowMs(); });
+    return settings::lastSyncedText(lastSyncedMs_, now, appLocalizationsOrEnglish(language_));
+}
+
+QString AccountModel::pendingText() const
+{
+    if (!signedIn())
+        return QString();
+    return settings::pendingText(backlog_.pending, appLocalizationsOrEnglish(language_));
+}
+
+QString AccountModel::refusedText() const
+{
+    if (backlog_.refused.isEmpty())
+        return QString();
+    return appLocalizationsOrEnglish(language_).notSynced(int(backlog_.refused.size()));
+}
+
+QVariantList AccountModel::refusedRows() const
+{
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    QVariantList out;
+    for (const RefusedRow& r : backlog_.refused) {
+        QVariantMap row;
+        row.insert(QStringLiteral("reason"), settings::refusalReason(r, texts));
+        bool deleted = false;
+        if (r.expense) {
+            row.insert(QStringLiteral("kind"), QStringLiteral("expense"));
+            row.insert(QStringLiteral("title"), r.expense->title);
+            row.insert(QStringLiteral("record"), expenseToVariant(*r.expense));
+            deleted = r.expense->deleted;
+        } else if (r.plan) {
+            row.insert(QStringLiteral("kind"), QStringLiteral("plan"));
+            row.insert(QStringLiteral("title"), r.plan->title);
+            row.insert(QStringLiteral("record"), planToVariant(*r.plan));
+            deleted = r.plan->deleted;
+        } else if (r.tag) {
+            row.insert(QStringLiteral("kind"), QStringLiteral("tag"));
+            row.insert(QStringLiteral("title"), texts.tagLabel() + QStringLiteral(": ") + r.tag->name);
+            deleted = r.tag->deleted;
+        }
+        row.insert(QStringLiteral("deleted"), deleted);
+        if (deleted)
+            row.insert(QStringLiteral("reason"),
+                texts.deletedHere() + QStringLiteral(". ") + row.value(QStringLiteral("reason")).toString());
+        row.insert(QStringLiteral("editable"), !deleted && !r.tag);
+        out.append(row);
+    }
+    return out;
 }
 
 void AccountModel::setLanguage(const QString& code)
@@ -43,6 +190,8 @@ void AccountModel::setLanguage(const QString& code)
     language_ = code;
     emit languageChanged();
     emit statusChanged();
+    emit backlogChanged();
+    emit lastSyncedChanged();
 }
 
 bool AccountModel::signedIn() const
@@ -60,6 +209,8 @@ void AccountModel::onAuthChanged()
     if (now != wasSignedIn_) {
         wasSignedIn_ = now;
         emit signedInChanged();
+        emit backlogChanged();
+        emit lastSyncedChanged();
     }
     if (now && session_) {
         session_->startBackground(_readEmail(this, session_));
@@ -84,21 +235,12 @@ QCoro::Task<> AccountModel::_readEmail(QPointer<AccountModel> self, QPointer<Ses
 
 QString AccountModel::statusText() const
 {
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
-    if (!session_)
-        return settings::syncStatusText(SyncStatus::idle, texts);
-    const SyncStatus status = readOr(session_->container(), SyncStatus::idle,
-        [](ProviderContainer& c) { return c.read(syncControllerProvider); });
-    return settings::syncStatusText(status, texts);
+    return settings::shownStatusText(syncView(), appLocalizationsOrEnglish(language_));
 }
 
 QString AccountModel::statusTone() const
 {
-    if (!session_)
-        return settings::syncStatusTone(SyncStatus::idle);
-    const SyncStatus status = readOr(session_->container(), SyncStatus::idle,
-        [](ProviderContainer& c) { return c.read(syncControllerProvider); });
-    return settings::syncStatusTone(status);
+    return settings::syncStatusTone(settings::shownStatus(syncView()));
 }
 
 namespace {

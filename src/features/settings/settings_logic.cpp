@@ -1,5 +1,11 @@
 #include "features/settings/settings_logic.h"
 
+#include "core/sync/sync_controller.h"
+
+#include <dravik/protocol/limits.h>
+
+#include <algorithm>
+
 #include "core/utils/money.h"
 #include "l10n/app_localizations.h"
 
@@ -84,6 +90,92 @@ QString syncStatusTone(SyncStatus status)
     default:
         return QStringLiteral("muted");
     }
+}
+
+SyncStatus shownStatus(const SyncView& view)
+{
+    if (view.status == SyncStatus::ok && view.failuresInARow >= SyncController::kFailuresShown)
+        return SyncStatus::error;
+    return view.status;
+}
+
+QString shownStatusText(const SyncView& view, const AppLocalizations& texts)
+{
+    const SyncStatus status = shownStatus(view);
+    if (status == SyncStatus::ok && view.pending > 0)
+        return texts.syncChangesWaiting();
+    return syncStatusText(status, texts);
+}
+
+QString failureText(const SyncView& view, const AppLocalizations& texts)
+{
+    if (shownStatus(view) != SyncStatus::error || !view.failure)
+        return QString();
+    using Kind = SyncFailure::Kind;
+    switch (view.failure->kind) {
+    case Kind::unreachable:
+        return texts.syncUnreachable();
+    case Kind::timeout:
+        return texts.syncTimedOut();
+    case Kind::server:
+        return texts.syncRefused(view.failure->status);
+    case Kind::answer:
+        return texts.syncUnreadable();
+    case Kind::other:
+        break;
+    }
+    return texts.syncFailed();
+}
+
+QString lastSyncedText(
+    std::optional<std::int64_t> lastSyncedMs, std::int64_t nowMs, const AppLocalizations& texts)
+{
+    if (!lastSyncedMs)
+        return QString();
+    const std::int64_t minutes = std::max<std::int64_t>(0, nowMs - *lastSyncedMs) / 60'000;
+    if (minutes < 1)
+        return texts.syncedJustNow();
+    if (minutes < 60)
+        return texts.syncedMinutesAgo(int(minutes));
+    if (minutes < 24 * 60)
+        return texts.syncedHoursAgo(int(minutes / 60));
+    return texts.syncedDaysAgo(int(std::min<std::int64_t>(minutes / (24 * 60), 1'000'000)));
+}
+
+QString pendingText(std::int64_t pending, const AppLocalizations& texts)
+{
+    if (pending <= 0)
+        return QString();
+    return texts.changesWaiting(int(std::min<std::int64_t>(pending, 2'000'000'000)));
+}
+
+namespace {
+
+qsizetype codePoints(const QString& s)
+{
+    qsizetype n = 0;
+    for (QChar c : s)
+        n += c.isLowSurrogate() ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
+QString refusalReason(const RefusedRow& row, const AppLocalizations& texts)
+{
+    namespace p = protocol;
+    const auto over = [](const QString& text, std::size_t limit) {
+        return codePoints(text) > qsizetype(limit);
+    };
+    const QString* title = row.expense ? &row.expense->title : row.plan ? &row.plan->title : nullptr;
+    const QString* note = row.expense ? &row.expense->note : row.plan ? &row.plan->note : nullptr;
+    if (title && over(*title, p::kMaxTitleChars))
+        return texts.titleTooLong(int(p::kMaxTitleChars));
+    if (note && over(*note, p::kMaxNoteChars))
+        return texts.noteTooLong(int(p::kMaxNoteChars));
+    if (row.tag && over(row.tag->name, p::kMaxTagNameChars))
+        return texts.tagNameTooLong(int(p::kMaxTagNameChars));
+    return texts.refusedByServer(row.error);
 }
 
 } // namespace dravik::settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/sync_refusals.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/choice_option.h"
 
@@ -39,6 +40,32 @@ QList<ChoiceOption> languageOptions(const AppLocalizations& texts);
 QString syncStatusText(SyncStatus status, const AppLocalizations& texts);
 // The colour of the status dot and text: "accent" for ok, "rose" for error, else "muted".
 QString syncStatusTone(SyncStatus status);
+
+// What the account card knows of the sync beyond the controller's status.
+struct SyncView {
+    SyncStatus status = SyncStatus::idle;
+    // Syncs failed one after another, and why the last one failed.
+    int failuresInARow = 0;
+    std::optional<SyncFailure> failure;
+    // Pending rows that will go out (refused ones not counted).
+    std::int64_t pending = 0;
+};
+
+// The status the card shows: a background failure lasting SyncController::kFailuresShown
+// attempts shows as an error, and "Synced" gives way while changes wait to go out.
+SyncStatus shownStatus(const SyncView& view);
+QString shownStatusText(const SyncView& view, const AppLocalizations& texts);
+// The reason under the status while it shows an error; empty otherwise.
+QString failureText(const SyncView& view, const AppLocalizations& texts);
+// "Synced 2 minutes ago": the time of the last sync that went through, counted back from
+// `nowMs` (a clock set back counts as just now); empty when there was none.
+QString lastSyncedText(
+    std::optional<std::int64_t> lastSyncedMs, std::int64_t nowMs, const AppLocalizations& texts);
+// "3 changes waiting to sync"; empty for none.
+QString pendingText(std::int64_t pending, const AppLocalizations& texts);
+// Why the server would not take a row: a limit of the protocol that the row passes, in the
+// interface language, else the server's own words.
+QString refusalReason(const RefusedRow& row, const AppLocalizations& texts);
 
 } // namespace settings
 } // namespace dravik

@@ -70,8 +70,10 @@ TEST_F(SchemaTest, FreshInstallCreatesFileInDocumentsAtVersion3)
 
     SqlConnection c(file);
     EXPECT_EQ(c.userVersion(), 3);
+    // The four of the schema, then this device's own list of refused versions.
     EXPECT_EQ(schemaObjects(c, "table"),
-        (std::vector<std::string>{"tags", "expenses", "wishlist_items", "key_values"}));
+        (std::vector<std::string>{
+            "tags", "expenses", "wishlist_items", "key_values", "sync_refusals"}));
     // Only the primary keys' own indexes.
     for (const std::string& index : schemaObjects(c, "index"))
         EXPECT_EQ(index.rfind("sqlite_autoindex_", 0), 0u) << index;
@@ -213,7 +215,9 @@ TEST_F(SchemaTest, NewerFileIsLeftAsItIs)
     }
     SqlConnection c(file);
     EXPECT_EQ(c.userVersion(), 4);
-    EXPECT_EQ(schemaObjects(c, "table"), std::vector<std::string>{"key_values"});
+    // The synced tables untouched; only the device's own list is added.
+    EXPECT_EQ(schemaObjects(c, "table"),
+        (std::vector<std::string>{"key_values", "sync_refusals"}));
 }
 
 TEST_F(SchemaTest, FileThatCannotBeOpenedFailsEveryStatement)

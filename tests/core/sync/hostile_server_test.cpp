@@ -121,7 +121,8 @@ TEST_F(HostileAnswers, AnAnswerPastTheBodyLimitIsRefusedWithAClearError)
             ADD_FAILURE() << "not refused as too large";
         }
     }
-    EXPECT_EQ(ApiClient::kMaxAnswerBytes, qint64(256) * 1024 * 1024);
+    // A guard far above one page of a pull (4 MiB), not a limit on an account's size.
+    EXPECT_EQ(ApiClient::kMaxAnswerBytes, qint64(64) * 1024 * 1024);
 }
 
 // The error text is shown under the sign-in controls: at most 200 characters of it, the
@@ -302,9 +303,20 @@ TEST(ReceivedRowValues, EveryValueOutOfItsRangeIsAFormatError)
         {"uuid id", [&] { readExpenseRow(expense("id", "7a000001-0000-4000-8000-000000000001")); },
             true},
         {"tag id of another form", [&] { readExpenseRow(expense("tag_id", "x y")); }, false},
-        {"currency eur", [&] { readExpenseRow(expense("currency", "EUR")); }, false},
-        {"currency in lower case", [&] { readExpenseRow(expense("currency", "usd")); }, false},
-        {"recurrence daily", [&] { readExpenseRow(expense("recurrence", "daily")); }, false},
+        {"currency eur", [&] { readExpenseRow(expense("currency", "EUR")); }, true},
+        {"currency in lower case", [&] { readExpenseRow(expense("currency", "usd")); }, true},
+        {"currency of two letters", [&] { readExpenseRow(expense("currency", "EU")); }, false},
+        {"currency of four letters", [&] { readExpenseRow(expense("currency", "EURO")); }, false},
+        {"currency with a digit", [&] { readExpenseRow(expense("currency", "E1R")); }, false},
+        {"currency not ASCII", [&] { readWishlistRow(wish("currency", "ЕВР")); }, false},
+        {"recurrence daily", [&] { readExpenseRow(expense("recurrence", "daily")); }, true},
+        {"recurrence empty", [&] { readExpenseRow(expense("recurrence", "")); }, true},
+        {"recurrence of 32", [&] { readExpenseRow(expense("recurrence", QString(32, u'r'))); },
+            true},
+        {"recurrence of 33", [&] { readExpenseRow(expense("recurrence", QString(33, u'r'))); },
+            false},
+        {"amount written with a fraction", [&] { readExpenseRow(expense("amount_minor", 1500.0)); },
+            true},
         {"recurrence yearly", [&] { readExpenseRow(expense("recurrence", "yearly")); }, true},
         {"day 30 February", [&] { readExpenseRow(expense("spent_on", "2026-02-30")); }, false},
         {"day without padding", [&] { readExpenseRow(expense("spent_on", "2026-3-01")); }, false},

@@ -149,6 +149,10 @@ TEST(SyncAnswerReader, TheStrictReaderAgreesWithQtsReader)
         withExpense(expenseRow("id", "\"\\ud83d\\ude00\"")),
         R"({"changes":{"expenses":[{"id":"a","id":5},{"updated_at_ms":-1,"id":"b"}],"expenses":[]}})",
         " \r\n\t{ \"cursor\" : 0 , \"changes\" : { } } \n",
+        R"({"cursor":9,"more":true,"rejected":[{"table":"expenses","id":"e","index":0,"error":"title is longer than 500 characters"},)"
+        R"({"table":"tags","id":null,"error":"x"},7,{"table":"wishlist","id":"w","error":"a","error":"b"}]})",
+        R"({"more":"yes","rejected":{"table":"tags"}})",
+        R"({"more":true,"more":false,"rejected":[{"id":"x","table":"tags","error":"e"}],"rejected":[]})",
     };
     for (const QByteArray& text : texts) {
         SCOPED_TRACE(text.left(80).toStdString());
@@ -157,6 +161,26 @@ TEST(SyncAnswerReader, TheStrictReaderAgreesWithQtsReader)
         EXPECT_EQ(withRowsRead(*strict),
             withRowsRead(readSyncAnswer(QJsonDocument::fromJson(text).object())));
     }
+}
+
+// The two members beside the rows: "more" only as the literal true, and the refused rows
+// that name a table, an id and a reason as strings; the rest is left out, not an error.
+TEST(SyncAnswerReader, MoreAndRejectedAreReadAsTheyAreMeant)
+{
+    const QByteArray text = R"({"cursor":9,"more":true,"rejected":[)"
+                            R"({"table":"expenses","id":"e","index":0,"error":"too long"},)"
+                            R"({"table":"tags","id":null,"index":1,"error":"no id"},)"
+                            R"("x",{"table":"wishlist","id":"w","error":"a","error":"b"}]})";
+    const SyncAnswer a = readSyncAnswer(text);
+    EXPECT_TRUE(a.more);
+    EXPECT_EQ(a.cursor, 9);
+    const std::vector<RejectedRow> expected = {
+        {QStringLiteral("expenses"), QStringLiteral("e"), QStringLiteral("too long")},
+        {QStringLiteral("wishlist"), QStringLiteral("w"), QStringLiteral("b")}};
+    EXPECT_EQ(a.rejected, expected);
+    for (const QByteArray& notMore : {QByteArray(R"({"more":1})"), QByteArray(R"({"more":"true"})"),
+             QByteArray(R"({"more":null})"), QByteArray("{}")})
+        EXPECT_FALSE(readSyncAnswer(notMore).more) << notMore.toStdString();
 }
 
 TEST(SyncAnswerReader, EveryMemberNameIsFoundByName)

@@ -383,3 +383,37 @@ TEST_F(SyncControllerTest, ASyncOvertakenByASignOutSetsNoState)
         states.clear();
     }
 }
+
+// Background failures leave the state alone but are counted with their reason, so that one
+// lasting past a few attempts can be shown; a sync that goes through, or a sign-out, starts
+// the count again.
+TEST_F(SyncControllerTest, FailuresInARowAreCountedWithTheLastReason)
+{
+    signIn();
+    controller->build();
+    int ended = 0;
+    QObject::connect(controller.get(), &SyncController::attemptEnded, [&] { ++ended; });
+    for (int i = 0; i < SyncController::kFailuresShown; ++i) {
+        syncAnswers.push_back([](Exchange& e) { e.respond(503, R"({"error":"maintenance"})"); });
+        controller->scheduleSync();
+        fake.advance(1s);
+        ASSERT_TRUE(waitUntil([&] { return ended == i + 1; }));
+    }
+    EXPECT_EQ(controller->state(), SyncStatus::idle);
+    EXPECT_EQ(controller->failuresInARow(), SyncController::kFailuresShown);
+    ASSERT_TRUE(controller->lastFailure().has_value());
+    EXPECT_EQ(controller->lastFailure()->kind, SyncFailure::Kind::server);
+    EXPECT_EQ(controller->lastFailure()->status, 503);
+    EXPECT_EQ(controller->lastFailure()->detail, "maintenance");
+
+    // A malformed answer in the foreground is one more, of its own kind.
+    syncAnswers.push_back([](Exchange& e) { e.respond(200, "[]"); });
+    await(controller->syncNow());
+    EXPECT_EQ(controller->failuresInARow(), SyncController::kFailuresShown + 1);
+    EXPECT_EQ(controller->lastFailure()->kind, SyncFailure::Kind::answer);
+
+    await(controller->syncNow());
+    EXPECT_EQ(controller->state(), SyncStatus::ok);
+    EXPECT_EQ(controller->failuresInARow(), 0);
+    EXPECT_FALSE(controller->lastFailure().has_value());
+}

@@ -386,3 +386,93 @@ TEST_F(SyncEngineTest, AfterDisposeExchangesFail)
     EXPECT_THROW(await(engine->requestCode("a@b.c")), NetworkError);
     EXPECT_TRUE(server.requests().isEmpty());
 }
+
+// A refusal names the version pushed: the row stays as written and pending but out of later
+// pushes; an edit made while the answer travelled is a new version and still goes out; a
+// name the server made up, or a row that was not pushed, is no refusal of anything.
+TEST_F(SyncEngineTest, ARefusedVersionStaysButIsNotPushedAgainUntilItChanges)
+{
+    signIn();
+    sql(R"(INSERT INTO expenses VALUES ('bad','long','',1,'RUB',NULL,'2026-12-01','none',NULL,100,0,1);
+           INSERT INTO expenses VALUES ('edited','v1','',1,'RUB',NULL,'2026-12-01','none',NULL,100,0,1);
+           INSERT INTO expenses VALUES ('quiet','q','',1,'RUB',NULL,'2026-12-01','none',NULL,100,0,0);)");
+    server.enqueueHold();
+    auto call = start();
+    ASSERT_TRUE(waitUntil([&] { return server.held().size() == 1; }));
+    sql(R"(UPDATE expenses SET title = 'v2', updated_at_ms = 200 WHERE id = 'edited';)");
+    server.held()[0]->respond(200,
+        R"({"cursor":1,"rejected":[{"table":"expenses","id":"bad","error":"title is longer than 500 characters"},)"
+        R"({"table":"expenses","id":"edited","error":"x"},{"table":"expenses","id":"quiet","error":"x"},)"
+        R"({"table":"sqlite_master","id":"bad","error":"x"}]})");
+    ASSERT_TRUE(waitUntil([&] { return call->done; }));
+
+    const SyncBacklog backlog = await(db->syncBacklogOnce());
+    EXPECT_EQ(backlog.pending, 1); // "edited", in its new version
+    ASSERT_EQ(backlog.refused.size(), 1);
+    EXPECT_EQ(backlog.refused[0].expense->title, "long");
+    EXPECT_EQ(backlog.refused[0].error, "title is longer than 500 characters");
+    EXPECT_TRUE(rows<Expense>("expenses")[0].pending);
+
+    const auto pushedIds = [&](int request) {
+        QStringList ids;
+        for (const QJsonValue& row :
+            bodyOf(server.requests()[request]).value("changes").toObject().value("expenses").toArray())
+            ids << row.toObject().value("id").toString();
+        return ids;
+    };
+    server.enqueue(200, R"({"cursor":2})");
+    await(engine->syncNow());
+    EXPECT_EQ(pushedIds(1), QStringList({"edited"}));
+
+    // Changed by the person, it is tried once more.
+    sql(R"(UPDATE expenses SET title = 'short', updated_at_ms = 300 WHERE id = 'bad';)");
+    server.enqueue(200, R"({"cursor":3})");
+    await(engine->syncNow());
+    EXPECT_EQ(pushedIds(2), QStringList({"bad", "edited"}));
+
+    // A received version of the row settles it: the refusal goes.
+    server.enqueue(200, R"({"cursor":4,"changes":{"expenses":[)" + expenseRow("bad", 300, "short") + "]}}");
+    await(engine->syncNow());
+    const SyncBacklog settled = await(db->syncBacklogOnce());
+    EXPECT_TRUE(settled.refused.isEmpty());
+    EXPECT_EQ(await(db->transaction([](SqlConnection& c) {
+        return c.prepare("SELECT count(*) AS n FROM sync_refusals").first([](const SqlRow& r) { return r.int64("n"); });
+    }, TableSet())), 0);
+}
+
+// While an answer says more rows remain, the same sync asks again from its cursor; a server
+// that says so without moving the cursor on does not hold the sync in a loop.
+TEST_F(SyncEngineTest, PagesArePulledWhileTheAnswerSaysMore)
+{
+    signIn();
+    server.enqueue(200, R"({"cursor":5,"more":true,"changes":{"expenses":[)" + expenseRow("a", 10, "a") + "]}}");
+    server.enqueue(200, R"({"cursor":9,"more":true,"changes":{"expenses":[)" + expenseRow("b", 10, "b") + "]}}");
+    server.enqueue(200, R"({"cursor":9,"more":true})");
+    server.enqueue(200, R"({"cursor":12,"more":false})");
+    await(engine->syncNow());
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(bodyOf(server.requests()[1]).value("cursor").toInteger(), 5);
+    EXPECT_EQ(bodyOf(server.requests()[2]).value("cursor").toInteger(), 9);
+    EXPECT_EQ(rows<Expense>("expenses").size(), 2);
+    EXPECT_EQ(value("sync.cursor"), "9");
+    EXPECT_TRUE(value("sync.last_synced_ms").has_value());
+}
+
+// Each page is stored with its cursor: a sync cut off between pages keeps what came, and the
+// next one goes on from there.
+TEST_F(SyncEngineTest, ASyncCutOffBetweenPagesKeepsTheFirstAndGoesOnFromIt)
+{
+    signIn();
+    server.enqueue(200, R"({"cursor":5,"more":true,"changes":{"expenses":[)" + expenseRow("a", 10, "a") + "]}}");
+    server.enqueue(500, R"({"error":"gone"})");
+    EXPECT_THROW(await(engine->syncNow()), ApiException);
+    EXPECT_EQ(rows<Expense>("expenses").size(), 1);
+    EXPECT_EQ(value("sync.cursor"), "5");
+    EXPECT_FALSE(value("sync.last_synced_ms").has_value());
+
+    server.enqueue(200, R"({"cursor":8,"more":false,"changes":{"expenses":[)" + expenseRow("b", 10, "b") + "]}}");
+    await(engine->syncNow());
+    EXPECT_EQ(bodyOf(server.requests()[2]).value("cursor").toInteger(), 5);
+    EXPECT_EQ(rows<Expense>("expenses").size(), 2);
+    EXPECT_EQ(value("sync.cursor"), "8");
+}

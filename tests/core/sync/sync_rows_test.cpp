@@ -32,6 +32,22 @@ TEST(SyncRows, ExpenseDefaultsFillAbsentAndNullMembers)
     EXPECT_EQ(c.updatedAtMs.value(), 5);
 }
 
+// What an older or another device may hold comes in exactly as written: money reads every
+// code but "USD" as roubles and the projection every other recurrence as monthly, but the
+// row keeps its own text, so it travels on unchanged.
+TEST(SyncRows, OtherCurrenciesAndRecurrencesAreKeptAsWritten)
+{
+    const auto c = readExpenseRow(json(R"({"id":"old_row-1","title":"T","amount_minor":1250.0,
+        "currency":"EUR","spent_on":"2026-01-02","recurrence":"daily","updated_at_ms":1.7e12})"));
+    EXPECT_EQ(c.currency.value(), "EUR");
+    EXPECT_EQ(c.recurrence.value(), "daily");
+    EXPECT_EQ(c.amountMinor.value(), 1250);
+    EXPECT_EQ(c.updatedAtMs.value(), 1'700'000'000'000);
+    const auto w = readWishlistRow(json(R"({"id":"w","title":"T","amount_minor":1,
+        "currency":"gbp","updated_at_ms":5})"));
+    EXPECT_EQ(w.currency.value(), "gbp");
+}
+
 TEST(SyncRows, WishlistAndTagDefaults)
 {
     const auto w = readWishlistRow(json(R"({"id":"w","title":"T","amount_minor":1,

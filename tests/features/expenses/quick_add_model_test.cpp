@@ -78,5 +78,39 @@ TEST_F(QuickAddModelTest, ARefusedSaveKeepsTheSheetAsItWas)
     EXPECT_EQ(stored().size(), 1);
 }
 
+// The sheet's toggle has two sides; a code of an older store ("EUR", read as roubles) stays
+// as it is through an edit that leaves the toggle alone, and a daily rule stays daily.
+TEST_F(QuickAddModelTest, AnEditKeepsACurrencyAndARecurrenceTheToggleAndMenuDoNotHave)
+{
+    ExpensesCompanion c;
+    c.id = QStringLiteral("eur-rule");
+    c.title = QStringLiteral("Gym");
+    c.amountMinor = std::int64_t(900);
+    c.currency = QStringLiteral("EUR");
+    c.spentOn = QStringLiteral("2026-03-01");
+    c.recurrence = QStringLiteral("daily");
+    await(db().upsertExpense(c));
+    const Expense stored = await(db().expensesByIdsOnce({c.id.value()})).value(0);
+
+    const auto edit = [&](const QString& currency) {
+        QuickAddModel model(*session);
+        model.start(expenseToVariant(stored), {}, {});
+        EXPECT_EQ(model.currency(), "RUB");
+        model.setTitle(QStringLiteral("Gym, renewed"));
+        if (!currency.isEmpty())
+            model.setCurrency(currency);
+        QSignalSpy saved(&model, &QuickAddModel::saved);
+        model.save();
+        EXPECT_TRUE(waitUntil([&] { return saved.count() == 1; }));
+        return await(db().expensesByIdsOnce({c.id.value()})).value(0);
+    };
+    Expense after = edit(QString());
+    EXPECT_EQ(after.currency, "EUR");
+    EXPECT_EQ(after.recurrence, "daily");
+    EXPECT_EQ(after.title, "Gym, renewed");
+    after = edit(QStringLiteral("USD"));
+    EXPECT_EQ(after.currency, "USD");
+}
+
 } // namespace
 } // namespace dravik

@@ -92,6 +92,99 @@ TEST(SettingsLogic, SyncStatusTextAndColourInBothLanguages)
     }
 }
 
+// The card never says "Synced" while changes wait, and a failure that lasts three syncs in a
+// row shows with its reason even when only background syncs made them.
+TEST(SettingsLogic, TheShownStatusFollowsFailuresAndWaitingChanges)
+{
+    const SyncFailure down{SyncFailure::Kind::unreachable, 0, QStringLiteral("refused")};
+    const SyncFailure refused{SyncFailure::Kind::server, 500, QStringLiteral("boom")};
+    struct Case {
+        settings::SyncView view;
+        const char* en;
+        const char* ruReason;
+        const char* tone;
+        const char* enReason;
+    };
+    const Case cases[] = {
+        {{SyncStatus::ok, 0, std::nullopt, 0}, "Synced", "", "accent", ""},
+        {{SyncStatus::ok, 0, std::nullopt, 3}, "Changes waiting", "", "accent", ""},
+        {{SyncStatus::ok, 2, down, 3}, "Changes waiting", "", "accent", ""},
+        {{SyncStatus::ok, 3, down, 3}, "Sync error", "Сервер синхронизации недоступен", "rose",
+            "The sync server cannot be reached"},
+        {{SyncStatus::error, 1, refused, 0}, "Sync error",
+            "Сервер синхронизации отклонил запрос (HTTP 500)", "rose",
+            "The sync server refused the sync (HTTP 500)"},
+        {{SyncStatus::syncing, 5, down, 3}, "Syncing…", "", "muted", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.en);
+        const AppLocalizations& en = lookupAppLocalizations("en");
+        const AppLocalizations& ru = lookupAppLocalizations("ru");
+        EXPECT_EQ(settings::shownStatusText(c.view, en), QString::fromUtf8(c.en));
+        EXPECT_EQ(settings::syncStatusTone(settings::shownStatus(c.view)), QString::fromLatin1(c.tone));
+        EXPECT_EQ(settings::failureText(c.view, en), QString::fromUtf8(c.enReason));
+        EXPECT_EQ(settings::failureText(c.view, ru), QString::fromUtf8(c.ruReason));
+    }
+}
+
+TEST(SettingsLogic, LastSyncedAndWaitingChangesInBothLanguages)
+{
+    constexpr std::int64_t now = 1'800'000'000'000;
+    constexpr std::int64_t minute = 60'000;
+    struct Case {
+        std::optional<std::int64_t> at;
+        const char* en;
+        const char* ru;
+    };
+    const Case cases[] = {
+        {std::nullopt, "", ""},
+        {now + 5 * minute, "Synced just now", "Синхронизировано только что"},
+        {now - 59'999, "Synced just now", "Синхронизировано только что"},
+        {now - minute, "Synced 1 minute ago", "Синхронизировано 1 минуту назад"},
+        {now - 2 * minute, "Synced 2 minutes ago", "Синхронизировано 2 минуты назад"},
+        {now - 21 * minute, "Synced 21 minutes ago", "Синхронизировано 21 минуту назад"},
+        {now - 25 * minute, "Synced 25 minutes ago", "Синхронизировано 25 минут назад"},
+        {now - 60 * minute, "Synced 1 hour ago", "Синхронизировано 1 час назад"},
+        {now - 5 * 60 * minute, "Synced 5 hours ago", "Синхронизировано 5 часов назад"},
+        {now - 3 * 24 * 60 * minute, "Synced 3 days ago", "Синхронизировано 3 дня назад"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(settings::lastSyncedText(c.at, now, lookupAppLocalizations("en")),
+            QString::fromUtf8(c.en));
+        EXPECT_EQ(settings::lastSyncedText(c.at, now, lookupAppLocalizations("ru")),
+            QString::fromUtf8(c.ru));
+    }
+    EXPECT_EQ(settings::pendingText(0, lookupAppLocalizations("en")), "");
+    EXPECT_EQ(settings::pendingText(1, lookupAppLocalizations("en")), "1 change waiting to sync");
+    EXPECT_EQ(settings::pendingText(12, lookupAppLocalizations("ru")),
+        QString::fromUtf8("12 изменений ждут синхронизации"));
+    EXPECT_EQ(settings::pendingText(2, lookupAppLocalizations("ru")),
+        QString::fromUtf8("2 изменения ждут синхронизации"));
+}
+
+// The reason the person reads: the limit a row passes, in the interface language, else the
+// server's own words.
+TEST(SettingsLogic, RefusalReasons)
+{
+    RefusedRow longTitle;
+    longTitle.error = QStringLiteral("title is longer than 500 characters");
+    longTitle.expense = Expense{};
+    longTitle.expense->title = QString(501, u't');
+    RefusedRow longNote;
+    longNote.plan = WishlistItem{};
+    longNote.plan->note = QString(5001, u'n');
+    RefusedRow other;
+    other.error = QStringLiteral("the account is over its storage quota");
+    other.tag = Tag{};
+    const AppLocalizations& ru = lookupAppLocalizations("ru");
+    EXPECT_EQ(settings::refusalReason(longTitle, lookupAppLocalizations("en")),
+        "The title is longer than 500 characters");
+    EXPECT_EQ(settings::refusalReason(longTitle, ru), QString::fromUtf8("Название длиннее 500 символов"));
+    EXPECT_EQ(settings::refusalReason(longNote, ru), QString::fromUtf8("Заметка длиннее 5000 символов"));
+    EXPECT_EQ(settings::refusalReason(other, ru),
+        QString::fromUtf8("Сервер не принял запись: the account is over its storage quota"));
+}
+
 TEST(SettingsLogic, VersionNames)
 {
     const std::pair<const char*, const char*> cases[] = {

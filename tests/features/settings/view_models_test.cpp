@@ -175,6 +175,47 @@ TEST_F(SettingsViewModelsTest, SyncNowIsAForegroundSync)
     ASSERT_TRUE(waitUntil([&] { return calls->contains("sync"); }));
 }
 
+// The card's lines beyond the status, from the store: when the last sync went through, what
+// waits, and the rows the server would not take, each ready for its sheet.
+TEST_F(SettingsViewModelsTest, TheAccountCardShowsWhatWaitsAndWhatWasRefused)
+{
+    services.credentials->secrets.insert("sync.token", "secret-token");
+    await(db().setValue("sync.server_url", "https://sync.example.org"));
+    await(db().setValue("sync.email", "anna@example.com"));
+    await(db().setValue("sync.last_synced_ms", QString::number(clock->nowMs() - 2 * 60'000)));
+    put("waits", "2026-03-18", 100, "Coffee");
+    put("refused", "2026-03-17", 100, QString(501, u'x'));
+    auto refuse = [](SqlConnection& c) {
+        c.execute("UPDATE tags SET pending = 0");
+        c.execute("INSERT INTO sync_refusals SELECT 'expenses', id, updated_at_ms, 'title is"
+                  " longer than 500 characters' FROM expenses WHERE id = 'refused'");
+    };
+    await(db().transaction(std::move(refuse), kAllTables));
+
+    AccountModel account(*session);
+    ASSERT_TRUE(waitUntil([&] { return account.signedIn() && !account.refusedRows().isEmpty(); }));
+    EXPECT_EQ(account.lastSyncedText(), "Synced 2 minutes ago");
+    EXPECT_EQ(account.pendingText(), "1 change waiting to sync");
+    EXPECT_EQ(account.refusedText(), "1 note could not be synced");
+    const QVariantMap row = account.refusedRows().front().toMap();
+    EXPECT_EQ(row.value("kind").toString(), "expense");
+    EXPECT_EQ(row.value("reason").toString(), "The title is longer than 500 characters");
+    EXPECT_TRUE(row.value("editable").toBool());
+    EXPECT_EQ(row.value("record").toMap().value("id").toString(), "refused");
+
+    account.setLanguage("ru");
+    EXPECT_EQ(account.lastSyncedText(), QString::fromUtf8("Синхронизировано 2 минуты назад"));
+    EXPECT_EQ(account.refusedText(), QString::fromUtf8("1 запись не удалось синхронизировать"));
+
+    // Changed by the person, the row waits to go out again like any other.
+    clock->setNow(QDateTime(QDate(2026, 3, 18), QTime(14, 31)));
+    put("refused", "2026-03-17", 100, QStringLiteral("Short"));
+    account.refreshBacklog();
+    ASSERT_TRUE(waitUntil([&] { return account.refusedRows().isEmpty(); }));
+    EXPECT_EQ(account.pendingText(), QString::fromUtf8("2 изменения ждут синхронизации"));
+    EXPECT_EQ(account.refusedText(), "");
+}
+
 TEST_F(SettingsViewModelsTest, ExportWritesEveryExpenseOnlyWhereThePersonChose)
 {
     CsvExporter exporter(*session);

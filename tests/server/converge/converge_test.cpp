@@ -6,7 +6,9 @@
 // device out until it signs in again by e-mail code. Then every device syncs until nothing
 // is pending, and each history must end with every device holding the same rows (no
 // divergence), each row one of its edits and no older than any edit that counted (no lost
-// edit; see check()).
+// edit; see check()). Some edits give a title past the server's limit: the server refuses
+// that version, its device keeps it, and before the end the person gives it a title the
+// server takes (no valid row may be refused). Pulls come in pages of three rows.
 //
 // DRAVIK_CONVERGE_HISTORIES sets how many histories run (by default 200, and 40 under the
 // sanitizers, where one history costs ten times as much), DRAVIK_CONVERGE_SEED
@@ -150,7 +152,9 @@ struct World {
         : database(folder.path("sync.sqlite"))
         , mailLog(folder.path("mail.log"))
         , process({"--port", "0", "--database", database, "--mail-log", mailLog,
-                      "--auth-per-ip-per-minute", "100000000", "--log-requests", "false"},
+                      "--auth-per-ip-per-minute", "100000000", "--log-requests", "false",
+                      // Pages of three rows: most histories' pulls cross a page boundary.
+                      "--pull-page-rows", "3"},
               folder.path("server.log"))
         , proxy(process.port())
         , url(QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()))
@@ -257,6 +261,7 @@ struct Edit {
 struct Outcome {
     int divergences = 0;
     int lostEdits = 0;
+    int refusedValid = 0;
     QString failure; // the harness itself could not go on
     std::vector<std::string> steps;
 };
@@ -388,7 +393,7 @@ private:
                 const Expense& e = *oldExpense;
                 ExpensesCompanion c;
                 c.id = id;
-                c.title = QStringLiteral("edited %1").arg(pick(1000));
+                c.title = pick(8) == 0 ? overLong() : QStringLiteral("edited %1").arg(pick(1000));
                 c.note = e.note;
                 c.amountMinor = e.amountMinor + 1;
                 c.currency = e.currency;
@@ -421,7 +426,7 @@ private:
                 QStringLiteral("weekly"), QStringLiteral("monthly"), QStringLiteral("yearly")};
             ExpensesCompanion c;
             c.id = id;
-            c.title = QStringLiteral("t%1").arg(pick(1000));
+            c.title = pick(8) == 0 ? overLong() : QStringLiteral("t%1").arg(pick(1000));
             c.note = pick(3) == 0 ? QStringLiteral("n%1").arg(pick(100)) : QString();
             c.amountMinor = std::int64_t(pick(200000)) - 50000;
             c.currency = pick(2) ? QStringLiteral("RUB") : QStringLiteral("USD");
@@ -435,7 +440,7 @@ private:
         } else {
             WishlistItemsCompanion c;
             c.id = id;
-            c.title = QStringLiteral("w%1").arg(pick(1000));
+            c.title = pick(8) == 0 ? overLong() : QStringLiteral("w%1").arg(pick(1000));
             c.amountMinor = std::int64_t(pick(50000));
             c.currency = QStringLiteral("USD");
             c.priority = std::int64_t(1 + pick(3));
@@ -447,6 +452,17 @@ private:
             awaitIdle(d.db.upsertWishlistItem(c));
             what = exists ? "rewrites" : "creates";
         }
+        noteEdit(d, key, what);
+    }
+
+    // A title past the server's limit: the server refuses the version, the device keeps it.
+    QString overLong() { return QString(501 + pick(20), u'L'); }
+
+    // The edit just written, as the row it left in the store.
+    void noteEdit(Device& d, const QString& key, const std::string& what)
+    {
+        const bool expense = key.startsWith(QLatin1String("expense "));
+        const QString id = key.section(QLatin1Char(' '), 1);
         const auto newExpense = expense ? one<Expense>(d.db, "expenses", id) : std::nullopt;
         const auto newPlan = expense ? std::nullopt : one<WishlistItem>(d.db, "wishlist_items", id);
         if (!newExpense && !newPlan)
@@ -458,6 +474,60 @@ private:
         list.push_back({kBaseMs + now_ + d.skewMs, row, d.number, false});
         step(d.name.toStdString() + " " + what + " " + key.toStdString() + " at "
             + std::to_string(now_ + d.skewMs));
+    }
+
+    // What the person does with a row the card lists as not synced: gives it a title the
+    // server takes, keeping the rest (a deleted row stays deleted). A refused row that was
+    // valid is a fault of its own.
+    bool fixRefused(Device& d)
+    {
+        const SyncBacklog backlog = awaitIdle(d.db.syncBacklogOnce());
+        bool fixed = false;
+        for (const RefusedRow& r : backlog.refused) {
+            const QString title = r.expense ? r.expense->title : r.plan ? r.plan->title : QString();
+            if (title.size() <= 500) {
+                ++out_.refusedValid;
+                step("REFUSED A VALID ROW " + r.id().toStdString() + ": " + r.error.toStdString());
+                continue;
+            }
+            now_ += 1;
+            setClock(d);
+            if (r.expense) {
+                const Expense& e = *r.expense;
+                ExpensesCompanion c;
+                c.id = e.id;
+                c.title = QStringLiteral("fixed %1").arg(pick(1000));
+                c.note = e.note;
+                c.amountMinor = e.amountMinor;
+                c.currency = e.currency;
+                c.tagId = e.tagId;
+                c.spentOn = e.spentOn;
+                c.recurrence = e.recurrence;
+                c.recurrenceUntil = e.recurrenceUntil;
+                c.deleted = e.deleted;
+                c.updatedAtMs = std::int64_t(0);
+                awaitIdle(d.db.upsertExpense(c));
+                noteEdit(d, QStringLiteral("expense ") + e.id, "fixes the refused");
+            } else if (r.plan) {
+                const WishlistItem& w = *r.plan;
+                WishlistItemsCompanion c;
+                c.id = w.id;
+                c.title = QStringLiteral("fixed %1").arg(pick(1000));
+                c.note = w.note;
+                c.amountMinor = w.amountMinor;
+                c.currency = w.currency;
+                c.priority = w.priority;
+                c.tagId = w.tagId;
+                c.plannedOn = w.plannedOn;
+                c.purchased = w.purchased;
+                c.deleted = w.deleted;
+                c.updatedAtMs = std::int64_t(0);
+                awaitIdle(d.db.upsertWishlistItem(c));
+                noteEdit(d, QStringLiteral("plan ") + w.id, "fixes the refused");
+            }
+            fixed = true;
+        }
+        return fixed;
     }
 
     // Starts a sync; `done` turns true when it ends, with its failure in `error`.
@@ -578,7 +648,8 @@ private:
         for (auto& d : devices_)
             if (!d->signedIn)
                 signIn(*d);
-        for (int round = 0; round < 8; ++round) {
+        int lastFix = -2;
+        for (int round = 0; round < 10; ++round) {
             for (auto& d : devices_) {
                 auto run = std::make_shared<Run>();
                 auto task = runSync(&d->engine, run);
@@ -589,9 +660,15 @@ private:
                 }
             }
             int pending = 0;
-            for (auto& d : devices_)
+            bool fixed = false;
+            for (auto& d : devices_) {
+                fixed = fixRefused(*d) || fixed;
                 pending += snapshot(d->db).pending;
-            if (pending == 0 && round > 0)
+            }
+            // A fixed row goes out in the next round, and reaches the others in the one after.
+            if (fixed)
+                lastFix = round;
+            if (pending == 0 && round > 0 && round > lastFix + 1)
                 return;
         }
     }
@@ -691,6 +768,7 @@ TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
     clock.start();
     int divergences = 0;
     int lost = 0;
+    int refusedValid = 0;
     int broken = 0;
     for (int i = 0; i < histories; ++i) {
         const unsigned seed = firstSeed + unsigned(i);
@@ -698,9 +776,10 @@ TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
         const Outcome o = history.run();
         divergences += o.divergences;
         lost += o.lostEdits;
+        refusedValid += o.refusedValid;
         if (!o.failure.isEmpty())
             ++broken;
-        if (o.divergences || o.lostEdits || !o.failure.isEmpty()) {
+        if (o.divergences || o.lostEdits || o.refusedValid || !o.failure.isEmpty()) {
             std::ostringstream text;
             text << "history with seed " << seed << " (replay: DRAVIK_CONVERGE_SEED=" << seed
                  << " DRAVIK_CONVERGE_HISTORIES=1)";
@@ -718,10 +797,12 @@ TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
     }
     std::cout << "histories " << histories << " (seeds " << firstSeed << ".."
               << firstSeed + unsigned(histories) - 1 << "), divergences " << divergences
-              << ", lost pending edits " << lost << ", histories that could not run " << broken
+              << ", lost pending edits " << lost << ", valid rows refused " << refusedValid
+              << ", histories that could not run " << broken
               << ", " << clock.elapsed() / 1000.0 << " s" << std::endl;
     EXPECT_EQ(divergences, 0);
     EXPECT_EQ(lost, 0);
+    EXPECT_EQ(refusedValid, 0);
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(world.process.stop(), 0);
 }

@@ -224,12 +224,25 @@ void FaultProxy::forgetDelivered()
     delivered_.clear();
 }
 
-void FaultProxy::remember(const std::string& body)
+void FaultProxy::remember(const std::string& body, const std::string& answer)
 {
     boost::system::error_code ec;
     const boost::json::value doc = boost::json::parse(body, ec);
     if (ec || !doc.is_object())
         return;
+    // The rows the server refused reached it but were not taken.
+    std::set<std::string> refused;
+    const boost::json::value reply = boost::json::parse(answer, ec);
+    if (!ec && reply.is_object())
+        if (const boost::json::value* rejected = reply.as_object().if_contains("rejected");
+            rejected && rejected->is_array())
+            for (const boost::json::value& r : rejected->as_array()) {
+                const boost::json::object* o = r.if_object();
+                const boost::json::value* table = o ? o->if_contains("table") : nullptr;
+                const boost::json::value* id = o ? o->if_contains("id") : nullptr;
+                if (table && table->is_string() && id && id->is_string())
+                    refused.insert(std::string(table->as_string()) + " " + std::string(id->as_string()));
+            }
     const boost::json::value* changes = doc.as_object().if_contains("changes");
     if (!changes || !changes->is_object())
         return;
@@ -245,6 +258,8 @@ void FaultProxy::remember(const std::string& body)
             const boost::json::value* id = o.if_contains("id");
             const boost::json::value* stamp = o.if_contains("updated_at_ms");
             if (!id || !id->is_string() || !stamp || !stamp->is_number())
+                continue;
+            if (refused.count(std::string(array) + " " + std::string(id->as_string())))
                 continue;
             delivered_.insert({prefix + std::string(id->as_string()), stamp->to_number<std::int64_t>()});
         }
@@ -285,7 +300,7 @@ void FaultProxy::serve(int fd)
     }
     if (sync && res.status == 200) {
         ++forwardedSyncs_;
-        remember(req.body);
+        remember(req.body, res.body);
     }
 
     switch (fault) {

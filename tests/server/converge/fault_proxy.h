@@ -62,7 +62,7 @@ private:
     void acceptLoop();
     void serve(int fd);
     void waitForRelease();
-    void remember(const std::string& body);
+    void remember(const std::string& body, const std::string& answer);
 
     int serverPort_;
     int listenFd_ = -1;

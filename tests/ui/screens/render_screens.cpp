@@ -104,6 +104,9 @@ struct Shot {
     QStringList settingsClicks;
     // Opens the import sheet from Settings with a file of this text.
     QByteArray importFile;
+    // The store of a device whose sync has trouble: two changes waiting, an expense and a
+    // plan the server would not take, the last sync 25 minutes ago.
+    bool syncTrouble = false;
 };
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
@@ -203,6 +206,44 @@ void fillDemoStore(const QString& folder, Clock& clock)
     }
     await(db.setValue(QStringLiteral("budget.RUB"), QStringLiteral("12000000")));
     await(db.setValue(QStringLiteral("budget.USD"), QStringLiteral("5000")));
+    db.close();
+}
+
+// The demo store as a device has it after the server refused two of its rows.
+void addSyncTrouble(const QString& folder, Clock& clock)
+{
+    using test::await;
+    AppDatabase db(QDir(folder).filePath(QString::fromLatin1(AppDatabase::kFileName)), clock);
+    ExpensesCompanion e;
+    e.id = QStringLiteral("refused-expense");
+    e.title = QStringLiteral("Weekly market: ") + QString(520, u'·');
+    e.amountMinor = std::int64_t(120000);
+    e.currency = QStringLiteral("RUB");
+    e.spentOn = Dates::key(clock.now().date().addDays(-1));
+    await(db.upsertExpense(e));
+    WishlistItemsCompanion w;
+    w.id = QStringLiteral("refused-plan");
+    w.title = QStringLiteral("Bike");
+    w.note = QString(5100, u'n');
+    w.amountMinor = std::int64_t(4500000);
+    w.currency = QStringLiteral("RUB");
+    await(db.upsertWishlistItem(w));
+    const QString lastSynced = QString::number(clock.nowMs() - 25 * 60'000);
+    auto refuse = [lastSynced](SqlConnection& c) {
+        // Everything else went through; two new expenses wait.
+        for (const char* table : {"tags", "expenses", "wishlist_items"})
+            c.execute(std::string("UPDATE \"") + table + "\" SET \"pending\" = 0");
+        c.execute(R"(UPDATE "expenses" SET "pending" = 1 WHERE "id" IN ()"
+                  R"('refused-expense', (SELECT "id" FROM "expenses" ORDER BY "spent_on" DESC LIMIT 2)))");
+        c.execute(R"(UPDATE "wishlist_items" SET "pending" = 1 WHERE "id" = 'refused-plan')");
+        c.execute(R"(INSERT INTO "sync_refusals" SELECT 'expenses', "id", "updated_at_ms",)"
+                  R"( 'title is longer than 500 characters' FROM "expenses" WHERE "id" = 'refused-expense')");
+        c.execute(R"(INSERT INTO "sync_refusals" SELECT 'wishlist_items', "id", "updated_at_ms",)"
+                  R"( 'note is longer than 5000 characters' FROM "wishlist_items" WHERE "id" = 'refused-plan')");
+        SqlStatement& st = c.cached(R"(INSERT INTO "key_values" VALUES ('sync.last_synced_ms', ?))");
+        st.bindAll(lastSynced).execute();
+    };
+    await(db.transaction(std::move(refuse), kAllTables));
     db.close();
 }
 
@@ -416,7 +457,10 @@ int main(int argc, char** argv)
     clock->setNow(QDateTime(QDate(2026, 3, 18), QTime(14, 30)));
     QTemporaryDir documents;
     QTemporaryDir emptyDocuments;
+    QTemporaryDir troubleDocuments;
     fillDemoStore(documents.path(), *clock);
+    fillDemoStore(troubleDocuments.path(), *clock);
+    addSyncTrouble(troubleDocuments.path(), *clock);
 
     const QList<Shot> shots = {
         {QStringLiteral("splash"), test::Entry::loading, {}},
@@ -485,6 +529,11 @@ int main(int argc, char** argv)
                                      "12.03.2026;Аптека;-1 020,00;Здоровье\n"
                                      "14.03.2026;Кофейня;-350,00;Кафе\n"
                                      "14.03.2026;Кофейня;-350,00;Кафе\n")},
+        {.name = QStringLiteral("settings-sync-trouble"), .entry = test::Entry::home,
+            .settings = true, .signedIn = true, .syncTrouble = true},
+        {.name = QStringLiteral("settings-sync-trouble-edit"), .entry = test::Entry::home,
+            .settings = true, .signedIn = true, .settingsClicks = {QStringLiteral("editRefused0")},
+            .syncTrouble = true},
     };
     bool ok = true;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})
@@ -492,7 +541,10 @@ int main(int argc, char** argv)
             for (const Shot& shot : shots)
                 if (only.isEmpty() || shot.name == only)
                     ok = render(shot, language, size, out,
-                             shot.empty ? emptyDocuments.path() : documents.path(), clock)
+                             shot.empty            ? emptyDocuments.path()
+                                 : shot.syncTrouble ? troubleDocuments.path()
+                                                    : documents.path(),
+                             clock)
                         && ok;
     return ok ? 0 : 1;
 }
