@@ -19,9 +19,9 @@ public:
 // The address of a tinted icon, for `Icon`: `IconSource.url(name, color)`.
 //
 // Made here, not by adding the colour to a text in QML: there the colour becomes text through
-// a call into the JS engine (its value type's toString), and Qt 6.4 may collect garbage inside
-// that call while the stack it scans still holds a stale value, which crashes when many icons
-// are created at once (a long upcoming list rebuilt at start).
+// a call into the JS engine (its value type's toString), and a garbage collection inside that
+// call (it allocates the text) crashes Qt 6.4's engine while it marks. The more icons are made
+// at once (a long upcoming list rebuilt at start), the likelier a collection falls there.
 class IconSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
