@@ -388,6 +388,44 @@ public:
     // The label of a button while its request is under way.
     Q_PROPERTY(QString busyLabel READ busyLabel CONSTANT)
     QString busyLabel() const { return QStringLiteral("…"); }
+    // Why a sign-in request failed; what the server or the system said follows, smaller.
+    Q_PROPERTY(QString signInInvalidEmail READ signInInvalidEmail CONSTANT)
+    QString signInInvalidEmail() const { return tr("Not a valid e-mail address"); }
+    Q_PROPERTY(QString signInWrongCode READ signInWrongCode CONSTANT)
+    QString signInWrongCode() const { return tr("Wrong code. Check the e-mail and try again."); }
+    Q_PROPERTY(QString signInTooManyAttempts READ signInTooManyAttempts CONSTANT)
+    QString signInTooManyAttempts() const
+    {
+        return tr("Too many attempts: wait a minute and ask for a new code");
+    }
+    Q_PROPERTY(QString signInNoConnection READ signInNoConnection CONSTANT)
+    QString signInNoConnection() const
+    {
+        return tr("No connection to the server. Check the network and try again.");
+    }
+    Q_PROPERTY(QString signInTimedOut READ signInTimedOut CONSTANT)
+    QString signInTimedOut() const
+    {
+        return tr("The server took too long to answer. Try again.");
+    }
+    Q_PROPERTY(QString signInServerFailed READ signInServerFailed CONSTANT)
+    QString signInServerFailed() const
+    {
+        return tr("The server could not handle the request. Try again later.");
+    }
+    Q_PROPERTY(QString signInBadServerAddress READ signInBadServerAddress CONSTANT)
+    QString signInBadServerAddress() const
+    {
+        return tr("The server address is not valid. Check it in Settings.");
+    }
+    Q_PROPERTY(QString signInKeychainRefused READ signInKeychainRefused CONSTANT)
+    QString signInKeychainRefused() const
+    {
+        return tr("The system password store refused to keep the sign-in. Unlock it and try "
+                  "again.");
+    }
+    Q_PROPERTY(QString signInFailed READ signInFailed CONSTANT)
+    QString signInFailed() const { return tr("Something went wrong. Try again."); }
 
     // Updates.
     Q_PROPERTY(QString updateAvailable READ updateAvailable CONSTANT)

@@ -867,5 +867,41 @@
         <comment>many</comment>
         <translation>%1 новых меток</translation>
     </message>
+    <message>
+        <source>Not a valid e-mail address</source>
+        <translation>Неверный адрес email</translation>
+    </message>
+    <message>
+        <source>Wrong code. Check the e-mail and try again.</source>
+        <translation>Неверный код. Проверьте письмо и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Too many attempts: wait a minute and ask for a new code</source>
+        <translation>Слишком много попыток: подождите минуту и запросите новый код</translation>
+    </message>
+    <message>
+        <source>No connection to the server. Check the network and try again.</source>
+        <translation>Нет связи с сервером. Проверьте сеть и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>The server took too long to answer. Try again.</source>
+        <translation>Сервер слишком долго не отвечает. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>The server could not handle the request. Try again later.</source>
+        <translation>Сервер не смог обработать запрос. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>The server address is not valid. Check it in Settings.</source>
+        <translation>Неверный адрес сервера. Проверьте его в настройках.</translation>
+    </message>
+    <message>
+        <source>The system password store refused to keep the sign-in. Unlock it and try again.</source>
+        <translation>Системное хранилище паролей не дало сохранить вход. Разблокируйте его и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>Что-то пошло не так. Попробуйте ещё раз.</translation>
+    </message>
 </context>
 </TS>

@@ -20,9 +20,9 @@ bool keychainMissing(KeychainError e)
     return e == KeychainError::noBackend || e == KeychainError::notImplemented;
 }
 
-std::runtime_error keychainError(const QString& what, const KeychainReply& reply)
+CredentialStoreError keychainError(const QString& what, const KeychainReply& reply)
 {
-    return std::runtime_error((what + QStringLiteral(": ") + reply.errorString).toStdString());
+    return CredentialStoreError((what + QStringLiteral(": ") + reply.errorString).toStdString());
 }
 
 KeychainError kindOf(QKeychain::Error e)
@@ -54,9 +54,11 @@ template <typename Job> void prepare(Job& job, const QString& key)
     job.setKey(key);
 }
 
-// Whether a keychain service could answer at all. On Linux QtKeychain reports a session
-// without D-Bus, or without any secret service on it, as a plain OtherError; that is a
-// missing keychain, not a refusal.
+// Whether a keychain service is there to answer. On Linux QtKeychain reports a session
+// without D-Bus, or without a secret service on it, as a plain OtherError; that is a missing
+// keychain, not a refusal. Asked after the failed call, so only a service running now counts:
+// one D-Bus could start was started by the call, and a service file alone (KWallet's, with no
+// daemon that starts, while the Secret Service is named by none) is no keychain.
 bool keychainServiceReachable()
 {
 #if defined(Q_OS_LINUX)
@@ -64,11 +66,10 @@ bool keychainServiceReachable()
     if (!bus.isConnected() || !bus.interface())
         return false;
     const QStringList names{QStringLiteral("org.freedesktop.secrets"),
-        QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6")};
-    const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+        QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6"),
+        QStringLiteral("org.kde.kwalletd")};
     for (const QString& name : names)
-        if (bus.interface()->isServiceRegistered(name)
-            || (activatable.isValid() && activatable.value().contains(name)))
+        if (bus.interface()->isServiceRegistered(name))
             return true;
     return false;
 #else
@@ -128,7 +129,7 @@ std::unique_ptr<KeychainBackend> systemKeychain()
 QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString key)
 {
     if (fail)
-        throw std::runtime_error("credential store unavailable");
+        throw CredentialStoreError("credential store unavailable");
     auto it = secrets.constFind(key);
     if (it == secrets.constEnd())
         co_return std::nullopt;
@@ -138,7 +139,7 @@ QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString key)
 QCoro::Task<> MemoryCredentialStore::write(QString key, QString value)
 {
     if (fail)
-        throw std::runtime_error("credential store unavailable");
+        throw CredentialStoreError("credential store unavailable");
     secrets.insert(key, value);
     co_return;
 }
@@ -146,7 +147,7 @@ QCoro::Task<> MemoryCredentialStore::write(QString key, QString value)
 QCoro::Task<> MemoryCredentialStore::remove(QString key)
 {
     if (fail)
-        throw std::runtime_error("credential store unavailable");
+        throw CredentialStoreError("credential store unavailable");
     secrets.remove(key);
     co_return;
 }

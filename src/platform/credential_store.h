@@ -7,10 +7,17 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include <qcoro/qcorotask.h>
 
 namespace dravik {
+
+// The credential store was there and refused or failed; the text is its own (never a secret).
+class CredentialStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The platform's secure credential store: one secret text per key (the sign-in token).
 // Secrets never go anywhere else in the clear: not to files, settings or logs.
@@ -40,7 +47,7 @@ public:
 // When there is no keychain service at all (a headless machine: QtKeychain reports no
 // backend, or no implementation), it keeps the secrets in memory for the rest of the run
 // instead: a sign-in then lasts until the application quits. A keychain that is there but
-// refuses or fails (locked, access denied, its own error) is an error the caller sees;
+// refuses or fails (locked, access denied, its own error) is a CredentialStoreError;
 // memory never takes over then, or a failed delete would pass for a done one.
 // It never falls back to a plain-text file.
 class KeychainCredentialStore final : public CredentialStore {

@@ -16,7 +16,14 @@ QCoro::Task<AppEntry> AppEntryController::build()
 {
     auto engine = ref().read(syncEngineProvider);
     auto db = ref().read(dbProvider);
-    if (co_await engine->isConfigured())
+    bool signedIn = false;
+    try {
+        signedIn = co_await engine->isConfigured();
+    } catch (...) {
+        // A token that cannot be read signs no one in: the person is asked again (or goes on
+        // as they once chose) instead of landing in a shell that cannot sync.
+    }
+    if (signedIn)
         co_return AppEntry::home;
     const std::optional<QString> skipped = co_await db->getValue(skippedKey);
     co_return skipped == QStringLiteral("1") ? AppEntry::home : AppEntry::login;

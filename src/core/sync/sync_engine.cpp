@@ -144,6 +144,10 @@ QCoro::Task<bool> SyncEngine::verifyCode(QString email, QString code)
     const QPointer<SyncEngine> self(this);
     const QString server = co_await serverUrl();
     requireEngine(self);
+    // The credential store is asked first, while the code is still good: one that refuses is
+    // reported before the server spends the code (one that is missing hands over to memory).
+    co_await secrets_.read(sync_keys::token);
+    requireEngine(self);
     ApiClient client(server, std::nullopt, http(), clock_);
     const VerifyResult result = co_await client.verifyCode(email, code);
     // Four separate writes, in this order. An exchange still under way for an earlier

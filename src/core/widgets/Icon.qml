@@ -14,7 +14,7 @@ Image {
     height: size
     sourceSize.width: Math.ceil(size * Screen.devicePixelRatio)
     sourceSize.height: Math.ceil(size * Screen.devicePixelRatio)
-    source: name.length > 0 ? "image://icons/" + name + "?" + color : ""
+    source: IconSource.url(name, color)
     fillMode: Image.PreserveAspectFit
     smooth: true
 }

@@ -108,6 +108,14 @@ CardShadowProvider::CardShadowProvider()
 {
 }
 
+QUrl CardShadow::tinted(int cornerRadius, double blurRadius, const QColor& color)
+{
+    return QUrl(QStringLiteral("image://shadow/%1/%2/%3")
+                    .arg(cornerRadius)
+                    .arg(blurRadius)
+                    .arg(color.name(QColor::HexRgb).mid(1)));
+}
+
 QImage CardShadowProvider::requestImage(const QString& id, QSize* size, const QSize&)
 {
     const QStringList parts = id.split(u'/');

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QUrl>
 #include <QQuickImageProvider>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,6 +40,9 @@ public:
     {
         return card_shadow::border(cornerRadius, blurRadius);
     }
+    // The glow's address in `color`, made here and not from the colour's text in QML (see
+    // IconSource::url).
+    Q_INVOKABLE static QUrl tinted(int cornerRadius, double blurRadius, const QColor& color);
 };
 
 // Serves card_shadow::image as "image://shadow/<corner radius>/<blur radius>", black, or

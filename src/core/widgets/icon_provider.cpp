@@ -37,4 +37,16 @@ QImage IconProvider::requestImage(const QString& id, QSize* size, const QSize& r
     return image;
 }
 
+QString IconSource::colorText(const QColor& color)
+{
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+QUrl IconSource::url(const QString& name, const QColor& color)
+{
+    if (name.isEmpty())
+        return {};
+    return QUrl(QStringLiteral("image://icons/") + name + u'?' + colorText(color));
+}
+
 } // namespace dravik

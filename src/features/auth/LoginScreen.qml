@@ -21,6 +21,7 @@ Rectangle {
     LoginModel {
         id: login
         objectName: "loginModel"
+        language: Texts.language
         onCompleted: screen.finished(false)
         onStepChanged: focusTimer.restart()
     }
@@ -296,7 +297,24 @@ Rectangle {
                 text: login.error
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
+                Accessible.description: login.errorDetail
                 Accessible.ignored: !visible
+            }
+            // What the server or the system said, as it said it: smaller, below the sentence.
+            Item { width: 1; height: errorDetail.visible ? 4 : 0 }
+            ScaledText {
+                id: errorDetail
+                objectName: "loginErrorDetail"
+                visible: errorText.visible && login.errorDetail.length > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                size: 11
+                color: Theme.Palette.muted
+                text: login.errorDetail
+                Accessible.ignored: true
             }
 
             Item { width: 1; height: screen.showSkip ? 18 : 0 }

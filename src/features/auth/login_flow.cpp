@@ -1,6 +1,11 @@
 #include "features/auth/login_flow.h"
 
-#include <QRegularExpression>
+#include "core/sync/api_exception.h"
+#include "core/sync/sync_errors.h"
+#include "l10n/app_localizations.h"
+#include "platform/credential_store.h"
+
+#include <dravik/protocol/email.h>
 
 namespace dravik {
 
@@ -17,26 +22,75 @@ QString filterLoginCode(const QString& text)
     return out;
 }
 
-QString loginMessage(std::exception_ptr error)
+bool isPlausibleEmail(const QString& address)
+{
+    return protocol::normalizeEmail(address.trimmed().toStdString()).has_value();
+}
+
+LoginError loginError(std::exception_ptr error, LoginRequest request)
 {
     if (!error)
         return {};
-    QString text;
     try {
         std::rethrow_exception(error);
+    } catch (const ApiException& e) {
+        LoginFailure kind = LoginFailure::server;
+        if (e.status() == 429)
+            kind = LoginFailure::tooManyAttempts;
+        else if (request == LoginRequest::requestCode && e.status() == 400)
+            kind = LoginFailure::invalidEmail;
+        else if (request == LoginRequest::verify
+            && (e.status() == 400 || e.status() == 401 || e.status() == 403))
+            kind = LoginFailure::wrongCode;
+        return {kind, e.message()};
+    } catch (const TimeoutError& e) {
+        return {LoginFailure::timeout, QString::fromUtf8(e.what())};
+    } catch (const NetworkError& e) {
+        return {LoginFailure::network, QString::fromUtf8(e.what())};
+    } catch (const UrlFormatError& e) {
+        return {LoginFailure::serverAddress, QString::fromUtf8(e.what())};
+    } catch (const ResponseFormatError& e) {
+        return {LoginFailure::server, QString::fromUtf8(e.what())};
+    } catch (const CredentialStoreError& e) {
+        return {LoginFailure::keychain, QString::fromUtf8(e.what())};
     } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
+        return {LoginFailure::other, QString::fromUtf8(e.what())};
     } catch (...) {
-        text = QStringLiteral("Unknown error");
+        return {LoginFailure::other, {}};
     }
-    static const QRegularExpression prefix(QStringLiteral("^Exception: "));
-    return text.replace(prefix, QString());
+}
+
+QString loginErrorText(LoginFailure kind, const AppLocalizations& texts)
+{
+    switch (kind) {
+    case LoginFailure::none:
+        return {};
+    case LoginFailure::invalidEmail:
+        return texts.signInInvalidEmail();
+    case LoginFailure::wrongCode:
+        return texts.signInWrongCode();
+    case LoginFailure::tooManyAttempts:
+        return texts.signInTooManyAttempts();
+    case LoginFailure::network:
+        return texts.signInNoConnection();
+    case LoginFailure::timeout:
+        return texts.signInTimedOut();
+    case LoginFailure::server:
+        return texts.signInServerFailed();
+    case LoginFailure::serverAddress:
+        return texts.signInBadServerAddress();
+    case LoginFailure::keychain:
+        return texts.signInKeychainRefused();
+    case LoginFailure::other:
+        break;
+    }
+    return texts.signInFailed();
 }
 
 bool LoginFlow::begin()
 {
     busy_ = true;
-    error_.clear();
+    error_ = {};
     return true;
 }
 
@@ -45,6 +99,10 @@ std::optional<QString> LoginFlow::beginRequestCode()
     const QString address = email_.trimmed();
     if (address.isEmpty() || busy_)
         return std::nullopt;
+    if (!isPlausibleEmail(address)) {
+        error_ = LoginError{LoginFailure::invalidEmail, {}};
+        return std::nullopt;
+    }
     begin();
     return address;
 }
@@ -63,9 +121,9 @@ std::optional<LoginFlow::Verify> LoginFlow::beginVerify()
     return Verify{email_.trimmed(), code};
 }
 
-void LoginFlow::failed(const QString& message)
+void LoginFlow::failed(LoginError error)
 {
-    error_ = message;
+    error_ = std::move(error);
 }
 
 bool LoginFlow::useDifferentEmail()
@@ -73,7 +131,7 @@ bool LoginFlow::useDifferentEmail()
     if (busy_)
         return false;
     step_ = LoginStep::email;
-    error_.clear();
+    error_ = {};
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/providers/session.h"
 #include "core/providers/sign_in.h"
+#include "l10n/app_localizations.h"
 
 #include <QPointer>
 
@@ -39,6 +40,21 @@ void LoginModel::announce(const LoginFlow& before)
         emit codeChanged();
 }
 
+void LoginModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    emit languageChanged();
+    if (flow_.error().kind != LoginFailure::none)
+        emit errorChanged();
+}
+
+QString LoginModel::error() const
+{
+    return loginErrorText(flow_.error().kind, appLocalizationsOrEnglish(language_));
+}
+
 void LoginModel::setEmail(const QString& text)
 {
     const LoginFlow before = flow_;
@@ -62,9 +78,9 @@ void LoginModel::requestCode()
         return;
     const LoginFlow before = flow_;
     const auto address = flow_.beginRequestCode();
+    announce(before);
     if (!address)
         return;
-    announce(before);
     session_->startBackground(_requestCode(*address));
 }
 
@@ -102,7 +118,7 @@ QCoro::Task<> LoginModel::_requestCode(QString address)
         co_return;
     const LoginFlow before = flow_;
     if (failure)
-        flow_.failed(loginMessage(failure));
+        flow_.failed(loginError(failure, LoginRequest::requestCode));
     else
         flow_.requestCodeSucceeded();
     flow_.finished();
@@ -135,7 +151,7 @@ QCoro::Task<> LoginModel::_verify(QString address, QString code)
     }
     const LoginFlow before = flow_;
     if (failure)
-        flow_.failed(loginMessage(failure));
+        flow_.failed(loginError(failure, LoginRequest::verify));
     flow_.finished();
     announce(before);
 }

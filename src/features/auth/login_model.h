@@ -23,8 +23,12 @@ class LoginModel : public QObject, public QQmlParserStatus {
     // 0 for the e-mail step, 1 for the code step.
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // Empty when no message is shown.
+    // "en" or "ru": the language of the messages.
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // The sentence telling what went wrong, in the language; empty when no message is shown.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // What the server or the system said, shown smaller under the sentence; may be empty.
+    Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY errorChanged)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
     // Always filtered: digits only, at most six.
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
@@ -46,7 +50,10 @@ public:
 
     int step() const { return flow_.step() == LoginStep::email ? EmailStep : CodeStep; }
     bool busy() const { return flow_.busy(); }
-    QString error() const { return flow_.error(); }
+    QString language() const { return language_; }
+    void setLanguage(const QString& code);
+    QString error() const;
+    QString errorDetail() const { return flow_.error().detail; }
     QString email() const { return flow_.email(); }
     void setEmail(const QString& text);
     QString code() const { return flow_.code(); }
@@ -65,6 +72,7 @@ public:
 signals:
     void stepChanged();
     void busyChanged();
+    void languageChanged();
     void errorChanged();
     void emailChanged();
     void codeChanged();
@@ -78,6 +86,7 @@ private:
     void announce(const LoginFlow& before);
 
     QPointer<Session> session_;
+    QString language_ = QStringLiteral("en");
     LoginFlow flow_;
 };
 

@@ -86,7 +86,7 @@ Item {
                 height: fill.height + 2 * margin
                 visible: fill.width > 0
                 opacity: 0.35
-                source: "image://shadow/4/" + blur + "/" + bar.color.toString().substring(1)
+                source: CardShadow.tinted(4, blur, bar.color)
                 border.left: edge
                 border.right: edge
                 border.top: edge

@@ -93,12 +93,18 @@ TEST_F(EntryTest, OnlyTheExactTextOneCountsAsSkipped)
     }
 }
 
-TEST_F(EntryTest, FailingDecisionIsAnErrorWithoutData)
+// A credential store that cannot be read (a keychain that refuses) signs no one in: the
+// person is asked to sign in, or goes home as they once chose, and can still choose.
+TEST_F(EntryTest, AnUnreadableTokenIsNotASignIn)
 {
+    secrets.secrets.insert("sync.token", "secret-token");
     secrets.fail = true;
-    const auto v = dataOf(appEntryProvider);
-    EXPECT_TRUE(v.hasError());
-    EXPECT_FALSE(v.hasValue());
+    EXPECT_EQ(dataOf(appEntryProvider).value(), AppEntry::login);
+
+    await(container->controller(appEntryProvider).enterHome(true));
+    EXPECT_EQ(await(db().getValue("onboarding.skipped")), "1");
+    container->invalidate(appEntryProvider);
+    EXPECT_EQ(dataOf(appEntryProvider).value(), AppEntry::home);
 }
 
 TEST_F(EntryTest, SkippingRemembersItAndSigningInDoesNot)

@@ -98,8 +98,11 @@ TEST(LoginScreen, RejectedCodeShowsTheErrorAndKeepsTheCode)
     scene.click("signInButton");
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
 
-    EXPECT_EQ(text(scene.find("loginError")), "ApiException(400): invalid code");
+    EXPECT_EQ(text(scene.find("loginError")), "Wrong code. Check the e-mail and try again.");
     EXPECT_TRUE(scene.find("loginError")->property("visible").toBool());
+    // The server's own words stay, as a detail.
+    EXPECT_EQ(text(scene.find("loginErrorDetail")), "invalid code");
+    EXPECT_TRUE(scene.find("loginErrorDetail")->property("visible").toBool());
     // A short code goes out unchanged.
     EXPECT_EQ(bodyOf(scene.server().requests()[1]).value("code").toString(), "999");
     EXPECT_EQ(scene.model("step").toInt(), 1);
@@ -117,7 +120,9 @@ TEST(LoginScreen, FailedCodeRequestStaysOnTheEmailStep)
     scene.type("emailField", "a@b.c");
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
-    EXPECT_EQ(text(scene.find("loginError")), "ApiException(500): HTTP 500");
+    EXPECT_EQ(text(scene.find("loginError")),
+        "The server could not handle the request. Try again later.");
+    EXPECT_EQ(text(scene.find("loginErrorDetail")), "HTTP 500");
     EXPECT_EQ(scene.model("step").toInt(), 0);
     EXPECT_EQ(text(scene.find("getCodeButton")), "Get code");
 
@@ -127,6 +132,7 @@ TEST(LoginScreen, FailedCodeRequestStaysOnTheEmailStep)
     ASSERT_TRUE(waitUntil([&] { return scene.server().held().size() == 1; }));
     EXPECT_EQ(scene.model("error").toString(), "");
     EXPECT_FALSE(scene.find("loginError")->property("visible").toBool());
+    EXPECT_FALSE(scene.find("loginErrorDetail")->property("visible").toBool());
     scene.server().closeHeld();
     ASSERT_TRUE(waitUntil([&] { return !scene.model("busy").toBool(); }));
 }
@@ -141,6 +147,42 @@ TEST(LoginScreen, BlankAddressSendsNothing)
     EXPECT_TRUE(scene.server().requests().isEmpty());
     EXPECT_FALSE(scene.model("busy").toBool());
     EXPECT_EQ(scene.model("error").toString(), "");
+}
+
+TEST(LoginScreen, AnAddressOfTheWrongFormIsToldWithoutAskingTheServer)
+{
+    LoginScene scene;
+    scene.type("emailField", "ann.example.com");
+    scene.click("getCodeButton");
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
+    EXPECT_EQ(text(scene.find("loginError")), "Not a valid e-mail address");
+    EXPECT_FALSE(scene.find("loginErrorDetail")->property("visible").toBool());
+    EXPECT_TRUE(scene.server().requests().isEmpty());
+    EXPECT_EQ(scene.model("step").toInt(), 0);
+    EXPECT_FALSE(scene.model("busy").toBool());
+}
+
+// A refusing password store is reported while the code is still good: the server is not asked,
+// so the same code works once the store is unlocked.
+TEST(LoginScreen, APasswordStoreThatRefusesIsToldBeforeTheCodeIsSpent)
+{
+    LoginScene scene;
+    reachCodeStep(scene, "a@b.c");
+    scene.secrets().fail = true;
+    scene.type("codeField", "123456");
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
+    EXPECT_EQ(text(scene.find("loginError")),
+        "The system password store refused to keep the sign-in. Unlock it and try again.");
+    EXPECT_EQ(scene.server().requests().size(), 1); // the code request alone
+    EXPECT_EQ(scene.model("step").toInt(), 1);
+
+    scene.secrets().fail = false;
+    scene.server().enqueue(200, kVerified);
+    scene.server().enqueue(200, kEmptySync);
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scene.log() == "F"; }));
+    EXPECT_EQ(scene.secrets().secrets.value("sync.token"), "tok-1");
 }
 
 TEST(LoginScreen, CodeFieldKeepsDigitsOnlyAndSixAtMost)
@@ -228,6 +270,15 @@ TEST(LoginScreen, SpeaksRussian)
     reachCodeStep(scene, "a@b.c");
     EXPECT_EQ(text(scene.find("loginExplanation")), "Код из 6 цифр отправлен на a@b.c");
     EXPECT_EQ(text(scene.find("sendCodeAgainButton")), "Отправить код снова");
+
+    scene.server().enqueue(429, R"({"error":"too many sign-in requests; try again in a minute"})");
+    scene.type("codeField", "123456");
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
+    EXPECT_EQ(text(scene.find("loginError")),
+        "Слишком много попыток: подождите минуту и запросите новый код");
+    EXPECT_EQ(text(scene.find("loginErrorDetail")),
+        "too many sign-in requests; try again in a minute");
 }
 
 } // namespace
