@@ -44,7 +44,7 @@ protected:
     {
         closeSession();
         session = std::make_unique<Session>(
-            SessionServices{clockOwner, prefsOwner, secretsOwner, path()}, std::move(overrides));
+            SessionServices{clockOwner, prefsOwner, secretsOwner, path(), QString()}, std::move(overrides));
         container = &session->container();
     }
     void closeSession()
