@@ -423,9 +423,10 @@ QCoro::Task<QStringList> AppDatabase::restoreDeleted(QList<DeletedRef> rows)
 
 // ---- snapshots ----
 
-QCoro::Task<> AppDatabase::backupTo(QString path, std::function<void(int, int)> progress)
+QCoro::Task<> AppDatabase::backupTo(
+    QString path, std::function<void(int, int)> progress, int pagesPerStep)
 {
-    return detail::backupStore(core_, std::move(path), std::move(progress));
+    return detail::backupStore(core_, std::move(path), std::move(progress), pagesPerStep);
 }
 
 QCoro::Task<> AppDatabase::restoreFrom(QString path)

@@ -141,8 +141,10 @@ public:
 
     // Writes a copy of the whole store to `path` through SQLite's online backup, a few pages
     // per job, so writes go on meanwhile (see backupStore in store_backup.h); `progress`
-    // hears (pages copied, pages in all) on the UI thread after every step.
-    QCoro::Task<> backupTo(QString path, std::function<void(int, int)> progress = {});
+    // hears (pages copied, pages in all) on the UI thread after every step, each of
+    // `pagesPerStep` pages.
+    QCoro::Task<> backupTo(QString path, std::function<void(int, int)> progress = {},
+        int pagesPerStep = 256);
     // Replaces the store's whole content with the checked copy at `path`, atomically; every
     // query runs again. The file's schema is brought up to date at the next open.
     QCoro::Task<> restoreFrom(QString path);

@@ -17,7 +17,7 @@ namespace dravik::detail {
 using BackupProgress = std::function<void(int copied, int total)>;
 
 // Pages copied per store job: about a millisecond of copying, so a write waits no longer.
-inline constexpr int kBackupPagesPerStep = 256;
+inline constexpr int kBackupPagesPerStep = 256; // AppDatabase::backupTo's default
 
 // Writes a copy of the store to `path` (replacing a file there only once the copy is whole):
 // `pagesPerStep` pages per job on the store's worker, so writes queued meanwhile run between

@@ -145,9 +145,14 @@ QCoro::Task<> BackupService::restore(QString fileName)
     try {
         auto db = ref_.read(dbProvider);
         auto clock = ref_.read(clockProvider);
-        // The store as it is now, first: a restore is itself undone by restoring this.
-        const QString keep = QDir(folder_).filePath(snapshotFileName(
-            QDateTime::fromMSecsSinceEpoch(clock->nowMs(), Qt::UTC), /*beforeRestore=*/true));
+        // The store as it is now, first: a restore is itself undone by restoring this. Never
+        // over an existing copy (it may be the very one being restored, within a second).
+        QDateTime keptAt = QDateTime::fromMSecsSinceEpoch(clock->nowMs(), Qt::UTC);
+        QString keep;
+        do {
+            keep = QDir(folder_).filePath(snapshotFileName(keptAt, /*beforeRestore=*/true));
+            keptAt = keptAt.addSecs(1);
+        } while (QFileInfo::exists(keep));
         auto keeping = db->backupTo(keep);
         co_await keeping;
         auto replacing = db->restoreFrom(path);
