@@ -42,6 +42,7 @@ Popup {
     }
 
     contentItem: Column {
+        objectName: "confirmContent"
         spacing: 14
         Accessible.role: Accessible.Dialog
         Accessible.name: Texts.set.restoreConfirmTitle

@@ -24,7 +24,10 @@ FocusScope {
         id: deleted
         objectName: "recentlyDeletedModel"
         language: Texts.language
-        onRestored: function (count) { messageBar.show(Texts.set.restoredCount(count)) }
+        onRestored: function (count) {
+            messageBar.show(Texts.set.restoredCount(count))
+            list.forceActiveFocus()
+        }
     }
 
     Rectangle {
@@ -81,6 +84,8 @@ FocusScope {
         clip: true
         focus: true
         keyNavigationEnabled: true
+        // A list read anew starts at its first row.
+        onCountChanged: if (count > 0 && (currentIndex < 0 || currentIndex >= count)) currentIndex = 0
         boundsBehavior: Flickable.StopAtBounds
         model: deleted
         reuseItems: true

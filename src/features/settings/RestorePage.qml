@@ -60,6 +60,8 @@ FocusScope {
         clip: true
         focus: true
         keyNavigationEnabled: true
+        // A list read anew starts at its first row.
+        onCountChanged: if (count > 0 && (currentIndex < 0 || currentIndex >= count)) currentIndex = 0
         boundsBehavior: Flickable.StopAtBounds
         model: backups.snapshots
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
