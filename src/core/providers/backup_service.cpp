@@ -5,6 +5,7 @@
 #include "core/providers/backup_plan.h"
 #include "core/providers/service_nodes.h"
 #include "core/providers/store_nodes.h"
+#include "core/providers/sync_controller_node.h"
 #include "core/providers/sync_scheduler.h"
 
 #include <QDir>
@@ -160,6 +161,9 @@ QCoro::Task<> BackupService::restore(QString fileName)
         // The run's state is read anew from the restored store: a new store object, and
         // every node that reads it (lists, budgets, the sync engine and its cursor).
         ref_.invalidate(dbProvider);
+        // The sync controller holds the engine of the store it was built on: it is built anew
+        // on the new one (its timers and event stream stop with the old one).
+        ref_.invalidate(syncControllerProvider);
         ref_.read(syncSchedulerProvider)->scheduleSync();
         prune();
     } catch (...) {

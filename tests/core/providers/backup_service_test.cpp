@@ -5,6 +5,7 @@
 
 #include "core/providers/backup_plan.h"
 #include "core/providers/backup_service.h"
+#include "core/providers/sync_controller_node.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,8 @@ TEST_F(BackupServiceTest, RestoreKeepsACopyReplacesTheStoreAndReloadsTheRun)
     put(expense(QStringLiteral("after"), QStringLiteral("2024-03-11")));
     ASSERT_TRUE(waitUntil([&] { return monthIds() == QStringList{"after"}; }));
     AppDatabase* oldStore = &db();
+    // The controller exists before the restore, on the store as it was.
+    EXPECT_EQ(await(foregroundSync(*container)), std::nullopt);
     const int syncsBefore = scheduler->calls;
 
     bool restored = false;
@@ -99,6 +102,9 @@ TEST_F(BackupServiceTest, RestoreKeepsACopyReplacesTheStoreAndReloadsTheRun)
     EXPECT_NE(&db(), oldStore) << "the store was not opened anew";
     EXPECT_TRUE(waitUntil([&] { return monthIds() == QStringList{"before"}; }));
     EXPECT_GT(scheduler->calls, syncsBefore);
+    // The sync controller works on the new store too (the old one is closed).
+    EXPECT_EQ(await(foregroundSync(*container)), std::nullopt);
+    EXPECT_EQ(container->read(syncControllerProvider), SyncStatus::offline);
     // The store as it was before the restore is kept, and restores in turn.
     const QList<SnapshotInfo> list = service()->snapshots();
     ASSERT_EQ(list.size(), 2);
