@@ -386,6 +386,17 @@ public:
     {
         return tr("Backup failed: %1").arg(reason);
     }
+    // Why a backup failed, where the reason is known.
+    Q_INVOKABLE QString folderCannotBeMade(const QString& folder) const
+    {
+        return tr("the folder %1 cannot be created").arg(folder);
+    }
+    Q_INVOKABLE QString fileCannotBeWritten(const QString& file) const
+    {
+        return tr("%1 cannot be written").arg(file);
+    }
+    Q_PROPERTY(QString diskFull READ diskFull CONSTANT)
+    QString diskFull() const { return tr("the disk is full"); }
     Q_PROPERTY(QString restoreTitle READ restoreTitle CONSTANT)
     QString restoreTitle() const { return tr("Restore from a backup"); }
     Q_PROPERTY(QString beforeRestoreCopy READ beforeRestoreCopy CONSTANT)

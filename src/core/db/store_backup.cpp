@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 namespace dravik::detail {
 
 namespace {
@@ -63,6 +65,15 @@ struct BackupRun {
             file.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             fail("Cannot write " + file, rc);
+        // No journal and no syncs while the copy is written: an unfinished copy is thrown
+        // away anyway, and the commit at its end would otherwise sync the whole file on the
+        // store's worker. It is synced once it is whole, off the worker.
+        char* message = nullptr;
+        const int quick = sqlite3_exec(
+            dest, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, &message);
+        sqlite3_free(message);
+        if (quick != SQLITE_OK)
+            fail("Cannot write " + file, quick);
         backup = sqlite3_backup_init(dest, "main", source.handle(), "main");
         if (!backup)
             fail("Cannot start the copy", sqlite3_errcode(dest));
@@ -82,12 +93,6 @@ struct BackupRun {
         backup = nullptr;
         if (finished != SQLITE_OK)
             fail("The copy failed", finished);
-        // The store's write-ahead log mode came with its first page: a snapshot is one file.
-        char* message = nullptr;
-        const int mode = sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, &message);
-        sqlite3_free(message);
-        if (mode != SQLITE_OK)
-            fail("The copy failed", mode);
         const int closed = sqlite3_close(dest);
         if (closed != SQLITE_OK)
             fail("The copy failed", closed);
@@ -101,6 +106,27 @@ struct Step {
     int copied = 0;
     int total = 0;
 };
+
+// Makes the whole copy a snapshot of one file on disk: the store's write-ahead log mode came
+// with its first page, so it is set back to a rollback journal, and the file is synced.
+QString settle(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const std::string file = utf8(path);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    char* message = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, &message);
+    sqlite3_free(message);
+    const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(reason(db, rc));
+    sqlite3_close(db);
+    if (!why.isEmpty())
+        return why;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0)
+        return QStringLiteral("Cannot write ") + path;
+    return {};
+}
 
 QString checkFile(const QString& path)
 {
@@ -179,8 +205,11 @@ QCoro::Task<> backupStore(
         QFile::remove(run->part);
         throw;
     }
-    auto checking = checkStoreFile(run->part);
-    const QString verdict = co_await checking;
+    OffThread<QString> settling([part = run->part] {
+        const QString failed = settle(part);
+        return failed.isEmpty() ? checkFile(part) : failed;
+    });
+    const QString verdict = co_await settling;
     if (verdict != QLatin1String("ok")) {
         QFile::remove(run->part);
         throw StoreError("The copy failed its check: " + utf8(verdict));

@@ -22,7 +22,8 @@ Popup {
         fileName = name
         message = text
         open()
-        cancelButton.forceActiveFocus()
+        // Shown as focused: Enter keeps the store as it is.
+        cancelButton.forceActiveFocus(Qt.TabFocusReason)
     }
 
     modal: true

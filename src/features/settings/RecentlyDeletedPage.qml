@@ -63,6 +63,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: Texts.set.restoreSelected(deleted.selectedCount)
             enabled: deleted.selectedCount > 0 && !deleted.busy
+            opacity: enabled ? 1 : 0.55
             onClicked: deleted.restoreSelected()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

@@ -93,8 +93,10 @@ QString BackupModel::errorText() const
 {
     if (!service_ || service_->lastError().isEmpty() || running())
         return {};
-    return appLocalizationsOrEnglish(language_).backupFailed(service_->lastError());
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    return texts.backupFailed(backupFailureReason(service_->lastError(), language_));
 }
+
 
 QVariantList BackupModel::snapshots() const
 {

@@ -96,4 +96,23 @@ QString sizeText(std::int64_t bytes, const QString& language)
     }
 }
 
+QString backupFailureReason(const QString& error, const QString& language)
+{
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language);
+    // The store's errors are SQLite's own texts; the usual ones are said in the language.
+    static const QString folder = QStringLiteral("Cannot create the folder ");
+    static const QString write = QStringLiteral("Cannot write ");
+    if (error.contains(QLatin1String("disk is full")))
+        return texts.diskFull();
+    if (error.startsWith(folder))
+        return texts.folderCannotBeMade(error.mid(folder.size()));
+    if (error.startsWith(write)) {
+        QString file = error.mid(write.size()).section(QStringLiteral(": "), 0, 0);
+        if (file.endsWith(QLatin1String(".part")))
+            file.chop(5); // the copy's name while it is written
+        return texts.fileCannotBeWritten(file);
+    }
+    return error;
+}
+
 } // namespace dravik

@@ -17,4 +17,8 @@ QString dayText(const QString& dayKey, const QString& language);
 // sign of the language: "512 B", "1.5 KB", "12,3 МБ".
 QString sizeText(std::int64_t bytes, const QString& language);
 
+// A failed snapshot's error (the store's, mostly SQLite's own text) as the card says it: the
+// usual reasons (disk full, a folder or file that cannot be written) in the language.
+QString backupFailureReason(const QString& error, const QString& language);
+
 } // namespace dravik

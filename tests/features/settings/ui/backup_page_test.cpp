@@ -124,7 +124,8 @@ TEST_F(BackupPagesTest, AFailedSnapshotShowsItsReasonOnTheCard)
     SettingsScene s({1280, 860}, false, {}, notAFolder);
     ASSERT_TRUE(s.openSettings());
     ASSERT_TRUE(s.waitShown("backupError"));
-    EXPECT_TRUE(textOf(s.shown("backupError")).startsWith("Backup failed: Cannot create the folder"))
+    EXPECT_EQ(textOf(s.shown("backupError")),
+        "Backup failed: the folder " + QDir(notAFolder).filePath("backups") + " cannot be created")
         << textOf(s.shown("backupError")).toStdString();
     EXPECT_EQ(textOf(s.shown("backupStatus")), "No backup yet");
     await(s.db().upsertExpense(expense(QStringLiteral("still"), QStringLiteral("Still writes"))));
