@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -560,7 +561,8 @@ void BM_UpsertOnly(benchmark::State& state)
 }
 
 // A snapshot of a store of `rows` expenses through AppDatabase::backupTo, `pages` pages per
-// step (-1: the whole file in one step, as VACUUM INTO or a one-step backup would), timed from
+// step (-1: the whole file in one step, as VACUUM INTO or a one-step backup would; 0: no
+// snapshot at all, the writer alone for two seconds, for comparison), timed from
 // the call until the copy is checked and named. Meanwhile a writer upserts an expense every
 // 4 ms and times each write from the call until it is committed: write_max_ms is the longest
 // a write waited, write_p50_ms the median; write_alone_ms is the same write with no snapshot.
@@ -569,7 +571,11 @@ void BM_Backup(benchmark::State& state)
     AppDatabase db(fileWith(int(state.range(0))), storeClock());
     const int pages = int(state.range(1));
     run(db.getValue(QStringLiteral("open")));
-    QTemporaryDir out;
+    // DRAVIK_BENCH_SNAPSHOT_DIR puts the snapshots elsewhere (another disk, a RAM disk), to
+    // tell the copy's cost from the disk's.
+    const QString outDir = qEnvironmentVariable("DRAVIK_BENCH_SNAPSHOT_DIR");
+    QTemporaryDir out(outDir.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench-XXXXXX")
+                                       : outDir + QStringLiteral("/bench-XXXXXX"));
     auto makeWrite = [](std::int64_t amount) {
         ExpensesCompanion c;
         c.id = QStringLiteral("bench-row");
@@ -615,6 +621,12 @@ void BM_Backup(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         auto backup = [&db, path, pages]() -> QCoro::Task<int> {
+            if (pages == 0) {
+                // No snapshot: the same writes for as long as one takes, for comparison.
+                auto idle = sleepFor(storeClock(), std::chrono::milliseconds(2000));
+                co_await idle;
+                co_return 0;
+            }
             auto b = db.backupTo(path, {}, pages);
             co_await b;
             co_return 0;
@@ -691,7 +703,7 @@ BENCHMARK(BM_WriteDuringRead)
     ->UseManualTime();
 BENCHMARK(BM_Backup)
     ->ArgNames({"rows", "pages"})
-    ->ArgsProduct({{100'000, 1'000'000}, {256, 1024, -1}})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 256, 1024, -1}})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -107,6 +107,19 @@ struct Step {
     int total = 0;
 };
 
+// Writes the file's data to disk; a failure shows at the last sync, which is checked.
+bool syncToDisk(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+#ifdef __linux__
+    return ::fdatasync(f.handle()) == 0;
+#else
+    return ::fsync(f.handle()) == 0;
+#endif
+}
+
 // Makes the whole copy a snapshot of one file on disk: the store's write-ahead log mode came
 // with its first page, so it is set back to a rollback journal, and the file is synced.
 QString settle(const QString& path)
@@ -122,8 +135,7 @@ QString settle(const QString& path)
     sqlite3_close(db);
     if (!why.isEmpty())
         return why;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0)
+    if (!syncToDisk(path))
         return QStringLiteral("Cannot write ") + path;
     return {};
 }
@@ -200,6 +212,11 @@ QCoro::Task<> backupStore(
                 progress(s.copied, s.total);
             if (s.done)
                 break;
+            // What this step wrote goes to disk now, off the worker, a little at a time: left
+            // to pile up, the next sync of the store's own write (which on ext4 commits the
+            // journal, and with it the copy's new blocks) would wait for all of it.
+            OffThread<void> flush([part = run->part] { syncToDisk(part); });
+            co_await flush;
         }
     } catch (...) {
         QFile::remove(run->part);

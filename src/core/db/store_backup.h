@@ -25,7 +25,8 @@ inline constexpr int kBackupPagesPerStep = 256; // AppDatabase::backupTo's defau
 // it was at the end. The copy is one self-contained file (no write-ahead log), checked with
 // PRAGMA integrity_check off the worker before it takes its name. A failure (disk full, a
 // folder that cannot be written) leaves no file at `path` and throws StoreError; the store
-// itself is only ever read.
+// itself is only ever read. Each step's pages are synced to disk off the worker before the
+// next step, so the copy never makes a write of the store wait for a disk full of its data.
 QCoro::Task<> backupStore(std::shared_ptr<StoreCore> core, QString path,
     BackupProgress progress = {}, int pagesPerStep = kBackupPagesPerStep);
 
