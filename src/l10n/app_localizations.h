@@ -378,7 +378,8 @@ public:
     {
         return tr("Last backup: %1 · %2").arg(when, size);
     }
-    Q_INVOKABLE QString backingUp(int percent) const
+    // The percentage done, already written as a number.
+    Q_INVOKABLE QString backingUp(const QString& percent) const
     {
         return tr("Backing up… %1%").arg(percent);
     }
@@ -445,11 +446,12 @@ public:
     {
         return tr("What you delete stays here for 30 days.");
     }
-    Q_INVOKABLE QString restoreSelected(int count) const
+    // Counts already written as numbers.
+    Q_INVOKABLE QString restoreSelected(const QString& count) const
     {
         return tr("Restore selected (%1)").arg(count);
     }
-    Q_INVOKABLE QString restoredCount(int count) const
+    Q_INVOKABLE QString restoredCount(const QString& count) const
     {
         return tr("Restored: %1").arg(count);
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Settings
@@ -25,7 +26,7 @@ FocusScope {
         objectName: "recentlyDeletedModel"
         language: Texts.language
         onRestored: function (count) {
-            messageBar.show(Texts.set.restoredCount(count))
+            messageBar.show(Texts.set.restoredCount(String(count)))
             list.forceActiveFocus()
         }
     }
@@ -61,7 +62,7 @@ FocusScope {
             objectName: "restoreSelectedButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: Texts.set.restoreSelected(deleted.selectedCount)
+            text: Texts.set.restoreSelected(String(deleted.selectedCount))
             enabled: deleted.selectedCount > 0 && !deleted.busy
             opacity: enabled ? 1 : 0.55
             onClicked: deleted.restoreSelected()

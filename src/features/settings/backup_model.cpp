@@ -81,7 +81,7 @@ QString BackupModel::statusText() const
     if (!available())
         return texts.backupsUnavailable();
     if (running())
-        return texts.backingUp(int(std::floor(progress() * 100)));
+        return texts.backingUp(QString::number(int(std::floor(progress() * 100))));
     for (const SnapshotInfo& s : service_->snapshots())
         if (!s.beforeRestore)
             return texts.lastBackup(
