@@ -5,6 +5,7 @@
 //   --benchmark_filter=Month         the month query through the store, the wrapper, bare sqlite3
 //   --benchmark_filter="Recent|Pending|During"  the reads that go through every expense, and
 //                                    what they cost a write made meanwhile
+//   --benchmark_filter=RecentlyDeleted  the newest deleted rows, read in slices
 //   --benchmark_filter=Backup        a snapshot of the store (online backup in steps, then its
 //                                    integrity check) and how long writes made meanwhile wait
 //
@@ -652,6 +653,46 @@ void BM_Backup(benchmark::State& state)
     state.counters["size_MB"] = bytes / 1e6;
 }
 
+// The recently deleted page's read: the newest 500 deleted expenses (a fiftieth of the rows
+// is deleted), read in slices; write_max_ms is the longest an upsert made right after the
+// read began waited.
+void BM_RecentlyDeleted(benchmark::State& state)
+{
+    AppDatabase db(fileWith(int(state.range(0))), storeClock());
+    run(db.getValue(QStringLiteral("open")));
+    double longest = 0;
+    std::int64_t amount = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto read = [&db]() -> QCoro::Task<qsizetype> {
+            auto r = db.deletedExpensesSince(0, 500);
+            co_return (co_await r).size();
+        };
+        QCoro::Task<qsizetype> reading = read();
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = ++amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        QElapsedTimer w;
+        w.start();
+        auto write = [&db, c]() -> QCoro::Task<int> {
+            auto u = db.upsertExpense(c);
+            co_await u;
+            co_return 0;
+        };
+        run(write());
+        longest = std::max(longest, w.nsecsElapsed() / 1e6);
+        const qsizetype rows = run(std::move(reading));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["rows"] = double(rows);
+    }
+    state.counters["write_max_ms"] = longest;
+}
+
 BENCHMARK(BM_MonthQuery_Store)
     ->ArgName("variant")
     ->Arg(0)
@@ -699,6 +740,12 @@ BENCHMARK(BM_EveryExpenseByDay)
 BENCHMARK(BM_WriteDuringRead)
     ->ArgNames({"rows", "store", "read"})
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_RecentlyDeleted)
+    ->ArgName("rows")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_Backup)
