@@ -114,7 +114,7 @@ struct FilledSession {
         clock->setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime));
         session
             = std::make_unique<Session>(SessionServices{clock, std::make_shared<FakePreferences>(),
-                std::make_shared<MemoryCredentialStore>(), dir.path()});
+                std::make_shared<MemoryCredentialStore>(), dir.path(), QString()});
         db = container().read(dbProvider);
         fill(*db, rows);
     }

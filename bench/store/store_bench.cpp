@@ -5,6 +5,9 @@
 //   --benchmark_filter=Month         the month query through the store, the wrapper, bare sqlite3
 //   --benchmark_filter="Recent|Pending|During"  the reads that go through every expense, and
 //                                    what they cost a write made meanwhile
+//   --benchmark_filter=RecentlyDeleted  the newest deleted rows, read in slices
+//   --benchmark_filter=Backup        a snapshot of the store (online backup in steps, then its
+//                                    integrity check) and how long writes made meanwhile wait
 //
 // Benchmarks that cross to the store's worker report the process CPU time (both threads) next
 // to the wall time; on a busy machine the former is the steadier figure.
@@ -18,11 +21,17 @@
 #include "core/db/sql.h"
 #include "core/utils/clock.h"
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -552,6 +561,138 @@ void BM_UpsertOnly(benchmark::State& state)
     }
 }
 
+// A snapshot of a store of `rows` expenses through AppDatabase::backupTo, `pages` pages per
+// step (-1: the whole file in one step, as VACUUM INTO or a one-step backup would; 0: no
+// snapshot at all, the writer alone for two seconds, for comparison), timed from
+// the call until the copy is checked and named. Meanwhile a writer upserts an expense every
+// 4 ms and times each write from the call until it is committed: write_max_ms is the longest
+// a write waited, write_p50_ms the median; write_alone_ms is the same write with no snapshot.
+void BM_Backup(benchmark::State& state)
+{
+    AppDatabase db(fileWith(int(state.range(0))), storeClock());
+    const int pages = int(state.range(1));
+    run(db.getValue(QStringLiteral("open")));
+    // DRAVIK_BENCH_SNAPSHOT_DIR puts the snapshots elsewhere (another disk, a RAM disk), to
+    // tell the copy's cost from the disk's.
+    const QString outDir = qEnvironmentVariable("DRAVIK_BENCH_SNAPSHOT_DIR");
+    QTemporaryDir out(outDir.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench-XXXXXX")
+                                       : outDir + QStringLiteral("/bench-XXXXXX"));
+    auto makeWrite = [](std::int64_t amount) {
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        return c;
+    };
+    std::vector<double> alone;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto once = [&db, c = makeWrite(i)]() -> QCoro::Task<int> {
+            auto w = db.upsertExpense(c);
+            co_await w;
+            co_return 0;
+        };
+        run(once());
+        alone.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> waits;
+    double bytes = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const QString path = out.filePath(QStringLiteral("snap-%1.sqlite").arg(++n));
+        bool done = false;
+        auto writer = [&db, &done, &waits, makeWrite]() -> QCoro::Task<int> {
+            std::int64_t amount = 0;
+            while (!done) {
+                QElapsedTimer t;
+                t.start();
+                auto w = db.upsertExpense(makeWrite(++amount));
+                co_await w;
+                waits.push_back(t.nsecsElapsed() / 1e6);
+                auto pause = sleepFor(storeClock(), std::chrono::milliseconds(4));
+                co_await pause;
+            }
+            co_return 0;
+        };
+        QCoro::Task<int> writing = writer();
+        QElapsedTimer t;
+        t.start();
+        auto backup = [&db, path, pages]() -> QCoro::Task<int> {
+            if (pages == 0) {
+                // No snapshot: the same writes for as long as one takes, for comparison.
+                auto idle = sleepFor(storeClock(), std::chrono::milliseconds(2000));
+                co_await idle;
+                co_return 0;
+            }
+            auto b = db.backupTo(path, {}, pages);
+            co_await b;
+            co_return 0;
+        };
+        run(backup());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        done = true;
+        run(std::move(writing));
+        bytes = double(QFileInfo(path).size());
+        QFile::remove(path);
+    }
+    auto percentile = [](std::vector<double> v, double q) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
+    };
+    state.counters["write_max_ms"] = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
+    state.counters["write_p50_ms"] = percentile(waits, 0.5);
+    state.counters["write_p99_ms"] = percentile(waits, 0.99);
+    state.counters["write_alone_ms"] = percentile(alone, 0.5);
+    state.counters["writes"] = double(waits.size()) / double(std::max(1, n));
+    state.counters["size_MB"] = bytes / 1e6;
+}
+
+// The recently deleted page's read: the newest 500 deleted expenses (a fiftieth of the rows
+// is deleted), read in slices; write_max_ms is the longest an upsert made right after the
+// read began waited.
+void BM_RecentlyDeleted(benchmark::State& state)
+{
+    AppDatabase db(fileWith(int(state.range(0))), storeClock());
+    run(db.getValue(QStringLiteral("open")));
+    double longest = 0;
+    std::int64_t amount = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto read = [&db]() -> QCoro::Task<qsizetype> {
+            auto r = db.deletedExpensesSince(0, 500);
+            co_return (co_await r).size();
+        };
+        QCoro::Task<qsizetype> reading = read();
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = ++amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        QElapsedTimer w;
+        w.start();
+        auto write = [&db, c]() -> QCoro::Task<int> {
+            auto u = db.upsertExpense(c);
+            co_await u;
+            co_return 0;
+        };
+        run(write());
+        longest = std::max(longest, w.nsecsElapsed() / 1e6);
+        const qsizetype rows = run(std::move(reading));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["rows"] = double(rows);
+    }
+    state.counters["write_max_ms"] = longest;
+}
+
 BENCHMARK(BM_MonthQuery_Store)
     ->ArgName("variant")
     ->Arg(0)
@@ -599,6 +740,18 @@ BENCHMARK(BM_EveryExpenseByDay)
 BENCHMARK(BM_WriteDuringRead)
     ->ArgNames({"rows", "store", "read"})
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_RecentlyDeleted)
+    ->ArgName("rows")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_Backup)
+    ->ArgNames({"rows", "pages"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 256, 1024, -1}})
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_WriteToEmission)

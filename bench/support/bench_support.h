@@ -145,7 +145,7 @@ struct ShellScene {
     {
         session = std::make_unique<Session>(SessionServices{std::make_shared<SystemClock>(),
             std::make_shared<FakePreferences>(), std::make_shared<MemoryCredentialStore>(),
-            dir.path()});
+            dir.path(), QString()});
         db = session->container().read(dbProvider);
         runVoid(db->seedIfEmpty());
         fill(*db);

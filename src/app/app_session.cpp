@@ -42,7 +42,8 @@ SessionServices platformServices()
 {
     registerAppPlugins();
     return {std::make_shared<SystemClock>(), std::make_shared<SettingsPreferences>(),
-        std::make_shared<KeychainCredentialStore>(), StandardFolders::documents()};
+        std::make_shared<KeychainCredentialStore>(), StandardFolders::documents(),
+        StandardFolders::appData()};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/providers/app_entry_controller.h"
 #include "core/providers/app_providers.h"
+#include "core/providers/backup_service.h"
 #include "core/providers/locale_controller.h"
 #include "core/providers/recurring_materializer.h"
 #include "core/providers/session.h"
@@ -133,6 +134,10 @@ void TalloAppState::afterMonth(bool anyway)
     // The regular payments' watch, the materializer, then the first sync.
     scope_.watch(c, recurringProvider, [this] { runMaterializer(); });
     session_->startBackground(followUp(session_));
+    // The snapshot of the store at start, once the month is on screen, and then daily.
+    if (auto backups = readOr(c, std::shared_ptr<BackupService>(),
+            [](auto& from) { return from.read(backupServiceProvider); }))
+        backups->startSchedule();
 }
 
 void TalloAppState::runMaterializer()

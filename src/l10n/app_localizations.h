@@ -633,6 +633,115 @@ public:
         }
         return tr("%1 new tags", "many").arg(number);
     }
+    // Backups (a settings card) and the restore of a snapshot.
+    Q_PROPERTY(QString backups READ backups CONSTANT)
+    QString backups() const { return tr("Backups"); }
+    Q_PROPERTY(QString backupsNote READ backupsNote CONSTANT)
+    QString backupsNote() const
+    {
+        return tr("A copy of this device's data is taken at start and daily; the last 7 days "
+                  "and 4 weeks are kept.");
+    }
+    Q_PROPERTY(QString backUpNow READ backUpNow CONSTANT)
+    QString backUpNow() const { return tr("Back up now"); }
+    Q_PROPERTY(QString restoreEllipsis READ restoreEllipsis CONSTANT)
+    QString restoreEllipsis() const { return tr("Restore…"); }
+    Q_PROPERTY(QString noBackupYet READ noBackupYet CONSTANT)
+    QString noBackupYet() const { return tr("No backup yet"); }
+    Q_PROPERTY(QString backupsUnavailable READ backupsUnavailable CONSTANT)
+    QString backupsUnavailable() const { return tr("Backups are not available on this device"); }
+    // The newest snapshot: its date and time, then its size.
+    Q_INVOKABLE QString lastBackup(const QString& when, const QString& size) const
+    {
+        return tr("Last backup: %1 · %2").arg(when, size);
+    }
+    // The percentage done, already written as a number.
+    Q_INVOKABLE QString backingUp(const QString& percent) const
+    {
+        return tr("Backing up… %1%").arg(percent);
+    }
+    Q_INVOKABLE QString backupFailed(const QString& reason) const
+    {
+        return tr("Backup failed: %1").arg(reason);
+    }
+    // Why a backup failed, where the reason is known.
+    Q_INVOKABLE QString folderCannotBeMade(const QString& folder) const
+    {
+        return tr("the folder %1 cannot be created").arg(folder);
+    }
+    Q_INVOKABLE QString fileCannotBeWritten(const QString& file) const
+    {
+        return tr("%1 cannot be written").arg(file);
+    }
+    Q_PROPERTY(QString diskFull READ diskFull CONSTANT)
+    QString diskFull() const { return tr("the disk is full"); }
+    Q_PROPERTY(QString restoreTitle READ restoreTitle CONSTANT)
+    QString restoreTitle() const { return tr("Restore from a backup"); }
+    Q_PROPERTY(QString beforeRestoreCopy READ beforeRestoreCopy CONSTANT)
+    QString beforeRestoreCopy() const { return tr("copy taken before a restore"); }
+    Q_PROPERTY(QString restoreConfirmTitle READ restoreConfirmTitle CONSTANT)
+    QString restoreConfirmTitle() const { return tr("Restore this backup?"); }
+    Q_INVOKABLE QString restoreConfirmText(const QString& when) const
+    {
+        return tr("The data on this device will be replaced with the backup of %1. A copy of "
+                  "the current data is kept first.").arg(when);
+    }
+    Q_PROPERTY(QString restoreSignedInNote READ restoreSignedInNote CONSTANT)
+    QString restoreSignedInNote() const
+    {
+        return tr("You are signed in: changes synced after this backup will come back from "
+                  "the server.");
+    }
+    Q_PROPERTY(QString restore READ restore CONSTANT)
+    QString restore() const { return tr("Restore"); }
+    Q_PROPERTY(QString cancel READ cancel CONSTANT)
+    QString cancel() const { return tr("Cancel"); }
+    Q_PROPERTY(QString restoreDone READ restoreDone CONSTANT)
+    QString restoreDone() const { return tr("Backup restored"); }
+    Q_INVOKABLE QString restoreFailed(const QString& reason) const
+    {
+        return tr("Restore failed: %1").arg(reason);
+    }
+    // File sizes: the number is already written in the interface language.
+    Q_INVOKABLE QString sizeBytes(const QString& n) const { return tr("%1 B").arg(n); }
+    Q_INVOKABLE QString sizeKilobytes(const QString& n) const { return tr("%1 KB").arg(n); }
+    Q_INVOKABLE QString sizeMegabytes(const QString& n) const { return tr("%1 MB").arg(n); }
+    Q_INVOKABLE QString sizeGigabytes(const QString& n) const { return tr("%1 GB").arg(n); }
+
+    // The page of recently deleted rows.
+    Q_PROPERTY(QString recentlyDeleted READ recentlyDeleted CONSTANT)
+    QString recentlyDeleted() const { return tr("Recently deleted"); }
+    Q_PROPERTY(QString recentlyDeletedNote READ recentlyDeletedNote CONSTANT)
+    QString recentlyDeletedNote() const
+    {
+        return tr("Expenses, payments and plans deleted in the last 30 days.");
+    }
+    Q_PROPERTY(QString nothingDeleted READ nothingDeleted CONSTANT)
+    QString nothingDeleted() const { return tr("Nothing deleted"); }
+    Q_PROPERTY(QString nothingDeletedNote READ nothingDeletedNote CONSTANT)
+    QString nothingDeletedNote() const
+    {
+        return tr("What you delete stays here for 30 days.");
+    }
+    // Counts already written as numbers.
+    Q_INVOKABLE QString restoreSelected(const QString& count) const
+    {
+        return tr("Restore selected (%1)").arg(count);
+    }
+    Q_INVOKABLE QString restoredCount(const QString& count) const
+    {
+        return tr("Restored: %1").arg(count);
+    }
+    Q_INVOKABLE QString deletedOn(const QString& when) const
+    {
+        return tr("deleted %1").arg(when);
+    }
+    Q_INVOKABLE QString selectRow(const QString& what) const
+    {
+        return tr("Select %1").arg(what);
+    }
+    Q_PROPERTY(QString loading READ loading CONSTANT)
+    QString loading() const { return tr("Loading…"); }
 
 protected:
     // A set whose texts come from `catalogue`; texts missing there stay English.

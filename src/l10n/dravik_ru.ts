@@ -903,5 +903,137 @@
         <source>Something went wrong. Try again.</source>
         <translation>Что-то пошло не так. Попробуйте ещё раз.</translation>
     </message>
+    <message>
+        <source>Backups</source>
+        <translation>Резервные копии</translation>
+    </message>
+    <message>
+        <source>A copy of this device&apos;s data is taken at start and daily; the last 7 days and 4 weeks are kept.</source>
+        <translation>Копия данных этого устройства создаётся при запуске и раз в день; хранятся последние 7 дней и 4 недели.</translation>
+    </message>
+    <message>
+        <source>Back up now</source>
+        <translation>Создать копию</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>Восстановить…</translation>
+    </message>
+    <message>
+        <source>No backup yet</source>
+        <translation>Копий пока нет</translation>
+    </message>
+    <message>
+        <source>Backups are not available on this device</source>
+        <translation>На этом устройстве резервные копии недоступны</translation>
+    </message>
+    <message>
+        <source>Last backup: %1 · %2</source>
+        <translation>Последняя копия: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Backing up… %1%</source>
+        <translation>Создаётся копия… %1%</translation>
+    </message>
+    <message>
+        <source>Backup failed: %1</source>
+        <translation>Не удалось создать копию: %1</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be created</source>
+        <translation>не удаётся создать папку %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>не удаётся записать %1</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>Restore from a backup</source>
+        <translation>Восстановление из копии</translation>
+    </message>
+    <message>
+        <source>copy taken before a restore</source>
+        <translation>копия перед восстановлением</translation>
+    </message>
+    <message>
+        <source>Restore this backup?</source>
+        <translation>Восстановить эту копию?</translation>
+    </message>
+    <message>
+        <source>The data on this device will be replaced with the backup of %1. A copy of the current data is kept first.</source>
+        <translation>Данные на этом устройстве будут заменены копией от %1. Сначала сохранится копия текущих данных.</translation>
+    </message>
+    <message>
+        <source>You are signed in: changes synced after this backup will come back from the server.</source>
+        <translation>Вы вошли в аккаунт: изменения, синхронизированные после этой копии, вернутся с сервера.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Backup restored</source>
+        <translation>Копия восстановлена</translation>
+    </message>
+    <message>
+        <source>Restore failed: %1</source>
+        <translation>Не удалось восстановить: %1</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 КБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+    <message>
+        <source>Recently deleted</source>
+        <translation>Недавно удалённые</translation>
+    </message>
+    <message>
+        <source>Expenses, payments and plans deleted in the last 30 days.</source>
+        <translation>Траты, платежи и планы, удалённые за последние 30 дней.</translation>
+    </message>
+    <message>
+        <source>Nothing deleted</source>
+        <translation>Ничего не удалено</translation>
+    </message>
+    <message>
+        <source>What you delete stays here for 30 days.</source>
+        <translation>Удалённое хранится здесь 30 дней.</translation>
+    </message>
+    <message>
+        <source>Restore selected (%1)</source>
+        <translation>Восстановить выбранные (%1)</translation>
+    </message>
+    <message>
+        <source>Restored: %1</source>
+        <translation>Восстановлено: %1</translation>
+    </message>
+    <message>
+        <source>deleted %1</source>
+        <translation>удалено %1</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>Выбрать: %1</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Загрузка…</translation>
+    </message>
 </context>
 </TS>

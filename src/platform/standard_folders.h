@@ -11,6 +11,9 @@ class StandardFolders {
 public:
     // The user's documents folder, or an empty string when the platform has none.
     static QString documents();
+    // The application's own data folder (QStandardPaths::AppDataLocation), or an empty
+    // string when the platform has none.
+    static QString appData();
 };
 
 } // namespace dravik

@@ -19,7 +19,11 @@ struct FakeServices {
     {
     }
 
-    SessionServices services() const { return {clock, preferences, credentials, documents.path()}; }
+    // No data folder: no snapshots of the store (a test that wants them gives one).
+    SessionServices services() const
+    {
+        return {clock, preferences, credentials, documents.path(), QString()};
+    }
 
     std::shared_ptr<Clock> clock;
     std::shared_ptr<FakePreferences> preferences = std::make_shared<FakePreferences>();

@@ -2,6 +2,7 @@
 
 #include "core/db/select_rows.h"
 #include "core/db/sync_refusals.h"
+#include "core/db/store_backup.h"
 #include "core/db/table_scans.h"
 #include "core/utils/clock.h"
 
@@ -391,6 +392,61 @@ QCoro::Task<> AppDatabase::purchaseWishlistItem(
         .rows(Table::wishlistItems, {stampedItem.id.value()});
     auto task = runOn<void>(core_, wrapInTransaction<void>(std::move(job)), std::move(written));
     co_await task;
+}
+
+// ---- recently deleted ----
+
+QCoro::Task<QList<Expense>> AppDatabase::deletedExpensesSince(std::int64_t sinceMs, int limit)
+{
+    return detail::deletedRowsSince<Expense>(core_, "expenses", sinceMs, limit);
+}
+
+QCoro::Task<QList<WishlistItem>> AppDatabase::deletedWishlistSince(std::int64_t sinceMs, int limit)
+{
+    return detail::deletedRowsSince<WishlistItem>(core_, "wishlist_items", sinceMs, limit);
+}
+
+QCoro::Task<QStringList> AppDatabase::restoreDeleted(QList<DeletedRef> rows)
+{
+    QStringList expenseIds, wishIds;
+    for (const DeletedRef& r : rows)
+        (r.table == Table::wishlistItems ? wishIds : expenseIds).append(r.id);
+    std::function<QStringList(SqlConnection&)> job = [rows, now = nowMs()](SqlConnection& db) {
+        QStringList restored;
+        for (const DeletedRef& r : rows) {
+            const bool wish = r.table == Table::wishlistItems;
+            SqlStatement& up = db.cached(wish
+                    ? R"(UPDATE "wishlist_items" SET "deleted" = 0, "updated_at_ms" = ?,)"
+                      R"( "pending" = 1 WHERE "id" = ? AND "deleted" = 1 AND "updated_at_ms" = ?)"
+                    : R"(UPDATE "expenses" SET "deleted" = 0, "updated_at_ms" = ?,)"
+                      R"( "pending" = 1 WHERE "id" = ? AND "deleted" = 1 AND "updated_at_ms" = ?)");
+            up.bindAll(now, r.id, r.deletedAtMs).execute();
+            if (db.changes() > 0)
+                restored.append(r.id);
+        }
+        return restored;
+    };
+    Written written;
+    if (!expenseIds.isEmpty())
+        written.rows(Table::expenses, expenseIds);
+    if (!wishIds.isEmpty())
+        written.rows(Table::wishlistItems, wishIds);
+    auto task = runOn<QStringList>(
+        core_, wrapInTransaction<QStringList>(std::move(job)), std::move(written));
+    co_return co_await task;
+}
+
+// ---- snapshots ----
+
+QCoro::Task<> AppDatabase::backupTo(
+    QString path, std::function<void(int, int)> progress, int pagesPerStep)
+{
+    return detail::backupStore(core_, std::move(path), std::move(progress), pagesPerStep);
+}
+
+QCoro::Task<> AppDatabase::restoreFrom(QString path)
+{
+    return detail::restoreStore(core_, std::move(path));
 }
 
 // ---- key-value pairs ----

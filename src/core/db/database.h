@@ -24,6 +24,15 @@ namespace dravik {
 
 class Clock;
 
+// A deleted row to bring back: its table (expenses or wishlist items), its id and the stamp
+// its deletion carried when it was read.
+struct DeletedRef {
+    Table table;
+    QString id;
+    std::int64_t deletedAtMs = 0;
+    bool operator==(const DeletedRef&) const = default;
+};
+
 // The local store: the one object through which the application reads and writes
 // "tallo.sqlite".
 //
@@ -119,6 +128,31 @@ public:
     // or neither, so a failure never leaves an expense beside a plan still open (which a
     // retry would pay twice).
     QCoro::Task<> purchaseWishlistItem(ExpensesCompanion expense, WishlistItemsCompanion item);
+
+    // ---- recently deleted ----
+
+    // Deleted rows whose deletion is stamped at `sinceMs` or later (updated_at_ms), newest
+    // first, at most `limit`; expenses include the templates of regular payments. The table is
+    // read in slices, so writes made meanwhile wait for one slice.
+    QCoro::Task<QList<Expense>> deletedExpensesSince(std::int64_t sinceMs, int limit);
+    QCoro::Task<QList<WishlistItem>> deletedWishlistSince(std::int64_t sinceMs, int limit);
+    // Brings deleted rows back as an ordinary local write, in one transaction: deleted 0, a
+    // fresh stamp, pending 1. A row that changed since its deletion was read (another stamp,
+    // for instance a newer version that came by sync, or live again) is left as it is. Gives
+    // the ids brought back; the queries of the tables run again.
+    QCoro::Task<QStringList> restoreDeleted(QList<DeletedRef> rows);
+
+    // ---- snapshots ----
+
+    // Writes a copy of the whole store to `path` through SQLite's online backup, a few pages
+    // per job, so writes go on meanwhile (see backupStore in store_backup.h); `progress`
+    // hears (pages copied, pages in all) on the UI thread after every step, each of
+    // `pagesPerStep` pages.
+    QCoro::Task<> backupTo(QString path, std::function<void(int, int)> progress = {},
+        int pagesPerStep = 256);
+    // Replaces the store's whole content with the checked copy at `path`, atomically; every
+    // query runs again. The file's schema is brought up to date at the next open.
+    QCoro::Task<> restoreFrom(QString path);
 
     // ---- key-value pairs ----
 

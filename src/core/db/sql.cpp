@@ -261,7 +261,8 @@ SqlConnection::SqlConnection(const QString& path)
 SqlConnection::~SqlConnection()
 {
     cache_.clear(); // statements first, or the close fails as busy
-    sqlite3_close(db_);
+    // A backup cut short by the close still holds the handle: v2 lets it go with the backup.
+    sqlite3_close_v2(db_);
 }
 
 SqlStatement SqlConnection::prepare(std::string_view sql)

@@ -153,6 +153,82 @@ private:
     std::int64_t changesAtStart_ = 0;
 };
 
+// ---- deleted rows ----
+
+// The newest deletions, kept in a min-heap by stamp as the slices go by; only the rows kept
+// are decoded, at the end.
+class DeletedScan {
+public:
+    DeletedScan(std::string table, std::int64_t since, int limit)
+        : table_(std::move(table))
+        , since_(since)
+        , limit_(limit)
+    {
+    }
+
+    void add(SqlConnection& db, std::int64_t after, std::int64_t upTo)
+    {
+        const auto older = std::greater<Stamp>();
+        // Only the table's name (ours) goes into the text.
+        SqlStatement& st = db.cached(R"(SELECT "updated_at_ms", "rowid" FROM ")" + table_
+            + R"(" WHERE "rowid" > ? AND "rowid" <= ? AND "deleted" = 1 AND "updated_at_ms" >= ?)");
+        st.bindAll(after, upTo, since_);
+        while (st.step()) {
+            const SqlRow row = st.row();
+            const Stamp s{row.int64("updated_at_ms"), row.int64("rowid")};
+            if (int(kept_.size()) == limit_) {
+                if (!(s > kept_.front()))
+                    continue;
+                std::pop_heap(kept_.begin(), kept_.end(), older);
+                kept_.back() = s;
+            } else {
+                kept_.push_back(s);
+            }
+            std::push_heap(kept_.begin(), kept_.end(), older);
+        }
+        st.reset();
+    }
+
+    template <typename R> QList<R> rows(SqlConnection& db)
+    {
+        std::sort(kept_.begin(), kept_.end(), std::greater<Stamp>());
+        QHash<std::int64_t, R> byRow;
+        for (std::size_t start = 0; start < kept_.size(); start += std::size_t(kIdsPerStatement)) {
+            const std::size_t n = std::min(std::size_t(kIdsPerStatement), kept_.size() - start);
+            // Only the table's name and the number of placeholders vary.
+            std::string sql = R"(SELECT *, "rowid" AS "row_number" FROM ")" + table_
+                + R"(" WHERE "deleted" = 1 AND "rowid" IN (?)";
+            for (std::size_t i = 1; i < n; ++i)
+                sql += ", ?";
+            sql += ')';
+            SqlStatement& fetch = db.cached(sql);
+            for (std::size_t i = 0; i < n; ++i)
+                fetch.bind(int(i) + 1, kept_[start + i].rowid);
+            while (fetch.step()) {
+                const SqlRow row = fetch.row();
+                byRow.insert(row.int64("row_number"), R::fromRow(row));
+            }
+        }
+        QList<R> out;
+        out.reserve(qsizetype(kept_.size()));
+        for (const Stamp& s : kept_)
+            if (auto it = byRow.constFind(s.rowid); it != byRow.constEnd())
+                out.append(*it);
+        return out;
+    }
+
+private:
+    struct Stamp {
+        std::int64_t at;
+        std::int64_t rowid;
+        bool operator>(const Stamp& o) const { return at != o.at ? at > o.at : rowid > o.rowid; }
+    };
+    std::string table_;
+    std::int64_t since_;
+    int limit_;
+    std::vector<Stamp> kept_;
+};
+
 // ---- pending rows ----
 
 // The first part of a page: a walk of the key's index from `afterId`, which finds the pending
@@ -422,6 +498,30 @@ QCoro::Task<SyncBacklog> syncBacklog(std::shared_ptr<StoreCore> core)
     out.pending = *count;
     co_return out;
 }
+
+template <typename R>
+QCoro::Task<QList<R>> deletedRowsSince(
+    std::shared_ptr<StoreCore> core, std::string table, std::int64_t sinceMs, int limit)
+{
+    if (limit <= 0)
+        co_return QList<R>();
+    auto scan = std::make_shared<DeletedScan>(table, sinceMs, limit);
+    SliceRead read = [scan](SqlConnection& db, std::int64_t after, std::int64_t upTo) {
+        scan->add(db, after, upTo);
+        return true;
+    };
+    auto reading = inSlices(core, table, std::move(read));
+    co_await reading;
+    std::function<QList<R>(SqlConnection&)> fetch
+        = [scan](SqlConnection& db) { return scan->template rows<R>(db); };
+    JobAwaiter<QList<R>> fetching(core, std::move(fetch), Written());
+    co_return co_await fetching;
+}
+
+template QCoro::Task<QList<Expense>> deletedRowsSince<Expense>(
+    std::shared_ptr<StoreCore>, std::string, std::int64_t, int);
+template QCoro::Task<QList<WishlistItem>> deletedRowsSince<WishlistItem>(
+    std::shared_ptr<StoreCore>, std::string, std::int64_t, int);
 
 template QCoro::Task<QList<Tag>> pendingRowsAfter<Tag>(
     std::shared_ptr<StoreCore>, std::string, QString, int);

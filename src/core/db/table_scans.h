@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,14 @@ QCoro::Task<> expensesByDay(
 // becomes pending while the page is read may be left to the next page or the next sync,
 // which the write that made it pending asks for; a row that was pending before is never
 // left out. For Tag, Expense and WishlistItem.
+// The rows of `table` deleted at `sinceMs` or later (by the stamp of the deletion), newest
+// first (equal stamps: the row written later first), at most `limit`. A row deleted or
+// restored while the slices are read may be missed or left out: the list is read again
+// after every restore. For Expense and WishlistItem.
+template <typename R>
+QCoro::Task<QList<R>> deletedRowsSince(
+    std::shared_ptr<StoreCore> core, std::string table, std::int64_t sinceMs, int limit);
+
 template <typename R>
 QCoro::Task<QList<R>> pendingRowsAfter(
     std::shared_ptr<StoreCore> core, std::string table, QString afterId, int limit);

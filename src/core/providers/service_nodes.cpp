@@ -21,5 +21,7 @@ const Provider<std::shared_ptr<CredentialStore>> credentialStoreProvider("creden
     missing<std::shared_ptr<CredentialStore>>("credentialStoreProvider (the credential store)"));
 const Provider<QString> documentsFolderProvider(
     "documentsFolderProvider", missing<QString>("documentsFolderProvider (the documents folder)"));
+const Provider<QString> appDataFolderProvider(
+    "appDataFolderProvider", missing<QString>("appDataFolderProvider (the app's data folder)"));
 
 } // namespace dravik

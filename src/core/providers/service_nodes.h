@@ -23,5 +23,8 @@ extern const Provider<std::shared_ptr<Preferences>> preferencesProvider;
 extern const Provider<std::shared_ptr<CredentialStore>> credentialStoreProvider;
 // The folder of the store file: the user's documents folder, or a test's own.
 extern const Provider<QString> documentsFolderProvider;
+// The application's own data folder (the store's snapshots live there); empty when the run
+// has none, and then no snapshots are taken.
+extern const Provider<QString> appDataFolderProvider;
 
 } // namespace dravik

@@ -35,6 +35,7 @@ Session::Session(SessionServices services, std::vector<Override> overrides, QObj
     if (services_.credentials)
         all.push_back(credentialStoreProvider.overrideWithValue(services_.credentials));
     all.push_back(documentsFolderProvider.overrideWithValue(services_.documentsFolder));
+    all.push_back(appDataFolderProvider.overrideWithValue(services_.appDataFolder));
     for (Override& o : overrides)
         all.push_back(std::move(o));
     container_ = std::make_unique<ProviderContainer>(std::move(all));

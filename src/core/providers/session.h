@@ -29,6 +29,8 @@ struct SessionServices {
     std::shared_ptr<CredentialStore> credentials;
     // The folder of the store file; empty when the platform has none.
     QString documentsFolder;
+    // The application's own data folder, for the store's snapshots; empty: none are taken.
+    QString appDataFolder;
 };
 
 // The owner of one run: its services, the state container that holds them as nodes (with the

@@ -33,8 +33,9 @@ AbstractButton {
                ? (button.pressed ? Qt.darker(button.tint, 1.15)
                   : button.hovered ? Qt.lighter(button.tint, 1.08) : button.tint)
                : Theme.Palette.tint(button.tint, button.pressed ? 0.14 : (button.hovered ? 0.08 : 0))
-        border.width: button.kind === "outlined" ? 1 : 0
-        border.color: button.lineColor
+        // Keyboard focus shows as a ring in the accent colour.
+        border.width: button.visualFocus ? 2 : (button.kind === "outlined" ? 1 : 0)
+        border.color: button.visualFocus ? Theme.Palette.accent : button.lineColor
         Behavior on color { ColorAnimation { duration: Ui.fast } }
     }
     contentItem: Item {

@@ -183,6 +183,11 @@ FocusScope {
                 width: parent.width
             }
 
+            BackupCard {
+                width: parent.width
+                stack: screen.StackView.view
+            }
+
             GlassCard {
                 objectName: "dataCard"
                 width: parent.width

@@ -44,7 +44,7 @@ protected:
     {
         closeSession();
         session = std::make_unique<Session>(
-            SessionServices{clockOwner, prefsOwner, secretsOwner, path()}, std::move(overrides));
+            SessionServices{clockOwner, prefsOwner, secretsOwner, path(), appData}, std::move(overrides));
         container = &session->container();
     }
     void closeSession()
@@ -91,6 +91,8 @@ protected:
     FakePreferences& prefs = *prefsOwner;
     MemoryCredentialStore& secrets = *secretsOwner;
     std::shared_ptr<CountingScheduler> scheduler = std::make_shared<CountingScheduler>();
+    // The data folder of the sessions opened next (none: no snapshots).
+    QString appData;
     std::unique_ptr<Session> session;
     ProviderContainer* container = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "app/app_session.h"
 #include "core/db/database.h"
+#include "core/providers/backup_plan.h"
 #include "core/providers/sign_in.h"
 #include "core/providers/store_nodes.h"
 #include "core/sync/api_exception.h"
@@ -16,6 +17,7 @@
 #include "support/root_fakes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -27,6 +29,7 @@
 #include <QTimeZone>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -107,6 +110,10 @@ struct Shot {
     // The store of a device whose sync has trouble: two changes waiting, an expense and a
     // plan the server would not take, the last sync 25 minutes ago.
     bool syncTrouble = false;
+    // Settings scrolled to the item of this name first.
+    QString settingsScrollTo;
+    // The data folder cannot hold snapshots (the card shows why).
+    bool backupsFail = false;
 };
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
@@ -204,6 +211,47 @@ void fillDemoStore(const QString& folder, Clock& clock)
         c.purchased = p.purchased;
         await(db.upsertWishlistItem(c));
     }
+    // Deleted lately, for the page of recently deleted rows: hours and days before now.
+    struct Gone {
+        const char* title;
+        std::int64_t amount;
+        const char* currency;
+        const char* recurrence;
+        int hoursAgo;
+    };
+    const QList<Gone> gone = {
+        {"Taxi to airport", 180000, "RUB", "none", 2},
+        {"Gym membership", 350000, "RUB", "monthly", 30},
+        {"Lunch", 1250, "USD", "none", 200},
+    };
+    const std::int64_t now = clock.nowMs();
+    int g = 0;
+    for (const Gone& r : gone) {
+        ExpensesCompanion c;
+        c.id = QStringLiteral("gone-%1").arg(++g);
+        c.title = QString::fromUtf8(r.title);
+        c.amountMinor = r.amount;
+        c.currency = QString::fromLatin1(r.currency);
+        c.spentOn = Dates::key(today.addDays(-g));
+        c.recurrence = QString::fromLatin1(r.recurrence);
+        c.updatedAtMs = std::int64_t(0);
+        await(db.upsertExpense(c));
+        await(db.transaction(
+            [id = c.id.value(), at = now - std::int64_t(r.hoursAgo) * 3'600'000](SqlConnection& sql) {
+                sql.cached(R"(UPDATE "expenses" SET "deleted" = 1, "updated_at_ms" = ? WHERE "id" = ?)")
+                    .bindAll(at, id)
+                    .execute();
+            },
+            Table::expenses));
+    }
+    WishlistItemsCompanion bike;
+    bike.id = QStringLiteral("gone-plan");
+    bike.title = QStringLiteral("Bike helmet");
+    bike.amountMinor = std::int64_t(650000);
+    bike.currency = QStringLiteral("RUB");
+    bike.plannedOn = std::optional<QString>(Dates::key(today.addDays(12)));
+    await(db.upsertWishlistItem(bike));
+    await(db.softDeleteWishlistItem(QStringLiteral("gone-plan")));
     await(db.setValue(QStringLiteral("budget.RUB"), QStringLiteral("12000000")));
     await(db.setValue(QStringLiteral("budget.USD"), QStringLiteral("5000")));
     db.close();
@@ -294,7 +342,7 @@ QQuickItem* findShown(QObject* root, const QString& name)
 }
 
 bool render(const Shot& shot, const QString& language, QSize size, const QDir& out,
-    const QString& documents, const std::shared_ptr<FakeClock>& clock)
+    const QString& documents, const QString& appData, const std::shared_ptr<FakeClock>& clock)
 {
     // A session per picture on that picture's store: the gate held where the picture needs
     // it, the language chosen, nothing written by the root, every code refused.
@@ -305,7 +353,7 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
     auto credentials = std::make_shared<MemoryCredentialStore>();
     if (shot.signedIn)
         credentials->secrets.insert(QStringLiteral("sync.token"), QStringLiteral("demo"));
-    AppSession session({clock, prefs, credentials, documents},
+    AppSession session({clock, prefs, credentials, documents, appData},
         {test::fixedEntry(shot.entry, hold), test::recordingMaterializer(calls),
             test::recordingSync(calls),
             signInServiceProvider.overrideWithValue(std::make_shared<RefusingSignIn>()),
@@ -378,6 +426,21 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
         if (QObject* pages = findNamed(window->contentItem(), QStringLiteral("talloApp")))
             QMetaObject::invokeMethod(pages, "openSettingsPage");
         QTest::qWait(700);
+        if (!shot.settingsScrollTo.isEmpty()) {
+            auto* list = qobject_cast<QQuickItem*>(
+                findShown(window->contentItem(), QStringLiteral("settingsList")));
+            QQuickItem* target = findShown(window->contentItem(), shot.settingsScrollTo);
+            if (!list || !target) {
+                std::fprintf(stderr, "%s: cannot scroll to %s\n", qPrintable(shot.name),
+                    qPrintable(shot.settingsScrollTo));
+                return false;
+            }
+            auto* content = list->property("contentItem").value<QQuickItem*>();
+            const qreal y = target->mapToItem(content, QPointF(0, 0)).y() - 20;
+            const qreal last = list->property("contentHeight").toReal() - list->height();
+            list->setProperty("contentY", std::max<qreal>(0, std::min(y, last)));
+            QTest::qWait(300);
+        }
         for (const QString& name : shot.settingsClicks) {
             QQuickItem* item = findShown(window->contentItem(), name);
             if (!item) {
@@ -461,6 +524,21 @@ int main(int argc, char** argv)
     fillDemoStore(documents.path(), *clock);
     fillDemoStore(troubleDocuments.path(), *clock);
     addSyncTrouble(troubleDocuments.path(), *clock);
+    // A data folder with earlier snapshots of the demo store (the one at start joins them),
+    // and one that cannot hold any.
+    QTemporaryDir appData;
+    const QDir backups(QDir(appData.path()).filePath(QStringLiteral("backups")));
+    backups.mkpath(QStringLiteral("."));
+    const QString store = QDir(documents.path()).filePath(QString::fromLatin1(AppDatabase::kFileName));
+    for (const auto& [day, hour, before] :
+        {std::tuple{12, 9, false}, std::tuple{15, 9, false}, std::tuple{16, 20, true},
+            std::tuple{17, 9, false}})
+        QFile::copy(store,
+            backups.filePath(snapshotFileName(
+                QDateTime(QDate(2026, 3, day), QTime(hour, 0), QTimeZone::utc()), before)));
+    QTemporaryDir failingData;
+    const QString notAFolder = QDir(failingData.path()).filePath(QStringLiteral("file"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
 
     const QList<Shot> shots = {
         {QStringLiteral("splash"), test::Entry::loading, {}},
@@ -534,6 +612,21 @@ int main(int argc, char** argv)
         {.name = QStringLiteral("settings-sync-trouble-edit"), .entry = test::Entry::home,
             .settings = true, .signedIn = true, .settingsClicks = {QStringLiteral("editRefused0")},
             .syncTrouble = true},
+        {.name = QStringLiteral("settings-backups"), .entry = test::Entry::home, .settings = true,
+            .settingsScrollTo = QStringLiteral("backupCard")},
+        {.name = QStringLiteral("settings-backup-failed"), .entry = test::Entry::home,
+            .settings = true, .settingsScrollTo = QStringLiteral("backupCard"),
+            .backupsFail = true},
+        {.name = QStringLiteral("restore"), .entry = test::Entry::home, .settings = true,
+            .settingsClicks = {QStringLiteral("restoreButton")},
+            .settingsScrollTo = QStringLiteral("backupCard")},
+        {.name = QStringLiteral("restore-confirm"), .entry = test::Entry::home, .settings = true,
+            .signedIn = true,
+            .settingsClicks = {QStringLiteral("restoreButton"), QStringLiteral("snapshot-1")},
+            .settingsScrollTo = QStringLiteral("backupCard")},
+        {.name = QStringLiteral("recently-deleted"), .entry = test::Entry::home, .settings = true,
+            .settingsClicks = {QStringLiteral("recentlyDeletedButton")},
+            .settingsScrollTo = QStringLiteral("backupCard")},
     };
     bool ok = true;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")})
@@ -544,7 +637,7 @@ int main(int argc, char** argv)
                              shot.empty            ? emptyDocuments.path()
                                  : shot.syncTrouble ? troubleDocuments.path()
                                                     : documents.path(),
-                             clock)
+                             shot.backupsFail ? notAFolder : appData.path(), clock)
                         && ok;
     return ok ? 0 : 1;
 }

@@ -10,13 +10,16 @@
 
 namespace dravik::test {
 
-SettingsScene::SettingsScene(QSize size, bool signedIn, std::optional<QString> locale)
+SettingsScene::SettingsScene(
+    QSize size, bool signedIn, std::optional<QString> locale, QString appData)
 {
     if (locale)
         services_.preferences->values.insert(QStringLiteral("app.locale"), *locale);
     if (signedIn)
         services_.credentials->secrets.insert(QStringLiteral("sync.token"), QStringLiteral("t"));
-    session_ = std::make_unique<AppSession>(services_.services(),
+    SessionServices services = services_.services();
+    services.appDataFolder = appData;
+    session_ = std::make_unique<AppSession>(services,
         std::vector<Override>{fixedEntry(Entry::home, hold_), recordingMaterializer(calls_),
             recordingSync(calls_), saveFileDialogProvider.overrideWithValue(dialog_),
             updateFrameworkProvider.overrideWithValue(updates_)});

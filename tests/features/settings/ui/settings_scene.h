@@ -57,8 +57,9 @@ public:
 // with a save-file dialog and an update framework of the test's own.
 class SettingsScene : public ShellScene {
 public:
+    // `appData`: the run's data folder, where snapshots of the store go (none by default).
     explicit SettingsScene(QSize size = {1280, 860}, bool signedIn = false,
-        std::optional<QString> locale = {});
+        std::optional<QString> locale = {}, QString appData = {});
     ~SettingsScene();
 
     AppSession& session() { return *session_; }
