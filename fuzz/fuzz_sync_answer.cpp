@@ -10,16 +10,21 @@
 #include <QJsonObject>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <source_location>
 
 using namespace dravik;
 
 namespace {
 
-void require(bool ok)
+// Names the check that failed, so a finding says which one without a debugger.
+void require(bool ok, std::source_location where = std::source_location::current())
 {
-    if (!ok)
-        std::abort();
+    if (ok)
+        return;
+    std::fprintf(stderr, "check failed: fuzz_sync_answer.cpp:%u\n", unsigned(where.line()));
+    std::abort();
 }
 
 bool isId(const QString& s)

@@ -226,13 +226,18 @@ bool booleanOf(od::value& v)
 
 // A string's text. Without an escape it is the text between the quotes (simdjson has
 // checked it is UTF-8 without control characters); with one, simdjson unescapes and checks it.
+// Either way the value is taken: simdjson skips a value left untaken, and its skip reads a
+// string before ':' as a key and then passes over anything up to a closing bracket.
 std::string_view stringOf(od::value& v)
 {
     const std::string_view token = tokenOf(v);
     if (token.size() >= 2 && token.back() == '"') {
         const std::string_view inner = token.substr(1, token.size() - 2);
-        if (inner.find('\\') == std::string_view::npos)
+        if (inner.find('\\') == std::string_view::npos) {
+            od::raw_json_string taken;
+            need(v.get_raw_json_string().get(taken));
             return inner;
+        }
     }
     std::string_view s;
     need(v.get_string().get(s));
