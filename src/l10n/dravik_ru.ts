@@ -453,5 +453,21 @@
         <source>No tag</source>
         <translation>Без тега</translation>
     </message>
+    <message>
+        <source>Currency</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Тег</translation>
+    </message>
+    <message>
+        <source>Recent entries</source>
+        <translation>Недавние записи</translation>
+    </message>
+    <message>
+        <source>Choose a day</source>
+        <translation>Выберите день</translation>
+    </message>
 </context>
 </TS>

@@ -19,6 +19,8 @@ Popup {
     // Decided once, from the window's width when the sheet opens.
     property bool bottomSheet: true
     readonly property Item contentItemLoaded: loader.item as Item
+    // What screen readers call the sheet: the content's `heading`, when it has one.
+    property string heading
     signal done(var result)
 
     function finish(value) {
@@ -76,6 +78,9 @@ Popup {
     }
 
     contentItem: Item {
+        // A dialog to screen readers, named by the content's `heading` when it has one.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.heading
         // The whole sheet drags, from its fields and buttons too, while its content fits;
         // once the content scrolls, vertical drags scroll it and the handle drags the sheet.
         DragHandler {
@@ -124,6 +129,8 @@ Popup {
                 onLoaded: {
                     if (item.hasOwnProperty("sheet"))
                         item.sheet = sheet
+                    if (item.hasOwnProperty("heading"))
+                        sheet.heading = Qt.binding(() => loader.item ? loader.item["heading"] : "")
                     for (const key in sheet.contentProperties)
                         item[key] = sheet.contentProperties[key]
                 }

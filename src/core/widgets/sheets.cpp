@@ -1,6 +1,7 @@
 #include "core/widgets/sheets.h"
 
 #include "core/theme/ui_metrics.h"
+#include "core/widgets/keyboard_focus.h"
 
 #include <QFile>
 #include <QPointer>
@@ -22,17 +23,20 @@ public:
     FocusReturn(QObject* sheet, QPointer<QQuickItem> item)
         : QObject(sheet)
         , item_(std::move(item))
+        , keyboard_(item_ && KeyboardFocus::instance()->item() == item_)
     {
     }
 public slots:
+    // With its ring again when the keyboard had brought it there.
     void restore()
     {
         if (item_ && item_->isVisible())
-            item_->forceActiveFocus(Qt::PopupFocusReason);
+            KeyboardFocus::give(item_, keyboard_);
     }
 
 private:
     QPointer<QQuickItem> item_;
+    bool keyboard_;
 };
 } // namespace
 

@@ -49,6 +49,8 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 8
         focus: true
+        Accessible.role: Accessible.Dialog
+        Accessible.name: Texts.set.chooseDay
         Keys.onPressed: function (event) {
             const year = (event.modifiers & Qt.ShiftModifier) ? 12 : 1
             const steps = {

@@ -64,4 +64,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { controlRadius: button.kind === "text" ? 10 : 14 }
 }
