@@ -16,6 +16,8 @@ Item {
     // What a screen reader calls the group.
     property string accessibleName
     signal chosen(string value)
+    // Never set: what a segment reads while the list it came from is being replaced.
+    property choiceOption blank
 
     implicitWidth: 320
     implicitHeight: 40
@@ -34,11 +36,13 @@ Item {
             anchors.fill: parent
             Repeater {
                 id: segments
-                model: choice.options
+                // By count, not by the list: relabelled options (another language) keep their
+                // segments, and the keyboard focus on the chosen one.
+                model: choice.options.length
                 RadioButton {
                     id: segment
-                    required property choiceOption modelData
                     required property int index
+                    readonly property choiceOption modelData: choice.options[index] ?? choice.blank
                     readonly property bool selected: choice.value === modelData.value
                     readonly property bool first: index === 0
                     readonly property bool last: index === choice.options.length - 1
