@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace dravik {
 
 namespace {
@@ -27,6 +29,34 @@ bool isFrame(const QQuickItem* item)
 {
     return !item || !item->window() || item == item->window()->contentItem()
         || item->inherits("QQuickOverlay");
+}
+
+// Scrolls every view around `item` so that the item shows, with a little room: Tab walks
+// past the bottom of a long page otherwise.
+void reveal(QQuickItem* item)
+{
+    constexpr double room = 16;
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        auto* content = view->property("contentItem").value<QQuickItem*>();
+        if (!content || !content->isAncestorOf(item))
+            continue;
+        const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const double height = view->height();
+        const double originY = view->property("originY").toDouble();
+        const double last = originY
+            + std::max(0.0, view->property("contentHeight").toDouble() - height);
+        const double shown = view->property("contentY").toDouble();
+        double y = shown;
+        if (r.top() - room < y)
+            y = r.top() - room;
+        else if (r.bottom() + room > y + height)
+            y = r.bottom() + room - height;
+        y = std::clamp(y, originY, std::max(originY, last));
+        if (y != shown)
+            view->setProperty("contentY", y);
+    }
 }
 
 bool canHold(const QQuickItem* item)
@@ -127,6 +157,8 @@ void KeyboardFocus::focusedIn(QQuickItem* item, Qt::FocusReason reason)
         break;
     }
     focused_ = item;
+    if (keyboard_)
+        reveal(item);
     if (QQuickWindow* window = item->window()) {
         watch(window);
         if (!isFrame(item)) {

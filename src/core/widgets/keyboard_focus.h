@@ -15,7 +15,7 @@ namespace dravik {
 // Where the keyboard is, as a person sees it, for the whole application:
 // - `item`: the item that took the focus from the keyboard (Tab, Backtab, a shortcut), until
 //   a click or the program moves the focus elsewhere. Focus rings show on that item alone,
-//   so a click never leaves a ring behind.
+//   so a click never leaves a ring behind. The views around it scroll it into sight.
 // - Enter and Return press a focused push button, as Space does (Qt Quick takes Space only).
 //   On a choice (a chip, a segment, a check box) they are left to the form around it.
 // - When the focus falls out of every item (a popup closed and the item that opened it is
