@@ -67,8 +67,9 @@ TEST(CalendarKeyboard, ArrowsMoveTheSelectedDayAndTheGridIsOneTabStop)
             return cell && visibleRing(cell);
         })) << s.day;
         const QString first = QLatin1String(s.month);
-        if (QQuickItem* other = scene.shown(QStringLiteral("cell-") + first))
+        if (QQuickItem* other = scene.shown(QStringLiteral("cell-") + first)) {
             EXPECT_FALSE(visibleRing(other));
+        }
     }
     EXPECT_TRUE(focusedIn(scene, QStringLiteral("gridCard")));
 
