@@ -19,7 +19,8 @@ Popup {
     // Decided once, from the window's width when the sheet opens.
     property bool bottomSheet: true
     readonly property Item contentItemLoaded: loader.item as Item
-    // What screen readers call the sheet: the content's `heading`, when it has one.
+    // What screen readers call the sheet (Sheets.nameForScreenReaders): the content's
+    // `heading`, when it has one.
     property string heading
     signal done(var result)
 
@@ -78,9 +79,6 @@ Popup {
     }
 
     contentItem: Item {
-        // A dialog to screen readers, named by the content's `heading` when it has one.
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.heading
         // The whole sheet drags, from its fields and buttons too, while its content fits;
         // once the content scrolls, vertical drags scroll it and the handle drags the sheet.
         DragHandler {

@@ -8,14 +8,32 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <functional>
 #include <limits>
 
 namespace dravik {
 
 namespace {
+// Lives as the sheet's child; calls `apply` whenever asked.
+class NameFollower : public QObject {
+    Q_OBJECT
+public:
+    NameFollower(QObject* sheet, std::function<void()> apply)
+        : QObject(sheet)
+        , apply_(std::move(apply))
+    {
+    }
+public slots:
+    void follow() { apply_(); }
+
+private:
+    std::function<void()> apply_;
+};
+
 // Lives as the sheet's child; puts the focus back on the item that had it before the sheet.
 class FocusReturn : public QObject {
     Q_OBJECT
@@ -39,6 +57,28 @@ private:
     bool keyboard_;
 };
 } // namespace
+
+void Sheets::nameForScreenReaders(QObject* sheet)
+{
+    if (!sheet)
+        return;
+    auto* content = sheet->property("contentItem").value<QQuickItem*>();
+    QQuickItem* dialog = content ? content->parentItem() : nullptr;
+    QQmlContext* context = qmlContext(sheet);
+    if (!dialog || !context)
+        return;
+    auto apply = [dialog = QPointer<QQuickItem>(dialog), sheet, context] {
+        if (dialog)
+            QQmlProperty(dialog, QStringLiteral("Accessible.name"), context)
+                .write(sheet->property("heading"));
+    };
+    apply();
+    const int index = sheet->metaObject()->indexOfSignal("headingChanged()");
+    if (index >= 0)
+        QObject::connect(sheet, sheet->metaObject()->method(index), new NameFollower(sheet, apply),
+            NameFollower::staticMetaObject.method(
+                NameFollower::staticMetaObject.indexOfSlot("follow()")));
+}
 
 QObject* Sheets::showAppSheet(
     QQuickItem* context, QQmlComponent* component, const QVariantMap& properties)
@@ -72,6 +112,7 @@ QObject* Sheets::showAppSheet(
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(sheet, QQmlEngine::JavaScriptOwnership);
+    nameForScreenReaders(sheet);
     // A component made for this one sheet goes with it; left parentless, the garbage
     // collector may take it while the sheet still builds its content from it.
     if (!component->parent())

@@ -403,6 +403,9 @@ FocusScope {
     Menu {
         id: menu
         objectName: "recurrenceMenu"
+        // What screen readers call it.
+        readonly property string heading: Texts.set.repeatLabel
+        Component.onCompleted: Sheets.nameForScreenReaders(menu)
         width: 240
         padding: 6
         background: Rectangle {

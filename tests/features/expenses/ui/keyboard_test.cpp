@@ -229,6 +229,13 @@ TEST_F(KeyboardUse, SheetsAndThePickerAreNamedDialogsAndTagsReadAsRadioButtons)
     ASSERT_TRUE(tag);
     EXPECT_TRUE(tag->state().checked);
 
+    ASSERT_TRUE(scene.press(QStringLiteral("Repeat: Once"), QAccessible::Button));
+    EXPECT_TRUE(waitUntil([&] {
+        return scene.tree().named(QStringLiteral("Repeat"), QAccessible::PopupMenu).size() == 1;
+    })) << scene.tree().dump().toStdString();
+    QTest::keyClick(scene.window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return scene.shown("recurrenceMenu") == nullptr; }));
+
     ASSERT_TRUE(scene.press(QStringLiteral("Date: Today"), QAccessible::Button));
     EXPECT_TRUE(waitUntil([&] {
         return scene.tree().named(QStringLiteral("Choose a day"), QAccessible::Dialog).size() == 1;
