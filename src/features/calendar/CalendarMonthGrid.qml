@@ -85,7 +85,12 @@ Column {
                 info: grid.cells[index] ?? grid.blank
                 selected: !dayCell.blank && dayCell.info.key === grid.selectedDay
                 focusHolder: grid.focusHolder
-                onClicked: grid.picked(dayCell.info.key)
+                onClicked: {
+                    grid.picked(dayCell.info.key)
+                    // The arrows go on from the day clicked (no ring: the pointer chose it).
+                    if (grid.focusHolder)
+                        grid.focusHolder.forceActiveFocus(Qt.MouseFocusReason)
+                }
             }
         }
     }

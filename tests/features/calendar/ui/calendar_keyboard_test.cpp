@@ -91,5 +91,20 @@ TEST(CalendarKeyboard, ArrowsMoveTheSelectedDayAndTheGridIsOneTabStop)
     EXPECT_FALSE(focusedIn(scene, QStringLiteral("monthCells")));
 }
 
+// A day clicked takes the keyboard for the grid, without a ring: the arrows go on from there.
+TEST(CalendarKeyboard, ArrowsGoOnFromADayClickedWithoutARing)
+{
+    test::CalendarScene scene(800);
+    QQuickItem* cell = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cell = scene.shown(QStringLiteral("cell-2026-03-10"))) != nullptr; }));
+    QTest::qWait(400); // the grid's entry
+    scene.click(cell);
+    ASSERT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QLatin1String("2026-03-10"); }));
+    ASSERT_TRUE(focusedIn(scene, QStringLiteral("gridCard")));
+    EXPECT_FALSE(visibleRing(cell));
+    QTest::keyClick(scene.window(), Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QLatin1String("2026-03-11"); }));
+}
+
 } // namespace
 } // namespace dravik
