@@ -45,8 +45,8 @@ void reveal(QQuickItem* item)
         const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
         const double height = view->height();
         const double originY = view->property("originY").toDouble();
-        const double last = originY
-            + std::max(0.0, view->property("contentHeight").toDouble() - height);
+        const double last
+            = originY + std::max(0.0, view->property("contentHeight").toDouble() - height);
         const double shown = view->property("contentY").toDouble();
         double y = shown;
         if (r.top() - room < y)
@@ -133,8 +133,8 @@ bool KeyboardFocus::pressesAsSpace(QObject* watched, QEvent* event)
     // A choice is not a push button: Enter there belongs to the form (it saves a sheet).
     if (item->property("checkable").toBool())
         return false;
-    QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
-        key->isAutoRepeat());
+    QKeyEvent space(
+        event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat());
     QCoreApplication::sendEvent(item, &space);
     return true;
 }

@@ -185,8 +185,8 @@ bool todayButtonShown(
     return !(currentMonth && selected == today);
 }
 
-QString movedSelection(const QString& selected, const QDate& shownMonth, const QString& today,
-    int days)
+QString movedSelection(
+    const QString& selected, const QDate& shownMonth, const QString& today, int days)
 {
     if (!shownMonth.isValid())
         return {};

@@ -90,8 +90,8 @@ bool todayButtonShown(
 // 7 a week on; the month may change). A selection outside the month on show starts there
 // instead: at today when the month holds it, else at its first day. Empty for a month key
 // that is not a day.
-QString movedSelection(const QString& selected, const QDate& shownMonth, const QString& today,
-    int days);
+QString movedSelection(
+    const QString& selected, const QDate& shownMonth, const QString& today, int days);
 
 // The day card's label: "Today", "Yesterday" (the key of the instant 24 hours back), else
 // the full weekday name (EEEE), capitalised.

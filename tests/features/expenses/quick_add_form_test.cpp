@@ -193,7 +193,8 @@ TEST(QuickAddSuggestion, FillsEmptyFieldsAndKeepsWhatWasTyped)
     for (const auto& c : cases) {
         const SuggestedFields got = quick_add::takeSuggestion(
             c.form, QStringLiteral("Coffee"), 350, QStringLiteral("USD"), coffeeTag);
-        EXPECT_EQ(got, c.expected) << c.form.title.toStdString() << "|" << c.form.amount.toStdString();
+        EXPECT_EQ(got, c.expected)
+            << c.form.title.toStdString() << "|" << c.form.amount.toStdString();
     }
     // A suggestion without a tag leaves the tag empty.
     EXPECT_EQ(quick_add::takeSuggestion({}, "Tea", 10000, "RUB", std::nullopt).tagId, "");

@@ -59,7 +59,8 @@ TEST(CalendarKeyboard, ArrowsMoveTheSelectedDayAndTheGridIsOneTabStop)
         ASSERT_TRUE(waitUntil([&] {
             return scene.model()->selectedDay() == QLatin1String(s.day)
                 && scene.model()->monthKey() == QLatin1String(s.month);
-        })) << s.day << " " << scene.model()->selectedDay().toStdString();
+        })) << s.day
+            << " " << scene.model()->selectedDay().toStdString();
         // The ring is on the selected cell alone.
         QQuickItem* cell = nullptr;
         ASSERT_TRUE(waitUntil([&] {
@@ -96,14 +97,17 @@ TEST(CalendarKeyboard, ArrowsGoOnFromADayClickedWithoutARing)
 {
     test::CalendarScene scene(800);
     QQuickItem* cell = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (cell = scene.shown(QStringLiteral("cell-2026-03-10"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (cell = scene.shown(QStringLiteral("cell-2026-03-10"))) != nullptr; }));
     QTest::qWait(400); // the grid's entry
     scene.click(cell);
-    ASSERT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QLatin1String("2026-03-10"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scene.model()->selectedDay() == QLatin1String("2026-03-10"); }));
     ASSERT_TRUE(focusedIn(scene, QStringLiteral("gridCard")));
     EXPECT_FALSE(visibleRing(cell));
     QTest::keyClick(scene.window(), Qt::Key_Right);
-    EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QLatin1String("2026-03-11"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return scene.model()->selectedDay() == QLatin1String("2026-03-11"); }));
 }
 
 } // namespace

@@ -186,8 +186,8 @@ TEST_F(KeyboardUse, ASuggestionChipNeverReplacesWhatWasTyped)
     test::FeedScene scene;
     const QList<Tag> tags = await(scene.db().pendingTags());
     ASSERT_GE(tags.size(), 2);
-    await(scene.db().upsertExpense(test::roubleExpense(
-        "e-1", "Coffee", 35000, Dates::today(SystemClock()), tags.front().id)));
+    await(scene.db().upsertExpense(
+        test::roubleExpense("e-1", "Coffee", 35000, Dates::today(SystemClock()), tags.front().id)));
     QTest::keyClick(scene.window(), Qt::Key_N, Qt::ControlModifier);
     QObject* model = openForm(scene);
     ASSERT_TRUE(model);

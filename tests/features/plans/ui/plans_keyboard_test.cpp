@@ -133,7 +133,8 @@ TEST_F(PlansKeyboard, PrioritiesReadAsRadioButtonsWithTheChosenOneChecked)
     ASSERT_TRUE(form);
     EXPECT_EQ(scene.tree().named(QStringLiteral("Add plan"), QAccessible::Dialog).size(), 1);
     const auto checked = [&](const char* name) {
-        QAccessibleInterface* i = scene.tree().one(QString::fromUtf8(name), QAccessible::RadioButton);
+        QAccessibleInterface* i
+            = scene.tree().one(QString::fromUtf8(name), QAccessible::RadioButton);
         return i ? std::optional<bool>(i->state().checked) : std::nullopt;
     };
     EXPECT_EQ(checked("Should do"), std::optional<bool>(true)) << scene.tree().dump().toStdString();
