@@ -56,4 +56,5 @@ AbstractButton {
             color: Theme.Palette.onAccent
         }
     }
+    FocusRing { controlRadius: 18 }
 }

@@ -51,6 +51,7 @@ Rectangle {
                 color: skip.pressed ? Qt.darker(Theme.Palette.accent, 1.15)
                      : skip.hovered ? Qt.lighter(Theme.Palette.accent, 1.08) : Theme.Palette.accent
             }
+            FocusRing { controlRadius: 16 }
         }
     }
 }

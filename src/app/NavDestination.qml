@@ -30,6 +30,7 @@ AbstractButton {
             color: dest.selected ? Theme.Palette.tint(Theme.Palette.accent, 0.14)
                  : dest.hovered ? Theme.Palette.tint(Theme.Palette.text, 0.05) : "transparent"
             Behavior on color { ColorAnimation { duration: Ui.fast } }
+            FocusRing { target: dest; controlRadius: 16 }
             Icon {
                 anchors.centerIn: parent
                 name: dest.selected ? dest.iconName + "-fill" : dest.iconName

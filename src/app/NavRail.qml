@@ -75,5 +75,6 @@ Rectangle {
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: Texts.set.settings
+        FocusRing { controlRadius: 14 }
     }
 }

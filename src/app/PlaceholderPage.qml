@@ -24,6 +24,7 @@ Rectangle {
             width: 40
             height: 40
             onClicked: page.back()
+            FocusRing { controlRadius: 20 }
             Accessible.name: Texts.set.back
             Accessible.onPressAction: clicked()
             contentItem: Text {

@@ -6,6 +6,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/card_shadow.h"
 #include "core/widgets/icon_provider.h"
+#include "core/widgets/keyboard_focus.h"
 #include "features/settings/desktop_updates.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
@@ -29,6 +30,7 @@ namespace dravik {
 void setupEngine(QQmlEngine& engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    KeyboardFocus::install();
     if (!engine.imageProvider(QStringLiteral("icons")))
         engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
     if (!engine.imageProvider(QStringLiteral("shadow")))

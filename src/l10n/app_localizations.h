@@ -191,6 +191,15 @@ public:
     QString clearLastPayment() const { return tr("Clear the last payment"); }
     Q_PROPERTY(QString back READ back CONSTANT)
     QString back() const { return tr("Back"); }
+    // Names of groups of choices and of pickers, for screen readers.
+    Q_PROPERTY(QString currencyLabel READ currencyLabel CONSTANT)
+    QString currencyLabel() const { return tr("Currency"); }
+    Q_PROPERTY(QString tagLabel READ tagLabel CONSTANT)
+    QString tagLabel() const { return tr("Tag"); }
+    Q_PROPERTY(QString suggestionsLabel READ suggestionsLabel CONSTANT)
+    QString suggestionsLabel() const { return tr("Recent entries"); }
+    Q_PROPERTY(QString chooseDay READ chooseDay CONSTANT)
+    QString chooseDay() const { return tr("Choose a day"); }
 
     // Plans section and its sheets.
     Q_PROPERTY(QString plansTitle READ plansTitle CONSTANT)

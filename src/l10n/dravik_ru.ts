@@ -1035,5 +1035,13 @@
         <source>Loading…</source>
         <translation>Загрузка…</translation>
     </message>
+    <message>
+        <source>Recent entries</source>
+        <translation>Недавние записи</translation>
+    </message>
+    <message>
+        <source>Choose a day</source>
+        <translation>Выберите день</translation>
+    </message>
 </context>
 </TS>

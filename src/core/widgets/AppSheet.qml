@@ -19,6 +19,9 @@ Popup {
     // Decided once, from the window's width when the sheet opens.
     property bool bottomSheet: true
     readonly property Item contentItemLoaded: loader.item as Item
+    // What screen readers call the sheet (Sheets.nameForScreenReaders): the content's
+    // `heading`, when it has one.
+    property string heading
     signal done(var result)
 
     function finish(value) {
@@ -124,6 +127,8 @@ Popup {
                 onLoaded: {
                     if (item.hasOwnProperty("sheet"))
                         item.sheet = sheet
+                    if (item.hasOwnProperty("heading"))
+                        sheet.heading = Qt.binding(() => loader.item ? loader.item["heading"] : "")
                     for (const key in sheet.contentProperties)
                         item[key] = sheet.contentProperties[key]
                 }

@@ -37,6 +37,7 @@ Column {
         Accessible.ignored: !section.visible
         Accessible.onPressAction: section.toggle()
         background: Item {}
+        FocusRing { controlRadius: 8; outset: 0 }
         contentItem: Item {
             implicitHeight: Math.max(label.implicitHeight, chevron.height)
             ScaledText {

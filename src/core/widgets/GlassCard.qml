@@ -5,7 +5,8 @@ import Dravik.Theme
 import Dravik.Theme as Theme
 
 // The card for grouped content: lifts by 2 and brightens under the pointer, clickable only
-// when `tapEnabled` is set (connect `tapped`).
+// when `tapEnabled` is set (connect `tapped`). A clickable card is a Tab stop too: Enter or
+// Space taps it, Delete asks for its deletion (`deleteRequested`).
 Item {
     id: card
     default property alias content: inner.data
@@ -14,6 +15,7 @@ Item {
     property bool tapEnabled: false
     readonly property bool hovered: hover.hovered
     signal tapped()
+    signal deleteRequested()
 
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding
@@ -69,6 +71,20 @@ Item {
             anchors.margins: card.padding
         }
     }
+
+    activeFocusOnTab: tapEnabled
+    Keys.onPressed: function (event) {
+        if (!card.tapEnabled || event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true
+            card.tapped()
+        } else if (event.key === Qt.Key_Delete) {
+            event.accepted = true
+            card.deleteRequested()
+        }
+    }
+    FocusRing { controlRadius: card.radius; active: card.tapEnabled }
 
     HoverHandler { id: hover }
     TapHandler {

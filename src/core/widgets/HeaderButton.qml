@@ -46,4 +46,5 @@ AbstractButton {
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.delay: 600
     ToolTip.text: tooltip
+    FocusRing { controlRadius: 12 }
 }

@@ -16,6 +16,8 @@ Item {
     // What a screen reader calls the group.
     property string accessibleName
     signal chosen(string value)
+    // Never set: what a segment reads while the list it came from is being replaced.
+    property choiceOption blank
 
     implicitWidth: 320
     implicitHeight: 40
@@ -23,24 +25,27 @@ Item {
     Accessible.name: accessibleName
     Accessible.ignored: !visible
 
-    Rectangle {
+    // The outline is drawn over the segments, so that a tinted end segment keeps the frame's
+    // rounded corners inside it instead of poking square ones out.
+    Item {
         id: frame
         anchors.fill: parent
-        radius: height / 2
-        color: "transparent"
-        border.width: 1
-        border.color: Theme.Palette.border
-        clip: true
+        readonly property real radius: height / 2
 
         Row {
             anchors.fill: parent
             Repeater {
-                model: choice.options
+                id: segments
+                // By count, not by the list: relabelled options (another language) keep their
+                // segments, and the keyboard focus on the chosen one.
+                model: choice.options.length
                 RadioButton {
                     id: segment
-                    required property choiceOption modelData
                     required property int index
+                    readonly property choiceOption modelData: choice.options[index] ?? choice.blank
                     readonly property bool selected: choice.value === modelData.value
+                    readonly property bool first: index === 0
+                    readonly property bool last: index === choice.options.length - 1
                     width: frame.width / Math.max(1, choice.options.length)
                     height: frame.height
                     hoverEnabled: true
@@ -50,6 +55,8 @@ Item {
                     checked: selected
                     text: modelData.label
                     objectName: "segment-" + modelData.value
+                    // One Tab stop, the chosen segment; the arrows choose its neighbours.
+                    focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: text
                     Accessible.checkable: true
@@ -62,11 +69,23 @@ Item {
                         if (!selected)
                             choice.chosen(modelData.value)
                     }
+                    Keys.onLeftPressed: choice.step(index, -1)
+                    Keys.onRightPressed: choice.step(index, 1)
 
-                    background: Rectangle {
-                        color: segment.selected ? Theme.Palette.tint(choice.tint, 0.16)
-                             : (segment.hovered ? Theme.Palette.tint(Theme.Palette.text, 0.04) : "transparent")
-                        Behavior on color { ColorAnimation { duration: Ui.fast } }
+                    background: Item {
+                        // Rounded like the frame at the outer end, square at the inner one:
+                        // the fill runs past the inner edge into the clip.
+                        clip: true
+                        Rectangle {
+                            x: segment.first ? 0 : -frame.radius
+                            width: parent.width + (segment.first ? 0 : frame.radius)
+                                   + (segment.last ? 0 : frame.radius)
+                            height: parent.height
+                            radius: segment.first || segment.last ? frame.radius : 0
+                            color: segment.selected ? Theme.Palette.tint(choice.tint, 0.16)
+                                 : (segment.hovered ? Theme.Palette.tint(Theme.Palette.text, 0.04) : "transparent")
+                            Behavior on color { ColorAnimation { duration: Ui.fast } }
+                        }
                         Rectangle {
                             // The line between two segments.
                             visible: segment.index > 0
@@ -83,8 +102,30 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                     }
+                    FocusRing {
+                        controlRadius: segment.first || segment.last ? frame.radius : 0
+                        outset: 0
+                    }
                 }
             }
         }
+        Rectangle {
+            anchors.fill: parent
+            radius: frame.radius
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.Palette.border
+        }
+    }
+
+    // Chooses the neighbour of segment `index` on side `delta` and takes the keyboard there.
+    function step(index, delta) {
+        const next = index + delta
+        if (next < 0 || next >= options.length)
+            return
+        chosen(options[next].value)
+        const item = segments.itemAt(next)
+        if (item)
+            item.forceActiveFocus(Qt.TabFocusReason)
     }
 }

@@ -4,8 +4,10 @@ import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme
 
-// A selectable tag: its icon (or a dot when the key has none) and its name.
-AbstractButton {
+// A selectable tag: its icon (or a dot when the key has none) and its name. A radio button
+// to screen readers (one tag or none is chosen); a radio button's role also survives a
+// screen reader that starts after the chip was made, which a role set here would not.
+RadioButton {
     id: chip
     objectName: "tagChip"
     property tagValue tag
@@ -19,10 +21,15 @@ AbstractButton {
     rightPadding: 14
     topPadding: 8
     bottomPadding: 8
-    scale: selected ? 1.0 : 1.0
-    // Checkable so that screen readers read the selection; the binding follows `selected`.
-    checkable: true
+    spacing: 0
+    indicator: Item {}
+    autoExclusive: false
+    // The owner decides: the chip shows what it keeps, not the click.
     checked: selected
+    onClicked: checked = Qt.binding(() => chip.selected)
+    Accessible.role: Accessible.RadioButton
+    Accessible.checkable: true
+    Accessible.checked: selected
     Accessible.name: tag.name
     Accessible.ignored: !visible
     Accessible.onPressAction: clicked()
@@ -65,4 +72,5 @@ AbstractButton {
             Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
         }
     }
+    FocusRing { controlRadius: 12 }
 }

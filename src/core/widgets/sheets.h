@@ -28,6 +28,11 @@ public:
     Q_INVOKABLE QObject* showAppSheet(
         QQuickItem* context, QQmlComponent* component, const QVariantMap& properties = {});
 
+    // Names `popup` for screen readers after its `heading` property, and keeps the name in
+    // step with it: the popup's own item is what they read as the dialog or menu, and QML
+    // cannot reach that item's attached properties.
+    Q_INVOKABLE static void nameForScreenReaders(QObject* popup);
+
     // A file of another feature's module ("Plans/AddPlanSheet.qml"), or an empty URL while
     // that feature has not landed: features open each other's sheets without linking.
     Q_INVOKABLE QUrl featureFile(const QString& path) const;

@@ -59,6 +59,7 @@ Rectangle {
             radius: 10
             color: link.hovered && link.enabled ? Theme.Palette.tint(link.tint, 0.1) : "transparent"
         }
+        FocusRing { controlRadius: 10 }
     }
 
     component MainButton: Button {
@@ -81,6 +82,7 @@ Rectangle {
             color: main.pressed ? Qt.darker(Theme.Palette.accent, 1.15)
                  : main.hovered ? Qt.lighter(Theme.Palette.accent, 1.08) : Theme.Palette.accent
         }
+        FocusRing { controlRadius: 16 }
     }
 
     component FieldBackground: Rectangle {

@@ -42,6 +42,7 @@ RowLayout {
         ToolTip.visible: arrow.hovered
         ToolTip.delay: 400
         ToolTip.text: arrow.text
+        FocusRing { controlRadius: width / 2 }
     }
 
     DisplayText {
@@ -79,6 +80,7 @@ RowLayout {
             color: Theme.Palette.accent
             verticalAlignment: Text.AlignVCenter
         }
+        FocusRing { controlRadius: 10 }
     }
     ArrowButton {
         objectName: "previousMonthButton"

@@ -13,6 +13,8 @@ Column {
     property list<calendarCell> cells
     property list<string> weekdays
     property string selectedDay
+    // What holds the keyboard focus for the cells: the selected one wears its ring.
+    property Item focusHolder: null
     // Up or down by this share of the height, for the month transition.
     property real slide: 0
     readonly property real cellWidth: width / 7
@@ -82,7 +84,13 @@ Column {
                 height: grid.cellWidth / 1.15
                 info: grid.cells[index] ?? grid.blank
                 selected: !dayCell.blank && dayCell.info.key === grid.selectedDay
-                onClicked: grid.picked(dayCell.info.key)
+                focusHolder: grid.focusHolder
+                onClicked: {
+                    grid.picked(dayCell.info.key)
+                    // The arrows go on from the day clicked (no ring: the pointer chose it).
+                    if (grid.focusHolder)
+                        grid.focusHolder.forceActiveFocus(Qt.MouseFocusReason)
+                }
             }
         }
     }

@@ -36,6 +36,33 @@ Item {
         objectName: "gridCard"
         property bool gestures: false
         padding: 10
+        // One Tab stop for the whole month: the arrow keys move the selected day (into the
+        // next or previous month at the ends), Page Up and Page Down change the month, and
+        // Enter adds an expense on the selected day.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Grouping
+        Accessible.name: calendar.monthTitle
+        Keys.onPressed: function (event) {
+            if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+                return
+            const days = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }
+            if (days[event.key] !== undefined)
+                calendar.moveSelection(days[event.key])
+            else if (event.key === Qt.Key_PageUp)
+                calendar.previousMonth()
+            else if (event.key === Qt.Key_PageDown)
+                calendar.nextMonth()
+            else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                screen.openQuickAdd()
+            else
+                return
+            event.accepted = true
+        }
+        // While the selected day is of another month, the ring goes round the whole grid.
+        FocusRing {
+            controlRadius: gridCard.radius
+            active: !calendar.selectedDay.startsWith(calendar.monthKey.substring(0, 8))
+        }
         implicitHeight: host.height + 2 * padding
         NumberAnimation on opacity { from: 0; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
 
@@ -57,7 +84,8 @@ Item {
                     "cells": calendar.cells,
                     "weekdays": calendar.weekdays,
                     "width": Qt.binding(() => host.width),
-                    "selectedDay": Qt.binding(() => calendar.selectedDay)
+                    "selectedDay": Qt.binding(() => calendar.selectedDay),
+                    "focusHolder": gridCard
                 })
                 next.picked.connect(calendar.selectDay)
                 current = next

@@ -153,6 +153,7 @@ GlassCard {
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: card.addRequested()
+            FocusRing { controlRadius: 12 }
             background: Rectangle {
                 radius: 12
                 color: Theme.Palette.tint(Theme.Palette.accent, addButton.pressed ? 0.22 : (addButton.hovered ? 0.18 : 0.14))

@@ -9,16 +9,19 @@ import Dravik.L10n
 
 // One cell of the month grid: the day's number (on a filled circle when it is today), the
 // markers of coming payments and plans, and the day's sums per currency, dimmed after today.
-// A blank before day 1 draws nothing.
+// A blank before day 1 draws nothing. Not a Tab stop of its own: the grid is one, and the
+// arrow keys move the selected day.
 AbstractButton {
     id: cell
     // One entry of CalendarModel.cells.
     property calendarCell info
     property bool selected: false
+    property Item focusHolder: null
     readonly property bool blank: info.day === 0
 
     objectName: blank ? "blankCell" : "cell-" + info.key
     enabled: !blank
+    focusPolicy: Qt.NoFocus
     hoverEnabled: true
     padding: 0
     Accessible.role: Accessible.Button
@@ -27,6 +30,13 @@ AbstractButton {
     Accessible.checked: selected
     Accessible.ignored: blank || !visible
     Accessible.onPressAction: clicked()
+
+    FocusRing {
+        target: cell.focusHolder
+        active: cell.selected
+        controlRadius: 14
+        outset: 0
+    }
 
     background: Rectangle {
         anchors.fill: parent

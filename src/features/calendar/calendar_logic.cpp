@@ -185,6 +185,23 @@ bool todayButtonShown(
     return !(currentMonth && selected == today);
 }
 
+QString movedSelection(
+    const QString& selected, const QDate& shownMonth, const QString& today, int days)
+{
+    if (!shownMonth.isValid())
+        return {};
+    const QDate first(shownMonth.year(), shownMonth.month(), 1);
+    const auto inShown = [&first](const std::optional<QDate>& d) {
+        return d && d->year() == first.year() && d->month() == first.month();
+    };
+    const std::optional<QDate> from = Dates::parseDay(selected);
+    if (!inShown(from)) {
+        const std::optional<QDate> now = Dates::parseDay(today);
+        return Dates::key(inShown(now) ? *now : first);
+    }
+    return Dates::key(from->addDays(days));
+}
+
 QString dayLabel(const QString& key, const QString& today, const QString& yesterday,
     const AppLocalizations& texts)
 {

@@ -86,6 +86,13 @@ std::vector<Cell> monthCells(const QDate& month, const QString& today, const Mon
 bool todayButtonShown(
     const QDate& shownMonth, const QDate& currentDate, const QString& selected, const QString& today);
 
+// The day the arrow keys move the selection to, `days` on from `selected` (-1 a day back,
+// 7 a week on; the month may change). A selection outside the month on show starts there
+// instead: at today when the month holds it, else at its first day. Empty for a month key
+// that is not a day.
+QString movedSelection(
+    const QString& selected, const QDate& shownMonth, const QString& today, int days);
+
 // The day card's label: "Today", "Yesterday" (the key of the instant 24 hours back), else
 // the full weekday name (EEEE), capitalised.
 QString dayLabel(const QString& key, const QString& today, const QString& yesterday,

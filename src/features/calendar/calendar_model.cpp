@@ -218,6 +218,25 @@ void CalendarModel::selectDay(const QString& key)
     updateDay();
 }
 
+void CalendarModel::moveSelection(int days)
+{
+    if (!session_)
+        return;
+    const QString next = calendar::movedSelection(selected_, month_, today_, days);
+    const auto date = Dates::parseDay(next);
+    if (!date)
+        return;
+    const QDate first(date->year(), date->month(), 1);
+    if (first == QDate(month_.year(), month_.month(), 1)) {
+        selectDay(next);
+        return;
+    }
+    shifter_.steppedTo(first > month_ ? 1 : -1);
+    selected_ = next;
+    emit selectedDayChanged();
+    session_->container().controller(selectedMonthProvider).set(Dates::monthStart(first));
+}
+
 void CalendarModel::jumpToToday()
 {
     if (!session_)

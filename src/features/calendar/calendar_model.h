@@ -94,6 +94,9 @@ public:
     // Today selected and its month shown, without the limit of month changes.
     Q_INVOKABLE void jumpToToday();
     Q_INVOKABLE void selectDay(const QString& key);
+    // The arrow keys: the selection `days` on (calendar::movedSelection); a day in another
+    // month brings that month on show, as its arrow would, without the wait between changes.
+    Q_INVOKABLE void moveSelection(int days);
     // The release velocity of a vertical drag over the grid, downwards positive.
     Q_INVOKABLE void fling(double velocityY);
     // The grid column's width in the side-by-side layout.

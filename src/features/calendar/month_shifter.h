@@ -33,6 +33,8 @@ public:
     int fling(double velocityY, std::int64_t nowMs);
     // "Today" moves without the limit and leaves the last-change time as it was.
     void jumpedToToday() { direction_ = 1; }
+    // The keyboard moved the selected day into the next (1) or previous (-1) month: no limit.
+    void steppedTo(int step) { direction_ = step; }
 
     double accumulator() const { return accumulator_; }
     // The direction of the last change.

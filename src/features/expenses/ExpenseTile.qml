@@ -1,15 +1,18 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Dravik.Expenses
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
-// One expense row: tag box, title with the recurring badge, note, amount. A tap edits it;
-// a swipe from right to left deletes it (not for projected rows, which are drawn faded).
-Item {
+// One expense row: tag box, title with the recurring badge, note, amount. A tap (or Enter)
+// edits it; a swipe from right to left (or Delete) deletes it (not for projected rows, which
+// are drawn faded). A button, so that it is a Tab stop that Space and Enter press, and
+// reads as one whenever a screen reader starts; a click does not take the focus.
+T.AbstractButton {
     id: tile
     objectName: "expenseTile"
     // The record map (expenseToVariant), handed on unchanged to the edit sheet and spoken name.
@@ -28,6 +31,9 @@ Item {
     property real openness: 1
 
     implicitHeight: 60 * openness
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: false
+    onClicked: open()
     visible: openness > 0
     opacity: projected ? 0.65 : 1
     clip: true
@@ -35,7 +41,24 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: SpokenNames.expenseRow(expense, tag.name, language)
     Accessible.ignored: !visible
-    Accessible.onPressAction: QuickAdd.showQuickAddSheet(tile, { "edit": tile.expense })
+    Accessible.onPressAction: open()
+
+    function open() {
+        QuickAdd.showQuickAddSheet(tile, { "edit": tile.expense })
+    }
+    Keys.onPressed: function (event) {
+        if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+            return
+        if (event.key === Qt.Key_Delete && !projected && !dismissed) {
+            event.accepted = true
+            // The keyboard stays in the list: on the next row, as after any deletion.
+            const next = nextItemInFocusChain(true)
+            dismiss()
+            if (next && next !== tile)
+                next.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+    FocusRing { controlRadius: 14; outset: 0 }
 
     // Slides out, then closes its gap.
     SequentialAnimation {
@@ -75,7 +98,7 @@ Item {
             anchors.fill: parent
             radius: 14
             color: Theme.Palette.text
-            opacity: tap.pressed ? 0.07 : (hover.hovered ? 0.025 : 0)
+            opacity: tile.pressed ? 0.07 : (hover.hovered ? 0.025 : 0)
             Behavior on opacity { NumberAnimation { duration: Ui.fast } }
         }
 
@@ -141,10 +164,6 @@ Item {
     }
 
     HoverHandler { id: hover }
-    TapHandler {
-        id: tap
-        onTapped: QuickAdd.showQuickAddSheet(tile, { "edit": tile.expense })
-    }
     DragHandler {
         id: drag
         enabled: !tile.projected && !tile.dismissed

@@ -30,4 +30,5 @@ AbstractButton {
             color: Theme.Palette.textDim
         }
     }
+    FocusRing { controlRadius: width / 2 }
 }

@@ -5,7 +5,8 @@ import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 
-// One thing still to come: day, kind mark, title, amount. A tap edits what it stands for.
+// One thing still to come: day, kind mark, title, amount. A tap (or Enter, as a Tab stop)
+// edits what it stands for.
 Item {
     id: row
     property feedUpcoming item
@@ -14,6 +15,11 @@ Item {
     Accessible.name: item.spokenName
     Accessible.ignored: !visible
     Accessible.onPressAction: open()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: open()
+    Keys.onEnterPressed: open()
+    Keys.onSpacePressed: open()
+    FocusRing { controlRadius: 10; outset: 0 }
 
     // Edits what the row stands for.
     function open() {

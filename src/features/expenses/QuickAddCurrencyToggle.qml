@@ -3,14 +3,37 @@ import QtQuick
 import Dravik.Expenses
 import Dravik.Theme
 import Dravik.Theme as Theme
+import Dravik.Widgets
 import Dravik.L10n
 
-// One segment per currency (₽, $); the selected one tinted in its currency's colour.
+// One segment per currency (₽, $); the selected one tinted in its currency's colour. One
+// Tab stop: Space switches to the other currency, the arrows pick the one on their side.
 Rectangle {
     id: toggle
     objectName: "currencyToggle"
     property string currency: "RUB"
     signal changed(string code)
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Grouping
+    Accessible.name: Texts.set.currencyLabel
+    Keys.onPressed: function (event) {
+        if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+            return
+        let code = ""
+        if (event.key === Qt.Key_Space)
+            code = toggle.currency === "USD" ? "RUB" : "USD"
+        else if (event.key === Qt.Key_Left)
+            code = "RUB"
+        else if (event.key === Qt.Key_Right)
+            code = "USD"
+        else
+            return
+        event.accepted = true
+        if (code !== toggle.currency)
+            toggle.changed(code)
+    }
+    FocusRing { controlRadius: toggle.radius }
 
     implicitWidth: row.implicitWidth + 8
     implicitHeight: 56

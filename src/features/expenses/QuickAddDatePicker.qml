@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Dravik.Expenses
 import Dravik.Theme
 import Dravik.Theme as Theme
+import Dravik.Widgets
 import Dravik.L10n
 
 // The dark month-grid date picker: `openAt(initialKey, fromKey, toKey)`; `picked(key)` on
@@ -18,6 +19,10 @@ Popup {
     readonly property alias range: range
 
     DatePickerModel { id: range }
+
+    // What screen readers call it.
+    readonly property string heading: Texts.set.chooseDay
+    Component.onCompleted: Sheets.nameForScreenReaders(picker)
 
     function keyOf(y, m, d) {
         return String(y).padStart(4, "0") + "-" + String(m + 1).padStart(2, "0") + "-" + String(d).padStart(2, "0")

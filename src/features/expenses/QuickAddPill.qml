@@ -80,4 +80,7 @@ AbstractButton {
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.delay: 600
     ToolTip.text: tooltip
+    // The small cross's keyboard path.
+    Keys.onDeletePressed: if (clearable) cleared()
+    FocusRing { controlRadius: 12 }
 }

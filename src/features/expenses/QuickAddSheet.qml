@@ -21,6 +21,8 @@ FocusScope {
     property string initialDate
     property string initialRecurrence
     readonly property alias model: quick
+    // What screen readers call the sheet.
+    readonly property string heading: quick.sheetTitle
 
     implicitHeight: content.implicitHeight + 18 + 20
 
@@ -107,6 +109,7 @@ FocusScope {
                 Accessible.name: Texts.set.deleteAction
                 Accessible.ignored: !visible
                 Accessible.onPressAction: clicked()
+                FocusRing { controlRadius: 20 }
             }
         }
 
@@ -184,6 +187,7 @@ FocusScope {
                 checked: quick.showNote
                 Accessible.name: Texts.set.noteHint
                 Accessible.onPressAction: clicked()
+                FocusRing { controlRadius: 18; outset: 0 }
             }
         }
 
@@ -217,6 +221,9 @@ FocusScope {
             id: suggestionRow
             objectName: "suggestions"
             Layout.fillWidth: true
+            Accessible.role: Accessible.Grouping
+            Accessible.name: Texts.set.suggestionsLabel
+            Accessible.ignored: !visible
             visible: quick.suggestions.length > 0
             spacing: 8
             opacity: 0
@@ -241,6 +248,8 @@ FocusScope {
             id: tagRow
             objectName: "tagRow"
             Layout.fillWidth: true
+            Accessible.role: Accessible.Grouping
+            Accessible.name: Texts.set.tagLabel
             spacing: 8
             opacity: 0
             property real slide: 0.06
@@ -356,6 +365,7 @@ FocusScope {
             onClicked: quick.save()
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            FocusRing { controlRadius: 16 }
             contentItem: Text {
                 text: saveButton.text
                 font: AppType.text(15, 700)
@@ -393,6 +403,9 @@ FocusScope {
     Menu {
         id: menu
         objectName: "recurrenceMenu"
+        // What screen readers call it.
+        readonly property string heading: Texts.set.repeatLabel
+        Component.onCompleted: Sheets.nameForScreenReaders(menu)
         width: 240
         padding: 6
         background: Rectangle {
@@ -416,6 +429,7 @@ FocusScope {
                     radius: 10
                     color: option.highlighted ? Theme.Palette.surfaceHigh : "transparent"
                 }
+                FocusRing { controlRadius: 10; outset: 0 }
                 contentItem: Row {
                     spacing: 12
                     leftPadding: 6

@@ -53,4 +53,5 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
+    FocusRing { controlRadius: 20 }
 }

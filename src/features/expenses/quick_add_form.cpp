@@ -31,6 +31,21 @@ QString recurrenceLabel(const QString& value, const AppLocalizations& texts)
     return value;
 }
 
+SuggestedFields takeSuggestion(const SuggestedFields& form, const QString& title,
+    std::int64_t amountMinor, const QString& currency, const std::optional<QString>& tagId)
+{
+    SuggestedFields out = form;
+    if (out.title.trimmed().isEmpty())
+        out.title = title;
+    if (out.amount.trimmed().isEmpty()) {
+        out.amount = amountText(amountMinor);
+        out.currency = currencyCode(currencyFromCode(currency));
+    }
+    if (out.tagId.isEmpty())
+        out.tagId = tagId.value_or(QString());
+    return out;
+}
+
 QString amountText(std::int64_t amountMinor)
 {
     const std::int64_t units = amountMinor / 100;

@@ -53,6 +53,22 @@ struct Fields {
     std::optional<QString> until;
 };
 
+// The fields a suggestion chip may fill, as the form holds them.
+struct SuggestedFields {
+    QString title;
+    QString amount;
+    QString currency;
+    QString tagId; // empty for none
+
+    bool operator==(const SuggestedFields&) const = default;
+};
+
+// A chip taken: it fills what is still empty and never replaces what the person typed or
+// chose, so a chip reached by Tab on the way to Save cannot wipe the form. The amount and
+// its currency go together: a typed amount keeps the currency it was typed in.
+SuggestedFields takeSuggestion(const SuggestedFields& form, const QString& title,
+    std::int64_t amountMinor, const QString& currency, const std::optional<QString>& tagId);
+
 // The change set of a save, or nothing when the amount does not parse or is 0. `editId`
 // keeps the edited row's id; otherwise `newId` makes one.
 std::optional<ExpensesCompanion> buildChangeSet(const Fields& fields,

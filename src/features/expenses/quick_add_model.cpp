@@ -218,10 +218,12 @@ void QuickAddModel::applySuggestion(int index)
     if (index < 0 || index >= suggestionData_.size())
         return;
     const ExpenseSuggestion& s = suggestionData_.at(index);
-    title_ = s.title;
-    amount_ = quick_add::amountText(s.amountMinor);
-    currency_ = currencyCode(currencyFromCode(s.currency));
-    tagId_ = s.tagId.value_or(QString());
+    const quick_add::SuggestedFields taken = quick_add::takeSuggestion(
+        {title_, amount_, currency_, tagId_}, s.title, s.amountMinor, s.currency, s.tagId);
+    title_ = taken.title;
+    amount_ = taken.amount;
+    currency_ = taken.currency;
+    tagId_ = taken.tagId;
     emit fieldsChanged();
 }
 

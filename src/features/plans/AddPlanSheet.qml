@@ -10,8 +10,8 @@ import Dravik.Widgets
 import Dravik.L10n
 
 // Creates or edits a plan. Opened through `Plans.showAddPlanSheet`; the title field has the
-// focus, Enter saves (from the fields and from the chips and buttons alike), and the sheet
-// closes itself after a save or a delete.
+// focus, Enter saves (from the fields and the chips alike; a focused push button takes its
+// own Enter), and the sheet closes itself after a save or a delete.
 FocusScope {
     id: form
     objectName: "addPlanSheet"
@@ -20,6 +20,8 @@ FocusScope {
     // The plan being edited, a record map (planToVariant) handed on to the model unchanged.
     property var edit
     readonly property alias model: plan
+    // What screen readers call the sheet.
+    readonly property string heading: Texts.set.addPlan
 
     // The bottom inset grows with an on-screen keyboard.
     // Untyped: the linter knows Qt.inputMethod only as a QObject.
@@ -104,6 +106,7 @@ FocusScope {
                 Accessible.name: Texts.set.deleteAction
                 Accessible.ignored: !visible
                 Accessible.onPressAction: clicked()
+                FocusRing { controlRadius: 20 }
             }
         }
 
@@ -161,6 +164,8 @@ FocusScope {
         Flow {
             objectName: "planTagRow"
             Layout.fillWidth: true
+            Accessible.role: Accessible.Grouping
+            Accessible.name: Texts.set.tagLabel
             spacing: 8
             Repeater {
                 model: plan.tags
@@ -226,6 +231,7 @@ FocusScope {
             onClicked: plan.save()
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            FocusRing { controlRadius: 16 }
             contentItem: Text {
                 text: saveButton.text
                 font: AppType.text(15, 700)

@@ -38,4 +38,5 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
+    FocusRing { controlRadius: 12 }
 }

@@ -7,7 +7,7 @@ import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // One plan in the calendar's day card: its tag's icon (a star-burst without one), title,
-// priority dot and amount. A click opens the add-plan sheet for it.
+// priority dot and amount. A click (or Enter) opens the add-plan sheet for it; Delete deletes it.
 AbstractButton {
     id: tile
     objectName: "planTile"
@@ -26,6 +26,8 @@ AbstractButton {
     Accessible.ignored: !visible
     Accessible.onPressAction: clicked()
     onClicked: Plans.showAddPlanSheet(tile, tile.plan)
+    Keys.onDeletePressed: PlanActions.deletePlan(tile.plan.id)
+    FocusRing { controlRadius: 14; outset: 0 }
 
     background: Rectangle {
         radius: 14

@@ -4,8 +4,9 @@ import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 
-// One priority of the add-plan sheet: tinted in its colour when chosen.
-AbstractButton {
+// One priority of the add-plan sheet: tinted in its colour when chosen. A radio button, so
+// that screen readers read it as one choice of three whenever they start.
+RadioButton {
     id: chip
     property color color: Theme.Palette.violet
     property bool selected: false
@@ -15,9 +16,12 @@ AbstractButton {
     bottomPadding: 10
     leftPadding: 8
     rightPadding: 8
-    // Checkable so that screen readers read the choice; the binding follows `selected`.
-    checkable: true
+    spacing: 0
+    indicator: Item {}
+    autoExclusive: false
+    // The owner decides: the chip shows what it keeps, not the click.
     checked: selected
+    onClicked: checked = Qt.binding(() => chip.selected)
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checkable: true
@@ -50,4 +54,5 @@ AbstractButton {
         maximumLineCount: 1
         Behavior on color { ColorAnimation { duration: Ui.fast; easing.type: Easing.OutBack } }
     }
+    FocusRing { controlRadius: 12 }
 }

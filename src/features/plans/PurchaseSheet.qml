@@ -18,6 +18,8 @@ FocusScope {
     // The plan, a record map (planToVariant) handed on to the model unchanged.
     property var item
     readonly property alias model: purchase
+    // What screen readers call the sheet.
+    readonly property string heading: Texts.set.markPurchasedQuestion
 
     // The bottom inset grows with an on-screen keyboard.
     // Untyped: the linter knows Qt.inputMethod only as a QObject.
@@ -139,6 +141,7 @@ FocusScope {
             onClicked: purchase.save()
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            FocusRing { controlRadius: 16 }
             contentItem: Text {
                 text: saveButton.text
                 font: AppType.text(15, 700)

@@ -7,7 +7,7 @@ import Dravik.Theme as Theme
 import Dravik.Widgets
 
 // One regular payment: repeat mark, title, "Monthly · next — 5 April · Until …", amount.
-// A click edits the rule in the quick-add sheet.
+// A click (or Enter) edits the rule in the quick-add sheet; Delete deletes it.
 GlassCard {
     id: tile
     objectName: "ruleTile"
@@ -17,6 +17,7 @@ GlassCard {
     tapEnabled: true
     implicitHeight: row.implicitHeight + 20
     onTapped: open()
+    onDeleteRequested: ExpenseActions.deleteExpense(tile.rule.expense.id)
     Accessible.role: Accessible.Button
     Accessible.name: rule.spokenName
     Accessible.ignored: !visible

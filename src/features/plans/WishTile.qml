@@ -9,7 +9,7 @@ import Dravik.L10n
 
 // One plan: check circle, title with its day and note, amount. An open plan's circle opens
 // the purchase sheet and its card the add-plan sheet; a purchased plan is struck through
-// and does nothing.
+// and does nothing. Enter opens an open plan's card, Delete deletes it.
 GlassCard {
     id: tile
     objectName: "wishTile"
@@ -31,6 +31,10 @@ GlassCard {
     tapEnabled: !purchased
     implicitHeight: row.implicitHeight + 20
     onTapped: open()
+    onDeleteRequested: {
+        if (!tile.purchased)
+            PlanActions.deletePlan(tile.planId)
+    }
     Accessible.role: purchased ? Accessible.StaticText : Accessible.Button
     Accessible.name: spokenName
     Accessible.ignored: !visible
@@ -77,6 +81,7 @@ GlassCard {
                 Behavior on color { ColorAnimation { duration: Ui.fast } }
                 Behavior on border.color { ColorAnimation { duration: Ui.fast } }
             }
+            FocusRing { controlRadius: 13 }
             contentItem: Item {
                 Icon {
                     anchors.centerIn: parent

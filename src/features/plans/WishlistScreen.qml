@@ -214,6 +214,7 @@ Item {
                     Accessible.name: Texts.set.purchased + " \u00B7 " + wishlist.purchasedCount
                     Accessible.ignored: !parent.visible
                     Accessible.onPressAction: clicked()
+                    FocusRing { controlRadius: 8; outset: 0 }
                     background: Rectangle {
                         radius: 8
                         color: Theme.Palette.text

@@ -29,4 +29,5 @@ AbstractButton {
             color: Theme.Palette.text
         }
     }
+    FocusRing { controlRadius: 12 }
 }

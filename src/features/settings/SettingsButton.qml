@@ -65,4 +65,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { controlRadius: button.kind === "text" ? 10 : 14 }
 }

@@ -31,4 +31,5 @@ AbstractButton {
             color: Theme.Palette.textDim
         }
     }
+    FocusRing { controlRadius: width / 2 }
 }

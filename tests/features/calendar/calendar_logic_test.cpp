@@ -170,5 +170,32 @@ TEST(CalendarLayout, GridColumnIsASharePartOfTheWidthWithinBounds)
     EXPECT_DOUBLE_EQ(gridColumnWidth(2000), 880);
 }
 
+TEST(CalendarKeys, ArrowStepsCrossMonthEndsAndStartInTheMonthOnShow)
+{
+    const QDate march(2026, 3, 1);
+    const struct {
+        const char* selected;
+        QDate month;
+        const char* today;
+        int days;
+        const char* expected;
+    } cases[] = {
+        {"2026-03-15", march, "2026-03-15", 1, "2026-03-16"},
+        {"2026-03-15", march, "2026-03-15", -7, "2026-03-08"},
+        {"2026-03-31", march, "2026-03-15", 1, "2026-04-01"},
+        {"2026-03-01", march, "2026-03-15", -1, "2026-02-28"},
+        {"2026-03-29", march, "2026-03-15", 7, "2026-04-05"},
+        {"2024-02-29", QDate(2024, 2, 1), "2026-03-15", 7, "2024-03-07"},
+        // A selection of another month: the first key lands on today, or on day 1.
+        {"2026-01-10", march, "2026-03-15", 1, "2026-03-15"},
+        {"2026-01-10", QDate(2026, 5, 1), "2026-03-15", -7, "2026-05-01"},
+        {"", march, "2026-03-15", 1, "2026-03-15"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(movedSelection(c.selected, c.month, c.today, c.days), QLatin1String(c.expected))
+            << c.selected << " " << c.days;
+    EXPECT_EQ(movedSelection("2026-03-15", QDate(), "2026-03-15", 1), QString());
+}
+
 } // namespace
 } // namespace dravik::calendar

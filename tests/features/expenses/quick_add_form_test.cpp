@@ -174,5 +174,31 @@ TEST(QuickAddId, NewIdsAreRandomVersionFourUuids)
     EXPECT_NE(a, quick_add::newExpenseId());
 }
 
+// A suggestion fills only what is still empty; a typed amount keeps its currency.
+TEST(QuickAddSuggestion, FillsEmptyFieldsAndKeepsWhatWasTyped)
+{
+    using quick_add::SuggestedFields;
+    const std::optional<QString> coffeeTag = QStringLiteral("t-food");
+    const struct {
+        SuggestedFields form;
+        SuggestedFields expected;
+    } cases[] = {
+        {{"", "", "RUB", ""}, {"Coffee", "3.50", "USD", "t-food"}},
+        {{"", "120", "RUB", ""}, {"Coffee", "120", "RUB", "t-food"}},
+        {{"Latte", "", "RUB", "t-fun"}, {"Latte", "3.50", "USD", "t-fun"}},
+        {{"Latte", "120", "RUB", "t-fun"}, {"Latte", "120", "RUB", "t-fun"}},
+        // White space alone counts as empty.
+        {{"  ", " ", "RUB", ""}, {"Coffee", "3.50", "USD", "t-food"}},
+    };
+    for (const auto& c : cases) {
+        const SuggestedFields got = quick_add::takeSuggestion(
+            c.form, QStringLiteral("Coffee"), 350, QStringLiteral("USD"), coffeeTag);
+        EXPECT_EQ(got, c.expected)
+            << c.form.title.toStdString() << "|" << c.form.amount.toStdString();
+    }
+    // A suggestion without a tag leaves the tag empty.
+    EXPECT_EQ(quick_add::takeSuggestion({}, "Tea", 10000, "RUB", std::nullopt).tagId, "");
+}
+
 } // namespace
 } // namespace dravik

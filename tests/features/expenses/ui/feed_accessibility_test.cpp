@@ -161,7 +161,7 @@ TEST_F(FeedAccessibility, PressingARowEditsItAndTheSheetIsReadable)
     AccessibleTree sheet = tree();
     EXPECT_EQ(sheet.faults().join("\n").toStdString(), "") << sheet.dump().toStdString();
     // The row's tag reads as chosen, the other currency as not.
-    QAccessibleInterface* food = sheet.one(QString::fromUtf8("Еда"), QAccessible::CheckBox);
+    QAccessibleInterface* food = sheet.one(QString::fromUtf8("Еда"), QAccessible::RadioButton);
     ASSERT_TRUE(food);
     EXPECT_TRUE(food->state().checked);
     QAccessibleInterface* usd = sheet.one("US dollars", QAccessible::RadioButton);

@@ -56,6 +56,10 @@ TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
     EXPECT_EQ(amount->property("text").toString(), "12");
     EXPECT_EQ(model->property("amount").toString(), "12");
 
+    // Emptied again, so that the suggestion fills it (it never replaces a typed amount).
+    QTest::keyClick(scene.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(scene.window(), Qt::Key_Backspace);
+    EXPECT_EQ(model->property("amount").toString(), "");
     QQuickItem* chip = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (chip = scene.shown("suggestionChip")) != nullptr; }));
     QTest::qWait(400); // the suggestions' fade

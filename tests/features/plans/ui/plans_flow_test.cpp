@@ -71,8 +71,11 @@ TEST_F(PlansFlow, PlanByKeyboardAndPointerThenBuyItThenAddAPayment)
     EXPECT_EQ(form->property("plannedOn").toString(), QStringLiteral("2026-03-20"));
     EXPECT_EQ(form->property("dateLabel").toString(), QStringLiteral("20 March"));
 
-    // Enter from wherever the focus is saves.
+    // Enter on a choice saves the sheet (on a push button, such as the date's, it presses
+    // that button).
     QTest::qWait(300);
+    scene.click(scene.shown("priorityChip1"));
+    EXPECT_EQ(form->property("priority").toInt(), 1);
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(scene.sheetsClosed()) << "focus on " << focusName(scene);
     QList<WishlistItem> stored = plans(scene);
@@ -188,6 +191,8 @@ TEST_F(PlansFlow, APlanWithADayByKeyboardAlone)
     ASSERT_TRUE(waitUntil([&] { return form->property("plannedOn").toString() == "2026-04-20"; }))
         << form->property("plannedOn").toString().toStdString();
     QTest::qWait(300);
+    // Enter on the focused Save presses it.
+    ASSERT_TRUE(tabTo(QStringLiteral("planSaveButton"))) << focusName(scene);
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(scene.sheetsClosed()) << "focus on " << focusName(scene);
     const QList<WishlistItem> stored = plans(scene);
