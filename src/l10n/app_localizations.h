@@ -338,7 +338,6 @@ public:
         return tr("The server did not take it: %1").arg(reason);
     }
     QString deletedHere() const { return tr("Deleted on this device"); }
-    QString tagLabel() const { return tr("Tag"); }
     Q_PROPERTY(QString edit READ edit CONSTANT)
     QString edit() const { return tr("Edit"); }
     Q_INVOKABLE QString editNamed(const QString& title) const
