@@ -6,6 +6,8 @@
 #include "core/db/table_scans.h"
 #include "core/utils/clock.h"
 
+#include <dravik/protocol/limits.h>
+
 #include <QDir>
 
 #include <algorithm>
@@ -348,9 +350,13 @@ QCoro::Task<> AppDatabase::softDeleteExpense(QString id)
 {
     return run<void>(
         [id, now = nowMs()](SqlConnection& db) {
-            db.cached(R"(UPDATE "expenses" SET "updated_at_ms" = ?, "deleted" = 1, "pending" = 1)"
+            // A deletion keeps no more text than the server holds: an old row past its limits
+            // would otherwise be refused as a tombstone too, and never deleted elsewhere.
+            db.cached(R"(UPDATE "expenses" SET "updated_at_ms" = ?, "deleted" = 1, "pending" = 1,)"
+                      R"( "title" = substr("title", 1, ?), "note" = substr("note", 1, ?))"
                       R"( WHERE "id" = ?)")
-                .bindAll(now, id)
+                .bindAll(now, std::int64_t(protocol::kMaxTitleChars),
+                    std::int64_t(protocol::kMaxNoteChars), id)
                 .execute();
             sync_refusals::forget(db, QStringLiteral("expenses"), id);
         },
@@ -362,8 +368,10 @@ QCoro::Task<> AppDatabase::softDeleteWishlistItem(QString id)
     return run<void>(
         [id, now = nowMs()](SqlConnection& db) {
             db.cached(R"(UPDATE "wishlist_items" SET "updated_at_ms" = ?, "deleted" = 1,)"
-                      R"( "pending" = 1 WHERE "id" = ?)")
-                .bindAll(now, id)
+                      R"( "pending" = 1, "title" = substr("title", 1, ?),)"
+                      R"( "note" = substr("note", 1, ?) WHERE "id" = ?)")
+                .bindAll(now, std::int64_t(protocol::kMaxTitleChars),
+                    std::int64_t(protocol::kMaxNoteChars), id)
                 .execute();
             sync_refusals::forget(db, QStringLiteral("wishlist_items"), id);
         },

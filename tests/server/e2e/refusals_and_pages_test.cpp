@@ -161,6 +161,36 @@ TEST_P(RefusalsAndPages, ARefusedRowStaysOnItsDeviceWithoutHoldingUpTheRest)
     EXPECT_EQ(one(b, rowId(1))->title, fits);
 }
 
+// A refused row the person deletes instead: the deletion keeps only what the server holds,
+// so it goes through and reaches the other device; the row stays deleted everywhere.
+TEST_P(RefusalsAndPages, DeletingARefusedRowSyncsTheDeletion)
+{
+    const QString url = startServer();
+    Device a(path("a.sqlite"), fake);
+    Device b(path("b.sqlite"), fake);
+    signIn(a, url);
+    signIn(b, url);
+    await(a.db.upsertExpense(expense(rowId(1), QStringLiteral("short"))));
+    await(a.engine.syncNow());
+    await(b.engine.syncNow());
+    ASSERT_TRUE(one(b, rowId(1)));
+
+    // An old store's over-long text, refused, then deleted.
+    fake.setNowMs(fake.nowMs() + 10);
+    const QString tooLong = QString(500, u'x') + QString::fromUtf8("ёёё");
+    await(a.db.upsertExpense(expense(rowId(1), tooLong)));
+    await(a.engine.syncNow());
+    ASSERT_EQ(await(a.db.syncBacklogOnce()).refused.size(), 1);
+    fake.setNowMs(fake.nowMs() + 10);
+    await(a.db.softDeleteExpense(rowId(1)));
+    await(a.engine.syncNow());
+    EXPECT_EQ(await(a.db.syncBacklogOnce()), SyncBacklog());
+    EXPECT_EQ(one(a, rowId(1))->title, QString(500, u'x'));
+    await(b.engine.syncNow());
+    ASSERT_TRUE(one(b, rowId(1)));
+    EXPECT_TRUE(one(b, rowId(1))->deleted);
+}
+
 // A store written by an older release may hold values the four-valued forms never had.
 TEST_P(RefusalsAndPages, AnOldStoresOtherCurrencyAndRecurrenceReachTheSecondDeviceUnchanged)
 {
