@@ -3,6 +3,7 @@
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ru.h"
 
+#include <QKeySequence>
 #include <QTranslator>
 
 namespace dravik {
@@ -21,6 +22,12 @@ QString AppLocalizations::tr(const char* source, const char* disambiguation) con
             return text;
     }
     return QString::fromUtf8(source);
+}
+
+QString AppLocalizations::expenseShortcut() const
+{
+    // Qt::CTRL is Command on macOS, so the one sequence reads right on every platform.
+    return QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText);
 }
 
 namespace {

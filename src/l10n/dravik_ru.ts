@@ -453,5 +453,17 @@
         <source>No tag</source>
         <translation>Без тега</translation>
     </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Записано на %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>Too long: the text was shortened</source>
+        <translation>Слишком длинно: текст сокращён</translation>
+    </message>
 </context>
 </TS>

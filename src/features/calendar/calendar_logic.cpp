@@ -206,6 +206,19 @@ QString dayHeading(const QString& key, const QString& today, const QString& yest
     return dayLabel(key, today, yesterday, texts) + QStringLiteral(" \u00B7 ") + month;
 }
 
+QString dayInMonth(const QString& selected, const QDate& month, const QString& today)
+{
+    const QString prefix = Dates::key(month).left(8); // "yyyy-MM-"
+    if (selected.startsWith(prefix) && Dates::parseDay(selected))
+        return selected;
+    if (today.startsWith(prefix))
+        return today;
+    const auto day = Dates::parseDay(selected);
+    const int wanted = day ? day->day() : 1;
+    const QDate first(month.year(), month.month(), 1);
+    return Dates::key(QDate(first.year(), first.month(), std::min(wanted, first.daysInMonth())));
+}
+
 double gridColumnWidth(double screenWidth)
 {
     return std::clamp(screenWidth * 0.56, 560.0, 880.0);

@@ -95,6 +95,11 @@ QString dayLabel(const QString& key, const QString& today, const QString& yester
 QString dayHeading(const QString& key, const QString& today, const QString& yesterday,
     const AppLocalizations& texts);
 
+// The day the card shows once the month of `month` is on show: `selected` when it lies in
+// that month, else today when today does, else the same day of the month (the 31st becomes
+// the month's last day). So the card always names a day of the grid on show.
+QString dayInMonth(const QString& selected, const QDate& month, const QString& today);
+
 // The grid column of the side-by-side layout: 0.56 of the screen's width, within 560 to 880.
 double gridColumnWidth(double screenWidth);
 

@@ -136,6 +136,11 @@ void CalendarModel::refresh()
     const QList<Expense> rules = lastOrEmpty(c, recurringProvider);
     const QList<WishlistItem> wishlist = lastOrEmpty(c, wishlistProvider);
 
+    // A month changed by the arrows, the wheel or the feed brings the selection with it.
+    const QString kept = calendar::dayInMonth(selected_, month, today_);
+    const bool selectionMoved = kept != selected_;
+    selected_ = kept;
+
     items_ = calendar::groupMonth(month, today_, monthList, rules, wishlist);
     QList<CalendarCell> cells;
     for (const calendar::Cell& cell : calendar::monthCells(month, today_, items_))
@@ -155,6 +160,8 @@ void CalendarModel::refresh()
         cells_ = std::move(cells);
         emit gridChanged();
     }
+    if (selectionMoved)
+        emit selectedDayChanged();
     updateTodayShown();
     updateDay();
     emit changed();

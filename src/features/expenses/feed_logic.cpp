@@ -69,7 +69,8 @@ std::vector<std::pair<Currency, std::int64_t>> headerTotals(const CurrencyTotals
 
 QString monthTitle(const QDate& month, const AppLocalizations& texts)
 {
-    return texts.spentIn(formatDatePattern(month, QStringLiteral("MMMM"), texts.localeName()));
+    // The standalone (nominative) name: "за январь", not the "за января" of a date.
+    return texts.spentIn(formatDatePattern(month, QStringLiteral("LLLL"), texts.localeName()));
 }
 
 std::vector<BudgetLine> budgetLines(const QDate& selectedMonth, const QString& today,

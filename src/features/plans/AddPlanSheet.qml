@@ -62,7 +62,7 @@ FocusScope {
             radius: 14
             color: Theme.Palette.surfaceLow
             border.width: field.activeFocus ? 1.4 : 1
-            border.color: field.activeFocus ? Theme.Palette.violet : Theme.Palette.border
+            border.color: field.activeFocus ? Theme.Palette.accent : Theme.Palette.border
         }
     }
 
@@ -116,6 +116,7 @@ FocusScope {
             text: plan.title
             placeholderText: Texts.set.titleHint
             Accessible.name: Texts.set.titleHint
+            maximumLength: TextLimits.title
             inputMethodHints: Qt.ImhNone
             onTextEdited: plan.title = text
             onAccepted: plan.save()
@@ -144,7 +145,7 @@ FocusScope {
                     radius: 14
                     color: Theme.Palette.surfaceLow
                     border.width: amountField.activeFocus ? 1.4 : 1
-                    border.color: amountField.activeFocus ? Theme.Palette.violet : Theme.Palette.border
+                    border.color: amountField.activeFocus ? Theme.Palette.accent : Theme.Palette.border
                 }
                 // Digits, whitespace, "." and "," only; anything else typed or pasted is dropped.
                 validator: AmountValidator {}
@@ -206,9 +207,11 @@ FocusScope {
 
         // 7. Note.
         FormField {
+            id: noteField
             objectName: "planNoteField"
             Layout.fillWidth: true
             text: plan.note
+            maximumLength: TextLimits.note
             placeholderText: Texts.set.noteHint
             Accessible.name: Texts.set.noteHint
             onTextEdited: plan.note = text
@@ -250,4 +253,9 @@ FocusScope {
         id: datePicker
         onPicked: function (key) { plan.plannedOn = key }
     }
+
+    // A paste longer than a field takes is cut there, and the sheet says so.
+    PasteCut { target: titleField; onCut: cutMessage.show(Texts.set.textShortened) }
+    PasteCut { target: noteField; onCut: cutMessage.show(Texts.set.textShortened) }
+    MessageBar { id: cutMessage }
 }

@@ -3,9 +3,12 @@
 #include "core/db/recurring_expenses.h"
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
+#include "core/utils/text_length.h"
 #include "features/expenses/date_text.h"
 #include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
+
+#include <dravik/protocol/limits.h>
 
 #include <QUuid>
 
@@ -165,13 +168,14 @@ std::optional<WishlistItemsCompanion> buildPlan(const PlanFields& fields,
     const std::optional<WishlistItem>& edit, const std::function<QString()>& makeId,
     std::int64_t nowMs)
 {
-    const QString title = fields.title.trimmed();
+    // Within the server's lengths, so the row is never refused; the fields stop there too.
+    const QString title = cutToCodePoints(fields.title.trimmed(), protocol::kMaxTitleChars);
     if (title.isEmpty())
         return std::nullopt;
     WishlistItemsCompanion c;
     c.id = edit ? edit->id : makeId();
     c.title = title;
-    c.note = fields.note.trimmed();
+    c.note = cutToCodePoints(fields.note.trimmed(), protocol::kMaxNoteChars);
     c.amountMinor = Money::parse(fields.amount).value_or(0);
     c.currency = currencyCode(fields.currency);
     c.priority = fields.priority;

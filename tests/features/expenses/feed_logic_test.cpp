@@ -132,10 +132,22 @@ TEST(HeaderTotals, RoublesThenDollarsAboveZeroElseRoublesAtZero)
     EXPECT_EQ(none[0], std::make_pair(Currency::rub, std::int64_t(0)));
 }
 
-TEST(MonthTitle, FormatContextMonthName)
+TEST(MonthTitle, TheMonthStandsInTheNominative)
 {
-    EXPECT_EQ(feed::monthTitle(QDate(2025, 3, 1), en()), "Spent in March");
-    EXPECT_EQ(feed::monthTitle(QDate(2025, 3, 1), ru()), "Потрачено за марта");
+    struct Case {
+        QDate month;
+        const AppLocalizations& texts;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QDate(2025, 3, 1), en(), "Spent in March"},
+        {QDate(2025, 3, 1), ru(), "Потрачено за март"},
+        {QDate(2026, 1, 1), ru(), "Потрачено за январь"},
+        {QDate(2026, 5, 1), ru(), "Потрачено за май"},
+        {QDate(2026, 8, 1), ru(), "Потрачено за август"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(feed::monthTitle(c.month, c.texts), c.expected) << c.month.toString().toStdString();
 }
 
 const QString nbsp = QStringLiteral("\u00A0");

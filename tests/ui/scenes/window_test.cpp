@@ -332,5 +332,41 @@ TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
     EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 2);
 }
 
+// Below 720 the bottom bar leads to Settings; Ctrl+, (Б in the Russian layout) opens it in
+// both layouts, and the shell's keys work again once it closes.
+TEST_F(WindowTest, SettingsOpenFromTheBottomBarAndByControlComma)
+{
+    Scene s(Entry::home, {}, {600, 900});
+    QObject* pages = s.find("pages");
+    ASSERT_NE(pages, nullptr);
+    const auto depth = [&] { return pages->property("depth").toInt(); };
+    QQuickItem* gear = s.item("barSettingsButton");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->isVisible());
+    const QPointF c = gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, c.toPoint());
+    ASSERT_TRUE(waitUntil([&] { return depth() == 2; }));
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return depth() == 1; }));
+
+    struct Case {
+        QSize size;
+        int key;
+    };
+    for (const Case& k : {Case{{600, 900}, Qt::Key_Comma}, Case{{1280, 860}, Qt::Key_Comma},
+             Case{{1280, 860}, 0x0411}}) {
+        s.resize(k.size.width(), k.size.height());
+        ASSERT_TRUE(waitUntil([&] { return s.window()->activeFocusItem() != nullptr; }));
+        const QString text = QChar(char16_t(k.key)).toLower();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                s.window(), type, k.key, Qt::ControlModifier, text);
+        EXPECT_TRUE(waitUntil([&] { return depth() == 2; }))
+            << "width " << k.size.width() << " key " << k.key;
+        QTest::keyClick(s.window(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return depth() == 1; }));
+    }
+}
+
 } // namespace
 } // namespace dravik::test
