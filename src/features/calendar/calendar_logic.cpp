@@ -206,6 +206,13 @@ QString dayHeading(const QString& key, const QString& today, const QString& yest
     return dayLabel(key, today, yesterday, texts) + QStringLiteral(" \u00B7 ") + month;
 }
 
+QString compactWithSign(std::int64_t amountMinor, Currency currency, const QString& language)
+{
+    const QString number = Money::compact(amountMinor, language);
+    return currency == Currency::usd ? currencySymbol(currency) + number
+                                     : number + QStringLiteral(" ") + currencySymbol(currency);
+}
+
 QString dayInMonth(const QString& selected, const QDate& month, const QString& today)
 {
     const QString prefix = Dates::key(month).left(8); // "yyyy-MM-"

@@ -64,6 +64,10 @@ std::vector<std::pair<Currency, std::int64_t>> cellTotals(const DayItems& day);
 // The day card's sums: the day's expenses alone, currencies in order of first occurrence.
 CurrencyTotals cardTotals(const DayItems& day);
 
+// A cell's sum in the compact form with its currency's sign, as the full form places it:
+// "45k ₽", "3,9к ₽", "$24", "$15.99".
+QString compactWithSign(std::int64_t amountMinor, Currency currency, const QString& language);
+
 // One cell of the grid.
 struct Cell {
     int day = 0; // 0 for a leading blank

@@ -41,8 +41,10 @@ CalendarCell shownCell(const calendar::Cell& cell, const AppLocalizations& texts
     const auto date = Dates::parseDay(cell.key);
     spokenParts << (date ? formatDatePattern(*date, QStringLiteral("d MMMM, EEEE"), texts.localeName())
                          : cell.key);
+    QStringList signedLines;
     for (const auto& [currency, sum] : cell.totals) {
         lines.append({Money::compact(sum, texts.localeName()), currencyCode(currency)});
+        signedLines.append(calendar::compactWithSign(sum, currency, texts.localeName()));
         spokenParts << Money::format(sum, currency);
     }
     if (cell.coming)
@@ -58,6 +60,7 @@ CalendarCell shownCell(const calendar::Cell& cell, const AppLocalizations& texts
     shown.plans = cell.plans;
     shown.hasContent = cell.hasContent();
     shown.lines = std::move(lines);
+    shown.signedLines = std::move(signedLines);
     shown.spokenName = spoken::join(spokenParts);
     return shown;
 }

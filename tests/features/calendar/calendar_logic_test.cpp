@@ -163,6 +163,25 @@ TEST(CalendarTexts, TitlesWeekdaysAndDayLabelsInBothLanguages)
     EXPECT_EQ(dayLabel(QStringLiteral("2026-04-02"), today, yesterday, en), QStringLiteral("Thursday"));
 }
 
+TEST(CalendarGrid, CellSumsWithTheirSignAsTheFullFormPlacesIt)
+{
+    struct Case {
+        std::int64_t minor;
+        Currency currency;
+        const char* language;
+        QString expected;
+    };
+    const Case cases[] = {
+        {4500000, Currency::rub, "en", "45k \u20BD"},
+        {390050, Currency::rub, "ru", "3,9\u043A \u20BD"},
+        {2400, Currency::usd, "en", "$24"},
+        {1599, Currency::usd, "ru", "$15,99"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compactWithSign(c.minor, c.currency, QString::fromLatin1(c.language)), c.expected)
+            << c.minor;
+}
+
 TEST(CalendarSelection, TheSelectedDayStaysInTheMonthOnShow)
 {
     struct Case {

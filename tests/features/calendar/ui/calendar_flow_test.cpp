@@ -6,6 +6,8 @@
 
 #include <QtTest/QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace dravik {
@@ -237,6 +239,41 @@ TEST_F(CalendarFlow, TheDayCardFollowsTheMonthOnShow)
     EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-04-15"));
     ASSERT_TRUE(scene.press(QStringLiteral("Today"), QAccessible::Button));
     EXPECT_TRUE(waitUntil(todayListed)) << heading().toStdString();
+}
+
+// A cell tells the currency by its sign where it has room, and a narrow one shrinks its
+// figures rather than clip them; a screen reader hears the full amounts.
+TEST_F(CalendarFlow, CellAmountsShowTheirSignWhereTheyFitAndNeverClip)
+{
+    for (const int width : {999, 360}) {
+        test::CalendarScene scene(width);
+        await(scene.db().upsertExpense(expenseOn("taxi", "Taxi", 90000, "2026-03-10")));
+        await(scene.db().upsertExpense(expenseOn("books", "Books", 1599, "2026-03-10", "USD")));
+        QList<QQuickItem*> amounts;
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* cell = scene.shown("cell-2026-03-10");
+            amounts.clear();
+            std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+                for (QQuickItem* child : item->childItems()) {
+                    if (child->objectName() == QStringLiteral("cellAmount") && child->isVisible())
+                        amounts << child;
+                    collect(child);
+                }
+            };
+            if (cell)
+                collect(cell);
+            return amounts.size() == 2;
+        })) << width;
+        QStringList texts;
+        for (QQuickItem* a : amounts) {
+            texts << a->property("text").toString();
+            EXPECT_LE(a->implicitWidth(), a->width() + 0.5) << width << " " << texts.last().toStdString();
+        }
+        if (width == 999)
+            EXPECT_EQ(texts, QStringList({"900 \u20BD", "$15.99"}));
+        QQuickItem* cell = scene.shown("cell-2026-03-10");
+        EXPECT_TRUE(cell->property("info").value<CalendarCell>().spokenName.contains("$15.99")) << width;
+    }
 }
 
 TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
