@@ -201,8 +201,10 @@ QString dayHeading(const QString& key, const QString& today, const QString& yest
     const AppLocalizations& texts)
 {
     const auto date = Dates::parseDay(key);
-    const QString month
-        = date ? formatDatePattern(*date, QStringLiteral("MMMM"), texts.localeName()) : QString();
+    // The grid's title names the year; the card names it too for a day of another year.
+    const QString month = date ? formatDateOfYear(*date, QStringLiteral("MMMM"),
+                                     QStringLiteral("MMMM yyyy"), today, texts.localeName())
+                               : QString();
     return dayLabel(key, today, yesterday, texts) + QStringLiteral(" \u00B7 ") + month;
 }
 

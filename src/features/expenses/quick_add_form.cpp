@@ -77,7 +77,9 @@ QString datePillLabel(
         label = texts.today();
     } else {
         const auto day = Dates::parseDay(date);
-        label = day ? formatDatePattern(*day, QStringLiteral("d MMM"), texts.localeName()) : date;
+        label = day ? formatDateOfYear(*day, QStringLiteral("d MMM"), QStringLiteral("d MMM yyyy"),
+                          today, texts.localeName())
+                    : date;
     }
     return isRule ? texts.firstPayment() + QStringLiteral(": ") + label : label;
 }

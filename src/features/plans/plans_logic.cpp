@@ -127,8 +127,13 @@ QString ruleDetails(const Expense& rule, const QDateTime& now, const AppLocaliza
     else
         parts << texts.recurrenceMonthly();
     const QString language = texts.localeName();
-    if (const auto next = nextDay(rule, now))
-        parts << texts.nextPaymentOn(dayText(*next, QStringLiteral("d MMMM"), language));
+    if (const auto next = nextDay(rule, now)) {
+        const auto date = Dates::parseDay(*next);
+        parts << texts.nextPaymentOn(date ? formatDateOfYear(*date, QStringLiteral("d MMMM"),
+                                                QStringLiteral("d MMMM yyyy"),
+                                                Dates::key(now.date()), language)
+                                          : *next);
+    }
     if (rule.recurrenceUntil)
         parts << texts.paymentsUntil(
             dayText(*rule.recurrenceUntil, QStringLiteral("d MMM yyyy"), language));
@@ -217,7 +222,11 @@ std::optional<Purchase> buildPurchase(const WishlistItem& item, const QString& a
 
 QString purchaseDayLabel(const QString& day, const QString& today, const AppLocalizations& texts)
 {
-    return day == today ? texts.today() : dayText(day, QStringLiteral("d MMM"), texts.localeName());
+    const auto date = Dates::parseDay(day);
+    if (day == today || !date)
+        return day == today ? texts.today() : day;
+    return formatDateOfYear(
+        *date, QStringLiteral("d MMM"), QStringLiteral("d MMM yyyy"), today, texts.localeName());
 }
 
 QString newId()

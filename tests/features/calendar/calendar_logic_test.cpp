@@ -161,6 +161,8 @@ TEST(CalendarTexts, TitlesWeekdaysAndDayLabelsInBothLanguages)
     EXPECT_EQ(dayHeading(QStringLiteral("2026-03-11"), today, yesterday, ru),
         QStringLiteral("Среда · марта"));
     EXPECT_EQ(dayLabel(QStringLiteral("2026-04-02"), today, yesterday, en), QStringLiteral("Thursday"));
+    EXPECT_EQ(dayHeading(QStringLiteral("2025-12-03"), today, yesterday, en),
+        QStringLiteral("Wednesday · December 2025"));
 }
 
 TEST(CalendarGrid, CellSumsWithTheirSignAsTheFullFormPlacesIt)

@@ -192,6 +192,7 @@ TEST(QuickAddLabels, TitlesPillsAndRecurrences)
     EXPECT_EQ(quick_add::datePillLabel("2025-03-02", "2025-03-15", false, en()), "2 Mar");
     EXPECT_EQ(
         quick_add::datePillLabel("2025-03-02", "2025-03-15", true, ru()), "Первый платёж: 2 мар.");
+    EXPECT_EQ(quick_add::datePillLabel("2024-12-30", "2025-01-02", false, en()), "30 Dec 2024");
 
     EXPECT_EQ(quick_add::endPillLabel(std::nullopt, en()), "Last payment: \u2014");
     EXPECT_EQ(

@@ -153,7 +153,7 @@ TEST(PlansRuleDetails, FrequencyNextDayAndEndJoined)
     EXPECT_EQ(plans::ruleDetails(rule("2024-01-01", "weekly", "2024-12-01"), now, en()),
         QStringLiteral("Weekly \u00B7 Until 1 Dec 2024"));
     EXPECT_EQ(plans::ruleDetails(rule("2024-01-01", "yearly"), now, ru()),
-        QStringLiteral("Раз в год \u00B7 следующий \u2014 1 января"));
+        QStringLiteral("Раз в год \u00B7 следующий \u2014 1 января 2026"));
 }
 
 TEST(PlansWishDetails, DayAndNoteEitherAlone)
@@ -194,6 +194,7 @@ TEST(PlansDatePicker, RangeTakesInThePlannedDay)
     EXPECT_EQ(plans::plannedDayLabel(QStringLiteral("2025-05-01"), en()), QStringLiteral("1 May"));
     EXPECT_EQ(plans::purchaseDayLabel("2025-03-15", "2025-03-15", en()), QStringLiteral("Today"));
     EXPECT_EQ(plans::purchaseDayLabel("2025-03-02", "2025-03-15", en()), QStringLiteral("2 Mar"));
+    EXPECT_EQ(plans::purchaseDayLabel("2024-12-30", "2025-01-02", en()), QStringLiteral("30 Dec 2024"));
 }
 
 TEST(PlansSave, NewPlanFromTheTitleAlone)

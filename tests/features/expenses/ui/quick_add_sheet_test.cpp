@@ -151,7 +151,9 @@ TEST(QuickAddSheet, AnExpenseSavedToAnotherMonthSaysWhereAndShowsIt)
         return text && text->property("text").toString() == expected;
     })) << expected.toStdString();
     ASSERT_TRUE(scene.press(QStringLiteral("Show"), QAccessible::Button));
-    const QString month = QStringLiteral("Spent in ") + QLocale(QLocale::English).standaloneMonthName(day.month());
+    const QString month = QStringLiteral("Spent in ")
+        + QLocale(QLocale::English).standaloneMonthName(day.month())
+        + (day.year() == today.year() ? QString() : QStringLiteral(" %1").arg(day.year()));
     EXPECT_TRUE(waitUntil([&] {
         QQuickItem* title = scene.shown("monthTitle");
         return title && title->property("text").toString() == month;
