@@ -72,8 +72,6 @@ Rectangle {
                 color: settingsButton.hovered ? Theme.Palette.text : Theme.Palette.textDim
             }
         }
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: Texts.set.settings
+        AppToolTip { shown: settingsButton.hovered; delay: 600; text: Texts.set.settings }
     }
 }

@@ -43,7 +43,5 @@ AbstractButton {
         }
     }
 
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tooltip
+    AppToolTip { shown: button.hovered; delay: 600; text: button.tooltip }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Dravik.Widgets
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
@@ -76,9 +77,7 @@ Popup {
                 iconName: "keyboard_double_arrow_left"
                 enabled: range.canGoEarlier
                 opacity: enabled ? 1 : 0.4
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.previousYear
+                AppToolTip { shown: parent.hovered; delay: 600; text: Texts.set.previousYear }
                 label: Texts.set.previousYear
                 onClicked: range.shiftMonths(-12)
             }
@@ -114,9 +113,7 @@ Popup {
                 iconName: "keyboard_double_arrow_right"
                 enabled: range.canGoLater
                 opacity: enabled ? 1 : 0.4
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.nextYear
+                AppToolTip { shown: parent.hovered; delay: 600; text: Texts.set.nextYear }
                 label: Texts.set.nextYear
                 onClicked: range.shiftMonths(12)
             }

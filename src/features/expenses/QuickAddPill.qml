@@ -77,7 +77,5 @@ AbstractButton {
             }
         }
     }
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tooltip
+    AppToolTip { shown: pill.hovered; delay: 600; text: pill.tooltip }
 }

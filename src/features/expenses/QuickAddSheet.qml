@@ -106,9 +106,7 @@ FocusScope {
                     color: Theme.Palette.tint(Theme.Palette.rose, deleteButton.pressed ? 0.2 : (deleteButton.hovered ? 0.1 : 0))
                 }
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.deleteAction
+                AppToolTip { shown: deleteButton.hovered; delay: 600; text: Texts.set.deleteAction }
                 onClicked: quick.remove()
                 Accessible.name: Texts.set.deleteAction
                 Accessible.ignored: !visible
@@ -184,9 +182,7 @@ FocusScope {
                         color: quick.showNote ? Theme.Palette.accent : Theme.Palette.muted
                     }
                 }
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.noteHint
+                AppToolTip { shown: parent.hovered; delay: 600; text: Texts.set.noteHint }
                 onClicked: quick.showNote = !quick.showNote
                 // Checkable so that screen readers read whether the note is shown.
                 checkable: true

@@ -97,9 +97,7 @@ FocusScope {
                     color: Theme.Palette.tint(Theme.Palette.rose, deletePlanButton.pressed ? 0.2 : (deletePlanButton.hovered ? 0.1 : 0))
                 }
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.deleteAction
+                AppToolTip { shown: deletePlanButton.hovered; delay: 600; text: Texts.set.deleteAction }
                 onClicked: plan.remove()
                 Accessible.name: Texts.set.deleteAction
                 Accessible.ignored: !visible
