@@ -304,6 +304,15 @@ public:
     {
         return tr("Monthly budget, %1").arg(symbol);
     }
+    // Asked before an export replaces a file; `name` is the file's name.
+    Q_INVOKABLE QString replaceQuestion(const QString& name) const
+    {
+        return tr("“%1” already exists. Replace it?").arg(name);
+    }
+    Q_PROPERTY(QString replace READ replace CONSTANT)
+    QString replace() const { return tr("Replace"); }
+    Q_PROPERTY(QString cancel READ cancel CONSTANT)
+    QString cancel() const { return tr("Cancel"); }
     // The message after an export: the button's label and a check mark.
     Q_PROPERTY(QString exportDone READ exportDone CONSTANT)
     QString exportDone() const { return exportCsv() + QStringLiteral(" ✓"); }
