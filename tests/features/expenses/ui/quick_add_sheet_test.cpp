@@ -163,6 +163,35 @@ TEST(QuickAddSheet, AnExpenseSavedToAnotherMonthSaysWhereAndShowsIt)
     EXPECT_TRUE(scene.waitShown("savedNotice", false));
 }
 
+// The gaps the sheet means: 12 under the title field (10 to the note when it shows), 16
+// above Save, whether the note and the rule's part are folded or not.
+TEST(QuickAddSheet, FoldedPartsLeaveNoGapOfTheirOwn)
+{
+    test::FeedScene scene(1280, 860);
+    QObject* model = openSheet(scene);
+    ASSERT_TRUE(model);
+    const auto top = [&](const char* name) {
+        QQuickItem* item = scene.shown(QString::fromLatin1(name));
+        return item ? item->mapToScene({0, 0}).y() : -1000.0;
+    };
+    const auto bottom = [&](const char* name) {
+        QQuickItem* item = scene.shown(QString::fromLatin1(name));
+        return item ? item->mapToScene({0, item->height()}).y() : -1000.0;
+    };
+    // No suggestions in an empty store: the tags come next.
+    EXPECT_NEAR(top("tagRow") - bottom("titleField"), 12, 0.5);
+    EXPECT_NEAR(top("saveButton") - bottom("datePill"), 16, 0.5);
+
+    model->setProperty("showNote", true);
+    model->setProperty("recurrence", "monthly");
+    EXPECT_TRUE(waitUntil([&] {
+        return std::abs(top("noteField") - bottom("titleField") - 10) < 0.5
+            && std::abs(top("tagRow") - bottom("noteField") - 12) < 0.5
+            && std::abs(top("saveButton") - bottom("ruleSection") - 16) < 0.5;
+    })) << top("noteField") - bottom("titleField") << " " << top("tagRow") - bottom("noteField")
+        << " " << top("saveButton") - bottom("ruleSection");
+}
+
 TEST(QuickAddSheet, ChipsShowTheTagsAndTheSuggestionsTheyStandFor)
 {
     test::FeedScene scene;
