@@ -151,7 +151,7 @@ public slots:
     void onResponse(uint response, const QVariantMap& results)
     {
         const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
-        chosen = response == 0 && !uris.isEmpty() ? QUrl(uris.first()) : QUrl();
+        chosenFile = response == 0 && !uris.isEmpty() ? QUrl(uris.first()) : QUrl();
         emit finished(response == 0);
     }
 
@@ -159,7 +159,7 @@ signals:
     void finished(bool chosen);
 
 public:
-    QUrl chosen;
+    QUrl chosenFile;
 };
 
 // Makes `source` in the engine of `item` over its window; null when it cannot be made.
@@ -348,9 +348,9 @@ QCoro::Task<std::optional<QString>> PortalSaveFileDialog::askSavePath(
     const bool chosen = co_await std::move(answer);
     bus.disconnect(kPortalService, requestPath, kRequest, QStringLiteral("Response"), &waiter,
         SLOT(onResponse(uint, QVariantMap)));
-    if (!chosen || !waiter.chosen.isLocalFile())
+    if (!chosen || !waiter.chosenFile.isLocalFile())
         co_return std::nullopt;
-    co_return waiter.chosen.toLocalFile();
+    co_return waiter.chosenFile.toLocalFile();
 }
 
 } // namespace dravik
