@@ -82,6 +82,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: bar.actionText
             hoverEnabled: true
+            // A click leaves the keyboard where it was: the bar goes, and with it the focus.
+            focusPolicy: Qt.NoFocus
             leftPadding: 12
             rightPadding: 12
             topPadding: 6

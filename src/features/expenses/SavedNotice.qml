@@ -11,6 +11,8 @@ MessageBar {
     // The saved expense's day key.
     property string day
     actionText: Texts.set.showAction
+    // Long enough to reach for its button.
+    duration: 8000
     onActionTriggered: {
         jump.show(notice.day)
         notice.hide()
