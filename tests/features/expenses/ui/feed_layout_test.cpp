@@ -63,8 +63,9 @@ TEST(FeedLayout, EmptyStateIsCentredAndItsTextsFitTheBlock)
         while (card && card->objectName() != QStringLiteral("monthHeader"))
             card = card->parentItem();
         ASSERT_TRUE(card);
-        if (size.width() < 1100)
+        if (size.width() < 1100) {
             EXPECT_NEAR(sceneRect(card).center().x(), b.center().x(), 1) << size.width();
+        }
         QQuickItem* title = scene.shownAll("emptyTitle").value(0);
         ASSERT_TRUE(title);
         EXPECT_LE(title->width(), empty->width() - 64) << size.width();
