@@ -269,8 +269,9 @@ TEST_F(CalendarFlow, CellAmountsShowTheirSignWhereTheyFitAndNeverClip)
             texts << a->property("text").toString();
             EXPECT_LE(a->implicitWidth(), a->width() + 0.5) << width << " " << texts.last().toStdString();
         }
-        if (width == 999)
+        if (width == 999) {
             EXPECT_EQ(texts, QStringList({"900 \u20BD", "$15.99"}));
+        }
         QQuickItem* cell = scene.shown("cell-2026-03-10");
         EXPECT_TRUE(cell->property("info").value<CalendarCell>().spokenName.contains("$15.99")) << width;
     }
