@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Calendar
@@ -103,7 +104,7 @@ AbstractButton {
                     required property int index
                     // With its sign where the cell has room, so the colour is not all that
                     // tells the currency; a narrow cell shrinks the figure rather than clip it.
-                    readonly property string withSign: cell.info.signedLines[index] ?? modelData.text
+                    readonly property string withSign: cell.info.signedLines[amount.index] ?? amount.modelData.text
                     objectName: "cellAmount"
                     width: parent ? parent.width : 0
                     readonly property bool signFits: signProbe.advanceWidth <= width

@@ -29,8 +29,7 @@ QtObject {
     // window's content. Made here rather than in the sheet, which goes as it closes and
     // would take the notice's bindings with it.
     function tellWhereItWent(host, day, notice) {
-        const bar = host ? noticeComponent.createObject(host, { "day": day }) : null
-        if (bar)
-            bar.show(notice)
+        if (host)
+            noticeComponent.createObject(host, { "day": day, "notice": notice })
     }
 }

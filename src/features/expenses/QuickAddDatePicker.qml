@@ -73,11 +73,12 @@ Popup {
             Layout.fillWidth: true
             spacing: 4
             FeedMonthChevron {
+                id: previousYearButton
                 objectName: "pickerPreviousYear"
                 iconName: "keyboard_double_arrow_left"
                 enabled: range.canGoEarlier
                 opacity: enabled ? 1 : 0.4
-                AppToolTip { shown: parent.hovered; delay: 600; text: Texts.set.previousYear }
+                AppToolTip { shown: previousYearButton.hovered; delay: 600; text: Texts.set.previousYear }
                 label: Texts.set.previousYear
                 onClicked: range.shiftMonths(-12)
             }
@@ -109,11 +110,12 @@ Popup {
                 onClicked: range.shiftMonths(1)
             }
             FeedMonthChevron {
+                id: nextYearButton
                 objectName: "pickerNextYear"
                 iconName: "keyboard_double_arrow_right"
                 enabled: range.canGoLater
                 opacity: enabled ? 1 : 0.4
-                AppToolTip { shown: parent.hovered; delay: 600; text: Texts.set.nextYear }
+                AppToolTip { shown: nextYearButton.hovered; delay: 600; text: Texts.set.nextYear }
                 label: Texts.set.nextYear
                 onClicked: range.shiftMonths(12)
             }

@@ -166,6 +166,7 @@ FocusScope {
             onTextEdited: quick.title = text
             onAccepted: quick.save()
             ToolButton {
+                id: noteToggle
                 objectName: "noteToggle"
                 anchors.right: parent.right
                 anchors.rightMargin: 6
@@ -182,7 +183,7 @@ FocusScope {
                         color: quick.showNote ? Theme.Palette.accent : Theme.Palette.muted
                     }
                 }
-                AppToolTip { shown: parent.hovered; delay: 600; text: Texts.set.noteHint }
+                AppToolTip { shown: noteToggle.hovered; delay: 600; text: Texts.set.noteHint }
                 onClicked: quick.showNote = !quick.showNote
                 // Checkable so that screen readers read whether the note is shown.
                 checkable: true

@@ -8,8 +8,10 @@ import Dravik.L10n
 MessageBar {
     id: notice
     objectName: "savedNotice"
-    // The saved expense's day key.
+    // The saved expense's day key, and what to say about it.
     property string day
+    property string notice
+    Component.onCompleted: show(notice)
     actionText: Texts.set.showAction
     // Long enough to reach for its button.
     duration: 8000
