@@ -30,6 +30,6 @@ QtObject {
     // would take the notice's bindings with it.
     function tellWhereItWent(host, day, notice) {
         if (host)
-            noticeComponent.createObject(host, { "day": day, "notice": notice })
+            noticeComponent.createObject(host, { "day": day, "noticeText": notice })
     }
 }

@@ -10,8 +10,8 @@ MessageBar {
     objectName: "savedNotice"
     // The saved expense's day key, and what to say about it.
     property string day
-    property string notice
-    Component.onCompleted: show(notice)
+    property string noticeText
+    Component.onCompleted: show(noticeText)
     actionText: Texts.set.showAction
     // Long enough to reach for its button.
     duration: 8000
