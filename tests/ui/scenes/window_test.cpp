@@ -2,6 +2,7 @@
 
 #include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
+#include "core/theme/palette.h"
 #include "core/providers/app_entry_controller.h"
 #include "core/providers/locale_controller.h"
 #include "support/async.h"
@@ -366,6 +367,30 @@ TEST_F(WindowTest, SettingsOpenFromTheBottomBarAndByControlComma)
         QTest::keyClick(s.window(), Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return depth() == 1; }));
     }
+}
+
+// Tooltips wear the dark theme, and one goes once its owner is pressed (which here opens a
+// page over it) instead of staying on top of what opened.
+TEST_F(WindowTest, ATooltipIsDarkAndGoesWhenItsOwnerIsPressed)
+{
+    Scene s;
+    QQuickItem* gear = s.item("settingsButton");
+    ASSERT_NE(gear, nullptr);
+    QObject* tip = nullptr;
+    for (QObject* child : gear->children())
+        if (QByteArray(child->metaObject()->className()).contains("ToolTip"))
+            tip = child;
+    ASSERT_NE(tip, nullptr);
+    const QPoint centre
+        = gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2)).toPoint();
+    QTest::mouseMove(s.window(), centre);
+    ASSERT_TRUE(waitUntil([&] { return tip->property("opened").toBool(); }));
+    auto* face = tip->property("background").value<QQuickItem*>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->property("color").value<QColor>(), QColor::fromRgba(colors::surfaceHigh));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(waitUntil([&] { return !tip->property("visible").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return s.find("pages")->property("depth").toInt() == 2; }));
 }
 
 } // namespace
