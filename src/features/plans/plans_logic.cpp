@@ -30,6 +30,15 @@ QString dayText(const QString& key, const QString& pattern, const QString& langu
     return day ? formatDatePattern(*day, pattern, language) : key;
 }
 
+// "d MMMM", with the year when it is not the year of `today`.
+QString dayOfYear(const QString& key, const QString& today, const QString& language)
+{
+    const auto day = Dates::parseDay(key);
+    return day ? formatDateOfYear(
+                     *day, QStringLiteral("d MMMM"), QStringLiteral("d MMMM yyyy"), today, language)
+               : key;
+}
+
 } // namespace
 
 int listedPriority(std::int64_t priority)
@@ -140,21 +149,22 @@ QString ruleDetails(const Expense& rule, const QDateTime& now, const AppLocaliza
     return parts.join(kSeparator);
 }
 
-QString wishDetails(const WishlistItem& item, const QString& language)
+QString wishDetails(const WishlistItem& item, const QString& today, const QString& language)
 {
     QStringList parts;
     if (item.plannedOn)
-        parts << dayText(*item.plannedOn, QStringLiteral("d MMMM"), language);
+        parts << dayOfYear(*item.plannedOn, today, language);
     if (!item.note.isEmpty())
         parts << item.note;
     return parts.join(kSeparator);
 }
 
-QString plannedDayLabel(const std::optional<QString>& plannedOn, const AppLocalizations& texts)
+QString plannedDayLabel(
+    const std::optional<QString>& plannedOn, const QString& today, const AppLocalizations& texts)
 {
     if (!plannedOn)
         return texts.dateLabel();
-    return dayText(*plannedOn, QStringLiteral("d MMMM"), texts.localeName());
+    return dayOfYear(*plannedOn, today, texts.localeName());
 }
 
 PickerRange plannedDayRange(const std::optional<QString>& plannedOn, const QDate& today)
