@@ -7,7 +7,7 @@ import Dravik.Widgets
 import Dravik.L10n
 
 // The frame around the four sections: a rail from the wide breakpoint, a bottom bar below
-// it; shortcuts Ctrl/Meta+N and Ctrl/Meta+1..4 while the focus is inside.
+// it; shortcuts Ctrl/Meta+N, Ctrl/Meta+1..4 and Ctrl/Meta+, while the focus is inside.
 FocusScope {
     id: shell
     objectName: "appShell"
@@ -40,6 +40,8 @@ FocusScope {
         event.accepted = true
         if (action === 0)
             openQuickAdd()
+        else if (action === ShellSections.settingsAction)
+            openSettings()
         else
             select(action - 1)
     }
@@ -95,6 +97,7 @@ FocusScope {
         icons: shell.sectionIcons
         currentIndex: shell.currentIndex
         onSelected: function (index) { shell.select(index) }
+        onSettings: shell.openSettings()
     }
 
     AddButton {

@@ -3,6 +3,7 @@ import QtQuick
 import Dravik
 import Dravik.Theme
 import Dravik.Theme as Theme
+import Dravik.L10n
 
 // The narrow layout's bottom navigation bar.
 Rectangle {
@@ -12,6 +13,9 @@ Rectangle {
     property list<string> icons
     property int currentIndex: 0
     signal selected(int index)
+    signal settings()
+    // The four sections and, last, the way into Settings.
+    readonly property real slotWidth: width / (labels.length + 1)
 
     height: 76
     color: Theme.Palette.surfaceLow
@@ -29,12 +33,20 @@ Rectangle {
             delegate: NavDestination {
                 required property int index
                 objectName: "barDestination" + index
-                width: bar.width / bar.labels.length
+                width: bar.slotWidth
                 label: bar.labels[index]
                 iconName: bar.icons[index]
                 selected: bar.currentIndex === index
                 onClicked: bar.selected(index)
             }
+        }
+        // Opens a page rather than showing a section, so it is never marked selected.
+        NavDestination {
+            objectName: "barSettingsButton"
+            width: bar.slotWidth
+            label: Texts.set.settings
+            iconName: "settings"
+            onClicked: bar.settings()
         }
     }
 }

@@ -72,9 +72,7 @@ Rectangle {
                 color: settingsButton.hovered ? Theme.Palette.text : Theme.Palette.textDim
             }
         }
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: Texts.set.settings
+        AppToolTip { shown: settingsButton.hovered; delay: 600; text: Texts.set.settings }
         FocusRing { controlRadius: 14 }
     }
 }

@@ -6,13 +6,14 @@ namespace dravik {
 
 int latinKeyFor(int key)
 {
-    // Russian (ЙЦУКЕН) letters and the Latin letters on the same keys.
-    static const QString russian = QStringLiteral("ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ");
-    static const char latin[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
+    // Russian (ЙЦУКЕН) letters and the Latin letters or signs on the same keys; Qt's key
+    // codes of those are their ASCII codes.
+    static const QString russian = QStringLiteral("ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬХЪЖЭБЮ");
+    static const char latin[] = "QWERTYUIOPASDFGHJKLZXCVBNM[];',.";
     if (key < 0x400 || key > 0x4FF)
         return key;
     const qsizetype at = russian.indexOf(QChar(char16_t(key)));
-    return at < 0 ? key : Qt::Key_A + (latin[at] - 'A');
+    return at < 0 ? key : int(latin[at]);
 }
 
 ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers)
@@ -31,6 +32,8 @@ ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers)
         return ShellAction::select2;
     case Qt::Key_4:
         return ShellAction::select3;
+    case Qt::Key_Comma:
+        return ShellAction::settings;
     default:
         return ShellAction::none;
     }

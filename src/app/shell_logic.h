@@ -7,14 +7,15 @@
 namespace dravik {
 
 // What a key press means to the shell.
-enum class ShellAction { none, quickAdd, select0, select1, select2, select3 };
+enum class ShellAction { none, quickAdd, select0, select1, select2, select3, settings };
 
-// The Latin key at the same place on the keyboard for a letter of the Russian layout, as
+// The Latin key (or punctuation) at the same place on the keyboard for a letter of the
+// Russian layout, as
 // Qt's own shortcut map matches it; every other key as it is. A QML key handler sees only
 // the key of the active layout, where Ctrl+N arrives as Ctrl+Т.
 int latinKeyFor(int key);
 
-// Ctrl+N and Ctrl+1..4 in either layout; Meta (Super on Linux, Control on macOS) counts as
+// Ctrl+N, Ctrl+1..4 and Ctrl+, (Settings) in either layout; Meta (Super on Linux, Control on macOS) counts as
 // the second modifier. Exactly one of the two and no other modifier: with Shift or Alt
 // nothing happens.
 ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers);
@@ -29,8 +30,10 @@ class ShellSections : public QObject {
 public:
     using QObject::QObject;
 
-    // -1 for nothing, 0 for quick add, 1..4 to select section 0..3.
+    // -1 for nothing, 0 for quick add, 1..4 to select section 0..3, settingsAction for Settings.
     Q_INVOKABLE int actionFor(int key, int modifiers) const;
+    Q_PROPERTY(int settingsAction READ settingsAction CONSTANT)
+    int settingsAction() const { return int(ShellAction::settings) - 1; }
 
     // The screen of section `index` (0 Feed, 1 Calendar, 2 Plans, 3 Stats), or an empty URL.
     Q_INVOKABLE QUrl sectionSource(int index) const;

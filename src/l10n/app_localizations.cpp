@@ -3,6 +3,7 @@
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ru.h"
 
+#include <QKeySequence>
 #include <QTranslator>
 
 namespace dravik {
@@ -31,6 +32,12 @@ QString AppLocalizations::tr(const char* source, const char* disambiguation, int
     if (text.isEmpty())
         text = QString::fromUtf8(source);
     return text.replace(QLatin1String("%n"), QString::number(n));
+}
+
+QString AppLocalizations::expenseShortcut() const
+{
+    // Qt::CTRL is Command on macOS, so the one sequence reads right on every platform.
+    return QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText);
 }
 
 namespace {

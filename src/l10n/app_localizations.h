@@ -57,7 +57,8 @@ public:
     Q_PROPERTY(QString expenseButton READ expenseButton CONSTANT)
     QString expenseButton() const { return tr("Expense"); }
     Q_PROPERTY(QString expenseShortcut READ expenseShortcut CONSTANT)
-    QString expenseShortcut() const { return QStringLiteral("⌘N"); }
+    // The platform's own writing of the shortcut: "Ctrl+N" on Linux, "⌘N" on macOS.
+    QString expenseShortcut() const;
     Q_PROPERTY(QString paymentButton READ paymentButton CONSTANT)
     QString paymentButton() const { return tr("Payment"); }
     Q_PROPERTY(QString planButton READ planButton CONSTANT)
@@ -149,6 +150,15 @@ public:
     }
     Q_PROPERTY(QString save READ save CONSTANT)
     QString save() const { return tr("Save"); }
+    // After saving an expense to a month other than the one on show; `day` is "d MMMM",
+    // with the year when it is not this year's.
+    Q_INVOKABLE QString savedTo(const QString& day) const { return tr("Saved to %1").arg(day); }
+    // The message bar's button that brings that month on show.
+    Q_PROPERTY(QString showAction READ showAction CONSTANT)
+    QString showAction() const { return tr("Show"); }
+    // After a paste longer than a title or note field takes.
+    Q_PROPERTY(QString textShortened READ textShortened CONSTANT)
+    QString textShortened() const { return tr("Too long: the text was shortened"); }
     // Followed by ": " and the day on the date pill of a rule.
     Q_PROPERTY(QString firstPayment READ firstPayment CONSTANT)
     QString firstPayment() const { return tr("First payment"); }
@@ -364,6 +374,15 @@ public:
     {
         return tr("Monthly budget, %1").arg(symbol);
     }
+    // Asked before an export replaces a file; `name` is the file's name.
+    Q_INVOKABLE QString replaceQuestion(const QString& name) const
+    {
+        return tr("“%1” already exists. Replace it?").arg(name);
+    }
+    Q_PROPERTY(QString replace READ replace CONSTANT)
+    QString replace() const { return tr("Replace"); }
+    Q_PROPERTY(QString cancel READ cancel CONSTANT)
+    QString cancel() const { return tr("Cancel"); }
     // The message after an export: the button's label and a check mark.
     Q_PROPERTY(QString exportDone READ exportDone CONSTANT)
     QString exportDone() const { return exportCsv() + QStringLiteral(" ✓"); }
@@ -702,8 +721,6 @@ public:
     }
     Q_PROPERTY(QString restore READ restore CONSTANT)
     QString restore() const { return tr("Restore"); }
-    Q_PROPERTY(QString cancel READ cancel CONSTANT)
-    QString cancel() const { return tr("Cancel"); }
     Q_PROPERTY(QString restoreDone READ restoreDone CONSTANT)
     QString restoreDone() const { return tr("Backup restored"); }
     Q_INVOKABLE QString restoreFailed(const QString& reason) const

@@ -1043,5 +1043,25 @@
         <source>Choose a day</source>
         <translation>Выберите день</translation>
     </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Записано на %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>Too long: the text was shortened</source>
+        <translation>Слишком длинно: текст сокращён</translation>
+    </message>
+    <message>
+        <source>“%1” already exists. Replace it?</source>
+        <translation>«%1» уже существует. Заменить?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
 </context>
 </TS>

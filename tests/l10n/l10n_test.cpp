@@ -95,7 +95,7 @@ TEST(AppLocalizations, ArgumentsAreInserted)
             QString::fromUtf8("осталось ") + a + QString::fromUtf8(" · ") + p
                 + QString::fromUtf8("/день")},
         {en.spentIn("March"), "Spent in March"},
-        {ru.spentIn(QString::fromUtf8("марта")), QString::fromUtf8("Потрачено за марта")},
+        {ru.spentIn(QString::fromUtf8("март")), QString::fromUtf8("Потрачено за март")},
         {en.signedInAs("a@b.c"), "Signed in as a@b.c"},
         {ru.signedInAs("a@b.c"), QString::fromUtf8("Вы вошли как a@b.c")},
         {en.codeSentTo("a@b.c"), "We sent a 6-digit code to a@b.c"},
@@ -131,6 +131,12 @@ TEST(AppLocalizations, TextsKeepTheirOwnRussianThroughTheCatalogue)
         {en.upToDate(), ru.upToDate(), "You're on the latest version",
             QString::fromUtf8("Установлена последняя версия")},
         {en.languageSystem(), ru.languageSystem(), "System", QString::fromUtf8("Как в системе")},
+#ifdef Q_OS_MACOS
+        {en.expenseShortcut(), ru.expenseShortcut(), QString::fromUtf8("⌘N"), QString::fromUtf8("⌘N")},
+#else
+        // The platform's own writing of the shortcut, not the Mac's.
+        {en.expenseShortcut(), ru.expenseShortcut(), "Ctrl+N", "Ctrl+N"},
+#endif
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.english, c.expectedEnglish);

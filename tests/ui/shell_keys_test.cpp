@@ -34,7 +34,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellKeysTest,
         KeyCase{0x0422, Qt::ControlModifier, ShellAction::quickAdd},
         KeyCase{0x0422, Qt::MetaModifier, ShellAction::quickAdd},
         KeyCase{0x0422, Qt::ControlModifier | Qt::ShiftModifier, ShellAction::none},
-        KeyCase{0x042B, Qt::ControlModifier, ShellAction::none}));
+        KeyCase{0x042B, Qt::ControlModifier, ShellAction::none},
+        // Settings: the comma key, where the Russian layout has Б.
+        KeyCase{Qt::Key_Comma, Qt::ControlModifier, ShellAction::settings},
+        KeyCase{Qt::Key_Comma, Qt::MetaModifier, ShellAction::settings},
+        KeyCase{Qt::Key_Comma, Qt::ControlModifier | Qt::ShiftModifier, ShellAction::none},
+        KeyCase{0x0411, Qt::ControlModifier, ShellAction::settings},
+        KeyCase{0x042E, Qt::ControlModifier, ShellAction::none}));
 
 TEST(LatinKeyTest, RussianLettersMapToTheirKeysOthersStay)
 {
@@ -42,6 +48,8 @@ TEST(LatinKeyTest, RussianLettersMapToTheirKeysOthersStay)
     EXPECT_EQ(latinKeyFor(0x042C), Qt::Key_M); // Ь
     EXPECT_EQ(latinKeyFor(0x0422), Qt::Key_N); // Т
     EXPECT_EQ(latinKeyFor(0x0401), 0x0401); // Ё sits on a symbol key
+    EXPECT_EQ(latinKeyFor(0x0411), Qt::Key_Comma); // Б
+    EXPECT_EQ(latinKeyFor(0x042E), Qt::Key_Period); // Ю
     EXPECT_EQ(latinKeyFor(Qt::Key_N), Qt::Key_N);
     EXPECT_EQ(latinKeyFor(Qt::Key_Escape), Qt::Key_Escape);
 }

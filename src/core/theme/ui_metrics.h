@@ -15,6 +15,9 @@ inline constexpr int mediumMs = 320; // entries, section changes
 inline constexpr int slowMs = 550; // animated totals and bars
 inline constexpr int addButtonSize = 56; // the narrow shell's floating add button
 inline constexpr int addButtonMargin = 20; // its distance from the bottom bar and the edge
+// How far a hovered card's lift and shadow reach past its edges: clipped lists keep this
+// much room around their cards.
+inline constexpr int cardHoverRoom = 16;
 
 // True when `width` gets the wide layout; a width that is not a number gets the narrow one.
 bool isWide(double width);
@@ -33,6 +36,7 @@ class Ui : public QObject {
     Q_PROPERTY(int slow READ slow CONSTANT)
     Q_PROPERTY(int addButtonSize READ addButtonSize CONSTANT)
     Q_PROPERTY(int addButtonMargin READ addButtonMargin CONSTANT)
+    Q_PROPERTY(int cardHoverRoom READ cardHoverRoom CONSTANT)
 
 public:
     using QObject::QObject;
@@ -44,6 +48,7 @@ public:
     int slow() const { return metrics::slowMs; }
     int addButtonSize() const { return metrics::addButtonSize; }
     int addButtonMargin() const { return metrics::addButtonMargin; }
+    int cardHoverRoom() const { return metrics::cardHoverRoom; }
 
     Q_INVOKABLE bool isWide(double width) const { return metrics::isWide(width); }
     Q_INVOKABLE bool isSplit(double width) const { return width >= metrics::splitBreakpoint; }

@@ -43,8 +43,6 @@ AbstractButton {
         }
     }
 
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tooltip
+    AppToolTip { shown: button.hovered; delay: 600; text: button.tooltip }
     FocusRing { controlRadius: 12 }
 }

@@ -39,9 +39,7 @@ RowLayout {
                 color: Theme.Palette.textDim
             }
         }
-        ToolTip.visible: arrow.hovered
-        ToolTip.delay: 400
-        ToolTip.text: arrow.text
+        AppToolTip { shown: arrow.hovered; delay: 400; text: arrow.text }
         FocusRing { controlRadius: width / 2 }
     }
 

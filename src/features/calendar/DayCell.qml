@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Calendar
@@ -108,14 +109,31 @@ AbstractButton {
             Repeater {
                 model: cell.info.lines
                 AmountText {
+                    id: amount
                     required property feedAmount modelData
+                    required property int index
+                    // With its sign where the cell has room, so the colour is not all that
+                    // tells the currency; a narrow cell shrinks the figure rather than clip it.
+                    readonly property string withSign: cell.info.signedLines[amount.index] ?? amount.modelData.text
                     objectName: "cellAmount"
                     width: parent ? parent.width : 0
-                    size: 10.5
-                    text: modelData.text
+                    readonly property bool signFits: signProbe.advanceWidth <= width
+                    size: signFits || plainProbe.advanceWidth <= width ? 10.5
+                        : Math.max(7, Math.floor(10.5 * width / plainProbe.advanceWidth * 2) / 2)
+                    text: signFits ? withSign : modelData.text
                     color: Theme.Palette.forCurrency(modelData.currency)
                     maximumLineCount: 1
                     clip: true
+                    TextMetrics {
+                        id: signProbe
+                        font: AppType.amount(10.5)
+                        text: amount.withSign
+                    }
+                    TextMetrics {
+                        id: plainProbe
+                        font: AppType.amount(10.5)
+                        text: amount.modelData.text
+                    }
                 }
             }
         }

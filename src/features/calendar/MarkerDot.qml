@@ -1,4 +1,5 @@
 import QtQuick
+import Dravik.Widgets
 import QtQuick.Controls.Basic
 
 // A filled dot 6 across: amber for coming payments, violet for plans. Its tooltip waits
@@ -14,7 +15,5 @@ Rectangle {
         // A dot this small is hard to rest on.
         margin: 4
     }
-    ToolTip.visible: hover.hovered && tooltip.length > 0
-    ToolTip.delay: 400
-    ToolTip.text: tooltip
+    AppToolTip { shown: hover.hovered; delay: 400; text: dot.tooltip }
 }

@@ -218,9 +218,31 @@ QString dayHeading(const QString& key, const QString& today, const QString& yest
     const AppLocalizations& texts)
 {
     const auto date = Dates::parseDay(key);
-    const QString month
-        = date ? formatDatePattern(*date, QStringLiteral("MMMM"), texts.localeName()) : QString();
+    // The grid's title names the year; the card names it too for a day of another year.
+    const QString month = date ? formatDateOfYear(*date, QStringLiteral("MMMM"),
+                                     QStringLiteral("MMMM yyyy"), today, texts.localeName())
+                               : QString();
     return dayLabel(key, today, yesterday, texts) + QStringLiteral(" \u00B7 ") + month;
+}
+
+QString compactWithSign(std::int64_t amountMinor, Currency currency, const QString& language)
+{
+    const QString number = Money::compact(amountMinor, language);
+    return currency == Currency::usd ? currencySymbol(currency) + number
+                                     : number + QStringLiteral(" ") + currencySymbol(currency);
+}
+
+QString dayInMonth(const QString& selected, const QDate& month, const QString& today)
+{
+    const QString prefix = Dates::key(month).left(8); // "yyyy-MM-"
+    if (selected.startsWith(prefix) && Dates::parseDay(selected))
+        return selected;
+    if (today.startsWith(prefix))
+        return today;
+    const auto day = Dates::parseDay(selected);
+    const int wanted = day ? day->day() : 1;
+    const QDate first(month.year(), month.month(), 1);
+    return Dates::key(QDate(first.year(), first.month(), std::min(wanted, first.daysInMonth())));
 }
 
 double gridColumnWidth(double screenWidth)

@@ -64,6 +64,10 @@ std::vector<std::pair<Currency, std::int64_t>> cellTotals(const DayItems& day);
 // The day card's sums: the day's expenses alone, currencies in order of first occurrence.
 CurrencyTotals cardTotals(const DayItems& day);
 
+// A cell's sum in the compact form with its currency's sign, as the full form places it:
+// "45k ₽", "3,9к ₽", "$24", "$15.99".
+QString compactWithSign(std::int64_t amountMinor, Currency currency, const QString& language);
+
 // One cell of the grid.
 struct Cell {
     int day = 0; // 0 for a leading blank
@@ -101,6 +105,11 @@ QString dayLabel(const QString& key, const QString& today, const QString& yester
 // in the format context (MMMM).
 QString dayHeading(const QString& key, const QString& today, const QString& yesterday,
     const AppLocalizations& texts);
+
+// The day the card shows once the month of `month` is on show: `selected` when it lies in
+// that month, else today when today does, else the same day of the month (the 31st becomes
+// the month's last day). So the card always names a day of the grid on show.
+QString dayInMonth(const QString& selected, const QDate& month, const QString& today);
 
 // The grid column of the side-by-side layout: 0.56 of the screen's width, within 560 to 880.
 double gridColumnWidth(double screenWidth);

@@ -41,8 +41,10 @@ CalendarCell shownCell(const calendar::Cell& cell, const AppLocalizations& texts
     const auto date = Dates::parseDay(cell.key);
     spokenParts << (date ? formatDatePattern(*date, QStringLiteral("d MMMM, EEEE"), texts.localeName())
                          : cell.key);
+    QStringList signedLines;
     for (const auto& [currency, sum] : cell.totals) {
         lines.append({Money::compact(sum, texts.localeName()), currencyCode(currency)});
+        signedLines.append(calendar::compactWithSign(sum, currency, texts.localeName()));
         spokenParts << Money::format(sum, currency);
     }
     if (cell.coming)
@@ -58,6 +60,7 @@ CalendarCell shownCell(const calendar::Cell& cell, const AppLocalizations& texts
     shown.plans = cell.plans;
     shown.hasContent = cell.hasContent();
     shown.lines = std::move(lines);
+    shown.signedLines = std::move(signedLines);
     shown.spokenName = spoken::join(spokenParts);
     return shown;
 }
@@ -136,6 +139,11 @@ void CalendarModel::refresh()
     const QList<Expense> rules = lastOrEmpty(c, recurringProvider);
     const QList<WishlistItem> wishlist = lastOrEmpty(c, wishlistProvider);
 
+    // A month changed by the arrows, the wheel or the feed brings the selection with it.
+    const QString kept = calendar::dayInMonth(selected_, month, today_);
+    const bool selectionMoved = kept != selected_;
+    selected_ = kept;
+
     items_ = calendar::groupMonth(month, today_, monthList, rules, wishlist);
     QList<CalendarCell> cells;
     for (const calendar::Cell& cell : calendar::monthCells(month, today_, items_))
@@ -155,6 +163,8 @@ void CalendarModel::refresh()
         cells_ = std::move(cells);
         emit gridChanged();
     }
+    if (selectionMoved)
+        emit selectedDayChanged();
     updateTodayShown();
     updateDay();
     emit changed();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace dravik {
@@ -26,6 +27,8 @@ struct CalendarCell {
     Q_PROPERTY(bool hasContent MEMBER hasContent)
     // The day's sums per currency, roubles first, compact ("45k").
     Q_PROPERTY(QList<dravik::FeedAmount> lines MEMBER lines)
+    // The same sums with their currency's sign ("45k ₽", "$24"), for a cell that has room.
+    Q_PROPERTY(QStringList signedLines MEMBER signedLines)
     Q_PROPERTY(QString spokenName MEMBER spokenName)
 
 public:
@@ -37,6 +40,7 @@ public:
     bool plans = false;
     bool hasContent = false;
     QList<FeedAmount> lines;
+    QStringList signedLines;
     QString spokenName;
 
     bool operator==(const CalendarCell&) const = default;

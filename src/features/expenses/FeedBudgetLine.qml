@@ -44,8 +44,8 @@ Flow {
                 }
             }
             HoverHandler { id: hover }
-            ToolTip {
-                visible: hover.hovered
+            AppToolTip {
+                shown: hover.hovered
                 delay: 600
                 text: line.tooltip
             }

@@ -52,7 +52,7 @@ GlassCard {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 HoverHandler { id: headHover }
-                ToolTip { visible: headHover.hovered; delay: 600; text: Texts.set.upcomingTooltip }
+                AppToolTip { shown: headHover.hovered; delay: 600; text: Texts.set.upcomingTooltip }
             }
             Item { Layout.fillWidth: true }
             Repeater {

@@ -142,40 +142,17 @@ Item {
             FeedScreenHeader {
                 id: wideHeader
                 x: 24
-                y: 20
+                y: 16
                 width: parent.width - 48
                 onAddRequested: screen.openQuickAdd()
             }
 
-            // Empty: one centred block.
-            Flickable {
-                visible: feed.empty
-                anchors.top: wideHeader.bottom
-                anchors.topMargin: 16
-                anchors.bottom: parent.bottom
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(480, parent.width - 48)
-                contentHeight: emptyColumn.implicitHeight
-                Column {
-                    id: emptyColumn
-                    width: parent.width
-                    spacing: 12
-                    FeedMonthHeader { width: parent.width; model: feed }
-                    EmptyState {
-                        width: parent.width
-                        centered: false
-                        iconName: "receipt_long"
-                        title: Texts.set.emptyFeedTitle
-                        message: Texts.set.emptyFeedMessage
-                    }
-                }
-            }
-
+            // The month header keeps its place in the right column also for a month without
+            // entries, so its arrows stay under the pointer while a person browses months.
             Item {
                 id: columnsRow
-                visible: !feed.empty
                 anchors.top: wideHeader.bottom
-                anchors.topMargin: 16
+                anchors.topMargin: 16 - columnsRow.lift
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -183,12 +160,29 @@ Item {
                 anchors.rightMargin: 24
                 readonly property real gap: 20
                 readonly property real leftWidth: (width - gap) * 3 / 5
+                // Room inside the clipped columns for a hovered card's lift and shadow.
+                readonly property real lift: Ui.cardHoverRoom
 
+                EmptyState {
+                    objectName: "feedEmpty"
+                    visible: feed.empty
+                    y: columnsRow.lift
+                    width: columnsRow.leftWidth
+                    centered: false
+                    iconName: "receipt_long"
+                    title: Texts.set.emptyFeedTitle
+                    message: Texts.set.emptyFeedMessage
+                }
                 ListView {
                     id: wideList
                     objectName: "feedList"
-                    width: columnsRow.leftWidth
+                    visible: !feed.empty
+                    x: -columnsRow.lift
+                    width: columnsRow.leftWidth + 2 * columnsRow.lift
                     height: parent.height
+                    leftMargin: columnsRow.lift
+                    rightMargin: columnsRow.lift
+                    topMargin: columnsRow.lift
                     spacing: 12
                     bottomMargin: 24
                     clip: true
@@ -197,17 +191,19 @@ Item {
                     cacheBuffer: 600
                 }
                 Flickable {
-                    x: columnsRow.leftWidth + columnsRow.gap
-                    width: columnsRow.width - x
+                    x: columnsRow.leftWidth + columnsRow.gap - columnsRow.lift
+                    width: columnsRow.width - columnsRow.leftWidth - columnsRow.gap + 2 * columnsRow.lift
                     height: parent.height
-                    contentHeight: side.implicitHeight + 24
+                    contentHeight: side.implicitHeight + 24 + columnsRow.lift
                     clip: true
                     Column {
                         id: side
-                        width: parent.width
+                        x: columnsRow.lift
+                        y: columnsRow.lift
+                        width: parent.width - 2 * columnsRow.lift
                         spacing: 12
                         FeedMonthHeader { width: parent.width; model: feed }
-                        FeedUpcomingCard { width: parent.width; model: feed }
+                        FeedUpcomingCard { visible: !feed.empty; width: parent.width; model: feed }
                     }
                 }
             }

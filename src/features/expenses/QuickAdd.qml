@@ -23,4 +23,13 @@ QtObject {
             props.initialRecurrence = o.initialRecurrence
         return Sheets.showAppSheet(context, sheetComponent, props)
     }
+
+    readonly property Component noticeComponent: Qt.createComponent("SavedNotice.qml", Component.PreferSynchronous, root)
+    // `notice` ("Saved to 12 December", with "Show" for the month of `day`) over `host`, the
+    // window's content. Made here rather than in the sheet, which goes as it closes and
+    // would take the notice's bindings with it.
+    function tellWhereItWent(host, day, notice) {
+        if (host)
+            noticeComponent.createObject(host, { "day": day, "noticeText": notice })
+    }
 }

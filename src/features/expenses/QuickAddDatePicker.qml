@@ -1,4 +1,5 @@
 import QtQuick
+import Dravik.Widgets
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
@@ -77,13 +78,12 @@ Popup {
             Layout.fillWidth: true
             spacing: 4
             FeedMonthChevron {
+                id: previousYearButton
                 objectName: "pickerPreviousYear"
                 iconName: "keyboard_double_arrow_left"
                 enabled: range.canGoEarlier
                 opacity: enabled ? 1 : 0.4
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.previousYear
+                AppToolTip { shown: previousYearButton.hovered; delay: 600; text: Texts.set.previousYear }
                 label: Texts.set.previousYear
                 onClicked: range.shiftMonths(-12)
             }
@@ -115,13 +115,12 @@ Popup {
                 onClicked: range.shiftMonths(1)
             }
             FeedMonthChevron {
+                id: nextYearButton
                 objectName: "pickerNextYear"
                 iconName: "keyboard_double_arrow_right"
                 enabled: range.canGoLater
                 opacity: enabled ? 1 : 0.4
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.nextYear
+                AppToolTip { shown: nextYearButton.hovered; delay: 600; text: Texts.set.nextYear }
                 label: Texts.set.nextYear
                 onClicked: range.shiftMonths(12)
             }

@@ -77,9 +77,7 @@ AbstractButton {
             }
         }
     }
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tooltip
+    AppToolTip { shown: pill.hovered; delay: 600; text: pill.tooltip }
     // The small cross's keyboard path.
     Keys.onDeletePressed: if (clearable) cleared()
     FocusRing { controlRadius: 12 }

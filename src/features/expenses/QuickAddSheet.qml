@@ -30,6 +30,10 @@ FocusScope {
         id: quick
         language: Texts.language
         onSaved: {
+            // An entry saved to another month would leave the screen without a word.
+            const notice = quick.savedNotice()
+            if (notice.length > 0 && form.sheet)
+                QuickAdd.tellWhereItWent(form.sheet.parent, quick.date, notice)
             if (form.sheet)
                 form.sheet.finish(true)
         }
@@ -68,7 +72,9 @@ FocusScope {
         x: 20
         y: 18
         width: form.width - 40
-        spacing: 12
+        // Each part keeps its own distance above it, so a folded note or rule adds none
+        // (Qt 6.4's layouts ignore negative margins).
+        spacing: 0
 
         // 1. Title row.
         RowLayout {
@@ -102,9 +108,7 @@ FocusScope {
                     color: Theme.Palette.tint(Theme.Palette.rose, deleteButton.pressed ? 0.2 : (deleteButton.hovered ? 0.1 : 0))
                 }
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.deleteAction
+                AppToolTip { shown: deleteButton.hovered; delay: 600; text: Texts.set.deleteAction }
                 onClicked: quick.remove()
                 Accessible.name: Texts.set.deleteAction
                 Accessible.ignored: !visible
@@ -115,6 +119,7 @@ FocusScope {
 
         // 2. Amount and currency.
         RowLayout {
+            Layout.topMargin: 12
             Layout.fillWidth: true
             spacing: 10
             TextField {
@@ -153,15 +158,18 @@ FocusScope {
         // 3. Title with the note toggle.
         FormField {
             id: titleField
+            Layout.topMargin: 12
             objectName: "titleField"
             Layout.fillWidth: true
             text: quick.title
             placeholderText: Texts.set.titleHint
             Accessible.name: Texts.set.titleHint
+            maximumLength: TextLimits.title
             rightPadding: 48
             onTextEdited: quick.title = text
             onAccepted: quick.save()
             ToolButton {
+                id: noteToggle
                 objectName: "noteToggle"
                 anchors.right: parent.right
                 anchors.rightMargin: 6
@@ -178,9 +186,7 @@ FocusScope {
                         color: quick.showNote ? Theme.Palette.accent : Theme.Palette.muted
                     }
                 }
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.noteHint
+                AppToolTip { shown: noteToggle.hovered; delay: 600; text: Texts.set.noteHint }
                 onClicked: quick.showNote = !quick.showNote
                 // Checkable so that screen readers read whether the note is shown.
                 checkable: true
@@ -195,18 +201,18 @@ FocusScope {
         Item {
             id: noteBox
             Layout.fillWidth: true
-            Layout.topMargin: -2
-            Layout.preferredHeight: quick.showNote ? noteField.implicitHeight : 0
-            Layout.bottomMargin: quick.showNote ? 0 : -12
+            // 10 below the title field, inside the folding height.
+            Layout.preferredHeight: quick.showNote ? noteField.y + noteField.implicitHeight : 0
             clip: true
             Behavior on Layout.preferredHeight { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
-            Behavior on Layout.bottomMargin { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
             FormField {
                 id: noteField
                 objectName: "noteField"
+                y: 10
                 width: parent.width
                 text: quick.note
                 placeholderText: Texts.set.noteHint
+                maximumLength: TextLimits.note
                 enabled: quick.showNote
                 Accessible.name: Texts.set.noteHint
                 // Folded to no height while hidden, yet still visible to Qt.
@@ -224,6 +230,7 @@ FocusScope {
             Accessible.role: Accessible.Grouping
             Accessible.name: Texts.set.suggestionsLabel
             Accessible.ignored: !visible
+            Layout.topMargin: 12
             visible: quick.suggestions.length > 0
             spacing: 8
             opacity: 0
@@ -250,6 +257,7 @@ FocusScope {
             Layout.fillWidth: true
             Accessible.role: Accessible.Grouping
             Accessible.name: Texts.set.tagLabel
+            Layout.topMargin: 12
             spacing: 8
             opacity: 0
             property real slide: 0.06
@@ -275,6 +283,7 @@ FocusScope {
 
         // 7. Date and repetition.
         RowLayout {
+            Layout.topMargin: 12
             Layout.fillWidth: true
             spacing: 10
             QuickAddPill {
@@ -313,13 +322,14 @@ FocusScope {
         // 8. The rule's end and what a rule does.
         Item {
             Layout.fillWidth: true
-            Layout.preferredHeight: quick.isRule ? ruleColumn.implicitHeight : 0
-            Layout.topMargin: quick.isRule ? 0 : -12
+            objectName: "ruleSection"
+            // 12 below the pills, inside the folding height.
+            Layout.preferredHeight: quick.isRule ? ruleColumn.y + ruleColumn.implicitHeight : 0
             clip: true
             Behavior on Layout.preferredHeight { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
-            Behavior on Layout.topMargin { NumberAnimation { duration: Ui.medium; easing.type: Easing.OutCubic } }
             ColumnLayout {
                 id: ruleColumn
+                y: 12
                 width: parent.width
                 spacing: 8
                 QuickAddPill {
@@ -359,7 +369,7 @@ FocusScope {
             id: saveButton
             objectName: "saveButton"
             Layout.fillWidth: true
-            Layout.topMargin: 4
+            Layout.topMargin: 16
             implicitHeight: 54
             text: Texts.set.save
             onClicked: quick.save()
@@ -386,6 +396,11 @@ FocusScope {
             }
         }
     }
+
+    // A paste longer than a field takes is cut there, and the sheet says so.
+    PasteCut { target: titleField; onCut: cutMessage.show(Texts.set.textShortened) }
+    PasteCut { target: noteField; onCut: cutMessage.show(Texts.set.textShortened) }
+    MessageBar { id: cutMessage }
 
     // Which date the picker is choosing: the first day or the rule's end.
     property bool pickingEnd: false

@@ -35,8 +35,8 @@ Rectangle {
         }
     }
     HoverHandler { id: hover }
-    ToolTip {
-        visible: hover.hovered && badge.tooltip.length > 0
+    AppToolTip {
+        shown: hover.hovered && badge.tooltip.length > 0
         delay: 600
         text: badge.tooltip
     }

@@ -54,4 +54,12 @@ QString formatDatePattern(const QDate& date, const QString& pattern, const QStri
     return QString::fromStdString(utf8);
 }
 
+QString formatDateOfYear(const QDate& date, const QString& pattern, const QString& yearPattern,
+    const QString& today, const QString& language)
+{
+    const QDate now = QDate::fromString(today, Qt::ISODate);
+    const bool otherYear = now.isValid() && now.year() != date.year();
+    return formatDatePattern(date, otherYear ? yearPattern : pattern, language);
+}
+
 } // namespace dravik

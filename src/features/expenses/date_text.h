@@ -10,4 +10,9 @@ namespace dravik {
 // English.
 QString formatDatePattern(const QDate& date, const QString& pattern, const QString& language);
 
+// `date` with `pattern`, or with `yearPattern` when it lies in another year than `today` (a
+// day key): a date of another year always names its year.
+QString formatDateOfYear(const QDate& date, const QString& pattern, const QString& yearPattern,
+    const QString& today, const QString& language);
+
 } // namespace dravik

@@ -42,7 +42,8 @@ QString dayLabel(const QString& day, const QString& today, const QString& yester
     if (day == yesterday)
         return texts.yesterday();
     const auto date = Dates::parseDay(day);
-    return date ? formatDatePattern(*date, QStringLiteral("d MMMM, EEEE"), texts.localeName())
+    return date ? formatDateOfYear(*date, QStringLiteral("d MMMM, EEEE"),
+                      QStringLiteral("d MMMM yyyy, EEEE"), today, texts.localeName())
                 : day;
 }
 
@@ -67,9 +68,11 @@ std::vector<std::pair<Currency, std::int64_t>> headerTotals(const CurrencyTotals
     return out;
 }
 
-QString monthTitle(const QDate& month, const AppLocalizations& texts)
+QString monthTitle(const QDate& month, const QString& today, const AppLocalizations& texts)
 {
-    return texts.spentIn(formatDatePattern(month, QStringLiteral("MMMM"), texts.localeName()));
+    // The standalone (nominative) name: "за январь", not the "за января" of a date.
+    return texts.spentIn(formatDateOfYear(
+        month, QStringLiteral("LLLL"), QStringLiteral("LLLL yyyy"), today, texts.localeName()));
 }
 
 std::vector<BudgetLine> budgetLines(const QDate& selectedMonth, const QString& today,

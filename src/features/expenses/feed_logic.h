@@ -42,8 +42,9 @@ CurrencyTotals dayTotals(const QList<Expense>& dayExpenses);
 // The month totals the header shows: rub then usd, those above 0; rub with 0 when none is.
 std::vector<std::pair<Currency, std::int64_t>> headerTotals(const CurrencyTotals& monthTotals);
 
-// "Spent in December" / "Потрачено за декабря" (the month in the format context).
-QString monthTitle(const QDate& month, const AppLocalizations& texts);
+// "Spent in December" / "Потрачено за декабрь" (the month's own name, standalone), with the
+// year when it is not the year of `today` (a day key): "Spent in December 2025".
+QString monthTitle(const QDate& month, const QString& today, const AppLocalizations& texts);
 
 struct BudgetLine {
     Currency currency = Currency::rub;

@@ -225,7 +225,7 @@ void HomeModel::refresh()
     }
     dayModel_->update(std::move(days));
 
-    const QString monthTitle = feed::monthTitle(month.date(), texts);
+    const QString monthTitle = feed::monthTitle(month.date(), today, texts);
     QList<FeedTotal> headerTotals;
     for (const auto& [currency, sum] : feed::headerTotals(monthTotals))
         headerTotals.append({sum, currencyCode(currency)});

@@ -1,8 +1,11 @@
 #include "features/expenses/quick_add_form.h"
 
 #include "core/utils/dates.h"
+#include "core/utils/text_length.h"
 #include "features/expenses/date_text.h"
 #include "l10n/app_localizations.h"
+
+#include <dravik/protocol/limits.h>
 
 #include <QUuid>
 
@@ -89,7 +92,9 @@ QString datePillLabel(
         label = texts.today();
     } else {
         const auto day = Dates::parseDay(date);
-        label = day ? formatDatePattern(*day, QStringLiteral("d MMM"), texts.localeName()) : date;
+        label = day ? formatDateOfYear(*day, QStringLiteral("d MMM"), QStringLiteral("d MMM yyyy"),
+                          today, texts.localeName())
+                    : date;
     }
     return isRule ? texts.firstPayment() + QStringLiteral(": ") + label : label;
 }
@@ -111,12 +116,13 @@ std::optional<ExpensesCompanion> buildChangeSet(const Fields& fields,
     if (!amount || *amount == 0)
         return std::nullopt;
     const bool isRule = fields.recurrence != kNone;
-    const QString title = fields.title.trimmed();
+    // Within the server's lengths, so the row is never refused; the fields stop there too.
+    const QString title = cutToCodePoints(fields.title.trimmed(), protocol::kMaxTitleChars);
 
     ExpensesCompanion c;
     c.id = editId ? *editId : newId();
     c.title = title.isEmpty() ? kEmDash : title;
-    c.note = fields.note.trimmed();
+    c.note = cutToCodePoints(fields.note.trimmed(), protocol::kMaxNoteChars);
     c.amountMinor = *amount;
     c.currency = currencyCode(fields.currency);
     c.tagId = fields.tagId;
@@ -126,6 +132,20 @@ std::optional<ExpensesCompanion> buildChangeSet(const Fields& fields,
     c.recurrenceUntil = isRule ? fields.until : std::optional<QString>();
     c.updatedAtMs = nowMs;
     return c;
+}
+
+std::optional<QString> savedElsewhere(const QString& day, const QString& recurrence,
+    const QDate& shownMonth, const QString& today, const AppLocalizations& texts)
+{
+    const auto date = Dates::parseDay(day);
+    if (!date || recurrence != kNone)
+        return std::nullopt;
+    if (date->year() == shownMonth.year() && date->month() == shownMonth.month())
+        return std::nullopt;
+    const auto now = Dates::parseDay(today);
+    const bool sameYear = now && now->year() == date->year();
+    const QString pattern = sameYear ? QStringLiteral("d MMMM") : QStringLiteral("d MMMM yyyy");
+    return texts.savedTo(formatDatePattern(*date, pattern, texts.localeName()));
 }
 
 QString newExpenseId()

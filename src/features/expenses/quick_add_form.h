@@ -3,6 +3,7 @@
 #include "core/db/records.h"
 #include "core/utils/money.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,13 @@ SuggestedFields takeSuggestion(const SuggestedFields& form, const QString& title
 std::optional<ExpensesCompanion> buildChangeSet(const Fields& fields,
     const std::optional<QString>& editId, const std::function<QString()>& newId,
     std::int64_t nowMs);
+
+// What to tell after a one-off expense was saved on `day` while the month of `shownMonth`
+// is on show elsewhere: "Saved to 12 December" ("12 December 2025" in another year than
+// `today`'s). Nothing when the day lies in the month on show, or for a rule, which the plans
+// list shows.
+std::optional<QString> savedElsewhere(const QString& day, const QString& recurrence,
+    const QDate& shownMonth, const QString& today, const AppLocalizations& texts);
 
 // A random version-4 UUID, lower case, without braces.
 QString newExpenseId();

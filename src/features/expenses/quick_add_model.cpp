@@ -269,4 +269,17 @@ template <typename Changes> void QuickAddModel::keepStoredCurrency(Changes& chan
         changes.currency = storedCurrency_;
 }
 
+QString QuickAddModel::savedNotice() const
+{
+    if (!session_)
+        return {};
+    ProviderContainer& c = session_->container();
+    const QDate shown = readOr(c, Dates::monthStart(session_->clock().now().date()),
+        [](auto& from) { return from.read(selectedMonthProvider); })
+                            .date();
+    return quick_add::savedElsewhere(
+        date_, recurrence_, shown, todayKey(), appLocalizationsOrEnglish(language_))
+        .value_or(QString());
+}
+
 } // namespace dravik

@@ -80,6 +80,9 @@ public:
     Q_INVOKABLE void save();
     // Starts `_delete` (edit only); `saved` follows.
     Q_INVOKABLE void remove();
+    // After `saved`: "Saved to 12 December" when the entry went to a month other than the
+    // one on show, else an empty text.
+    Q_INVOKABLE QString savedNotice() const;
 
     QString language() const { return language_; }
     void setLanguage(const QString& code);

@@ -64,7 +64,7 @@ FocusScope {
             radius: 14
             color: Theme.Palette.surfaceLow
             border.width: field.activeFocus ? 1.4 : 1
-            border.color: field.activeFocus ? Theme.Palette.violet : Theme.Palette.border
+            border.color: field.activeFocus ? Theme.Palette.accent : Theme.Palette.border
         }
     }
 
@@ -99,9 +99,7 @@ FocusScope {
                     color: Theme.Palette.tint(Theme.Palette.rose, deletePlanButton.pressed ? 0.2 : (deletePlanButton.hovered ? 0.1 : 0))
                 }
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: Texts.set.deleteAction
+                AppToolTip { shown: deletePlanButton.hovered; delay: 600; text: Texts.set.deleteAction }
                 onClicked: plan.remove()
                 Accessible.name: Texts.set.deleteAction
                 Accessible.ignored: !visible
@@ -119,6 +117,7 @@ FocusScope {
             text: plan.title
             placeholderText: Texts.set.titleHint
             Accessible.name: Texts.set.titleHint
+            maximumLength: TextLimits.title
             inputMethodHints: Qt.ImhNone
             onTextEdited: plan.title = text
             onAccepted: plan.save()
@@ -147,7 +146,7 @@ FocusScope {
                     radius: 14
                     color: Theme.Palette.surfaceLow
                     border.width: amountField.activeFocus ? 1.4 : 1
-                    border.color: amountField.activeFocus ? Theme.Palette.violet : Theme.Palette.border
+                    border.color: amountField.activeFocus ? Theme.Palette.accent : Theme.Palette.border
                 }
                 // Digits, whitespace, "." and "," only; anything else typed or pasted is dropped.
                 validator: AmountValidator {}
@@ -211,9 +210,11 @@ FocusScope {
 
         // 7. Note.
         FormField {
+            id: noteField
             objectName: "planNoteField"
             Layout.fillWidth: true
             text: plan.note
+            maximumLength: TextLimits.note
             placeholderText: Texts.set.noteHint
             Accessible.name: Texts.set.noteHint
             onTextEdited: plan.note = text
@@ -256,4 +257,9 @@ FocusScope {
         id: datePicker
         onPicked: function (key) { plan.plannedOn = key }
     }
+
+    // A paste longer than a field takes is cut there, and the sheet says so.
+    PasteCut { target: titleField; onCut: cutMessage.show(Texts.set.textShortened) }
+    PasteCut { target: noteField; onCut: cutMessage.show(Texts.set.textShortened) }
+    MessageBar { id: cutMessage }
 }

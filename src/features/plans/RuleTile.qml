@@ -13,7 +13,7 @@ GlassCard {
     objectName: "ruleTile"
     required property planRule rule
     padding: 0
-    radius: 16
+    radius: 20
     tapEnabled: true
     implicitHeight: row.implicitHeight + 20
     onTapped: open()

@@ -27,7 +27,7 @@ GlassCard {
     required property var item
 
     padding: 0
-    radius: 16
+    radius: 20
     tapEnabled: !purchased
     implicitHeight: row.implicitHeight + 20
     onTapped: open()

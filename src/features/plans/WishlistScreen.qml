@@ -129,7 +129,8 @@ Item {
         Column {
             id: content
             y: 16
-            width: Math.min(flick.width, screen.columns ? 1480 : 920) - 32
+            // 24 from the edge in columns, as the feed and the calendar keep.
+            width: Math.min(flick.width, screen.columns ? 1480 : 920) - (screen.columns ? 48 : 32)
             x: (flick.width - width) / 2
 
             ScreenHeader {
@@ -139,7 +140,7 @@ Item {
                     objectName: "addPaymentButton"
                     text: Texts.set.paymentButton
                     color: Theme.Palette.amber
-                    iconName: "repeat"
+                    iconName: "add"
                     tooltip: Texts.set.recurringHint
                     onClicked: screen.openPayment()
                 }

@@ -128,8 +128,9 @@ void AddPlanModel::toggleTag(const QString& id)
 
 QString AddPlanModel::dateLabel() const
 {
+    const QString today = session_ ? Dates::today(session_->clock()) : QString();
     return plans::plannedDayLabel(plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_),
-        appLocalizationsOrEnglish(language_));
+        today, appLocalizationsOrEnglish(language_));
 }
 
 namespace {

@@ -3,9 +3,12 @@
 #include "core/db/recurring_expenses.h"
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
+#include "core/utils/text_length.h"
 #include "features/expenses/date_text.h"
 #include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
+
+#include <dravik/protocol/limits.h>
 
 #include <QUuid>
 
@@ -25,6 +28,15 @@ QString dayText(const QString& key, const QString& pattern, const QString& langu
 {
     const auto day = Dates::parseDay(key);
     return day ? formatDatePattern(*day, pattern, language) : key;
+}
+
+// "d MMMM", with the year when it is not the year of `today`.
+QString dayOfYear(const QString& key, const QString& today, const QString& language)
+{
+    const auto day = Dates::parseDay(key);
+    return day ? formatDateOfYear(
+                     *day, QStringLiteral("d MMMM"), QStringLiteral("d MMMM yyyy"), today, language)
+               : key;
 }
 
 } // namespace
@@ -124,29 +136,35 @@ QString ruleDetails(const Expense& rule, const QDateTime& now, const AppLocaliza
     else
         parts << texts.recurrenceMonthly();
     const QString language = texts.localeName();
-    if (const auto next = nextDay(rule, now))
-        parts << texts.nextPaymentOn(dayText(*next, QStringLiteral("d MMMM"), language));
+    if (const auto next = nextDay(rule, now)) {
+        const auto date = Dates::parseDay(*next);
+        parts << texts.nextPaymentOn(date ? formatDateOfYear(*date, QStringLiteral("d MMMM"),
+                                                QStringLiteral("d MMMM yyyy"),
+                                                Dates::key(now.date()), language)
+                                          : *next);
+    }
     if (rule.recurrenceUntil)
         parts << texts.paymentsUntil(
             dayText(*rule.recurrenceUntil, QStringLiteral("d MMM yyyy"), language));
     return parts.join(kSeparator);
 }
 
-QString wishDetails(const WishlistItem& item, const QString& language)
+QString wishDetails(const WishlistItem& item, const QString& today, const QString& language)
 {
     QStringList parts;
     if (item.plannedOn)
-        parts << dayText(*item.plannedOn, QStringLiteral("d MMMM"), language);
+        parts << dayOfYear(*item.plannedOn, today, language);
     if (!item.note.isEmpty())
         parts << item.note;
     return parts.join(kSeparator);
 }
 
-QString plannedDayLabel(const std::optional<QString>& plannedOn, const AppLocalizations& texts)
+QString plannedDayLabel(
+    const std::optional<QString>& plannedOn, const QString& today, const AppLocalizations& texts)
 {
     if (!plannedOn)
         return texts.dateLabel();
-    return dayText(*plannedOn, QStringLiteral("d MMMM"), texts.localeName());
+    return dayOfYear(*plannedOn, today, texts.localeName());
 }
 
 PickerRange plannedDayRange(const std::optional<QString>& plannedOn, const QDate& today)
@@ -165,13 +183,14 @@ std::optional<WishlistItemsCompanion> buildPlan(const PlanFields& fields,
     const std::optional<WishlistItem>& edit, const std::function<QString()>& makeId,
     std::int64_t nowMs)
 {
-    const QString title = fields.title.trimmed();
+    // Within the server's lengths, so the row is never refused; the fields stop there too.
+    const QString title = cutToCodePoints(fields.title.trimmed(), protocol::kMaxTitleChars);
     if (title.isEmpty())
         return std::nullopt;
     WishlistItemsCompanion c;
     c.id = edit ? edit->id : makeId();
     c.title = title;
-    c.note = fields.note.trimmed();
+    c.note = cutToCodePoints(fields.note.trimmed(), protocol::kMaxNoteChars);
     c.amountMinor = Money::parse(fields.amount).value_or(0);
     c.currency = currencyCode(fields.currency);
     c.priority = fields.priority;
@@ -213,7 +232,11 @@ std::optional<Purchase> buildPurchase(const WishlistItem& item, const QString& a
 
 QString purchaseDayLabel(const QString& day, const QString& today, const AppLocalizations& texts)
 {
-    return day == today ? texts.today() : dayText(day, QStringLiteral("d MMM"), texts.localeName());
+    const auto date = Dates::parseDay(day);
+    if (day == today || !date)
+        return day == today ? texts.today() : day;
+    return formatDateOfYear(
+        *date, QStringLiteral("d MMM"), QStringLiteral("d MMM yyyy"), today, texts.localeName());
 }
 
 QString newId()

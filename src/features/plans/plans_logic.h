@@ -62,11 +62,14 @@ QString tileAmount(const WishlistItem& item);
 std::optional<QString> nextDay(const Expense& rule, const QDateTime& now);
 // "Monthly · next — 5 April · Until 1 Jan 2027", the parts that apply.
 QString ruleDetails(const Expense& rule, const QDateTime& now, const AppLocalizations& texts);
-// "12 April · note", either alone, or "" when the item has neither.
-QString wishDetails(const WishlistItem& item, const QString& language);
+// "12 April · note", either alone, or "" when the item has neither; a day of another year
+// than `today`'s (a day key) names it: "12 April 2027".
+QString wishDetails(const WishlistItem& item, const QString& today, const QString& language);
 
-// The add-plan sheet's date button: "Date" without a day, else "d MMMM".
-QString plannedDayLabel(const std::optional<QString>& plannedOn, const AppLocalizations& texts);
+// The add-plan sheet's date button: "Date" without a day, else "d MMMM" ("d MMMM yyyy" in
+// another year than `today`'s).
+QString plannedDayLabel(
+    const std::optional<QString>& plannedOn, const QString& today, const AppLocalizations& texts);
 
 // The add-plan date picker's range, as day keys: it takes in the planned day, so an old plan
 // opens at its own day and keeps it.

@@ -2,6 +2,7 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
+#include "core/utils/dates.h"
 #include "features/expenses/expense_variant.h"
 #include "features/plans/plan_variant.h"
 #include "features/plans/plans_logic.h"
@@ -33,12 +34,12 @@ QString spoken(const QStringList& parts)
 
 } // namespace
 
-PlanRow planRow(const WishlistItem& item, const AppLocalizations& texts)
+PlanRow planRow(const WishlistItem& item, const QString& today, const AppLocalizations& texts)
 {
     PlanRow r;
     r.id = item.id;
     r.title = item.title;
-    r.details = plans::wishDetails(item, texts.localeName());
+    r.details = plans::wishDetails(item, today, texts.localeName());
     r.amountText = plans::tileAmount(item);
     r.hasAmount = item.amountMinor != 0;
     r.currency = currencyCode(currencyFromCode(item.currency));
@@ -52,14 +53,17 @@ PlanRow planRow(const WishlistItem& item, const AppLocalizations& texts)
 
 struct WishlistModel::CachedRow {
     WishlistItem item;
+    // Its dates name the year by it.
+    QString today;
     PlanRow row;
 };
 
-const PlanRow& WishlistModel::rowFor(const WishlistItem& item, const AppLocalizations& texts)
+const PlanRow& WishlistModel::rowFor(
+    const WishlistItem& item, const QString& today, const AppLocalizations& texts)
 {
     std::shared_ptr<CachedRow>& cached = rowCache_[item.id];
-    if (!cached || !(cached->item == item))
-        cached = std::make_shared<CachedRow>(CachedRow{item, planRow(item, texts)});
+    if (!cached || !(cached->item == item) || cached->today != today)
+        cached = std::make_shared<CachedRow>(CachedRow{item, today, planRow(item, today, texts)});
     return cached->row;
 }
 
@@ -117,6 +121,8 @@ void WishlistModel::refresh()
         return;
     ProviderContainer& c = session_->container();
     const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const QString today = readOr(
+        c, Dates::today(session_->clock()), [](auto& from) { return from.read(todayProvider); });
     const QList<WishlistItem> items = lastOrEmpty(c, wishlistProvider);
     const QList<Expense> templates = lastOrEmpty(c, recurringProvider);
 
@@ -125,12 +131,12 @@ void WishlistModel::refresh()
         QList<PlanRow> rows;
         rows.reserve(grouped.open[std::size_t(p)].size());
         for (const WishlistItem& w : grouped.open[std::size_t(p)])
-            rows.append(rowFor(w, texts));
+            rows.append(rowFor(w, today, texts));
         sections_[p]->update(rows);
     }
     QList<PlanRow> bought;
     for (const WishlistItem& w : grouped.purchased)
-        bought.append(rowFor(w, texts));
+        bought.append(rowFor(w, today, texts));
     const int purchasedBefore = purchasedModel_->count();
     purchasedModel_->update(bought);
 

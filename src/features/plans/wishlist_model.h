@@ -76,7 +76,8 @@ private:
     void attach(Session& session);
     // The tile of `item`, made again only when the item changed (dates and amounts are
     // formatted through ICU, which a list of thousands feels on every write).
-    const PlanRow& rowFor(const WishlistItem& item, const AppLocalizations& texts);
+    const PlanRow& rowFor(
+        const WishlistItem& item, const QString& today, const AppLocalizations& texts);
 
     QPointer<Session> session_;
     QString language_ = QStringLiteral("en");
@@ -92,7 +93,7 @@ private:
     QueuedRefresh updates_{[this] { refresh(); }};
 };
 
-// The tile of one item, in `language`.
-PlanRow planRow(const WishlistItem& item, const AppLocalizations& texts);
+// The tile of one item, in `language`, on `today` (a day key).
+PlanRow planRow(const WishlistItem& item, const QString& today, const AppLocalizations& texts);
 
 } // namespace dravik

@@ -71,7 +71,7 @@ TextField {
         radius: 14
         color: Theme.Palette.surfaceLow
         border.width: field.activeFocus ? 1.4 : 1
-        border.color: field.activeFocus ? Theme.Palette.forCurrency(field.currency) : Theme.Palette.border
+        border.color: field.activeFocus ? Theme.Palette.accent : Theme.Palette.border
     }
     Text {
         x: 16

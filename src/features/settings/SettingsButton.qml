@@ -20,14 +20,14 @@ AbstractButton {
     implicitHeight: kind === "text" ? 36 : 44
     leftPadding: kind === "text" ? 12 : 18
     rightPadding: leftPadding
-    font: AppType.text(14, 600)
+    font: AppType.text(14, 700)
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.ignored: !visible
     Accessible.onPressAction: if (enabled) clicked()
 
     background: Rectangle {
-        radius: button.kind === "text" ? 10 : 14
+        radius: button.kind === "text" ? 10 : 16
         opacity: button.enabled ? 1 : 0.45
         color: button.kind === "filled"
                ? (button.pressed ? Qt.darker(button.tint, 1.15)

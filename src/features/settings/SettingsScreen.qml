@@ -63,7 +63,7 @@ FocusScope {
             }
             DisplayText {
                 objectName: "settingsTitle"
-                size: 20
+                size: 22
                 text: Texts.set.settings
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.role: Accessible.Heading

@@ -22,8 +22,9 @@ ScreenHeader {
     Text {
         objectName: "statsMonth"
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        // Wide enough for any month's short name, so the arrows stay put.
-        width: Math.max(implicitWidth, 40)
+        // Wide enough for any month's short name in either language ("февр.", "нояб."),
+        // so the arrows stay put.
+        width: Math.max(implicitWidth, 52)
         horizontalAlignment: Text.AlignHCenter
         text: header.model.monthLabel
         font: AppType.text(14, 700)

@@ -15,6 +15,8 @@ Item {
     readonly property alias model: stats
     readonly property int cardCount: stats.cards.count
     readonly property bool sideBySide: stats.sideBySide(width, cardCount)
+    // The shell's other sections keep 24 from the edge once they are in columns.
+    readonly property real margin: Ui.hasColumns(width) ? 24 : 16
 
     StatsModel { id: stats; language: Texts.language }
 
@@ -32,8 +34,12 @@ Item {
         Column {
             id: content
             y: 16
-            width: Math.min(flick.width, stats.maxListWidth(flick.width, screen.cardCount)) - 32
+            // The header spans the widest list the width allows, whatever the month holds,
+            // so its arrows stay in place from one month to the next.
+            width: Math.min(flick.width, stats.maxListWidth(flick.width, 2)) - 2 * screen.margin
             x: (flick.width - width) / 2
+            readonly property real listWidth:
+                Math.min(flick.width, stats.maxListWidth(flick.width, screen.cardCount)) - 2 * screen.margin
 
             StatsHeader {
                 width: parent.width
@@ -43,7 +49,8 @@ Item {
             EmptyState {
                 objectName: "statsEmpty"
                 visible: stats.loaded && stats.empty
-                width: parent.width
+                width: content.listWidth
+                x: (content.width - width) / 2
                 height: Math.max(implicitHeight, flick.height - y - 32)
                 centered: true
                 iconName: "donut_small"
@@ -54,7 +61,8 @@ Item {
             Grid {
                 id: cardGrid
                 objectName: "statsCards"
-                width: parent.width
+                width: content.listWidth
+                x: (content.width - width) / 2
                 columns: screen.sideBySide ? 2 : 1
                 columnSpacing: 20
                 readonly property real cellWidth: screen.sideBySide ? (width - columnSpacing) / 2 : width

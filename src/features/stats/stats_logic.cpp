@@ -1,6 +1,7 @@
 #include "features/stats/stats_logic.h"
 
 #include "core/theme/ui_metrics.h"
+#include "features/expenses/date_text.h"
 
 #include <QHash>
 
@@ -125,6 +126,11 @@ Layout layoutFor(double width, int cardCount)
     if (cardCount >= 2 && width >= metrics::columnsBreakpoint)
         return {true, 1480};
     return {false, 920};
+}
+
+QString monthLabel(const QDate& month, const QString& language)
+{
+    return formatDatePattern(month, QStringLiteral("LLL"), language);
 }
 
 } // namespace dravik::stats

@@ -3,6 +3,7 @@
 #include "core/db/records.h"
 #include "core/utils/money.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -82,6 +83,10 @@ struct Layout {
     bool operator==(const Layout&) const = default;
 };
 Layout layoutFor(double width, int cardCount);
+
+// The header's month between its arrows: the abbreviated standalone name (LLL) of the
+// interface language, "Mar", "май" (a date's "мая" would be the genitive).
+QString monthLabel(const QDate& month, const QString& language);
 
 } // namespace stats
 } // namespace dravik

@@ -117,7 +117,7 @@ void StatsModel::refresh()
         c, Dates::today(session_->clock()), [](auto& from) { return from.read(todayProvider); });
     const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),
         [](auto& from) { return from.read(selectedMonthProvider); });
-    const QString label = formatDatePattern(month.date(), QStringLiteral("MMM"), language_);
+    const QString label = stats::monthLabel(month.date(), language_);
     if (label != monthLabel_) {
         monthLabel_ = label;
         emit monthLabelChanged();

@@ -161,6 +161,49 @@ TEST(CalendarTexts, TitlesWeekdaysAndDayLabelsInBothLanguages)
     EXPECT_EQ(dayHeading(QStringLiteral("2026-03-11"), today, yesterday, ru),
         QStringLiteral("Среда · марта"));
     EXPECT_EQ(dayLabel(QStringLiteral("2026-04-02"), today, yesterday, en), QStringLiteral("Thursday"));
+    EXPECT_EQ(dayHeading(QStringLiteral("2025-12-03"), today, yesterday, en),
+        QStringLiteral("Wednesday · December 2025"));
+}
+
+TEST(CalendarGrid, CellSumsWithTheirSignAsTheFullFormPlacesIt)
+{
+    struct Case {
+        std::int64_t minor;
+        Currency currency;
+        const char* language;
+        QString expected;
+    };
+    const Case cases[] = {
+        {4500000, Currency::rub, "en", "45k \u20BD"},
+        {390050, Currency::rub, "ru", "3,9\u043A \u20BD"},
+        {2400, Currency::usd, "en", "$24"},
+        {1599, Currency::usd, "ru", "$15,99"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compactWithSign(c.minor, c.currency, QString::fromLatin1(c.language)), c.expected)
+            << c.minor;
+}
+
+TEST(CalendarSelection, TheSelectedDayStaysInTheMonthOnShow)
+{
+    struct Case {
+        const char* selected;
+        QDate month;
+        const char* today;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"2026-03-10", QDate(2026, 3, 1), "2026-03-15", "2026-03-10"}, // already there
+        {"2026-03-10", QDate(2026, 4, 1), "2026-03-15", "2026-04-10"}, // the same day
+        {"2026-04-10", QDate(2026, 3, 1), "2026-03-15", "2026-03-15"}, // today's month: today
+        {"2026-03-31", QDate(2026, 4, 1), "2026-03-15", "2026-04-30"}, // clamped
+        {"2026-01-30", QDate(2028, 2, 1), "2026-03-15", "2028-02-29"}, // a leap February
+        {"2026-12-31", QDate(2027, 1, 1), "2026-12-31", "2027-01-31"}, // over the year
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dayInMonth(QString::fromLatin1(c.selected), c.month, QString::fromLatin1(c.today)),
+            QString::fromLatin1(c.expected))
+            << c.selected << " in " << c.month.toString(Qt::ISODate).toStdString();
 }
 
 TEST(CalendarLayout, GridColumnIsASharePartOfTheWidthWithinBounds)

@@ -86,6 +86,9 @@ TEST(DayLabel, TodayYesterdayAndDatesInBothLanguages)
         // Genitive month, lower-case weekday.
         {"2026-12-01", &ru(), "1 декабря, вторник"},
         {"2026-03-08", &ru(), "8 марта, воскресенье"},
+        // Another year names it.
+        {"2025-12-01", &en(), "1 December 2025, Monday"},
+        {"2025-12-01", &ru(), "1 декабря 2025, понедельник"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(feed::dayLabel(c.day, "2026-12-15", "2026-12-14", *c.texts), c.expected)
@@ -132,10 +135,26 @@ TEST(HeaderTotals, RoublesThenDollarsAboveZeroElseRoublesAtZero)
     EXPECT_EQ(none[0], std::make_pair(Currency::rub, std::int64_t(0)));
 }
 
-TEST(MonthTitle, FormatContextMonthName)
+TEST(MonthTitle, TheMonthStandsInTheNominative)
 {
-    EXPECT_EQ(feed::monthTitle(QDate(2025, 3, 1), en()), "Spent in March");
-    EXPECT_EQ(feed::monthTitle(QDate(2025, 3, 1), ru()), "Потрачено за марта");
+    struct Case {
+        QDate month;
+        const AppLocalizations& texts;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 1), en(), "Spent in March"},
+        {QDate(2026, 3, 1), ru(), "Потрачено за март"},
+        {QDate(2026, 1, 1), ru(), "Потрачено за январь"},
+        {QDate(2026, 5, 1), ru(), "Потрачено за май"},
+        {QDate(2026, 8, 1), ru(), "Потрачено за август"},
+        // Another year names it.
+        {QDate(2025, 12, 1), en(), "Spent in December 2025"},
+        {QDate(2025, 12, 1), ru(), "Потрачено за декабрь 2025"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(feed::monthTitle(c.month, "2026-03-18", c.texts), c.expected)
+            << c.month.toString().toStdString();
 }
 
 const QString nbsp = QStringLiteral("\u00A0");

@@ -87,6 +87,45 @@ TEST(QuickAddSave, TitleOfSpacesOnlyIsAnEmDash)
     EXPECT_EQ(quick_add::buildChangeSet(f, std::nullopt, fixedId, 0)->title.value(), "\u2014");
 }
 
+TEST(QuickAddSave, TitleAndNoteStayWithinTheServersLengths)
+{
+    auto f = fields("1");
+    f.title = QString(600, QLatin1Char('t'));
+    f.note = QStringLiteral("  ") + QString(5200, QLatin1Char('n'));
+    const auto c = quick_add::buildChangeSet(f, std::nullopt, fixedId, 0);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->title.value(), QString(500, QLatin1Char('t')));
+    EXPECT_EQ(c->note.value(), QString(5000, QLatin1Char('n')));
+}
+
+TEST(QuickAddSaved, SaysWhereAnEntryOfAnotherMonthWent)
+{
+    const QDate march(2026, 3, 1);
+    const QString today = QStringLiteral("2026-03-18");
+    struct Case {
+        const char* day;
+        const char* recurrence;
+        QDate shown;
+        const AppLocalizations& texts;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"2026-03-02", "none", march, en(), std::nullopt}, // in the month on show
+        {"2026-03-30", "none", march, en(), std::nullopt}, // later this month: upcoming
+        {"2025-12-12", "none", march, en(), "Saved to 12 December 2025"},
+        {"2026-02-12", "none", march, en(), "Saved to 12 February"},
+        {"2026-02-12", "none", march, ru(), "Записано на 12 февраля"},
+        {"2026-03-10", "none", QDate(2026, 1, 1), en(), "Saved to 10 March"},
+        // A rule lives in the plans list, which always shows it.
+        {"2026-05-01", "monthly", march, en(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quick_add::savedElsewhere(QString::fromLatin1(c.day),
+                      QString::fromLatin1(c.recurrence), c.shown, today, c.texts),
+            c.expected)
+            << c.day;
+}
+
 TEST(QuickAddSave, EditKeepsTheIdAndRuleKeepsItsEndUntilSwitchedToOnce)
 {
     auto f = fields("100");
@@ -153,6 +192,7 @@ TEST(QuickAddLabels, TitlesPillsAndRecurrences)
     EXPECT_EQ(quick_add::datePillLabel("2025-03-02", "2025-03-15", false, en()), "2 Mar");
     EXPECT_EQ(
         quick_add::datePillLabel("2025-03-02", "2025-03-15", true, ru()), "Первый платёж: 2 мар.");
+    EXPECT_EQ(quick_add::datePillLabel("2024-12-30", "2025-01-02", false, en()), "30 Dec 2024");
 
     EXPECT_EQ(quick_add::endPillLabel(std::nullopt, en()), "Last payment: \u2014");
     EXPECT_EQ(

@@ -153,19 +153,23 @@ TEST(PlansRuleDetails, FrequencyNextDayAndEndJoined)
     EXPECT_EQ(plans::ruleDetails(rule("2024-01-01", "weekly", "2024-12-01"), now, en()),
         QStringLiteral("Weekly \u00B7 Until 1 Dec 2024"));
     EXPECT_EQ(plans::ruleDetails(rule("2024-01-01", "yearly"), now, ru()),
-        QStringLiteral("Раз в год \u00B7 следующий \u2014 1 января"));
+        QStringLiteral("Раз в год \u00B7 следующий \u2014 1 января 2026"));
 }
 
 TEST(PlansWishDetails, DayAndNoteEitherAlone)
 {
+    const QString today = QStringLiteral("2025-03-15");
     WishlistItem w = item("a", 1, 0);
-    EXPECT_EQ(plans::wishDetails(w, "en"), QString());
+    EXPECT_EQ(plans::wishDetails(w, today, "en"), QString());
     w.note = QStringLiteral("Black");
-    EXPECT_EQ(plans::wishDetails(w, "en"), QStringLiteral("Black"));
+    EXPECT_EQ(plans::wishDetails(w, today, "en"), QStringLiteral("Black"));
     w.plannedOn = QStringLiteral("2025-04-12");
-    EXPECT_EQ(plans::wishDetails(w, "en"), QStringLiteral("12 April \u00B7 Black"));
+    EXPECT_EQ(plans::wishDetails(w, today, "en"), QStringLiteral("12 April \u00B7 Black"));
     w.note.clear();
-    EXPECT_EQ(plans::wishDetails(w, "ru"), QStringLiteral("12 апреля"));
+    EXPECT_EQ(plans::wishDetails(w, today, "ru"), QStringLiteral("12 апреля"));
+    // Another year names it.
+    w.plannedOn = QStringLiteral("2026-01-10");
+    EXPECT_EQ(plans::wishDetails(w, today, "ru"), QStringLiteral("10 января 2026"));
 }
 
 TEST(PlansDatePicker, RangeTakesInThePlannedDay)
@@ -190,10 +194,14 @@ TEST(PlansDatePicker, RangeTakesInThePlannedDay)
         EXPECT_EQ(r.initial, c.range.initial) << c.planned.value_or("none").toStdString();
         EXPECT_EQ(r.to, c.range.to) << c.planned.value_or("none").toStdString();
     }
-    EXPECT_EQ(plans::plannedDayLabel(std::nullopt, ru()), QStringLiteral("Дата"));
-    EXPECT_EQ(plans::plannedDayLabel(QStringLiteral("2025-05-01"), en()), QStringLiteral("1 May"));
+    EXPECT_EQ(plans::plannedDayLabel(std::nullopt, "2025-03-15", ru()), QStringLiteral("Дата"));
+    EXPECT_EQ(plans::plannedDayLabel(QStringLiteral("2025-05-01"), "2025-03-15", en()),
+        QStringLiteral("1 May"));
+    EXPECT_EQ(plans::plannedDayLabel(QStringLiteral("2026-05-01"), "2025-03-15", en()),
+        QStringLiteral("1 May 2026"));
     EXPECT_EQ(plans::purchaseDayLabel("2025-03-15", "2025-03-15", en()), QStringLiteral("Today"));
     EXPECT_EQ(plans::purchaseDayLabel("2025-03-02", "2025-03-15", en()), QStringLiteral("2 Mar"));
+    EXPECT_EQ(plans::purchaseDayLabel("2024-12-30", "2025-01-02", en()), QStringLiteral("30 Dec 2024"));
 }
 
 TEST(PlansSave, NewPlanFromTheTitleAlone)

@@ -249,3 +249,30 @@ TEST(StatsLayout, SideBySideOnlyWideWithBothCards)
 
 } // namespace
 } // namespace dravik
+
+namespace dravik::stats {
+namespace {
+
+TEST(StatsMonthLabel, AbbreviatedNameOfTheMonthItself)
+{
+    struct Case {
+        QDate month;
+        const char* language;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 1), "en", "Mar"},
+        {QDate(2026, 5, 1), "en", "May"},
+        {QDate(2026, 1, 1), "ru", "янв."},
+        {QDate(2026, 3, 1), "ru", "март"},
+        // The date form would be the genitive "мая".
+        {QDate(2026, 5, 1), "ru", "май"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(monthLabel(c.month, QString::fromLatin1(c.language)), c.expected)
+            << c.language << " " << c.month.month();
+}
+
+} // namespace
+} // namespace dravik::stats
+

@@ -66,17 +66,18 @@ TEST_F(ShellAccessibility, SectionsAndTheirExtrasAreNamedAndPressableInBothLangu
             ASSERT_NE(shown, nullptr);
             EXPECT_TRUE(shown->state().selected);
         }
+        // Settings in both layouts: the rail's gear, the bottom bar's last button.
+        ASSERT_TRUE(AccessibleTree::press(
+            AccessibleTree(s.window()).one(c.settings, QAccessible::Button)));
+        s.settle(500);
+        EXPECT_EQ(s.find("pages")->property("depth").toInt(), 2);
+        ASSERT_TRUE(AccessibleTree::press(AccessibleTree(s.window()).one(c.back)));
+        s.settle(500);
+        EXPECT_EQ(s.find("pages")->property("depth").toInt(), 1);
         const AccessibleTree t(s.window());
         if (c.width >= 720) {
             EXPECT_TRUE(t.named(c.add).isEmpty());
-            ASSERT_TRUE(AccessibleTree::press(t.one(c.settings, QAccessible::Button)));
-            s.settle(500);
-            EXPECT_EQ(s.find("pages")->property("depth").toInt(), 2);
-            ASSERT_TRUE(AccessibleTree::press(AccessibleTree(s.window()).one(c.back)));
-            s.settle(500);
-            EXPECT_EQ(s.find("pages")->property("depth").toInt(), 1);
         } else {
-            EXPECT_TRUE(t.named(c.settings).isEmpty());
             ASSERT_TRUE(AccessibleTree::press(t.one(c.add, QAccessible::Button)));
             s.settle(300);
             EXPECT_NE(s.find("appSheet"), nullptr);

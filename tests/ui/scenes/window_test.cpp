@@ -2,6 +2,7 @@
 
 #include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
+#include "core/theme/palette.h"
 #include "core/providers/app_entry_controller.h"
 #include "core/providers/locale_controller.h"
 #include "support/async.h"
@@ -330,6 +331,66 @@ TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
     QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
     s.settle(400);
     EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 2);
+}
+
+// Below 720 the bottom bar leads to Settings; Ctrl+, (Б in the Russian layout) opens it in
+// both layouts, and the shell's keys work again once it closes.
+TEST_F(WindowTest, SettingsOpenFromTheBottomBarAndByControlComma)
+{
+    Scene s(Entry::home, {}, {600, 900});
+    QObject* pages = s.find("pages");
+    ASSERT_NE(pages, nullptr);
+    const auto depth = [&] { return pages->property("depth").toInt(); };
+    QQuickItem* gear = s.item("barSettingsButton");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->isVisible());
+    const QPointF c = gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, c.toPoint());
+    ASSERT_TRUE(waitUntil([&] { return depth() == 2; }));
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return depth() == 1; }));
+
+    struct Case {
+        QSize size;
+        int key;
+    };
+    for (const Case& k : {Case{{600, 900}, Qt::Key_Comma}, Case{{1280, 860}, Qt::Key_Comma},
+             Case{{1280, 860}, 0x0411}}) {
+        s.resize(k.size.width(), k.size.height());
+        ASSERT_TRUE(waitUntil([&] { return s.window()->activeFocusItem() != nullptr; }));
+        const QString text = QChar(char16_t(k.key)).toLower();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                s.window(), type, k.key, Qt::ControlModifier, text);
+        EXPECT_TRUE(waitUntil([&] { return depth() == 2; }))
+            << "width " << k.size.width() << " key " << k.key;
+        QTest::keyClick(s.window(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return depth() == 1; }));
+    }
+}
+
+// Tooltips wear the dark theme, and one goes once its owner is pressed (which here opens a
+// page over it) instead of staying on top of what opened.
+TEST_F(WindowTest, ATooltipIsDarkAndGoesWhenItsOwnerIsPressed)
+{
+    Scene s;
+    QQuickItem* gear = s.item("settingsButton");
+    ASSERT_NE(gear, nullptr);
+    QObject* tip = nullptr;
+    for (QObject* child : gear->children())
+        if (QByteArray(child->metaObject()->className()).contains("ToolTip"))
+            tip = child;
+    ASSERT_NE(tip, nullptr);
+    const QPoint centre
+        = gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2)).toPoint();
+    QTest::mouseMove(s.window(), centre);
+    ASSERT_TRUE(waitUntil([&] { return tip->property("opened").toBool(); }));
+    auto* face = tip->property("background").value<QQuickItem*>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->property("color").value<QColor>(), QColor::fromRgba(colors::surfaceHigh));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(waitUntil([&] { return !tip->property("visible").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return s.find("pages")->property("depth").toInt() == 2; }));
 }
 
 } // namespace

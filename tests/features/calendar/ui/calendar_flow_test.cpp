@@ -6,6 +6,8 @@
 
 #include <QtTest/QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace dravik {
@@ -102,7 +104,8 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     // The month is the feed's as well, so it is still there when the section comes back.
     scene.reopen();
     EXPECT_EQ(scene.model()->monthKey(), QStringLiteral("2026-04-01"));
-    EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-03-15"));
+    // It opens on today, and the card follows into the month on show.
+    EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-04-15"));
 }
 
 TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
@@ -131,15 +134,16 @@ TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
         SCOPED_TRACE(c.what);
         scene.monotonicMs += 1000;
         QQuickItem* from = cell(
-            scene.model()->monthKey() == QStringLiteral("2026-04-01") ? "2026-04-15" : "2026-03-11");
+            scene.model()->monthKey() == QStringLiteral("2026-04-01") ? "2026-04-11" : "2026-03-11");
         ASSERT_TRUE(from);
         scene.drag(from, c.dy, c.steps, c.stepMs);
         if (QLatin1String(c.what).startsWith(QLatin1String("slow")))
             EXPECT_TRUE(monthStays(scene, QLatin1String(c.month)));
         else
             EXPECT_TRUE(monthIs(scene, QLatin1String(c.month)));
-        // A drag is no tap: the day it started on is not selected.
-        EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-03-15"));
+        // A drag is no tap: the day it started on is not selected (the card keeps the 15th
+        // of the month on show).
+        EXPECT_EQ(scene.model()->selectedDay(), QString::fromLatin1(c.month).left(8) + "15");
         QTest::qWait(400); // the month's entry
     }
 }
@@ -178,6 +182,99 @@ void tap(test::CalendarScene& scene, const char* day)
     scene.click(cell);
     EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QLatin1String(day); }))
         << "aimed at " << day << ", selected " << scene.model()->selectedDay().toStdString();
+}
+
+// The card always names a day of the month on show, and today's card lists today's expenses
+// whatever month was shown before.
+TEST_F(CalendarFlow, TheDayCardFollowsTheMonthOnShow)
+{
+    test::CalendarScene scene(1000);
+    await(scene.db().upsertExpense(expenseOn("lunch", "Lunch", 45000, "2026-03-15")));
+    const auto heading = [&] {
+        QQuickItem* h = scene.shown("dayHeading");
+        return h ? h->property("text").toString() : QString();
+    };
+    const auto todayListed = [&] {
+        return heading() == QStringLiteral("Today · March") && !scene.shown("dayEmptyText")
+            && shownCount(scene, "expenseTile") == 1;
+    };
+    ASSERT_TRUE(waitUntil(todayListed)) << heading().toStdString();
+
+    struct Step {
+        const char* press;
+        const char* month;
+        const char* selected;
+        const char* heading;
+    };
+    const Step steps[] = {
+        // The same day of the next month.
+        {"Next month", "2026-04-01", "2026-04-15", "Wednesday · April"},
+        // Back in today's month: today again.
+        {"Previous month", "2026-03-01", "2026-03-15", "Today · March"},
+        {"Previous month", "2026-02-01", "2026-02-15", "Sunday · February"},
+    };
+    for (const Step& step : steps) {
+        scene.monotonicMs += 400;
+        ASSERT_TRUE(scene.press(QString::fromLatin1(step.press), QAccessible::Button));
+        ASSERT_TRUE(monthIs(scene, QString::fromLatin1(step.month)));
+        EXPECT_EQ(scene.model()->selectedDay(), QString::fromLatin1(step.selected));
+        EXPECT_TRUE(waitUntil([&] { return heading() == QString::fromUtf8(step.heading); }))
+            << step.press << ": " << heading().toStdString();
+    }
+    // The 31st becomes the last day of a shorter month.
+    scene.monotonicMs += 400;
+    ASSERT_TRUE(scene.press(QStringLiteral("Next month"), QAccessible::Button));
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-03-01")));
+    ASSERT_TRUE(waitUntil(todayListed)) << heading().toStdString();
+    scene.model()->selectDay(QStringLiteral("2026-03-31"));
+    scene.monotonicMs += 400;
+    ASSERT_TRUE(scene.press(QStringLiteral("Next month"), QAccessible::Button));
+    ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-04-01")));
+    EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-04-30"));
+
+    // The feed's month arrows move the calendar's month too: reopened on another month, the
+    // card starts on a day of that month.
+    scene.reopen();
+    EXPECT_EQ(scene.model()->monthKey(), QStringLiteral("2026-04-01"));
+    EXPECT_EQ(scene.model()->selectedDay(), QStringLiteral("2026-04-15"));
+    ASSERT_TRUE(scene.press(QStringLiteral("Today"), QAccessible::Button));
+    EXPECT_TRUE(waitUntil(todayListed)) << heading().toStdString();
+}
+
+// A cell tells the currency by its sign where it has room, and a narrow one shrinks its
+// figures rather than clip them; a screen reader hears the full amounts.
+TEST_F(CalendarFlow, CellAmountsShowTheirSignWhereTheyFitAndNeverClip)
+{
+    for (const int width : {999, 360}) {
+        test::CalendarScene scene(width);
+        await(scene.db().upsertExpense(expenseOn("taxi", "Taxi", 90000, "2026-03-10")));
+        await(scene.db().upsertExpense(expenseOn("books", "Books", 1599, "2026-03-10", "USD")));
+        QList<QQuickItem*> amounts;
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* cell = scene.shown("cell-2026-03-10");
+            amounts.clear();
+            std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+                for (QQuickItem* child : item->childItems()) {
+                    if (child->objectName() == QStringLiteral("cellAmount") && child->isVisible())
+                        amounts << child;
+                    collect(child);
+                }
+            };
+            if (cell)
+                collect(cell);
+            return amounts.size() == 2;
+        })) << width;
+        QStringList texts;
+        for (QQuickItem* a : amounts) {
+            texts << a->property("text").toString();
+            EXPECT_LE(a->implicitWidth(), a->width() + 0.5) << width << " " << texts.last().toStdString();
+        }
+        if (width == 999) {
+            EXPECT_EQ(texts, QStringList({"900 \u20BD", "$15.99"}));
+        }
+        QQuickItem* cell = scene.shown("cell-2026-03-10");
+        EXPECT_TRUE(cell->property("info").value<CalendarCell>().spokenName.contains("$15.99")) << width;
+    }
 }
 
 TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)

@@ -94,7 +94,7 @@ TEST_F(FeedAccessibility, RowsAndTotalsReadTheirContentOnceInEitherLayoutAndLang
             {"Expense", "Previous month", "Next month", "Bread, 120 ₽, Еда, fresh",
                 "Milk, 50 ₽", "20 Mar, Scheduled expense, Taxi, 90 ₽"}},
         {800, "ru",
-            {"Потрачено за марта: 170 ₽", "Итого: 170 ₽",
+            {"Потрачено за март: 170 ₽", "Итого: 170 ₽",
                 "Предстоит: 90 ₽", "Виш-лист без даты: ~50\u00A0000 ₽"},
             {"Сегодня"},
             {"Трата", "Предыдущий месяц", "Следующий месяц", "Bread, 120 ₽, Еда, fresh",
@@ -129,7 +129,7 @@ TEST_F(FeedAccessibility, ALanguageSwitchRelabelsTheOpenFeedAtOnce)
     const QStringList english = {"Expense", "Previous month", "Spent in March: 170 ₽", "Today",
         "Upcoming: 90 ₽", "20 Mar, Scheduled expense, Taxi, 90 ₽"};
     const QStringList russian = {"Трата", "Предыдущий месяц",
-        "Потрачено за марта: 170 ₽", "Сегодня", "Предстоит: 90 ₽",
+        "Потрачено за март: 170 ₽", "Сегодня", "Предстоит: 90 ₽",
         "20 мар., Запланированная трата, Taxi, 90 ₽"};
     struct Case {
         const char* language;

@@ -55,18 +55,49 @@ TEST(FeedLayout, EmptyStateIsCentredAndItsTextsFitTheBlock)
         const QRectF b = sceneRect(block);
         const QRectF e = sceneRect(empty);
         EXPECT_NEAR(b.center().x(), e.center().x(), 1) << size.width();
-        // The month header above shares the centre line.
+        // In one column the month header above shares the centre line; in two it keeps its
+        // column (see below).
         const QList<QQuickItem*> headers = scene.shownAll("monthTitle");
         ASSERT_EQ(headers.size(), 1) << size.width();
         QQuickItem* card = headers[0];
         while (card && card->objectName() != QStringLiteral("monthHeader"))
             card = card->parentItem();
         ASSERT_TRUE(card);
-        EXPECT_NEAR(sceneRect(card).center().x(), b.center().x(), 1) << size.width();
+        if (size.width() < 1100) {
+            EXPECT_NEAR(sceneRect(card).center().x(), b.center().x(), 1) << size.width();
+        }
         QQuickItem* title = scene.shownAll("emptyTitle").value(0);
         ASSERT_TRUE(title);
         EXPECT_LE(title->width(), empty->width() - 64) << size.width();
         EXPECT_NEAR(sceneRect(title).center().x(), b.center().x(), 1) << size.width();
+    }
+}
+
+// Browsing from a month with entries to one without (and back) leaves the month arrows
+// under the pointer, in both layouts.
+TEST(FeedLayout, TheMonthArrowsStayInPlaceWhenTheMonthIsEmpty)
+{
+    test::AccessibleTree::activate();
+    for (QSize size : {QSize(1280, 860), QSize(800, 760)}) {
+        test::FeedScene scene(size.width(), size.height());
+        await(scene.db().upsertExpense(expense(1)));
+        ASSERT_TRUE(waitUntil([&] { return scene.shown("expenseTile") != nullptr; }));
+        const auto arrows = [&] {
+            QQuickItem* previous = scene.shown("previousMonth");
+            QQuickItem* next = scene.shown("nextMonth");
+            return previous && next ? QList<QRectF>{sceneRect(previous), sceneRect(next)}
+                                    : QList<QRectF>();
+        };
+        QTest::qWait(400); // the cards' entry
+        const QList<QRectF> withEntries = arrows();
+        ASSERT_EQ(withEntries.size(), 2) << size.width();
+        for (const char* press : {"Previous month", "Next month"}) {
+            ASSERT_TRUE(scene.press(QString::fromLatin1(press), QAccessible::Button));
+            const bool empty = QLatin1String(press) == QLatin1String("Previous month");
+            ASSERT_TRUE(scene.waitShown("emptyBlock", empty)) << size.width() << " " << press;
+            QTest::qWait(400); // what comes in
+            EXPECT_EQ(arrows(), withEntries) << size.width() << " " << press;
+        }
     }
 }
 

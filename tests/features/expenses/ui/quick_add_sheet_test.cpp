@@ -6,7 +6,10 @@
 #include "features/expenses/feed_values.h"
 #include "support/async.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
+#include <QLocale>
 #include <QQuickItem>
 #include <QtTest/QTest>
 
@@ -81,6 +84,116 @@ TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
         return stored.size() == 2;
     }));
     EXPECT_EQ(stored[0].amountMinor, 350500);
+}
+
+// The title and note fields stop at the server's lengths: a longer paste is cut there and
+// the sheet says so; what is saved is what the field shows.
+TEST(QuickAddSheet, APasteLongerThanAFieldTakesIsCutWithAMessage)
+{
+    test::FeedScene scene;
+    QObject* model = openSheet(scene);
+    ASSERT_TRUE(model);
+    scene.type(QStringLiteral("5"));
+    for (const char* name : {"titleField", "noteField"}) {
+        const int limit = QString::fromLatin1(name) == QLatin1String("titleField") ? 500 : 5000;
+        if (QString::fromLatin1(name) == QLatin1String("noteField")) {
+            scene.click(scene.shown("noteToggle"));
+            ASSERT_TRUE(waitUntil([&] { return scene.shown("noteField") != nullptr; }));
+        }
+        QObject* field = scene.find(QString::fromLatin1(name));
+        ASSERT_TRUE(field);
+        QMetaObject::invokeMethod(field, "forceActiveFocus");
+        ASSERT_TRUE(waitUntil([&] { return field->property("activeFocus").toBool(); }));
+        // A short paste says nothing.
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
+        QTest::keySequence(scene.window(), QKeySequence::Paste);
+        EXPECT_EQ(field->property("text").toString(), "ab") << name;
+        EXPECT_FALSE(scene.shown("messageBar")) << name;
+
+        QGuiApplication::clipboard()->setText(QString(limit + 100, QLatin1Char('x')));
+        QTest::keySequence(scene.window(), QKeySequence::Paste);
+        EXPECT_EQ(field->property("length").toInt(), limit) << name;
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* text = scene.shown("messageText");
+            return text && text->property("text").toString() == "Too long: the text was shortened";
+        })) << name;
+        // Typing at the limit just stops.
+        scene.type(QStringLiteral("y"));
+        EXPECT_EQ(field->property("length").toInt(), limit) << name;
+        QMetaObject::invokeMethod(scene.shown("messageBar"), "hide");
+        ASSERT_TRUE(scene.waitShown("messageBar", false));
+    }
+    scene.click(scene.shown("saveButton"));
+    QList<Expense> stored;
+    ASSERT_TRUE(waitUntil([&] {
+        stored = await(scene.db().recentExpensesOnce());
+        return stored.size() == 1;
+    }));
+    EXPECT_EQ(stored[0].title, "ab" + QString(498, QLatin1Char('x')));
+    EXPECT_EQ(stored[0].note.size(), 5000);
+}
+
+// An expense saved to another month leaves the feed: a message says where it went, and its
+// "Show" brings that month on show.
+TEST(QuickAddSheet, AnExpenseSavedToAnotherMonthSaysWhereAndShowsIt)
+{
+    test::AccessibleTree::activate();
+    test::FeedScene scene;
+    QObject* model = openSheet(scene);
+    ASSERT_TRUE(model);
+    const QDate today = QDate::fromString(Dates::today(SystemClock()), Qt::ISODate);
+    const QDate day = QDate(today.year(), today.month(), 1).addMonths(-2).addDays(11);
+    model->setProperty("date", Dates::key(day));
+    scene.type(QStringLiteral("250"));
+    scene.click(scene.shown("saveButton"));
+
+    const QString expected = QStringLiteral("Saved to 12 ")
+        + QLocale(QLocale::English).standaloneMonthName(day.month())
+        + (day.year() == today.year() ? QString() : QStringLiteral(" %1").arg(day.year()));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* text = scene.shown("messageText");
+        return text && text->property("text").toString() == expected;
+    })) << expected.toStdString();
+    ASSERT_TRUE(scene.press(QStringLiteral("Show"), QAccessible::Button));
+    const QString month = QStringLiteral("Spent in ")
+        + QLocale(QLocale::English).standaloneMonthName(day.month())
+        + (day.year() == today.year() ? QString() : QStringLiteral(" %1").arg(day.year()));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* title = scene.shown("monthTitle");
+        return title && title->property("text").toString() == month;
+    }));
+    // There it is.
+    EXPECT_TRUE(waitUntil([&] { return scene.shown("expenseTile") != nullptr; }));
+    EXPECT_TRUE(scene.waitShown("savedNotice", false));
+}
+
+// The gaps the sheet means: 12 under the title field (10 to the note when it shows), 16
+// above Save, whether the note and the rule's part are folded or not.
+TEST(QuickAddSheet, FoldedPartsLeaveNoGapOfTheirOwn)
+{
+    test::FeedScene scene(1280, 860);
+    QObject* model = openSheet(scene);
+    ASSERT_TRUE(model);
+    const auto top = [&](const char* name) {
+        QQuickItem* item = scene.shown(QString::fromLatin1(name));
+        return item ? item->mapToScene({0, 0}).y() : -1000.0;
+    };
+    const auto bottom = [&](const char* name) {
+        QQuickItem* item = scene.shown(QString::fromLatin1(name));
+        return item ? item->mapToScene({0, item->height()}).y() : -1000.0;
+    };
+    // No suggestions in an empty store: the tags come next.
+    EXPECT_NEAR(top("tagRow") - bottom("titleField"), 12, 0.5);
+    EXPECT_NEAR(top("saveButton") - bottom("datePill"), 16, 0.5);
+
+    model->setProperty("showNote", true);
+    model->setProperty("recurrence", "monthly");
+    EXPECT_TRUE(waitUntil([&] {
+        return std::abs(top("noteField") - bottom("titleField") - 10) < 0.5
+            && std::abs(top("tagRow") - bottom("noteField") - 12) < 0.5
+            && std::abs(top("saveButton") - bottom("ruleSection") - 16) < 0.5;
+    })) << top("noteField") - bottom("titleField") << " " << top("tagRow") - bottom("noteField")
+        << " " << top("saveButton") - bottom("ruleSection");
 }
 
 TEST(QuickAddSheet, ChipsShowTheTagsAndTheSuggestionsTheyStandFor)

@@ -359,7 +359,8 @@ TEST_F(PlansFlow, AnOldPlanOpensAtItsOwnDayAndKeepsIt)
     auto old = test::plan("old", "Bicycle", 0, 2);
     old.plannedOn = std::optional<QString>(QStringLiteral("2025-06-01"));
     await(scene.db().upsertWishlistItem(old));
-    ASSERT_TRUE(scene.press(QStringLiteral("Bicycle, 1 June"), QAccessible::Button));
+    // A day of last year names its year.
+    ASSERT_TRUE(scene.press(QStringLiteral("Bicycle, 1 June 2025"), QAccessible::Button));
     QObject* form = scene.sheet(QStringLiteral("addPlanSheet"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->property("pickerFrom").toString(), QStringLiteral("2025-06-01"));

@@ -5,6 +5,7 @@
 #include "features/settings/save_file_dialog_node.h"
 #include "support/async.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,6 +176,59 @@ TEST_F(SettingsPageTest, TheRealSaveDialogShowsAndCancellingAnswersNothing)
         dialog->property("selectedFile").toUrl().toLocalFile().endsWith("/dravik-finance-x.csv"));
     QMetaObject::invokeMethod(dialog, "reject");
     EXPECT_EQ(await(std::move(asked)), std::nullopt);
+}
+
+// Qt's dialog, where no portal answers: in save mode with "Save" on its button, starting in
+// the documents folder, and asking before it replaces a file; "Cancel" there brings the
+// dialog back, "Replace" takes the file.
+TEST_F(SettingsPageTest, TheQtSaveDialogSavesFromDocumentsAndAsksBeforeReplacing)
+{
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    const QString existing = QDir(documents.path()).filePath("dravik-finance-x.csv");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
+    SettingsScene s;
+    ASSERT_TRUE(s.openSettings());
+    QQuickItem* from = s.shown("settingsScreen");
+    ASSERT_NE(from, nullptr);
+    QuickSaveFileDialog real(documents.path());
+    QCoro::Task<std::optional<QString>> asked = real.askSavePath("dravik-finance-x.csv", from);
+    const auto openDialog = [&] {
+        QObject* dialog = nullptr;
+        waitUntil([&] {
+            dialog = nullptr;
+            for (QObject* child : from->children())
+                if (QByteArray(child->metaObject()->className()).contains("FileDialog")
+                    && child->property("visible").toBool())
+                    dialog = child;
+            return dialog != nullptr;
+        });
+        return dialog;
+    };
+    for (const bool replace : {false, true}) {
+        QObject* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr) << "the save dialog did not show";
+        EXPECT_EQ(dialog->property("fileMode").toInt(), 2); // FileDialog.SaveFile
+        EXPECT_EQ(dialog->property("acceptLabel").toString(), "Save");
+        EXPECT_EQ(dialog->property("currentFolder").toUrl().toLocalFile(), documents.path());
+        EXPECT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), existing);
+        QMetaObject::invokeMethod(dialog, "accept");
+        ASSERT_TRUE(waitUntil([&] {
+            for (QObject* o : s.all())
+                if (o->objectName() == QStringLiteral("replaceQuestion") && o->property("opened").toBool())
+                    return true;
+            return false;
+        }));
+        EXPECT_EQ(s.tree().named(QString::fromUtf8("“dravik-finance-x.csv” already exists. Replace it?"))
+                      .size(),
+            1);
+        ASSERT_TRUE(s.press(replace ? "Replace" : "Cancel", QAccessible::Button));
+    }
+    EXPECT_EQ(await(std::move(asked)), std::optional<QString>(existing));
 }
 
 TEST_F(SettingsPageTest, LanguageChoiceSwitchesEveryTextAndSystemForgetsIt)

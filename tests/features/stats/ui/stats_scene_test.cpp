@@ -184,6 +184,31 @@ TEST_F(StatsSceneTest, WideWindowPutsTwoCardsSideBySideAndOneAlongTheWidth)
     EXPECT_LE(list->width(), 920);
 }
 
+// Two cards, one, none: the month and its arrows stay where they are, so a second click
+// lands on the arrow again.
+TEST_F(StatsSceneTest, TheArrowsStayInPlaceWhateverTheMonthHolds)
+{
+    for (int width : {1280, 800}) {
+        StatsScene scene(width);
+        const auto place = [&] {
+            const QQuickItem* next = scene.shown(QStringLiteral("statsNextMonth"));
+            const QQuickItem* previous = scene.shown(QStringLiteral("statsPreviousMonth"));
+            return next && previous
+                ? QList<QPointF>{previous->mapToScene({0, 0}), next->mapToScene({0, 0})}
+                : QList<QPointF>();
+        };
+        ASSERT_EQ(scene.cards(2).size(), 2);
+        const QList<QPointF> march = place();
+        ASSERT_EQ(march.size(), 2);
+        ASSERT_TRUE(scene.press(QStringLiteral("Previous month")));
+        ASSERT_EQ(scene.cards(1).size(), 1);
+        EXPECT_EQ(place(), march) << width << " February";
+        ASSERT_TRUE(scene.press(QStringLiteral("Previous month")));
+        ASSERT_TRUE(waitUntil([&] { return !scene.shownAll(QStringLiteral("statsEmpty")).isEmpty(); }));
+        EXPECT_EQ(place(), march) << width << " January";
+    }
+}
+
 // Made by an engine that has no session: the engine says so, and the arrows do nothing.
 TEST(StatsMissingSession, TheModelSaysSoThroughTheEngine)
 {

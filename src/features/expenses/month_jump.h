@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace dravik {
+
+// Brings a day's month on show in the feed, the calendar and the statistics (they share
+// selectedMonthProvider): the "Show" of the notice after an expense saved to another month.
+class MonthJump : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void show(const QString& day);
+};
+
+} // namespace dravik
