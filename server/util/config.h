@@ -20,6 +20,8 @@ struct Config {
     int threads = 0; // 0: one per core
     std::string database = "dravik-sync.sqlite";
     int dbConnections = 0; // 0: one per core, at least 2
+    int dbConnectTimeoutS = 5;
+    int dbStatementTimeoutS = 15;
     std::string tlsCert;
     std::string tlsKey;
     bool behindTlsProxy = false;
@@ -36,7 +38,8 @@ struct Config {
     std::int64_t maxBodyBytes = 4 * 1024 * 1024;
     int maxHeaderBytes = 8 * 1024;
     int maxRows = 5000;
-    int maxConnectionsPerIp = 64;
+    int maxConnectionsPerIp = 0; // 0: from the open-file limit, at most 64
+    int maxStreams = 0; // 0: from the open-file limit
     int idleTimeoutS = 30;
     int keepaliveS = 25;
     int authPerIpPerMinute = 30;
