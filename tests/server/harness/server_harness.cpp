@@ -311,6 +311,23 @@ bool RawConnection::readUntilClosed(milliseconds limit)
     }
 }
 
+bool RawConnection::readUntil(const std::string& text, milliseconds limit)
+{
+    const auto deadline = steady_clock::now() + limit;
+    char buf[4096];
+    while (received_.find(text) == std::string::npos) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd p{fd_, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
+            return false;
+        const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0)
+            return false;
+        received_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 RunResult runServerCommand(const std::vector<std::string>& args)
 {
     int out[2];

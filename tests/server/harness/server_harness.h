@@ -61,6 +61,8 @@ public:
     bool send(const std::string& data);
     // Reads until the server closes the connection (true) or `limit` passes (false).
     bool readUntilClosed(std::chrono::milliseconds limit);
+    // Reads until `text` has arrived (true), the server closed, or `limit` passed.
+    bool readUntil(const std::string& text, std::chrono::milliseconds limit);
     const std::string& received() const { return received_; }
 
 private:
