@@ -168,6 +168,8 @@ CodeIssue Store::issueCode(const std::string& email, const std::string& codeHmac
         if (count >= policy.perHour)
             return CodeIssue::tooMany;
         c.execute("INSERT INTO code_sends (email, sent_ms) VALUES ($1, $2)", {email, nowMs});
+        // Counters of codes that are gone go with each new code.
+        c.execute("DELETE FROM auth_counters WHERE expires_ms <= $1", {nowMs});
         c.execute("INSERT INTO codes (email, hmac, expires_ms, tries) VALUES ($1, $2, $3, 0) "
                   "ON CONFLICT (email) DO UPDATE SET hmac = excluded.hmac, "
                   "expires_ms = excluded.expires_ms, tries = 0",
