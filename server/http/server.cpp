@@ -337,9 +337,26 @@ asio::awaitable<Framing> readRequest(
     };
     if (chunked)
         parser.on_chunk_header(onChunk);
-    co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec)
-        co_return framingFault(ec);
+    // A body that came with its header is parsed at once, without another trip through the
+    // executor; only a body still on its way is waited for.
+    parser.eager(true);
+    while (buffer.size() > 0 && !parser.is_done()) {
+        const std::size_t used = parser.put(buffer.data(), ec);
+        buffer.consume(used);
+        if (ec == http::error::need_more) {
+            ec = {};
+            break;
+        }
+        if (ec)
+            co_return framingFault(ec);
+        if (used == 0)
+            break;
+    }
+    if (!parser.is_done()) {
+        co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        if (ec)
+            co_return framingFault(ec);
+    }
     if (chunked && headerFields) {
         Request& req = parser.get();
         auto it = std::next(req.begin(), static_cast<std::ptrdiff_t>(*headerFields));
