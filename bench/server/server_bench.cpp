@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,9 @@ void startServer(Server& s, const std::string& database, std::vector<std::string
 {
     char pattern[] = "/tmp/dravik-bench.XXXXXX";
     s.dir = ::mkdtemp(pattern);
-    std::vector<std::string> args = {DRAVIK_SERVER_BIN, "--port", "0", "--database",
+    // DRAVIK_BENCH_SERVER names another build of the server to measure (an older commit's).
+    const char* other = std::getenv("DRAVIK_BENCH_SERVER");
+    std::vector<std::string> args = {other && *other ? other : DRAVIK_SERVER_BIN, "--port", "0", "--database",
         database.empty() ? s.dir + "/sync.sqlite" : database, "--mail-log", s.dir + "/mail.log",
         "--secret-file", s.dir + "/secret", "--log-requests", "false",
         "--auth-per-ip-per-minute", "100000", "--max-connections-per-ip", "100000"};
@@ -222,6 +225,120 @@ int benchExchanges(const std::string& backend)
     return 0;
 }
 
+// One kind of request of the load figures, sent again and again on one keep-alive connection.
+enum class Kind { push, pull, healthz };
+
+std::atomic<long> served{0};
+
+asio::awaitable<void> loadClient(int port, Kind kind, std::string token, std::uint64_t base,
+    std::vector<double>& latencies, const std::atomic<bool>& measuring, const std::atomic<bool>& going)
+{
+    auto ex = co_await asio::this_coro::executor;
+    beast::tcp_stream stream(ex);
+    co_await stream.async_connect(
+        tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)),
+        asio::use_awaitable);
+    beast::flat_buffer buffer;
+    std::int64_t cursor = 0;
+    std::uint64_t n = 0;
+    while (going) {
+        http::request<http::string_body> req{kind == Kind::healthz ? http::verb::get : http::verb::post,
+            kind == Kind::healthz ? "/healthz" : "/v1/sync", 11};
+        req.set(http::field::host, "127.0.0.1");
+        if (kind != Kind::healthz) {
+            req.set(http::field::content_type, "application/json");
+            req.set(http::field::authorization, "Bearer " + token);
+            // A push stores a new row each time; a pull is a device that is up to date.
+            req.body() = kind == Kind::push ? syncBody(cursor, base + n++)
+                                            : "{\"cursor\":" + std::to_string(cursor)
+                    + ",\"changes\":{\"tags\":[],\"expenses\":[],\"wishlist\":[]}}";
+        }
+        req.prepare_payload();
+        const auto t0 = Clock::now();
+        co_await http::async_write(stream, req, asio::use_awaitable);
+        http::response<http::string_body> res;
+        co_await http::async_read(stream, buffer, res, asio::use_awaitable);
+        if (res.result_int() != 200) {
+            std::fprintf(stderr, "bench_server: answered %u\n", res.result_int());
+            co_return;
+        }
+        if (kind != Kind::healthz) {
+            const auto& body = res.body();
+            cursor = std::stoll(body.substr(body.rfind("\"cursor\":") + 9));
+        }
+        if (measuring) {
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ++served;
+        }
+    }
+}
+
+// Requests per second and p99 latency of pushes, pulls and health checks at 1 to 256
+// keep-alive connections, each point 2 s of warm-up and 5 s measured.
+int benchLoad(const std::string& backend)
+{
+    std::string database;
+    std::string pgState;
+    if (backend == "postgres") {
+        pgState = std::filesystem::temp_directory_path() / ("dravik-bench-pg-" + std::to_string(::getpid()));
+        if (std::system(("bash " DRAVIK_PG_CLUSTER " start " + pgState).c_str()) != 0)
+            return 1;
+        std::ifstream in(pgState);
+        std::getline(in, database);
+        database = "postgres:" + database;
+    }
+    {
+        Server s;
+        startServer(s, database, {});
+        // Pushes go to 100 accounts, pulls to 100 others that stay empty (up to date).
+        constexpr int kAccounts = 100;
+        std::vector<std::string> pushers, pullers;
+        for (int i = 0; i < kAccounts; ++i) {
+            pushers.push_back(signIn(s, "push" + std::to_string(i) + "@example.com"));
+            pullers.push_back(signIn(s, "pull" + std::to_string(i) + "@example.com"));
+        }
+        std::printf("%-8s %-8s %6s %12s %9s\n", "backend", "request", "conns", "requests/s", "p99 ms");
+        std::uint64_t nextBase = 0;
+        for (Kind kind : {Kind::push, Kind::pull, Kind::healthz}) {
+            for (int conns : {1, 16, 64, 256}) {
+                asio::io_context io;
+                std::atomic<bool> measuring{false}, going{true};
+                std::vector<std::vector<double>> latencies(static_cast<std::size_t>(conns));
+                const std::vector<std::string>& tokens = kind == Kind::pull ? pullers : pushers;
+                for (int c = 0; c < conns; ++c) {
+                    nextBase += 1'000'000;
+                    asio::co_spawn(io,
+                        loadClient(s.port, kind, tokens[static_cast<std::size_t>(c) % tokens.size()],
+                            nextBase, latencies[static_cast<std::size_t>(c)], measuring, going),
+                        asio::detached);
+                }
+                std::thread client([&] { io.run(); });
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                served = 0;
+                measuring = true;
+                const auto t0 = Clock::now();
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+                measuring = false;
+                const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+                const long done = served;
+                going = false; // each client ends after its request in flight
+                client.join();
+                std::vector<double> all;
+                for (const auto& l : latencies)
+                    all.insert(all.end(), l.begin(), l.end());
+                std::sort(all.begin(), all.end());
+                const double p99 = all.empty() ? 0 : all[static_cast<std::size_t>(0.99 * (all.size() - 1))];
+                const char* name = kind == Kind::push ? "push" : kind == Kind::pull ? "pull" : "healthz";
+                std::printf("%-8s %-8s %6d %12.0f %9.2f\n", backend.c_str(), name, conns, done / secs, p99);
+                std::fflush(stdout);
+            }
+        }
+    }
+    if (!pgState.empty())
+        std::system(("bash " DRAVIK_PG_CLUSTER " stop " + pgState).c_str());
+    return 0;
+}
+
 void raiseFileLimit()
 {
     rlimit r{};
@@ -378,6 +495,8 @@ int main(int argc, char** argv)
     try {
         if (what == "exchanges")
             return benchExchanges(argc > 2 ? argv[2] : "sqlite");
+        if (what == "load")
+            return benchLoad(argc > 2 ? argv[2] : "sqlite");
         if (what == "streams")
             return benchStreams();
         if (what == "fanout")
@@ -386,6 +505,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_server: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: bench_server exchanges [sqlite|postgres] | streams | fanout\n");
+    std::fprintf(stderr, "usage: bench_server exchanges|load [sqlite|postgres] | streams | fanout\n");
     return 2;
 }

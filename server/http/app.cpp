@@ -62,6 +62,17 @@ std::string clientAddress(const App& app, const Request& req, const std::string&
     return ec ? peer : address.to_string();
 }
 
+std::string clientNetwork(const std::string& address)
+{
+    boost::system::error_code ec;
+    const auto parsed = boost::asio::ip::make_address(address, ec);
+    if (ec || !parsed.is_v6() || parsed.to_v6().is_v4_mapped())
+        return address;
+    auto bytes = parsed.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
 Response jsonResponse(const Request& req, http::status status, std::string body)
 {
     Response res{status, req.version()};

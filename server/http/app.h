@@ -9,6 +9,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/http.hpp>
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,7 +31,17 @@ struct App {
     RowLimits rowLimits;
     SyncPolicy syncPolicy;
     PerMinuteLimit authLimit;
+    // With PostgreSQL the sign-in limit is also counted in the database, so that instances
+    // behind one balancer share it; this instance's own count turns floods away first.
+    bool sharedAuthLimit = false;
+    std::atomic<std::int64_t> authSweptMs{0};
     ConnectionCount connections;
+    // What the open-file limit leaves for connections and event streams once the database,
+    // the mailer and the server's own descriptors are provided for.
+    std::size_t maxConnections = 0;
+    std::size_t maxStreams = 0;
+    std::atomic<std::size_t> openConnections{0};
+    std::atomic<std::size_t> openStreams{0};
     // Normalised addresses of the proxies trusted to name their clients.
     std::set<std::string> trustedProxies;
     boost::asio::thread_pool workers;
@@ -51,6 +62,9 @@ Response errorResponse(const Request& req, http::status status, const std::strin
 // The client a request is from: the peer, or for a trusted proxy the last address its
 // X-Forwarded-For header names (the one the proxy itself added).
 std::string clientAddress(const App& app, const Request& req, const std::string& peer);
+// Who a wrong sign-in code is counted against: an IPv4 address, or an IPv6 address's /64
+// (one host usually holds a whole /64).
+std::string clientNetwork(const std::string& address);
 // The token of an "Authorization: Bearer" header, or empty.
 std::string bearerToken(const Request& req);
 

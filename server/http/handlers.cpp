@@ -3,6 +3,7 @@
 #include "auth/email.h"
 #include "util/crypto.h"
 #include "util/offload.h"
+#include "util/text.h"
 
 #include <boost/json.hpp>
 
@@ -102,10 +103,28 @@ Response tooMany(const Request& req, const char* what)
     return errorResponse(req, http::status::too_many_requests, what);
 }
 
+// The per-address sign-in limit: this instance's count first, then, on PostgreSQL, the count
+// every instance shares.
+asio::awaitable<bool> allowSignIn(App& app, const std::string& client)
+{
+    if (!app.authLimit.allow(client))
+        co_return false;
+    if (!app.sharedAuthLimit)
+        co_return true;
+    const std::int64_t now = nowMs();
+    std::int64_t swept = app.authSweptMs.load();
+    const bool sweep = now - swept > 60'000 && app.authSweptMs.compare_exchange_strong(swept, now);
+    const std::string key = "sign-in\n" + client;
+    auto count = [&app, &key, now, sweep] { return app.store->count(key, now, 60'000, sweep); };
+    const std::int64_t n = co_await offload(app.workers, count);
+    co_return n <= app.config.authPerIpPerMinute;
+}
+
 asio::awaitable<Response> authRequest(App& app, const Call& call)
 {
     const Request& req = call.request;
-    if (!app.authLimit.allow(call.peer))
+    const bool allowed = co_await allowSignIn(app, call.peer);
+    if (!allowed)
         co_return tooMany(req, "too many sign-in requests; try again in a minute");
     const std::optional<json::object> body = bodyObject(req);
     if (!body)
@@ -138,7 +157,8 @@ asio::awaitable<Response> authRequest(App& app, const Call& call)
 asio::awaitable<Response> authVerify(App& app, const Call& call)
 {
     const Request& req = call.request;
-    if (!app.authLimit.allow(call.peer))
+    const bool allowed = co_await allowSignIn(app, call.peer);
+    if (!allowed)
         co_return tooMany(req, "too many sign-in requests; try again in a minute");
     const std::optional<json::object> body = bodyObject(req);
     if (!body)
@@ -146,17 +166,17 @@ asio::awaitable<Response> authVerify(App& app, const Call& call)
     // A malformed address is checked like a wrong code: same answer, same work.
     const std::string email = normalizeEmail(stringMember(*body, "email")).value_or(std::string());
     const std::string code = stringMember(*body, "code");
-    std::string device = stringMember(*body, "device_name");
-    if (device.size() > 100)
-        device.resize(100);
+    // Cut between characters: PostgreSQL refuses half a character, SQLite would keep it.
+    const std::string device = utf8Prefix(stringMember(*body, "device_name"), 100);
+    const std::string client = clientNetwork(call.peer);
     const std::string candidate = hmacSha256Hex(app.codeSecret, email + "\n" + code);
     const std::string token = toHex(randomBytes(32));
     const std::string tokenHash = sha256Hex(token);
     const std::int64_t now = nowMs();
-    auto check = [&app, &email, &candidate, &tokenHash, &device, now]() -> std::optional<SignIn> {
+    auto check = [&app, &email, &candidate, &tokenHash, &device, &client, now]() -> std::optional<SignIn> {
         if (email.empty())
             return std::nullopt;
-        return app.store->signIn(email, candidate, tokenHash, device, now, app.codePolicy);
+        return app.store->signIn(email, candidate, tokenHash, device, client, now, app.codePolicy);
     };
     const std::optional<SignIn> signedIn = co_await offload(app.workers, check);
     if (!signedIn)

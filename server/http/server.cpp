@@ -4,6 +4,7 @@
 #include "http/app.h"
 #include "http/handlers.h"
 #include "util/crypto.h"
+#include "util/file_limit.h"
 #include "util/offload.h"
 #include "util/service_notify.h"
 
@@ -44,6 +45,12 @@ namespace {
 
 constexpr std::string_view kDataLine = "data: change\n\n";
 constexpr std::string_view kKeepalive = ": keep-alive\n\n";
+// The read buffer holds the header limit and this much more: enough for the read that ends
+// a header, and the bound on a chunk-size line or a trailer section, which must fit whole.
+constexpr std::size_t kReadMargin = 8 * 1024;
+// Chunk extensions mean nothing to this server; a few are tolerated, not a stream of them.
+constexpr std::size_t kMaxChunkExtensionBytes = 1024;
+constexpr std::string_view kBusy = "the server is busy; try again later";
 
 void logRequest(const App& app, const std::string& peer, http::verb method,
     std::string_view target, unsigned status, Clock::time_point start)
@@ -262,34 +269,149 @@ asio::awaitable<void> streamEvents(App& app, Stream& stream, const OpenStream& o
     }
 }
 
+// How a request's framing failed, when it did.
+enum class Framing { ok, closed, headerTooLarge, bodyTooLarge, malformed, unsupportedCoding };
+
+// RFC 9112 6.1 and 6.3: only a coding list that ends in one "chunked" frames a body; a
+// message whose length cannot be told is refused, and so is a coding this server cannot undo.
+Framing checkTransferCoding(const Request& req)
+{
+    std::vector<std::string> codings;
+    bool present = false;
+    const auto [first, last] = req.equal_range(http::field::transfer_encoding);
+    for (auto field = first; field != last; ++field) {
+        present = true;
+        for (const auto& token : http::token_list(field->value())) {
+            std::string coding(token);
+            for (char& c : coding)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            codings.push_back(std::move(coding));
+        }
+    }
+    if (!present)
+        return Framing::ok;
+    if (req.version() < 11 || codings.empty() || codings.back() != "chunked"
+        || std::count(codings.begin(), codings.end(), "chunked") != 1)
+        return Framing::malformed;
+    return codings.size() == 1 ? Framing::ok : Framing::unsupportedCoding;
+}
+
+Framing framingFault(const error_code& ec)
+{
+    if (ec == http::error::header_limit)
+        return Framing::headerTooLarge;
+    if (ec == http::error::body_limit)
+        return Framing::bodyTooLarge;
+    if (ec.category() == make_error_code(http::error::need_more).category()
+        && ec != http::error::end_of_stream
+        && ec != http::error::partial_message)
+        return Framing::malformed; // every parse error, and a chunk line or trailer past the buffer
+    return Framing::closed;
+}
+
+// Reads one request into `parser`, the header first so that its framing is checked before a
+// byte of the body is taken. Trailers are dropped: nothing here reads them.
+template <typename Stream>
+asio::awaitable<Framing> readRequest(
+    Stream& stream, beast::flat_buffer& buffer, http::request_parser<http::string_body>& parser)
+{
+    error_code ec;
+    co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec)
+        co_return framingFault(ec);
+    const Framing coding = checkTransferCoding(parser.get());
+    if (coding != Framing::ok)
+        co_return coding;
+    if (parser.is_done())
+        co_return Framing::ok;
+    const bool chunked = parser.chunked();
+    std::size_t extensionBytes = 0;
+    std::optional<std::size_t> headerFields;
+    auto onChunk = [&](std::uint64_t, std::string_view extensions, error_code& fault) {
+        if (!headerFields) {
+            const Request& req = parser.get();
+            headerFields = static_cast<std::size_t>(std::distance(req.begin(), req.end()));
+        }
+        extensionBytes += extensions.size();
+        if (extensionBytes > kMaxChunkExtensionBytes)
+            fault = http::error::bad_chunk_extension;
+    };
+    if (chunked)
+        parser.on_chunk_header(onChunk);
+    // A body that came with its header is parsed at once, without another trip through the
+    // executor; only a body still on its way is waited for.
+    parser.eager(true);
+    while (buffer.size() > 0 && !parser.is_done()) {
+        const std::size_t used = parser.put(buffer.data(), ec);
+        buffer.consume(used);
+        if (ec == http::error::need_more) {
+            ec = {};
+            break;
+        }
+        if (ec)
+            co_return framingFault(ec);
+        if (used == 0)
+            break;
+    }
+    if (!parser.is_done()) {
+        co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        if (ec)
+            co_return framingFault(ec);
+    }
+    if (chunked && headerFields) {
+        Request& req = parser.get();
+        auto it = std::next(req.begin(), static_cast<std::ptrdiff_t>(*headerFields));
+        while (it != req.end())
+            it = req.erase(it);
+    }
+    co_return Framing::ok;
+}
+
+// Counts one open event stream for as long as it lives.
+struct StreamSlot {
+    std::atomic<std::size_t>& open;
+    ~StreamSlot() { --open; }
+};
+
 template <typename Stream>
 asio::awaitable<void> serveConnection(App& app, Stream& stream, const std::string& peer)
 {
-    beast::flat_buffer buffer;
+    // Bounded: no header, chunk-size line or trailer section may grow it further.
+    beast::flat_buffer buffer(static_cast<std::size_t>(app.config.maxHeaderBytes) + kReadMargin);
     for (;;) {
         std::optional<http::request_parser<http::string_body>> parser(std::in_place);
         parser->header_limit(static_cast<std::uint32_t>(app.config.maxHeaderBytes));
         parser->body_limit(static_cast<std::uint64_t>(app.config.maxBodyBytes));
         beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(app.config.idleTimeoutS));
-        error_code ec;
-        co_await http::async_read(stream, buffer, *parser, asio::redirect_error(asio::use_awaitable, ec));
+        const Framing framing = co_await readRequest(stream, buffer, *parser);
         const Clock::time_point start = Clock::now();
-        if (ec == http::error::body_limit || ec == http::error::header_limit) {
+        if (framing == Framing::closed)
+            break;
+        if (framing != Framing::ok) {
+            // The connection's framing cannot be trusted any more: answer and close.
             Request stub;
             stub.version(11);
             stub.keep_alive(false);
-            const bool body = ec == http::error::body_limit;
-            Response res = errorResponse(stub,
-                body ? http::status::payload_too_large : http::status::request_header_fields_too_large,
-                body ? "the request body is too large" : "the request header is too large");
+            http::status status = http::status::bad_request;
+            std::string message = "the request is malformed";
+            if (framing == Framing::headerTooLarge) {
+                status = http::status::request_header_fields_too_large;
+                message = "the request header is too large";
+            } else if (framing == Framing::bodyTooLarge) {
+                status = http::status::payload_too_large;
+                message = "the request body is too large";
+            } else if (framing == Framing::unsupportedCoding) {
+                status = http::status::not_implemented;
+                message = "the transfer coding is not supported";
+            }
+            Response res = errorResponse(stub, status, message);
             res.keep_alive(false);
-            logRequest(app, peer, body ? parser->get().method() : http::verb::unknown,
-                body ? parser->get().target() : "-", res.result_int(), start);
+            const bool known = parser->is_header_done();
+            logRequest(app, peer, known ? parser->get().method() : http::verb::unknown,
+                known ? parser->get().target() : "-", res.result_int(), start);
             co_await writeResponse(app, stream, res);
             break;
         }
-        if (ec)
-            break;
         beast::get_lowest_layer(stream).expires_never();
         Request req = parser->release();
         parser.reset();
@@ -300,6 +422,15 @@ asio::awaitable<void> serveConnection(App& app, Stream& stream, const std::strin
             buffer.clear();
             buffer.shrink_to_fit();
             const std::string client = clientAddress(app, req, peer);
+            if (app.openStreams.fetch_add(1) >= app.maxStreams) {
+                --app.openStreams;
+                Response res = errorResponse(req, http::status::service_unavailable, std::string(kBusy));
+                res.keep_alive(false);
+                logRequest(app, client, req.method(), req.target(), res.result_int(), start);
+                co_await writeResponse(app, stream, res);
+                break;
+            }
+            StreamSlot slot{app.openStreams};
             const std::optional<OpenStream> open = co_await openEvents(app, stream, req, client, start);
             if (open)
                 co_await streamEvents(app, stream, *open);
@@ -320,10 +451,32 @@ struct ConnectionSlot {
     bool counted;
     ~ConnectionSlot()
     {
+        --app.openConnections;
         if (counted)
             app.connections.remove(peer);
     }
 };
+
+// Past the connection budget the descriptors left belong to the database: a connection gets
+// a 503 written at once, without waiting for its request, and is closed.
+void refuseBusy(tcp::socket& socket)
+{
+    static const std::string answer = [] {
+        const std::string body = "{\"error\":\"" + std::string(kBusy) + "\"}";
+        return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+               "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: "
+            + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }();
+    error_code ec;
+    socket.non_blocking(true, ec);
+    socket.write_some(asio::buffer(answer), ec);
+    socket.shutdown(tcp::socket::shutdown_send, ec);
+    // What the client sent already is read away, so that closing does not reset the answer.
+    char sink[4096];
+    while (socket.available(ec) > 0 && !ec)
+        socket.read_some(asio::buffer(sink), ec);
+    socket.close(ec);
+}
 
 asio::awaitable<void> session(App& app, tcp::socket socket, ssl::context* tls)
 {
@@ -336,6 +489,14 @@ asio::awaitable<void> session(App& app, tcp::socket socket, ssl::context* tls)
     const bool counted = !app.trustedProxies.contains(peer);
     if (counted && !app.connections.tryAdd(peer))
         co_return; // closing the socket is the answer
+    if (app.openConnections.fetch_add(1) >= app.maxConnections) {
+        --app.openConnections;
+        if (counted)
+            app.connections.remove(peer);
+        if (!tls)
+            refuseBusy(socket);
+        co_return;
+    }
     ConnectionSlot slot{app, peer, counted};
     socket.set_option(tcp::no_delay(true), ec);
 
@@ -415,9 +576,11 @@ std::string loadOrCreateSecret(const std::string& path)
 
 } // namespace
 
-int runServer(const Config& config)
+int runServer(const Config& given)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    const std::size_t fileLimit = raiseOpenFileLimit();
+    Config config = given;
     error_code ec;
     const asio::ip::address address = asio::ip::make_address(config.address, ec);
     if (ec)
@@ -456,8 +619,30 @@ int runServer(const Config& config)
     const std::size_t dbConnections = config.dbConnections > 0
         ? static_cast<std::size_t>(config.dbConnections)
         : std::max<std::size_t>(2, cores);
-    auto store = std::make_unique<Store>(openDatabase(config.database), randomUuid(), dbConnections);
+    const DatabaseTimeouts timeouts{std::chrono::seconds(config.dbConnectTimeoutS),
+        std::chrono::seconds(config.dbStatementTimeoutS)};
+    auto store = std::make_unique<Store>(openDatabase(config.database, timeouts), randomUuid(), dbConnections);
+
+    // Descriptors kept for everything but client connections: what is open now, each I/O
+    // thread's poller, the pool's database connections (an SQLite one holds the file, its WAL
+    // and its shared memory), a mail or file at a time per worker, the change listener.
+    const std::size_t perDatabaseConnection = postgres ? 1 : 4;
+    const std::size_t reserved = openDescriptors() + 4 * threads + perDatabaseConnection * dbConnections
+        + 2 * dbConnections + 4 + 32;
+    const std::size_t budget = fileLimit > reserved + 16 ? fileLimit - reserved : 16;
+    if (config.maxConnectionsPerIp == 0)
+        config.maxConnectionsPerIp = static_cast<int>(std::clamp<std::size_t>(budget / 64, 4, 64));
+    const std::size_t maxStreams = config.maxStreams > 0
+        ? std::min<std::size_t>(static_cast<std::size_t>(config.maxStreams), budget)
+        : budget - budget / 8; // the rest stays for plain requests
+    std::fprintf(stderr,
+        "open file limit %zu: up to %zu connections, %zu event streams, %d per address\n",
+        fileLimit, budget, maxStreams, config.maxConnectionsPerIp);
+
     App app(config, std::move(store), std::move(mailer), secret, dbConnections);
+    app.maxConnections = budget;
+    app.maxStreams = maxStreams;
+    app.sharedAuthLimit = postgres;
 
     std::unique_ptr<ssl::context> tlsContext;
     if (tls) {
@@ -498,7 +683,8 @@ int runServer(const Config& config)
     asio::co_spawn(main, acceptLoop(app, acceptor, contexts, tlsContext.get()), reportFailure);
     if (postgres)
         asio::co_spawn(main,
-            listenForChanges(postgresConninfo(config.database), app.store->instanceId(), app.hub),
+            listenForChanges(postgresConninfo(config.database), app.store->instanceId(), app.hub,
+                timeouts, std::chrono::seconds(config.keepaliveS)),
             reportFailure);
 
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;

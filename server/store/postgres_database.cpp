@@ -1,10 +1,13 @@
 #include "store/sql.h"
 
+#include "util/pg_conn.h"
+
 #include <libpq-fe.h>
 
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <mutex>
 
 namespace dravik::server {
 
@@ -41,6 +44,11 @@ constexpr const char* kSchema[] = {
         tries INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms BIGINT NOT NULL))",
     R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
+    R"(CREATE TABLE IF NOT EXISTS auth_counters (
+        name TEXT NOT NULL PRIMARY KEY,
+        hits BIGINT NOT NULL,
+        expires_ms BIGINT NOT NULL))",
+    R"(CREATE INDEX IF NOT EXISTS auth_counters_by_expiry ON auth_counters (expires_ms))",
 };
 
 // A database made before accounts counted their rows gains the counters, filled once from
@@ -63,23 +71,19 @@ void addUsageCounters(SqlConnection& c)
         {});
 }
 
-struct ResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
+using Result = PgResult;
 
 class PostgresConnection final : public SqlConnection {
 public:
-    explicit PostgresConnection(const std::string& conninfo)
-        : conn_(PQconnectdb(conninfo.c_str()))
+    PostgresConnection(const std::string& conninfo, const DatabaseTimeouts& timeouts)
+        : timeouts_(timeouts)
     {
-        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            const std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
-            PQfinish(conn_);
-            throw StoreError("cannot connect to PostgreSQL: " + message);
-        }
+        std::string error;
+        owned_ = connectPg(conninfo, timeouts, error);
+        if (!owned_)
+            throw StoreError("cannot connect to PostgreSQL: " + error);
+        conn_ = owned_.get();
     }
-    ~PostgresConnection() override { PQfinish(conn_); }
 
     std::vector<SqlRow> query(const std::string& sql, const SqlParams& params) override
     {
@@ -110,16 +114,29 @@ public:
         const std::string& name = prepared(sql);
         Values v(params);
         if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(v.values.size()),
-                v.values.data(), nullptr, nullptr, 0))
+                v.values.data(), nullptr, nullptr, 0)) {
+            broken_ = true;
             throw StoreError(PQerrorMessage(conn_));
+        }
         PQsetSingleRowMode(conn_);
+        const auto deadline = std::chrono::steady_clock::now() + timeouts_.statement;
         bool wanted = true;
         std::exception_ptr thrown;
         std::string error;
         SqlRow row;
-        // Every result is read, even past the rows wanted, so the connection is ready again.
-        while (PGresult* raw = PQgetResult(conn_)) {
-            Result r(raw);
+        // Every result is read, even past the rows wanted, so the connection is ready again;
+        // each within the statement's deadline, so a database that stalls mid-page costs a
+        // bounded wait and the connection is dropped.
+        for (;;) {
+            std::string late;
+            Result r = nextPgResult(conn_, deadline, late);
+            if (!r) {
+                if (!late.empty()) {
+                    broken_ = true;
+                    throw StoreError("PostgreSQL: " + late);
+                }
+                break;
+            }
             const ExecStatusType s = PQresultStatus(r.get());
             if (s == PGRES_SINGLE_TUPLE) {
                 if (!wanted)
@@ -159,15 +176,36 @@ public:
     void commit() override { simple("COMMIT"); }
     void rollback() override
     {
-        if (PQstatus(conn_) == CONNECTION_OK)
-            Result(PQexec(conn_, "ROLLBACK"));
+        // A connection that timed out is dropped, not asked for anything more.
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK || !PQsendQuery(conn_, "ROLLBACK"))
+            return;
+        std::string error;
+        if (!awaitPgResult(conn_, std::chrono::steady_clock::now() + timeouts_.statement, error))
+            broken_ = true;
     }
 
 private:
     void simple(const char* sql)
     {
-        Result r(PQexec(conn_, sql));
+        const bool sent = PQsendQuery(conn_, sql) == 1;
+        Result r = finish(sent);
         check(r.get());
+    }
+
+    // The result of the command just sent, within the statement timeout.
+    Result finish(bool sent)
+    {
+        if (!sent) {
+            broken_ = true;
+            throw StoreError(PQerrorMessage(conn_));
+        }
+        std::string error;
+        Result r = awaitPgResult(conn_, std::chrono::steady_clock::now() + timeouts_.statement, error);
+        if (!r) {
+            broken_ = true;
+            throw StoreError("PostgreSQL: " + error);
+        }
+        return r;
     }
 
     void check(PGresult* r)
@@ -202,7 +240,8 @@ private:
         if (it == prepared_.end()) {
             char name[24];
             std::snprintf(name, sizeof name, "s%zu", prepared_.size());
-            Result p(PQprepare(conn_, name, sql.c_str(), 0, nullptr));
+            const bool sent = PQsendPrepare(conn_, name, sql.c_str(), 0, nullptr) == 1;
+            Result p = finish(sent);
             check(p.get());
             it = prepared_.emplace(sql, name).first;
         }
@@ -213,25 +252,44 @@ private:
     {
         const std::string& name = prepared(sql);
         Values v(params);
-        Result r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(v.values.size()),
-            v.values.data(), nullptr, nullptr, 0));
+        const bool sent = PQsendQueryPrepared(conn_, name.c_str(),
+                              static_cast<int>(v.values.size()), v.values.data(), nullptr, nullptr, 0)
+            == 1;
+        Result r = finish(sent);
         check(r.get());
         return r;
     }
 
-    PGconn* conn_;
+    DatabaseTimeouts timeouts_;
+    PgConn owned_;
+    PGconn* conn_ = nullptr;
+    bool broken_ = false;
     std::map<std::string, std::string> prepared_;
 };
 
 class PostgresDatabase final : public Database {
 public:
-    explicit PostgresDatabase(std::string conninfo)
+    PostgresDatabase(std::string conninfo, const DatabaseTimeouts& timeouts)
         : conninfo_(std::move(conninfo))
+        , timeouts_(timeouts)
     {
     }
     std::unique_ptr<SqlConnection> connect() override
     {
-        return std::make_unique<PostgresConnection>(conninfo_);
+        // While the database does not answer, requests fail at once instead of each waiting
+        // out the connect timeout; one attempt a second finds it again.
+        {
+            std::lock_guard lock(mutex_);
+            if (std::chrono::steady_clock::now() < retryAt_)
+                throw StoreError("PostgreSQL is not answering");
+        }
+        try {
+            return std::make_unique<PostgresConnection>(conninfo_, timeouts_);
+        } catch (const StoreError&) {
+            std::lock_guard lock(mutex_);
+            retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            throw;
+        }
     }
     void createSchema(SqlConnection& c) override
     {
@@ -254,13 +312,16 @@ public:
 
 private:
     std::string conninfo_;
+    DatabaseTimeouts timeouts_;
+    std::mutex mutex_;
+    std::chrono::steady_clock::time_point retryAt_{};
 };
 
 } // namespace
 
-std::unique_ptr<Database> makePostgresDatabase(const std::string& conninfo)
+std::unique_ptr<Database> makePostgresDatabase(const std::string& conninfo, const DatabaseTimeouts& timeouts)
 {
-    return std::make_unique<PostgresDatabase>(conninfo);
+    return std::make_unique<PostgresDatabase>(conninfo, timeouts);
 }
 
 } // namespace dravik::server

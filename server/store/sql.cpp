@@ -28,10 +28,10 @@ std::string postgresConninfo(const std::string& s)
     return s.substr(std::string("postgres:").size());
 }
 
-std::unique_ptr<Database> openDatabase(const std::string& setting)
+std::unique_ptr<Database> openDatabase(const std::string& setting, const DatabaseTimeouts& timeouts)
 {
     if (isPostgresSetting(setting))
-        return makePostgresDatabase(postgresConninfo(setting));
+        return makePostgresDatabase(postgresConninfo(setting), timeouts);
     return makeSqliteDatabase(setting);
 }
 

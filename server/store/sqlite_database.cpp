@@ -41,6 +41,11 @@ constexpr const char* kSchema[] = {
         tries INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms INTEGER NOT NULL))",
     R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
+    R"(CREATE TABLE IF NOT EXISTS auth_counters (
+        name TEXT NOT NULL PRIMARY KEY,
+        hits INTEGER NOT NULL,
+        expires_ms INTEGER NOT NULL))",
+    R"(CREATE INDEX IF NOT EXISTS auth_counters_by_expiry ON auth_counters (expires_ms))",
 };
 
 // A database made before accounts counted their rows gains the counters, filled once from

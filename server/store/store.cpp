@@ -204,11 +204,16 @@ CodeIssue Store::issueCode(const std::string& email, const std::string& codeHmac
         const auto sends
             = c.query("SELECT COUNT(*), MAX(sent_ms) FROM code_sends WHERE email = $1", {email});
         const std::int64_t count = toInt(sends[0][0]);
-        if (sends[0][1] && toInt(sends[0][1]) > nowMs - policy.minIntervalMs)
+        // Strangers' guesses that spent the code must not keep its owner waiting.
+        const auto current = c.query("SELECT tries FROM codes WHERE email = $1", {email});
+        const bool spent = !current.empty() && toInt(current[0][0]) >= policy.maxTries;
+        if (!spent && sends[0][1] && toInt(sends[0][1]) > nowMs - policy.minIntervalMs)
             return CodeIssue::tooSoon;
         if (count >= policy.perHour)
             return CodeIssue::tooMany;
         c.execute("INSERT INTO code_sends (email, sent_ms) VALUES ($1, $2)", {email, nowMs});
+        // Counters of codes that are gone go with each new code.
+        c.execute("DELETE FROM auth_counters WHERE expires_ms <= $1", {nowMs});
         c.execute("INSERT INTO codes (email, hmac, expires_ms, tries) VALUES ($1, $2, $3, 0) "
                   "ON CONFLICT (email) DO UPDATE SET hmac = excluded.hmac, "
                   "expires_ms = excluded.expires_ms, tries = 0",
@@ -217,9 +222,21 @@ CodeIssue Store::issueCode(const std::string& email, const std::string& codeHmac
     });
 }
 
+namespace {
+
+constexpr const char* kCountSql
+    = "INSERT INTO auth_counters (name, hits, expires_ms) VALUES ($1, 1, $2) "
+      "ON CONFLICT (name) DO UPDATE SET "
+      "hits = CASE WHEN auth_counters.expires_ms <= $3 THEN 1 ELSE auth_counters.hits + 1 END, "
+      "expires_ms = CASE WHEN auth_counters.expires_ms <= $3 THEN $2 "
+      "ELSE auth_counters.expires_ms END "
+      "RETURNING hits";
+
+} // namespace
+
 std::optional<SignIn> Store::signIn(const std::string& email, const std::string& candidateHmac,
-    const std::string& tokenHash, const std::string& deviceName, std::int64_t nowMs,
-    const CodePolicy& policy)
+    const std::string& tokenHash, const std::string& deviceName, const std::string& client,
+    std::int64_t nowMs, const CodePolicy& policy)
 {
     return transact(true, [&](SqlConnection& c) -> std::optional<SignIn> {
         const std::string select = db_->rowLocks()
@@ -228,13 +245,24 @@ std::optional<SignIn> Store::signIn(const std::string& email, const std::string&
         const auto code = c.query(select, {email});
         // An unknown address compares against a stand-in, so that it takes the same time.
         const std::string stored = code.empty() ? std::string(candidateHmac.size(), '0') : *code[0][0];
-        const bool live = !code.empty() && toInt(code[0][1]) > nowMs
-            && toInt(code[0][2]) < policy.maxTries;
+        const std::int64_t expires = code.empty() ? nowMs + policy.lifetimeMs : toInt(code[0][1]);
+        // This client's tries at this very code: the key names the code, so a new code starts
+        // every client afresh, and the counter goes with the code's lifetime.
+        const std::string key = "code-try\n" + stored + "\n" + client;
+        const auto mine = c.query(
+            "SELECT hits FROM auth_counters WHERE name = $1 AND expires_ms > $2", {key, nowMs});
+        const std::int64_t clientTries = mine.empty() ? 0 : toInt(mine[0][0]);
+        const bool clientMayTry = clientTries < policy.maxTriesPerClient;
+        const bool live = !code.empty() && expires > nowMs && toInt(code[0][2]) < policy.maxTries
+            && clientMayTry;
         const bool match = equalConstantTime(stored, candidateHmac);
         if (!live || !match) {
-            // The same statement whether or not a code exists, so that a wrong address and a
-            // wrong code cost the same; a dead code gains a try it cannot use.
-            c.execute("UPDATE codes SET tries = tries + 1 WHERE email = $1", {email});
+            // The same statements whether or not a code exists, so that a wrong address and a
+            // wrong code cost the same. A client past its own tries no longer counts against
+            // the code: its guesses cannot spend the owner's code.
+            c.execute("UPDATE codes SET tries = tries + $2 WHERE email = $1",
+                {email, static_cast<std::int64_t>(clientMayTry ? 1 : 0)});
+            c.query(kCountSql, {key, std::max(expires, nowMs + 1), nowMs});
             return std::nullopt;
         }
         c.execute("DELETE FROM codes WHERE email = $1", {email});
@@ -250,6 +278,15 @@ std::optional<SignIn> Store::signIn(const std::string& email, const std::string&
                   "VALUES ($1, $2, $3, $4, 0)",
             {tokenHash, out.accountId, deviceName, nowMs});
         return out;
+    });
+}
+
+std::int64_t Store::count(const std::string& key, std::int64_t nowMs, std::int64_t windowMs, bool sweep)
+{
+    return transact(true, [&](SqlConnection& c) {
+        if (sweep)
+            c.execute("DELETE FROM auth_counters WHERE expires_ms <= $1", {nowMs});
+        return toInt(c.query(kCountSql, {key, nowMs + windowMs, nowMs})[0][0]);
     });
 }
 

@@ -46,7 +46,9 @@ struct CodePolicy {
     std::int64_t lifetimeMs = 10 * 60 * 1000;
     std::int64_t minIntervalMs = 60 * 1000;
     int perHour = 10;
-    int maxTries = 5;
+    // Wrong tries of one code from one client (an IPv4 address, an IPv6 /64), and from all.
+    int maxTriesPerClient = 5;
+    int maxTries = 20;
 };
 
 struct SignIn {
@@ -71,13 +73,19 @@ public:
     SyncOutcome sync(const std::string& accountId, const SyncRequest& request,
         const SyncPolicy& policy);
 
+    // A code spent by wrong tries may be replaced at once; otherwise one a minute at most.
     CodeIssue issueCode(const std::string& email, const std::string& codeHmac, std::int64_t nowMs,
         const CodePolicy& policy);
-    // Spends one try of the address's code; on a match the code is gone, the account exists
-    // (made when new) and the token is stored.
+    // Spends one try of the address's code for `client`; a client that used its tries is
+    // refused, others are not. On a match the code is gone, the account exists (made when
+    // new) and the token is stored.
     std::optional<SignIn> signIn(const std::string& email, const std::string& candidateHmac,
-        const std::string& tokenHash, const std::string& deviceName, std::int64_t nowMs,
-        const CodePolicy& policy);
+        const std::string& tokenHash, const std::string& deviceName, const std::string& client,
+        std::int64_t nowMs, const CodePolicy& policy);
+    // Adds one to the counter `key` in its window of `windowMs` (a new window when the last
+    // one ended) and returns the count; shared by every instance on the same database.
+    // `sweep` also removes every counter whose window ended.
+    std::int64_t count(const std::string& key, std::int64_t nowMs, std::int64_t windowMs, bool sweep);
 
     // Revokes every token of the account named by its id or its e-mail address.
     std::int64_t revokeAccount(const std::string& idOrEmail);

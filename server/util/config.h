@@ -22,6 +22,8 @@ struct Config {
     int threads = 0; // 0: one per core
     std::string database = "dravik-sync.sqlite";
     int dbConnections = 0; // 0: one per core, at least 2
+    int dbConnectTimeoutS = 5;
+    int dbStatementTimeoutS = 15;
     std::string tlsCert;
     std::string tlsKey;
     bool behindTlsProxy = false;
@@ -42,7 +44,8 @@ struct Config {
     std::int64_t pullPageBytes = static_cast<std::int64_t>(protocol::kPullPageBytes);
     std::int64_t maxAccountRows = 2'000'000; // 0: no limit
     std::int64_t maxAccountBytes = std::int64_t(1) << 30; // 0: no limit
-    int maxConnectionsPerIp = 64;
+    int maxConnectionsPerIp = 0; // 0: from the open-file limit, at most 64
+    int maxStreams = 0; // 0: from the open-file limit
     int idleTimeoutS = 30;
     int keepaliveS = 25;
     int authPerIpPerMinute = 30;

@@ -182,7 +182,146 @@ TEST_P(Auth, RevokedTokensGet401AndTheirStreamsEnd)
     EXPECT_EQ(runServerCommand(byId).status, 1);
 }
 
+// Sign-in calls as a trusted proxy at 127.0.0.1 passes them on for its clients.
+struct Proxied {
+    int port;
+    HttpResult ask(const std::string& client, const std::string& email) const
+    {
+        return request(port, "POST", "/v1/auth/request", "{\"email\":\"" + email + "\"}",
+            {"Content-Type: application/json", "X-Forwarded-For: " + client});
+    }
+    HttpResult verify(const std::string& client, const std::string& email, const std::string& code) const
+    {
+        return request(port, "POST", "/v1/auth/verify",
+            "{\"email\":\"" + email + "\",\"code\":\"" + code + "\",\"device_name\":\"desktop\"}",
+            {"Content-Type: application/json", "X-Forwarded-For: " + client});
+    }
+};
+
+TEST_P(Auth, AStrangersWrongCodesDoNotSpendTheOwnersCode)
+{
+    start({"--trusted-proxy", "127.0.0.1", "--auth-per-ip-per-minute", "1000"});
+    const Proxied via{port()};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> wrongTries; // client, how many
+        std::string owner;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"one stranger's five wrong tries", {{"198.51.100.1", 5}}, "192.0.2.10", 200},
+        {"a stranger that keeps guessing past its five", {{"198.51.100.2", 25}}, "192.0.2.10", 200},
+        {"three strangers, five each", {{"198.51.100.3", 5}, {"198.51.100.4", 5}, {"198.51.100.5", 5}},
+            "192.0.2.10", 200},
+        {"the owner's own five wrong tries", {{"192.0.2.11", 5}}, "192.0.2.11", 400},
+        {"five wrong tries from addresses of one IPv6 /64, the owner in it",
+            {{"2001:db8:1:1::1", 1}, {"2001:db8:1:1::2", 1}, {"2001:db8:1:1::3", 2}, {"2001:db8:1:1::4", 1}},
+            "2001:db8:1:1::99", 400},
+        {"the same, the owner in another /64",
+            {{"2001:db8:2:1::1", 1}, {"2001:db8:2:1::2", 1}, {"2001:db8:2:1::3", 2}, {"2001:db8:2:1::4", 1}},
+            "2001:db8:2:2::1", 200},
+        {"twenty wrong tries in all spend the code",
+            {{"198.51.100.6", 5}, {"198.51.100.7", 5}, {"198.51.100.8", 5}, {"198.51.100.9", 5}},
+            "192.0.2.10", 400},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string email = "owner" + std::to_string(n++) + "@example.com";
+        ASSERT_EQ(via.ask(c.owner, email).status, 200);
+        const std::string code = mailedCode(email);
+        for (const auto& [client, tries] : c.wrongTries)
+            for (int i = 0; i < tries; ++i)
+                EXPECT_EQ(via.verify(client, email, wrongCode(code)).status, 400);
+        // A client that used its tries is refused even with the right code.
+        if (c.wrongTries.front().first != c.owner && c.wrongTries.front().second >= 5) {
+            EXPECT_EQ(via.verify(c.wrongTries.front().first, email, code).status, 400);
+        }
+        EXPECT_EQ(via.verify(c.owner, email, code).status, c.expected);
+    }
+}
+
+TEST_P(Auth, AfterStrangersSpentTheCodeItsOwnerMayAskAgainAtOnce)
+{
+    start({"--trusted-proxy", "127.0.0.1", "--auth-per-ip-per-minute", "1000"});
+    const Proxied via{port()};
+    const std::string owner = "192.0.2.10";
+    ASSERT_EQ(via.ask(owner, "alice@example.com").status, 200);
+    const std::string first = mailedCode("alice@example.com");
+    for (int stranger = 1; stranger <= 4; ++stranger)
+        for (int i = 0; i < 5; ++i)
+            via.verify("198.51.100." + std::to_string(stranger), "alice@example.com", wrongCode(first));
+    EXPECT_EQ(via.verify(owner, "alice@example.com", first).status, 400);
+    // Spent by wrong tries: a new code at once, not in a minute.
+    ASSERT_EQ(via.ask(owner, "alice@example.com").status, 200);
+    const std::string second = mailedCode("alice@example.com");
+    EXPECT_EQ(via.verify(owner, "alice@example.com", second).status, 200);
+
+    // A live code is still not replaced within the minute, whoever asks.
+    ASSERT_EQ(via.ask(owner, "bob@example.com").status, 200);
+    EXPECT_EQ(via.ask("198.51.100.1", "bob@example.com").status, 429);
+    EXPECT_EQ(via.ask(owner, "bob@example.com").status, 429);
+}
+
+TEST_P(Auth, DeviceNamesAreCutBetweenCharacters)
+{
+    start();
+    auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"two-byte letters after one ASCII letter", "a" + times("я", 60), "a" + times("я", 49)},
+        {"three-byte signs", times("€", 40), times("€", 33)},
+        {"four-byte emoji", times("😀", 30), times("😀", 25)},
+        {"ASCII", times("x", 150), times("x", 100)},
+        {"a short name", "Ноутбук Алисы", "Ноутбук Алисы"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string email = "device" + std::to_string(n++) + "@example.com";
+        ASSERT_EQ(requestCode(email).status, 200);
+        const HttpResult r = post(port(), "/v1/auth/verify",
+            "{\"email\":\"" + email + "\",\"code\":\"" + mailedCode(email)
+                + "\",\"device_name\":\"" + c.sent + "\"}");
+        ASSERT_EQ(r.status, 200) << r.body;
+        const auto stored = sql(database,
+            "SELECT t.device_name FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE a.email = $1",
+            {email});
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0][0], c.stored);
+    }
+    // Bytes that are not UTF-8 are refused with the rest of the body.
+    ASSERT_EQ(requestCode("bad@example.com").status, 200);
+    const HttpResult bad = post(port(), "/v1/auth/verify",
+        "{\"email\":\"bad@example.com\",\"code\":\"" + mailedCode("bad@example.com")
+            + "\",\"device_name\":\"\xd1\"}");
+    EXPECT_EQ(bad.status, 400);
+    EXPECT_EQ(verify("bad@example.com", mailedCode("bad@example.com")).status, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Auth,
     ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+
+class SharedLimits : public ServerTest {};
+
+TEST_P(SharedLimits, TheSignInLimitIsOneLimitAcrossInstances)
+{
+    const int a = start({"--auth-per-ip-per-minute", "3"}).port();
+    const int b = start({"--auth-per-ip-per-minute", "3"}).port();
+    const int expected[][2] = {{a, 400}, {b, 400}, {a, 400}, {b, 429}, {a, 429}};
+    for (const auto& [at, status] : expected)
+        EXPECT_EQ(verify("a@example.com", "123456", at).status, status) << "on port " << at;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SharedLimits, ::testing::Values(Backend::postgres), backendName);
 
 } // namespace

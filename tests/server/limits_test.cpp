@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -86,6 +87,65 @@ TEST_P(Limits, APeerThatSendsNothingIsDisconnected)
     ASSERT_EQ(::send(slow, part.data(), part.size(), 0), static_cast<ssize_t>(part.size()));
     EXPECT_TRUE(closedByServer(slow, 15s));
     ::close(slow);
+}
+
+// What an open-file limit of `kFiles` leaves for clients: the server raises its soft limit to
+// that hard limit, and shares it out so that a few addresses cannot take every descriptor and
+// event streams cannot take the database's.
+constexpr long kFiles = 300;
+
+TEST_P(Limits, SlowConnectionsFromManyAddressesDoNotShutOutAnother)
+{
+    start({"--threads", "2", "--db-connections", "3"}, kFiles);
+    std::ifstream log(logOf(0));
+    std::string firstLine;
+    std::getline(log, firstLine);
+    EXPECT_NE(firstLine.find("open file limit " + std::to_string(kFiles)), std::string::npos) << firstLine;
+
+    // Twenty addresses open twenty silent connections each: more than the limit itself.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int a = 0; a < 20; ++a)
+        for (int i = 0; i < 20; ++i)
+            slow.push_back(std::make_unique<RawConnection>(port(), "127.0.1." + std::to_string(a + 1)));
+    RawConnection other(port(), "127.0.2.1");
+    ASSERT_TRUE(other.send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    EXPECT_TRUE(other.readUntilClosed(20s));
+    EXPECT_EQ(other.received().substr(0, 12), "HTTP/1.1 200") << other.received();
+}
+
+TEST_P(Limits, StreamsPastTheirShareGet503AndTheDatabaseKeepsAnswering)
+{
+    start({"--threads", "2", "--db-connections", "3"}, kFiles);
+    const Account alice = signIn("alice@example.com");
+    std::vector<std::unique_ptr<RawConnection>> streams;
+    bool refused = false;
+    for (int i = 0; i < kFiles && !refused; ++i) {
+        // Each from an address of its own, so that only the stream count can stop them.
+        auto s = std::make_unique<RawConnection>(port(), "127.0.3." + std::to_string(i % 250 + 1));
+        ASSERT_TRUE(s->send("GET /v1/events HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + alice.token + "\r\n\r\n"));
+        ASSERT_TRUE(s->readUntil("\r\n\r\n", 20s)) << i;
+        const std::string status = s->received().substr(0, 12);
+        if (status == "HTTP/1.1 503")
+            refused = true;
+        else
+            ASSERT_EQ(status, "HTTP/1.1 200") << i;
+        streams.push_back(std::move(s));
+    }
+    EXPECT_TRUE(refused);
+    // With every stream it allows open, requests that need the database still get it.
+    std::vector<std::thread> devices;
+    std::atomic<int> ok{0};
+    for (int d = 0; d < 3; ++d)
+        devices.emplace_back([&, d] {
+            for (int round = 0; round < 3; ++round)
+                if (sync(alice.token, syncBody(0, {expenseRow(d * 10 + round, 1000)})).status == 200)
+                    ++ok;
+        });
+    for (auto& t : devices)
+        t.join();
+    EXPECT_EQ(ok, 9);
+    EXPECT_EQ(request(port(), "GET", "/healthz").status, 200);
+    EXPECT_EQ(signIn("bob@example.com").token.size(), 64u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Limits, ::testing::Values(Backend::sqlite), backendName);

@@ -65,13 +65,18 @@ protected:
     }
 
     // Starts a server with the usual flags and `extra`; the last one started is `port()`.
-    ServerProcess& start(std::vector<std::string> extra = {})
+    // `openFileLimit`: the hard limit of open files it runs under (0: the test's own).
+    ServerProcess& start(std::vector<std::string> extra = {}, long openFileLimit = 0)
     {
         std::vector<std::string> args = baseArgs();
         args.insert(args.end(), extra.begin(), extra.end());
         servers.push_back(std::make_unique<ServerProcess>(
-            args, folder.path("server" + std::to_string(servers.size()) + ".log")));
+            args, logOf(servers.size()), openFileLimit));
         return *servers.back();
+    }
+    std::string logOf(std::size_t server) const
+    {
+        return folder.path("server" + std::to_string(server) + ".log");
     }
     int port() const { return servers.back()->port(); }
 

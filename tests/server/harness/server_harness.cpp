@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,7 +171,7 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(dir_, ec);
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& logFile)
+ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& logFile, long openFileLimit)
 {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -182,6 +183,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& l
         const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (log >= 0)
             ::dup2(log, 2);
+        if (openFileLimit > 0) {
+            const rlimit r{static_cast<rlim_t>(std::min(64L, openFileLimit)), static_cast<rlim_t>(openFileLimit)};
+            ::setrlimit(RLIMIT_NOFILE, &r);
+        }
         ::execv(av[0], av.data());
         std::_Exit(127);
     }
@@ -225,6 +230,16 @@ ServerProcess::~ServerProcess()
     stop();
 }
 
+long ServerProcess::residentKiB() const
+{
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(6));
+    throw std::runtime_error("no VmRSS for the server");
+}
+
 int ServerProcess::stop()
 {
     if (pid_ <= 0)
@@ -242,6 +257,75 @@ int ServerProcess::stop()
     }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+RawConnection::RawConnection(int port, const std::string& from)
+{
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
+        || ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port) + " from " + from);
+    }
+    timeval tv{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+RawConnection::~RawConnection()
+{
+    ::close(fd_);
+}
+
+bool RawConnection::send(const std::string& data)
+{
+    std::size_t off = 0;
+    while (off < data.size()) {
+        const ssize_t n = ::send(fd_, data.data() + off, data.size() - off, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        off += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool RawConnection::readUntilClosed(milliseconds limit)
+{
+    const auto deadline = steady_clock::now() + limit;
+    char buf[16384];
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd p{fd_, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
+            return false;
+        const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0)
+            return true; // closed, or reset after the server's last bytes
+        received_.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool RawConnection::readUntil(const std::string& text, milliseconds limit)
+{
+    const auto deadline = steady_clock::now() + limit;
+    char buf[4096];
+    while (received_.find(text) == std::string::npos) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd p{fd_, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
+            return false;
+        const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0)
+            return false;
+        received_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 RunResult runServerCommand(const std::vector<std::string>& args)
@@ -527,6 +611,70 @@ PostgresDatabase::~PostgresDatabase()
         pgExec(postgresBaseConninfo(), "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", {});
     } catch (...) {
     }
+}
+
+PostgresCluster::PostgresCluster()
+    : state_(folder_.path("cluster"))
+{
+    const std::string command = std::string("bash ") + DRAVIK_PG_CLUSTER_SCRIPT + " start " + state_;
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("cannot start a PostgreSQL cluster");
+    std::ifstream in(state_);
+    std::getline(in, conninfo_);
+}
+
+PostgresCluster::~PostgresCluster()
+{
+    resume();
+    const std::string command = std::string("bash ") + DRAVIK_PG_CLUSTER_SCRIPT + " stop " + state_;
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "the test's PostgreSQL cluster did not stop cleanly\n");
+}
+
+std::vector<int> PostgresCluster::processes() const
+{
+    std::ifstream dirFile(state_ + ".dir");
+    std::string dir;
+    std::getline(dirFile, dir);
+    std::ifstream pidFile(dir + "/data/postmaster.pid");
+    int postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0)
+        throw std::runtime_error("no postmaster.pid in " + dir);
+    std::vector<int> out{postmaster};
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        // pid (comm) state ppid ...: the name may hold spaces, so read after the last ')'.
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 1));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == postmaster)
+            out.push_back(std::stoi(name));
+    }
+    return out;
+}
+
+void PostgresCluster::stall()
+{
+    // The postmaster first, so that it starts nothing new meanwhile.
+    for (int pid : processes())
+        if (::kill(pid, SIGSTOP) == 0)
+            stopped_.push_back(pid);
+}
+
+void PostgresCluster::resume()
+{
+    for (auto it = stopped_.rbegin(); it != stopped_.rend(); ++it)
+        ::kill(*it, SIGCONT);
+    stopped_.clear();
 }
 
 std::vector<std::vector<std::string>> sql(const std::string& databaseSetting,

@@ -28,18 +28,46 @@ private:
 // SIGTERM when the object goes, and then it must exit cleanly (sanitizers included).
 class ServerProcess {
 public:
-    ServerProcess(std::vector<std::string> args, const std::string& logFile);
+    // `openFileLimit`, when given, is the hard limit of open files the server starts under
+    // (with a soft limit below it, as a service manager would set).
+    ServerProcess(std::vector<std::string> args, const std::string& logFile, long openFileLimit = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    int pid() const { return pid_; }
+    // The server's resident memory now (VmRSS), in KiB.
+    long residentKiB() const;
     // Stops the server; returns its exit status (-1 when killed by a signal).
     int stop();
 
 private:
     int pid_ = -1;
     int port_ = 0;
+};
+
+// A plain connection to the server from a loopback address of the test's choice (any of
+// 127.0.0.0/8), for what the other helpers cannot send: floods, odd framing, silence.
+class RawConnection {
+public:
+    explicit RawConnection(int port, const std::string& from = "127.0.0.1");
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    // Sends all of `data`; false when the server closed or reset the connection, or took
+    // nothing for ten seconds.
+    bool send(const std::string& data);
+    // Reads until the server closes the connection (true) or `limit` passes (false).
+    bool readUntilClosed(std::chrono::milliseconds limit);
+    // Reads until `text` has arrived (true), the server closed, or `limit` passed.
+    bool readUntil(const std::string& text, std::chrono::milliseconds limit);
+    const std::string& received() const { return received_; }
+
+private:
+    int fd_ = -1;
+    std::string received_;
 };
 
 // Runs the server binary to completion (for commands and refused configurations).
@@ -115,6 +143,29 @@ public:
 private:
     std::string name_;
     std::string conninfo_;
+};
+
+// A PostgreSQL cluster of the test's own (tests/server/pg-cluster in a folder of its own),
+// which the test may freeze and thaw without disturbing the shared one.
+class PostgresCluster {
+public:
+    PostgresCluster();
+    ~PostgresCluster();
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
+    // The server's --database setting for the cluster's default database.
+    std::string setting() const { return "postgres:" + conninfo_; }
+    // SIGSTOP to the postmaster and every process it started: connections are still taken by
+    // the kernel, nothing answers. `resume` sends SIGCONT.
+    void stall();
+    void resume();
+
+private:
+    std::vector<int> processes() const;
+    TempFolder folder_;
+    std::string state_;
+    std::string conninfo_;
+    std::vector<int> stopped_;
 };
 
 // Runs one SQL statement with text parameters on either backend's database (tests reach
