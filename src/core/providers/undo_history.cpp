@@ -97,8 +97,13 @@ QCoro::Task<> UndoHistory::finish(QPointer<UndoHistory> self, Notice notice, Rea
     Step s;
     s.notice = notice;
     auto add = [&s](const auto& now, const auto* was) {
-        if (was && was->updatedAtMs == now.updatedAtMs)
-            return; // not written
+        // Not written: the same row (a stamp alone can repeat within a millisecond).
+        if (was && was->updatedAtMs == now.updatedAtMs) {
+            auto same = *was;
+            same.pending = now.pending;
+            if (same == now)
+                return;
+        }
         auto earlier = now;
         if (was)
             earlier = *was;

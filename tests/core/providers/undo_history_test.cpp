@@ -275,5 +275,16 @@ TEST_F(UndoHistoryTest, AnUndoOfARowANewerVersionReachedIsRefusedAndWritesNothin
     EXPECT_FALSE(history().canUndo());
 }
 
+TEST_F(UndoHistoryTest, AChangeWithinTheSameMillisecondIsStillRecorded)
+{
+    // The clock stands still: the delete's stamp equals the row's, only the flag moves.
+    put(expense("s", QStringLiteral("2024-03-10")));
+    QSignalSpy noticed(&history(), &UndoHistory::noticed);
+    await(history().deleteExpense("s"));
+    EXPECT_EQ(noticed.count(), 1);
+    EXPECT_EQ(await(history().undo()), Outcome::done);
+    EXPECT_FALSE(await(db().expensesByIdsOnce({"s"})).value(0).deleted);
+}
+
 } // namespace
 } // namespace dravik::test
