@@ -3,6 +3,7 @@
 
 #include "feed_scene.h"
 
+#include "core/providers/undo_history.h"
 #include "core/utils/dates.h"
 #include "l10n/texts.h"
 #include "support/accessible_tree.h"
@@ -95,6 +96,30 @@ TEST(UndoBar, ASwipedRowComesBackByTheBarsUndoAndByCtrlZ)
         EXPECT_TRUE(back.pending);
         EXPECT_EQ(back.title, QStringLiteral("Taxi"));
     }
+}
+
+TEST(UndoBar, CtrlZOnARowANewerVersionReachedSaysSoAndLeavesIt)
+{
+    test::FeedScene scene;
+    await(scene.db().upsertExpense(test::roubleExpense(
+        QStringLiteral("e-1"), QStringLiteral("Taxi"), 90000, Dates::today(scene.clock()))));
+    ASSERT_TRUE(waitUntil([&] { return tileTitled(scene, "Taxi") != nullptr; }));
+    await(scene.container().read(undoHistoryProvider)->deleteExpense(QStringLiteral("e-1")));
+    ASSERT_TRUE(scene.waitShown(QStringLiteral("messageAction")));
+    // A newer deletion comes by sync meanwhile.
+    await(scene.db().transaction(
+        [](SqlConnection& c) {
+            c.execute(R"(UPDATE "expenses" SET "updated_at_ms" = "updated_at_ms" + 500, "pending" = 0)");
+        },
+        Table::expenses));
+    QTest::keyClick(scene.window(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* text = scene.shown(QStringLiteral("messageText"));
+        return text && text->property("text").toString() == "Changed elsewhere since — not undone";
+    }));
+    EXPECT_FALSE(scene.shown(QStringLiteral("messageAction"))) << "nothing to undo there";
+    EXPECT_TRUE(deleted(scene, "e-1"));
+    EXPECT_FALSE(await(scene.db().expensesByIdsOnce({"e-1"})).value(0).pending);
 }
 
 } // namespace
