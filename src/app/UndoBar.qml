@@ -39,7 +39,7 @@ MessageBar {
     }
 
     Shortcut {
-        sequences: [StandardKey.Undo]
+        sequences: UndoActions.undoKeys
         context: Qt.WindowShortcut
         onActivated: {
             bar.hide()
@@ -47,7 +47,7 @@ MessageBar {
         }
     }
     Shortcut {
-        sequences: [StandardKey.Redo]
+        sequences: UndoActions.redoKeys
         context: Qt.WindowShortcut
         onActivated: {
             bar.hide()

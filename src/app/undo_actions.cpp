@@ -3,9 +3,19 @@
 #include "core/providers/session.h"
 #include "core/providers/undo_history.h"
 
+#include <QKeySequence>
+
 namespace dravik {
 
 namespace {
+
+QVariantList keysOf(QKeySequence::StandardKey key)
+{
+    QVariantList out;
+    for (const QKeySequence& k : QKeySequence::keyBindings(key))
+        out.append(k.toString(QKeySequence::PortableText));
+    return out;
+}
 
 QCoro::Task<> settle(QCoro::Task<UndoHistory::Outcome> step)
 {
@@ -55,6 +65,16 @@ bool UndoActions::canUndo() const
 bool UndoActions::canRedo() const
 {
     return history_->canRedo();
+}
+
+QVariantList UndoActions::undoKeys()
+{
+    return keysOf(QKeySequence::Undo);
+}
+
+QVariantList UndoActions::redoKeys()
+{
+    return keysOf(QKeySequence::Redo);
 }
 
 void UndoActions::undo()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -23,6 +24,9 @@ class UndoActions : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY changed)
+    // The platform's keys for undo and redo (Ctrl+Z and Ctrl+Shift+Z; Command on macOS).
+    Q_PROPERTY(QVariantList undoKeys READ undoKeys CONSTANT)
+    Q_PROPERTY(QVariantList redoKeys READ redoKeys CONSTANT)
 
 public:
     // What the message bar says; the numbers of noticed().
@@ -34,6 +38,8 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
+    static QVariantList undoKeys();
+    static QVariantList redoKeys();
 
     // Not awaited: the result comes as `refused` when a row changed since.
     Q_INVOKABLE void undo();
