@@ -122,5 +122,26 @@ TEST(UndoBar, CtrlZOnARowANewerVersionReachedSaysSoAndLeavesIt)
     EXPECT_FALSE(await(scene.db().expensesByIdsOnce({"e-1"})).value(0).pending);
 }
 
+TEST(UndoBar, CtrlZInATextFieldUndoesTheTypingNotTheLastChange)
+{
+    test::FeedScene scene;
+    await(scene.db().upsertExpense(test::roubleExpense(
+        QStringLiteral("e-1"), QStringLiteral("Taxi"), 90000, Dates::today(scene.clock()))));
+    await(scene.container().read(undoHistoryProvider)->deleteExpense(QStringLiteral("e-1")));
+    QTest::keyClick(scene.window(), Qt::Key_N, Qt::ControlModifier);
+    QObject* amount = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        amount = scene.find(QStringLiteral("amountField"));
+        return amount && amount->property("activeFocus").toBool();
+    }));
+    scene.type(QStringLiteral("12"));
+    ASSERT_EQ(amount->property("text").toString(), "12");
+    QTest::keyClick(scene.window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return amount->property("text").toString() != "12"; }));
+    // The delete stays: the key went to the field.
+    EXPECT_TRUE(scene.container().read(undoHistoryProvider)->canUndo());
+    EXPECT_TRUE(deleted(scene, "e-1"));
+}
+
 } // namespace
 } // namespace dravik
