@@ -86,6 +86,7 @@ FocusScope {
             index: shell.currentIndex
             labels: shell.sectionLabels
         }
+        UndoBar { }
     }
 
     BottomBar {

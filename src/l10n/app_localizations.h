@@ -768,6 +768,20 @@ public:
     Q_PROPERTY(QString loading READ loading CONSTANT)
     QString loading() const { return tr("Loading…"); }
 
+    // The message bar after a change, with a way to take it back.
+    Q_PROPERTY(QString expenseDeleted READ expenseDeleted CONSTANT)
+    QString expenseDeleted() const { return tr("Expense deleted"); }
+    Q_PROPERTY(QString paymentDeleted READ paymentDeleted CONSTANT)
+    QString paymentDeleted() const { return tr("Payment deleted"); }
+    Q_PROPERTY(QString planDeleted READ planDeleted CONSTANT)
+    QString planDeleted() const { return tr("Plan deleted"); }
+    Q_PROPERTY(QString purchaseRecorded READ purchaseRecorded CONSTANT)
+    QString purchaseRecorded() const { return tr("Purchase recorded"); }
+    Q_PROPERTY(QString undo READ undo CONSTANT)
+    QString undo() const { return tr("Undo"); }
+    Q_PROPERTY(QString notUndone READ notUndone CONSTANT)
+    QString notUndone() const { return tr("Changed elsewhere since — not undone"); }
+
 protected:
     // A set whose texts come from `catalogue`; texts missing there stay English.
     AppLocalizations(QString localeName, const QTranslator* catalogue);

@@ -1063,5 +1063,25 @@
         <source>Replace</source>
         <translation>Заменить</translation>
     </message>
+    <message>
+        <source>Expense deleted</source>
+        <translation>Трата удалена</translation>
+    </message>
+    <message>
+        <source>Payment deleted</source>
+        <translation>Платёж удалён</translation>
+    </message>
+    <message>
+        <source>Plan deleted</source>
+        <translation>План удалён</translation>
+    </message>
+    <message>
+        <source>Purchase recorded</source>
+        <translation>Покупка записана</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere since — not undone</source>
+        <translation>С тех пор изменено в другом месте — не отменено</translation>
+    </message>
 </context>
 </TS>

@@ -95,6 +95,39 @@ void insertRow(SqlConnection& db, std::string_view table, const ColumnValues& co
     s.execute();
 }
 
+// Every column of a stored row, stamped with `now` and pending.
+ColumnValues versionColumns(const Expense& e, std::int64_t now)
+{
+    ExpensesCompanion c;
+    c.id = e.id;
+    c.title = e.title;
+    c.note = e.note;
+    c.amountMinor = e.amountMinor;
+    c.currency = e.currency;
+    c.tagId = e.tagId;
+    c.spentOn = e.spentOn;
+    c.recurrence = e.recurrence;
+    c.recurrenceUntil = e.recurrenceUntil;
+    c.deleted = e.deleted;
+    return c.copyWith(now).toColumns();
+}
+
+ColumnValues versionColumns(const WishlistItem& w, std::int64_t now)
+{
+    WishlistItemsCompanion c;
+    c.id = w.id;
+    c.title = w.title;
+    c.note = w.note;
+    c.amountMinor = w.amountMinor;
+    c.currency = w.currency;
+    c.priority = w.priority;
+    c.tagId = w.tagId;
+    c.plannedOn = w.plannedOn;
+    c.purchased = w.purchased;
+    c.deleted = w.deleted;
+    return c.copyWith(now).toColumns();
+}
+
 } // namespace
 
 AppDatabase::AppDatabase(StoreWorker::Locate locate, Clock& clock)
@@ -275,6 +308,18 @@ QCoro::Task<QList<Expense>> AppDatabase::expensesByIdsOnce(QStringList ids)
     co_return co_await task;
 }
 
+QCoro::Task<QList<WishlistItem>> AppDatabase::wishlistByIdsOnce(QStringList ids)
+{
+    if (ids.isEmpty())
+        co_return QList<WishlistItem>();
+    ids.removeDuplicates();
+    std::function<QList<WishlistItem>(SqlConnection&)> job = [ids](SqlConnection& db) {
+        return selectByIds<WishlistItem>(db, "wishlist_items", ids);
+    };
+    auto task = run<QList<WishlistItem>>(std::move(job));
+    co_return co_await task;
+}
+
 QCoro::Task<QList<Tag>> AppDatabase::pendingTags()
 {
     return run<QList<Tag>>([](SqlConnection& db) {
@@ -441,6 +486,52 @@ QCoro::Task<QStringList> AppDatabase::restoreDeleted(QList<DeletedRef> rows)
         written.rows(Table::wishlistItems, wishIds);
     auto task = runOn<QStringList>(
         core_, wrapInTransaction<QStringList>(std::move(job)), std::move(written));
+    co_return co_await task;
+}
+
+// ---- earlier versions ----
+
+QCoro::Task<std::optional<std::int64_t>> AppDatabase::putBackRows(QList<RowVersion> rows)
+{
+    QStringList expenseIds, wishIds;
+    for (const RowVersion& v : rows) {
+        if (const auto* e = std::get_if<Expense>(&v.row))
+            expenseIds.append(e->id);
+        else
+            wishIds.append(std::get<WishlistItem>(v.row).id);
+    }
+    using Result = std::optional<std::int64_t>;
+    std::function<Result(SqlConnection&)> job = [rows, now = nowMs()](SqlConnection& db) -> Result {
+        // Every row is checked before any is written, so a refusal writes nothing at all.
+        for (const RowVersion& v : rows) {
+            const bool wish = std::holds_alternative<WishlistItem>(v.row);
+            const QString id = wish ? std::get<WishlistItem>(v.row).id : std::get<Expense>(v.row).id;
+            SqlStatement& read = db.cached(wish
+                    ? R"(SELECT "updated_at_ms" FROM "wishlist_items" WHERE "id" = ?)"
+                    : R"(SELECT "updated_at_ms" FROM "expenses" WHERE "id" = ?)");
+            const auto stamp
+                = read.bindAll(id).first([](const SqlRow& row) { return row.int64("updated_at_ms"); });
+            if (!stamp || *stamp != v.expectedAtMs)
+                return std::nullopt;
+        }
+        for (const RowVersion& v : rows) {
+            if (const auto* e = std::get_if<Expense>(&v.row)) {
+                insertRow(db, "expenses", versionColumns(*e, now), "id");
+                sync_refusals::forget(db, QStringLiteral("expenses"), e->id);
+            } else {
+                const auto& w = std::get<WishlistItem>(v.row);
+                insertRow(db, "wishlist_items", versionColumns(w, now), "id");
+                sync_refusals::forget(db, QStringLiteral("wishlist_items"), w.id);
+            }
+        }
+        return now;
+    };
+    Written written;
+    if (!expenseIds.isEmpty())
+        written.rows(Table::expenses, expenseIds);
+    if (!wishIds.isEmpty())
+        written.rows(Table::wishlistItems, wishIds);
+    auto task = runOn<Result>(core_, wrapInTransaction<Result>(std::move(job)), std::move(written));
     co_return co_await task;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <variant>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,6 +32,13 @@ struct DeletedRef {
     QString id;
     std::int64_t deletedAtMs = 0;
     bool operator==(const DeletedRef&) const = default;
+};
+
+// A row to write back as it was at an earlier step of the run (undo, redo): every column as
+// given, `deleted` included, and only while the stored row still has `expectedAtMs`.
+struct RowVersion {
+    std::variant<Expense, WishlistItem> row;
+    std::int64_t expectedAtMs = 0;
 };
 
 // The local store: the one object through which the application reads and writes
@@ -100,6 +108,8 @@ public:
     QCoro::Task<> forEachExpenseByDay(std::function<void(const Expense&)> each);
     // Every expense with one of `ids`, deleted ones included; no SQL for an empty list.
     QCoro::Task<QList<Expense>> expensesByIdsOnce(QStringList ids);
+    // The same for wishlist items.
+    QCoro::Task<QList<WishlistItem>> wishlistByIdsOnce(QStringList ids);
     // Rows with pending = 1, deleted ones included.
     QCoro::Task<QList<Tag>> pendingTags();
     QCoro::Task<QList<Expense>> pendingExpenses();
@@ -141,6 +151,14 @@ public:
     // for instance a newer version that came by sync, or live again) is left as it is. Gives
     // the ids brought back; the queries of the tables run again.
     QCoro::Task<QStringList> restoreDeleted(QList<DeletedRef> rows);
+
+    // ---- earlier versions ----
+
+    // Writes `rows` back as an ordinary local write, in ONE transaction: each with every column
+    // as given, a fresh stamp and pending 1. If any row no longer has its expected stamp (it
+    // changed since, for instance a newer version came by sync) or is gone, nothing is written
+    // and the result is empty. Gives the stamp written.
+    QCoro::Task<std::optional<std::int64_t>> putBackRows(QList<RowVersion> rows);
 
     // ---- snapshots ----
 

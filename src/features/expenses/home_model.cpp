@@ -1,6 +1,7 @@
 #include "features/expenses/home_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/undo_history.h"
 #include "core/providers/budget_controller.h"
 #include "core/providers/session.h"
 #include "core/providers/sync_scheduler.h"
@@ -114,11 +115,11 @@ QList<FeedAmount> totalsTexts(const CurrencyTotals& totals, const QString& prefi
 namespace {
 
 QCoro::Task<> softDelete(
-    std::shared_ptr<AppDatabase> db, QString id, std::function<void()> onFailed)
+    std::shared_ptr<UndoHistory> history, QString id, std::function<void()> onFailed)
 {
     try {
         // Named, not a temporary inside co_await: GCC destroys those twice.
-        QCoro::Task<> write = db->softDeleteExpense(id);
+        QCoro::Task<> write = history->deleteExpense(id);
         co_await std::move(write);
     } catch (...) {
         // The feed shows no message; the row stays, so its tile comes back.
@@ -132,9 +133,9 @@ QCoro::Task<> softDelete(
 void deleteExpenseFromFeed(Session& session, const QString& id, std::function<void()> onFailed)
 {
     ProviderContainer& c = session.container();
-    auto db = c.read(dbProvider);
+    auto history = c.read(undoHistoryProvider);
     auto scheduler = c.read(syncSchedulerProvider);
-    session.startBackground(softDelete(std::move(db), id, std::move(onFailed)));
+    session.startBackground(softDelete(std::move(history), id, std::move(onFailed)));
     scheduler->scheduleSync();
 }
 

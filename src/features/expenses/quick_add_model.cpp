@@ -1,6 +1,7 @@
 #include "features/expenses/quick_add_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
@@ -250,15 +251,14 @@ void QuickAddModel::save()
     if (!changes)
         return; // nothing to save: the form stays as it is
     keepStoredCurrency(*changes);
-    startWrite(*session_, db->upsertExpense(*changes));
+    startWrite(*session_, session_->container().read(undoHistoryProvider)->saveExpense(*changes));
 }
 
 void QuickAddModel::remove()
 {
     if (!canWrite() || !editId_ || !session_)
         return;
-    auto db = session_->container().read(dbProvider);
-    startWrite(*session_, db->softDeleteExpense(*editId_));
+    startWrite(*session_, session_->container().read(undoHistoryProvider)->deleteExpense(*editId_));
 }
 
 template <typename Changes> void QuickAddModel::keepStoredCurrency(Changes& changes) const

@@ -1,6 +1,7 @@
 #include "features/plans/add_plan_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
 #include "features/expenses/expense_variant.h"
@@ -183,15 +184,14 @@ void AddPlanModel::save()
     if (!changes)
         return; // a blank title: the sheet stays as it is
     keepStoredCurrency(*changes);
-    startWrite(*session_, db->upsertWishlistItem(*changes));
+    startWrite(*session_, session_->container().read(undoHistoryProvider)->savePlan(*changes));
 }
 
 void AddPlanModel::remove()
 {
     if (!canWrite() || !edit_ || !session_)
         return;
-    auto db = session_->container().read(dbProvider);
-    startWrite(*session_, db->softDeleteWishlistItem(edit_->id));
+    startWrite(*session_, session_->container().read(undoHistoryProvider)->deletePlan(edit_->id));
 }
 
 template <typename Changes> void AddPlanModel::keepStoredCurrency(Changes& changes) const

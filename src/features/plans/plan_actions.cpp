@@ -1,6 +1,7 @@
 #include "features/plans/plan_actions.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
 #include "core/providers/sync_scheduler.h"
 
@@ -8,11 +9,11 @@ namespace dravik {
 
 namespace {
 
-QCoro::Task<> softDelete(std::shared_ptr<AppDatabase> db, QString id)
+QCoro::Task<> softDelete(std::shared_ptr<UndoHistory> history, QString id)
 {
     try {
         // Named, not a temporary inside co_await: GCC destroys those twice.
-        QCoro::Task<> write = db->softDeleteWishlistItem(id);
+        QCoro::Task<> write = history->deletePlan(id);
         co_await std::move(write);
     } catch (...) {
         // Nothing to show: the plan is still there, and its tile with it.
@@ -38,9 +39,9 @@ void PlanActions::deletePlan(const QString& id)
     if (!session_ || id.isEmpty())
         return;
     ProviderContainer& c = session_->container();
-    auto db = c.read(dbProvider);
+    auto history = c.read(undoHistoryProvider);
     auto scheduler = c.read(syncSchedulerProvider);
-    session_->startBackground(softDelete(std::move(db), id));
+    session_->startBackground(softDelete(std::move(history), id));
     scheduler->scheduleSync();
 }
 

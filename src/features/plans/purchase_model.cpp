@@ -1,6 +1,7 @@
 #include "features/plans/purchase_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
 #include "core/state/state_scope.h"
 #include "core/utils/dates.h"
@@ -91,8 +92,9 @@ void PurchaseModel::save()
     auto purchase = plans::buildPurchase(item_, amount_, date_, plans::newId, db->nowMs());
     if (!purchase)
         return; // nothing to pay: the sheet stays open
-    startWrite(
-        *session_, db->purchaseWishlistItem(std::move(purchase->expense), std::move(purchase->item)));
+    startWrite(*session_,
+        session_->container().read(undoHistoryProvider)
+            ->purchase(std::move(purchase->expense), std::move(purchase->item)));
 }
 
 } // namespace dravik

@@ -1,6 +1,7 @@
 #include "features/settings/settings_model.h"
 
 #include "core/providers/budget_controller.h"
+#include "core/providers/undo_history.h"
 #include "core/providers/locale_controller.h"
 #include "core/providers/session.h"
 #include "core/update/update_service.h"
@@ -111,7 +112,7 @@ void SettingsModel::saveBudget(const QString& currencyCode, const QString& text)
 {
     if (!session_)
         return;
-    session_->startBackground(session_->container().controller(budgetProvider).setBudget(
+    session_->startBackground(session_->container().read(undoHistoryProvider)->setBudget(
         currencyFromCode(currencyCode), settings::budgetFromText(text)));
 }
 

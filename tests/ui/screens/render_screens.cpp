@@ -7,6 +7,7 @@
 #include "core/providers/backup_plan.h"
 #include "core/providers/sign_in.h"
 #include "core/providers/store_nodes.h"
+#include "core/providers/undo_history.h"
 #include "core/sync/api_exception.h"
 #include "core/update/update_service.h"
 #include "core/utils/dates.h"
@@ -114,6 +115,8 @@ struct Shot {
     QString settingsScrollTo;
     // The data folder cannot hold snapshots (the card shows why).
     bool backupsFail = false;
+    // An expense of the demo store deleted once the window is on show (the bar offers Undo).
+    QString deletes;
 };
 
 // The demo month: a spread of one-off expenses up to today, one planned tomorrow, a monthly
@@ -398,6 +401,9 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
         QTest::keyClick(window, key);
         QTest::qWait(150);
     }
+    auto history = session.container().read(undoHistoryProvider);
+    if (!shot.deletes.isEmpty())
+        test::await(history->deleteExpense(shot.deletes));
     if (!shot.plainKeys.isEmpty())
         QTest::qWait(500);
     if (shot.feedToEnd) {
@@ -493,6 +499,9 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
                                           .arg(size.width())
                                           .arg(size.height()));
     const bool ok = image.save(file);
+    // The demo store serves the pictures after this one too.
+    if (!shot.deletes.isEmpty())
+        test::await(history->undo());
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
     std::fflush(stdout);
     return ok;
@@ -624,6 +633,8 @@ int main(int argc, char** argv)
             .signedIn = true,
             .settingsClicks = {QStringLiteral("restoreButton"), QStringLiteral("snapshot-1")},
             .settingsScrollTo = QStringLiteral("backupCard")},
+        {.name = QStringLiteral("feed-undo"), .entry = test::Entry::home,
+            .deletes = QStringLiteral("demo-1")},
         {.name = QStringLiteral("recently-deleted"), .entry = test::Entry::home, .settings = true,
             .settingsClicks = {QStringLiteral("recentlyDeletedButton")},
             .settingsScrollTo = QStringLiteral("backupCard")},
