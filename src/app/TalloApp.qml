@@ -12,6 +12,11 @@ Item {
     function openSettingsPage() {
         openPage(ShellSections.settingsSource())
     }
+    function openSearchPage() {
+        const url = ShellSections.searchSource()
+        if (url.toString().length > 0)
+            pages.push(url)
+    }
     function openPage(url) {
         if (url.toString().length > 0)
             pages.push(url)
@@ -25,6 +30,7 @@ Item {
         anchors.fill: parent
         initialItem: Gate {
             onOpenSettings: root.openSettingsPage()
+            onOpenSearch: root.openSearchPage()
         }
         // The page on top takes the keyboard: after Settings closes, the shell's shortcuts
         // work again without a click.
