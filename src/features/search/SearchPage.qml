@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Dravik.Search
 import Dravik.Expenses
 import Dravik.Widgets
@@ -167,6 +166,59 @@ FocusScope {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+        // Plans and rules of regular payments found, above the expenses by day.
+        Column {
+            width: page.width
+            SearchGroupTitle { visible: finder.plans.length > 0; text: Texts.set.searchPlans }
+            Repeater {
+                model: finder.plans
+                delegate: Item {
+                    id: planRow
+                    required property var modelData
+                    width: page.width
+                    height: 44
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.title + ", " + modelData.amountText
+                    Text {
+                        x: 28
+                        width: parent.width - 56 - amount.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: planRow.modelData.title
+                        elide: Text.ElideRight
+                        font: AppType.text(15, 600)
+                        color: Theme.Palette.text
+                    }
+                    Text {
+                        id: amount
+                        anchors.right: parent.right
+                        anchors.rightMargin: 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: planRow.modelData.amountText
+                        font: AppType.amount(15)
+                        color: Theme.Palette.violet
+                    }
+                }
+            }
+            SearchGroupTitle { visible: finder.rules.length > 0; text: Texts.set.searchRules }
+            Repeater {
+                model: finder.rules
+                delegate: ExpenseTile {
+                    required property var modelData
+                    x: 16
+                    width: page.width - 32
+                    expense: modelData
+                }
+            }
+        }
+        Text {
+            objectName: "searchProgress"
+            x: 16
+            visible: finder.truncated || finder.state === "searching"
+            text: finder.state === "searching" ? Texts.set.searchSearching
+                                               : Texts.set.searchNewest(finder.shownLimit)
+            font: AppType.text(13, 500)
+            color: Theme.Palette.muted
+        }
     }
 
     component AmountBound: TextField {
@@ -223,54 +275,11 @@ FocusScope {
         visible: finder.state !== "empty"
         model: finder.days
         spacing: 10
-        header: Column {
-            width: list.width
-            GroupTitle { visible: finder.plans.length > 0; text: Texts.set.searchPlans }
-            Repeater {
-                model: finder.plans
-                delegate: Item {
-                    id: planRow
-                    required property var modelData
-                    width: list.width
-                    height: 44
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: modelData.title + ", " + modelData.amountText
-                    Text {
-                        x: 28
-                        width: parent.width - 56 - amount.width
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: planRow.modelData.title
-                        elide: Text.ElideRight
-                        font: AppType.text(15, 600)
-                        color: Theme.Palette.text
-                    }
-                    Text {
-                        id: amount
-                        anchors.right: parent.right
-                        anchors.rightMargin: 28
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: planRow.modelData.amountText
-                        font: AppType.amount(15)
-                        color: Theme.Palette.violet
-                    }
-                }
-            }
-            GroupTitle { visible: finder.rules.length > 0; text: Texts.set.searchRules }
-            Repeater {
-                model: finder.rules
-                delegate: ExpenseTile {
-                    required property var modelData
-                    x: 16
-                    width: list.width - 32
-                    expense: modelData
-                }
-            }
-        }
         delegate: Column {
             id: dayBlock
             required property var modelData
             width: list.width
-            GroupTitle { text: dayBlock.modelData.label }
+            SearchGroupTitle { text: dayBlock.modelData.label }
             Repeater {
                 model: dayBlock.modelData.expenses
                 delegate: ExpenseTile {
@@ -281,26 +290,6 @@ FocusScope {
                 }
             }
         }
-        footer: Text {
-            x: 16
-            height: visible ? 40 : 0
-            visible: finder.truncated || finder.state === "searching"
-            text: finder.state === "searching" ? Texts.set.searchSearching
-                                              : Texts.set.searchNewest(finder.shownLimit)
-            font: AppType.text(13, 500)
-            color: Theme.Palette.muted
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
-
-    component GroupTitle: Text {
-        x: 20
-        height: visible ? 32 : 0
-        font: AppType.text(13, 700)
-        color: Theme.Palette.textDim
-        verticalAlignment: Text.AlignBottom
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
     }
 
     Component.onCompleted: field.forceActiveFocus()
