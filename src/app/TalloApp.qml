@@ -13,7 +13,10 @@ Item {
         openPage(ShellSections.settingsSource())
     }
     function openSearchPage() {
-        const url = ShellSections.searchSource()
+        pushBuilt(ShellSections.searchSource())
+    }
+    // A page that has not landed (an empty address) opens nothing.
+    function pushBuilt(url) {
         if (url.toString().length > 0)
             pages.push(url)
     }

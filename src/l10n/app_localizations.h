@@ -493,7 +493,7 @@ public:
     QString search() const { return tr("Search"); }
     Q_PROPERTY(QString searchField READ searchField CONSTANT)
     QString searchField() const { return tr("Title, note or tag"); }
-    Q_INVOKABLE QString searchFound(int count) const { return tr("Found %1").arg(count); }
+    Q_INVOKABLE QString searchFound(const QString& count) const { return tr("Found %1").arg(count); }
     Q_PROPERTY(QString searchAnyCurrency READ searchAnyCurrency CONSTANT)
     QString searchAnyCurrency() const { return tr("Any currency"); }
     Q_PROPERTY(QString searchAllTime READ searchAllTime CONSTANT)
@@ -522,7 +522,7 @@ public:
     QString searchRules() const { return tr("Regular payments"); }
     Q_PROPERTY(QString searchPlans READ searchPlans CONSTANT)
     QString searchPlans() const { return tr("Plans"); }
-    Q_INVOKABLE QString searchNewest(int count) const { return tr("Showing the newest %1").arg(count); }
+    Q_INVOKABLE QString searchNewest(const QString& count) const { return tr("Showing the newest %1").arg(count); }
 
     // Import of other apps' and banks' files.
     Q_PROPERTY(QString importFile READ importFile CONSTANT)

@@ -215,7 +215,7 @@ FocusScope {
             x: 16
             visible: finder.truncated || finder.state === "searching"
             text: finder.state === "searching" ? Texts.set.searchSearching
-                                               : Texts.set.searchNewest(finder.shownLimit)
+                                               : Texts.set.searchNewest(String(finder.shownLimit))
             font: AppType.text(13, 500)
             color: Theme.Palette.muted
         }

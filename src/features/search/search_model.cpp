@@ -280,7 +280,7 @@ void SearchModel::show(Found found, bool done)
 QString SearchModel::summary() const
 {
     const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
-    QString out = texts.searchFound(int(count_));
+    QString out = texts.searchFound(QString::number(count_));
     // Roubles first, then dollars, as every total of the app.
     for (const char* code : {"RUB", "USD"})
         for (const auto& [c, sum] : totals_)
