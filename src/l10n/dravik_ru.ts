@@ -1105,7 +1105,7 @@
     </message>
     <message>
         <source>Find any expense</source>
-        <translation>Найдите любой расход</translation>
+        <translation>Найдите любую трату</translation>
     </message>
     <message>
         <source>Type a title, a note or a tag, or choose a filter</source>
