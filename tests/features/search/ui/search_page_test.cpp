@@ -3,6 +3,7 @@
 
 #include "app/app_session.h"
 #include "core/db/database.h"
+#include "core/db/sql.h"
 #include "core/providers/store_nodes.h"
 #include "support/async.h"
 #include "support/fake_services.h"
@@ -112,6 +113,19 @@ TEST_P(SearchPageTest, CtrlFTypeFindFollowAWriteOpenAResultAndEscapeBack)
     // A write that matches joins the results.
     await(s.db().upsertExpense(expense("d3", "Дантист, ёлкин сын", 3000, "RUB", 0)));
     ASSERT_TRUE(waitUntil([&] { return s.text("searchSummary") == QString::fromUtf8("Found 2 · 30 ₽ · $120"); }))
+        << s.text("searchSummary").toStdString();
+
+    // So does a row the sync engine applies in its own transaction.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    auto applied = [today](SqlConnection& c) {
+        c.cached(R"(INSERT INTO "expenses" ("id", "title", "amount_minor", "currency",)"
+                 R"( "spent_on", "updated_at_ms", "pending") VALUES ('s1', 'Дантист Ёлкин', 100,)"
+                 R"( 'USD', ?, 1, 0))")
+            .bindAll(today)
+            .execute();
+    };
+    await(s.db().transaction(std::move(applied), TableSet(Table::expenses)));
+    ASSERT_TRUE(waitUntil([&] { return s.text("searchSummary") == QString::fromUtf8("Found 3 · 30 ₽ · $121"); }))
         << s.text("searchSummary").toStdString();
 
     // A result opens the quick-add sheet on that expense, pressed as a screen reader does.
