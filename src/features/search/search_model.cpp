@@ -293,13 +293,13 @@ void SearchModel::rebuild()
 {
     const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
     const QString today = session_ ? Dates::today(session_->clock()) : QString();
-    days_.clear();
+    QVariantList days;
     QVariantMap day;
     QVariantList rows;
     for (const Expense& e : kept_) {
         if (!rows.isEmpty() && day.value(QStringLiteral("day")).toString() != e.spentOn) {
             day.insert(QStringLiteral("expenses"), rows);
-            days_.append(day);
+            days.append(day);
             rows.clear();
         }
         if (rows.isEmpty()) {
@@ -311,12 +311,12 @@ void SearchModel::rebuild()
     }
     if (!rows.isEmpty()) {
         day.insert(QStringLiteral("expenses"), rows);
-        days_.append(day);
+        days.append(day);
     }
-    rulesShown_.clear();
+    QVariantList rules;
     for (const Expense& r : rules_)
-        rulesShown_.append(expenseToVariant(r));
-    plansShown_.clear();
+        rules.append(expenseToVariant(r));
+    QVariantList plans;
     for (const WishlistItem& p : plans_) {
         QVariantMap m;
         m.insert(QStringLiteral("id"), p.id);
@@ -324,7 +324,13 @@ void SearchModel::rebuild()
         m.insert(QStringLiteral("note"), p.note);
         m.insert(QStringLiteral("amountText"),
             Money::format(p.amountMinor, currencyFromCode(p.currency)));
-        plansShown_.append(m);
+        plans.append(m);
+    }
+    if (days != days_ || rules != rulesShown_ || plans != plansShown_) {
+        days_ = std::move(days);
+        rulesShown_ = std::move(rules);
+        plansShown_ = std::move(plans);
+        emit listsChanged();
     }
     emit resultsChanged();
 }

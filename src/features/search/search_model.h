@@ -50,11 +50,11 @@ class SearchModel : public QObject, public QQmlParserStatus {
     // "Found 37 · 12 450 ₽ · $120".
     Q_PROPERTY(QString summary READ summary NOTIFY resultsChanged)
     // The newest finds by day, newest first: maps of day, label and expenses (record maps).
-    Q_PROPERTY(QVariantList days READ days NOTIFY resultsChanged)
+    Q_PROPERTY(QVariantList days READ days NOTIFY listsChanged)
     // Rules of regular payments found, as record maps.
-    Q_PROPERTY(QVariantList rules READ rules NOTIFY resultsChanged)
+    Q_PROPERTY(QVariantList rules READ rules NOTIFY listsChanged)
     // Plans found: maps of id, title, note and amountText.
-    Q_PROPERTY(QVariantList plans READ plans NOTIFY resultsChanged)
+    Q_PROPERTY(QVariantList plans READ plans NOTIFY listsChanged)
     // More expenses found than the days show.
     Q_PROPERTY(bool truncated READ truncated NOTIFY resultsChanged)
     Q_PROPERTY(int shownLimit READ shownLimit CONSTANT)
@@ -110,6 +110,9 @@ signals:
     void languageChanged();
     void queryChanged();
     void resultsChanged();
+    // The lists shown changed (not sent when a search ends with the rows already shown, so
+    // that their rows stay under the pointer).
+    void listsChanged();
 
 private:
     struct Found {

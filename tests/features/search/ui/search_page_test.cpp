@@ -56,6 +56,14 @@ public:
                 return o->property("depth").toInt();
         return -1;
     }
+    // The page stack has finished moving pages.
+    bool pagesStill() const
+    {
+        for (QObject* o : all())
+            if (o->objectName() == QLatin1String("pages"))
+                return !o->property("busy").toBool();
+        return false;
+    }
     QString text(const QString& name) const
     {
         QQuickItem* item = shown(name);
@@ -159,6 +167,21 @@ TEST_P(SearchPageTest, TheShellsSearchControlOpensThePage)
     ASSERT_TRUE(s.waitShown("searchPage"));
     ASSERT_TRUE(s.press("Back", QAccessible::Button));
     ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 1; }));
+}
+
+TEST_P(SearchPageTest, AClickOnAResultAsSoonAsItShowsOpensIt)
+{
+    SearchScene s(GetParam());
+    await(s.db().upsertExpense(expense("d1", "Dentist", 450000, "RUB", 2)));
+    s.key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(s.waitShown("searchPage"));
+    ASSERT_TRUE(waitUntil([&] { return s.shown("searchField")->hasActiveFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return s.pagesStill(); }));
+    s.type("dent");
+    ASSERT_TRUE(waitUntil([&] { return s.shown("expenseTile") != nullptr; }));
+    // At once, as a hand would: the rows shown stay while the search completes.
+    s.click(s.shown("expenseTile"));
+    ASSERT_TRUE(s.waitShown("quickAddSheet"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SearchPageTest, ::testing::Values(QSize(1280, 860), QSize(600, 900)),
