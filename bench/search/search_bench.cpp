@@ -1,6 +1,7 @@
 // The search over every expense at 100 000 and 1 000 000 rows, on the store's worker: from
-// the keystroke (the search started) to its first finds on the UI thread, to the complete
-// result and total, and how long a quick-add write made meanwhile waits.
+// the keystroke (the search started) to its first slice's finds on the UI thread, to the
+// complete result and total, and how long a quick-add write made as the first finds arrive
+// (the rest still being read) waits.
 //
 //   build/bench/bench/search/bench_search [--benchmark_filter=.../1000000]
 
@@ -69,7 +70,12 @@ const QString& storeWith(int rows)
         return path;
     path = dir.filePath(QStringLiteral("rows-%1.sqlite").arg(rows));
     AppDatabase db(path, storeClock());
-    run(db.seedIfEmpty());
+    auto seed = [&db]() -> QCoro::Task<int> {
+        auto s = db.seedIfEmpty();
+        co_await s;
+        co_return 0;
+    };
+    run(seed());
     auto fill = [rows](SqlConnection& c) {
         auto& e = c.cached(
             R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
@@ -124,15 +130,6 @@ void BM_Search(benchmark::State& state)
         t.start();
         bool first = true;
         found = 0;
-        std::function<void(const SearchFinds&)> each = [&](const SearchFinds& f) {
-            if (first && (!f.expenses.isEmpty() || !f.rules.isEmpty())) {
-                firstMs = t.nsecsElapsed() / 1e6;
-                first = false;
-            }
-            found += f.expenses.size();
-        };
-        QCoro::Task<bool> searching = db.search(q, generation, mine, each);
-        // Enter in the quick-add sheet right after the keystroke.
         ExpensesCompanion c;
         c.id = QStringLiteral("bench-row");
         c.title = QStringLiteral("Coffee");
@@ -141,16 +138,31 @@ void BM_Search(benchmark::State& state)
         c.spentOn = QStringLiteral("2024-03-15");
         c.updatedAtMs = std::int64_t(0);
         QElapsedTimer w;
-        w.start();
-        auto write = [&db, c]() -> QCoro::Task<int> {
+        std::optional<QCoro::Task<int>> writing;
+        double waited = 0;
+        auto write = [&db, c, &w, &waited]() -> QCoro::Task<int> {
             auto u = db.upsertExpense(c);
             co_await u;
+            waited = w.nsecsElapsed() / 1e6;
             co_return 0;
         };
-        run(write());
-        writeMs = std::max(writeMs, w.nsecsElapsed() / 1e6);
+        std::function<void(const SearchFinds&)> each = [&](const SearchFinds& f) {
+            if (first) {
+                firstMs = t.nsecsElapsed() / 1e6;
+                first = false;
+                // Enter in the quick-add sheet while the rest is still being read.
+                w.start();
+                writing.emplace(write());
+            }
+            found += f.expenses.size();
+        };
+        QCoro::Task<bool> searching = db.search(q, generation, mine, each);
         run(std::move(searching));
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (writing) {
+            run(std::move(*writing));
+            writeMs = std::max(writeMs, waited);
+        }
     }
     state.counters["first_ms"] = firstMs;
     state.counters["write_max_ms"] = writeMs;
