@@ -7,11 +7,12 @@ import Dravik.Widgets
 import Dravik.L10n
 
 // The frame around the four sections: a rail from the wide breakpoint, a bottom bar below
-// it; shortcuts Ctrl/Meta+N, Ctrl/Meta+1..4 and Ctrl/Meta+, while the focus is inside.
+// it; shortcuts Ctrl/Meta+N, Ctrl/Meta+1..4, Ctrl/Meta+, and Ctrl/Meta+F while the focus is inside.
 FocusScope {
     id: shell
     objectName: "appShell"
     signal openSettings()
+    signal openSearch()
 
     property int currentIndex: 0
     readonly property bool wide: Ui.isWide(width)
@@ -42,6 +43,8 @@ FocusScope {
             openQuickAdd()
         else if (action === ShellSections.settingsAction)
             openSettings()
+        else if (action === ShellSections.searchAction)
+            openSearch()
         else
             select(action - 1)
     }
@@ -55,6 +58,7 @@ FocusScope {
         currentIndex: shell.currentIndex
         onSelected: function (index) { shell.select(index) }
         onSettings: shell.openSettings()
+        onSearch: shell.openSearch()
     }
     Rectangle {
         id: divider
@@ -99,6 +103,7 @@ FocusScope {
         currentIndex: shell.currentIndex
         onSelected: function (index) { shell.select(index) }
         onSettings: shell.openSettings()
+        onSearch: shell.openSearch()
     }
 
     AddButton {

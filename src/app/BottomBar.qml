@@ -14,8 +14,9 @@ Rectangle {
     property int currentIndex: 0
     signal selected(int index)
     signal settings()
-    // The four sections and, last, the way into Settings.
-    readonly property real slotWidth: width / (labels.length + 1)
+    signal search()
+    // The four sections and, last, the ways into Search and Settings.
+    readonly property real slotWidth: width / (labels.length + 2)
 
     height: 76
     color: Theme.Palette.surfaceLow
@@ -41,6 +42,13 @@ Rectangle {
             }
         }
         // Opens a page rather than showing a section, so it is never marked selected.
+        NavDestination {
+            objectName: "barSearchButton"
+            width: bar.slotWidth
+            label: Texts.set.search
+            iconName: "search"
+            onClicked: bar.search()
+        }
         NavDestination {
             objectName: "barSettingsButton"
             width: bar.slotWidth

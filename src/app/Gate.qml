@@ -9,6 +9,7 @@ FocusScope {
     id: gate
     objectName: "gate"
     signal openSettings()
+    signal openSearch()
 
     readonly property int entry: TalloAppState.entry
 
@@ -57,6 +58,7 @@ FocusScope {
         AppShell {
             // qmllint disable unqualified
             onOpenSettings: gate.openSettings()
+            onOpenSearch: gate.openSearch()
             // qmllint enable unqualified
         }
     }

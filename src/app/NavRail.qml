@@ -7,7 +7,7 @@ import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
-// The wide layout's rail: logo, the four destinations with labels, Settings at the bottom.
+// The wide layout's rail: logo, the four destinations with labels, Search and Settings at the bottom.
 Rectangle {
     id: rail
     objectName: "navRail"
@@ -16,6 +16,7 @@ Rectangle {
     property int currentIndex: 0
     signal selected(int index)
     signal settings()
+    signal search()
 
     width: 96
     color: Theme.Palette.surfaceLow
@@ -44,6 +45,36 @@ Rectangle {
                 onClicked: rail.selected(index)
             }
         }
+    }
+
+    AbstractButton {
+        id: searchButton
+        objectName: "searchButton"
+        width: 48
+        height: 48
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: settingsButton.top
+        anchors.bottomMargin: 8
+        hoverEnabled: true
+        onClicked: rail.search()
+        Accessible.name: Texts.set.search
+        Accessible.ignored: !visible
+        Accessible.onPressAction: clicked()
+        background: Rectangle {
+            radius: 14
+            color: searchButton.pressed ? Theme.Palette.surfaceHigh
+                 : searchButton.hovered ? Theme.Palette.surface : "transparent"
+        }
+        contentItem: Item {
+            Icon {
+                anchors.centerIn: parent
+                name: "search"
+                size: 24
+                color: searchButton.hovered ? Theme.Palette.text : Theme.Palette.textDim
+            }
+        }
+        AppToolTip { shown: searchButton.hovered; delay: 600; text: Texts.set.search }
+        FocusRing { controlRadius: 14 }
     }
 
     AbstractButton {

@@ -12,6 +12,14 @@ Item {
     function openSettingsPage() {
         openPage(ShellSections.settingsSource())
     }
+    function openSearchPage() {
+        pushBuilt(ShellSections.searchSource())
+    }
+    // A page that has not landed (an empty address) opens nothing.
+    function pushBuilt(url) {
+        if (url.toString().length > 0)
+            pages.push(url)
+    }
     function openPage(url) {
         if (url.toString().length > 0)
             pages.push(url)
@@ -25,6 +33,7 @@ Item {
         anchors.fill: parent
         initialItem: Gate {
             onOpenSettings: root.openSettingsPage()
+            onOpenSearch: root.openSearchPage()
         }
         // The page on top takes the keyboard: after Settings closes, the shell's shortcuts
         // work again without a click.

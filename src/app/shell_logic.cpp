@@ -34,6 +34,8 @@ ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers)
         return ShellAction::select3;
     case Qt::Key_Comma:
         return ShellAction::settings;
+    case Qt::Key_F:
+        return ShellAction::search;
     default:
         return ShellAction::none;
     }
@@ -72,6 +74,11 @@ QUrl ShellSections::sectionSource(int index) const
 QUrl ShellSections::settingsSource() const
 {
     return moduleFileUrl(QStringLiteral("Settings/SettingsScreen.qml"));
+}
+
+QUrl ShellSections::searchSource() const
+{
+    return moduleFileUrl(QStringLiteral("Search/SearchPage.qml"));
 }
 
 QUrl ShellSections::quickAddSource() const

@@ -7,7 +7,7 @@
 namespace dravik {
 
 // What a key press means to the shell.
-enum class ShellAction { none, quickAdd, select0, select1, select2, select3, settings };
+enum class ShellAction { none, quickAdd, select0, select1, select2, select3, settings, search };
 
 // The Latin key (or punctuation) at the same place on the keyboard for a letter of the
 // Russian layout, as
@@ -15,7 +15,7 @@ enum class ShellAction { none, quickAdd, select0, select1, select2, select3, set
 // the key of the active layout, where Ctrl+N arrives as Ctrl+Т.
 int latinKeyFor(int key);
 
-// Ctrl+N, Ctrl+1..4 and Ctrl+, (Settings) in either layout; Meta (Super on Linux, Control on macOS) counts as
+// Ctrl+N, Ctrl+1..4, Ctrl+, (Settings) and Ctrl+F (Search) in either layout; Meta (Super on Linux, Control on macOS) counts as
 // the second modifier. Exactly one of the two and no other modifier: with Shift or Alt
 // nothing happens.
 ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers);
@@ -34,11 +34,14 @@ public:
     Q_INVOKABLE int actionFor(int key, int modifiers) const;
     Q_PROPERTY(int settingsAction READ settingsAction CONSTANT)
     int settingsAction() const { return int(ShellAction::settings) - 1; }
+    Q_PROPERTY(int searchAction READ searchAction CONSTANT)
+    int searchAction() const { return int(ShellAction::search) - 1; }
 
     // The screen of section `index` (0 Feed, 1 Calendar, 2 Plans, 3 Stats), or an empty URL.
     Q_INVOKABLE QUrl sectionSource(int index) const;
     Q_INVOKABLE QUrl settingsSource() const;
     Q_INVOKABLE QUrl quickAddSource() const;
+    Q_INVOKABLE QUrl searchSource() const;
 
     // The file `name` under the Dravik modules ("Auth/LoginScreen.qml", or "QuickAddSeam.qml"
     // of the shell's own), when it exists.

@@ -488,6 +488,42 @@ public:
     Q_PROPERTY(QString close READ close CONSTANT)
     QString close() const { return tr("Close"); }
 
+    // Search over all history.
+    Q_PROPERTY(QString search READ search CONSTANT)
+    QString search() const { return tr("Search"); }
+    Q_PROPERTY(QString searchField READ searchField CONSTANT)
+    QString searchField() const { return tr("Title, note or tag"); }
+    Q_INVOKABLE QString searchFound(const QString& count) const { return tr("Found %1").arg(count); }
+    Q_PROPERTY(QString searchAnyCurrency READ searchAnyCurrency CONSTANT)
+    QString searchAnyCurrency() const { return tr("Any currency"); }
+    Q_PROPERTY(QString searchAllTime READ searchAllTime CONSTANT)
+    QString searchAllTime() const { return tr("All time"); }
+    Q_PROPERTY(QString searchThisMonth READ searchThisMonth CONSTANT)
+    QString searchThisMonth() const { return tr("This month"); }
+    Q_PROPERTY(QString searchLastThreeMonths READ searchLastThreeMonths CONSTANT)
+    QString searchLastThreeMonths() const { return tr("Last 3 months"); }
+    Q_PROPERTY(QString searchThisYear READ searchThisYear CONSTANT)
+    QString searchThisYear() const { return tr("This year"); }
+    Q_PROPERTY(QString searchAmountFrom READ searchAmountFrom CONSTANT)
+    QString searchAmountFrom() const { return tr("Amount from"); }
+    Q_PROPERTY(QString searchAmountTo READ searchAmountTo CONSTANT)
+    QString searchAmountTo() const { return tr("Amount to"); }
+    Q_PROPERTY(QString searchStartTitle READ searchStartTitle CONSTANT)
+    QString searchStartTitle() const { return tr("Find any expense"); }
+    Q_PROPERTY(QString searchStartNote READ searchStartNote CONSTANT)
+    QString searchStartNote() const { return tr("Type a title, a note or a tag, or choose a filter"); }
+    Q_PROPERTY(QString searchNothingTitle READ searchNothingTitle CONSTANT)
+    QString searchNothingTitle() const { return tr("Nothing found"); }
+    Q_PROPERTY(QString searchNothingNote READ searchNothingNote CONSTANT)
+    QString searchNothingNote() const { return tr("Try other words or fewer filters"); }
+    Q_PROPERTY(QString searchSearching READ searchSearching CONSTANT)
+    QString searchSearching() const { return tr("Searching…"); }
+    Q_PROPERTY(QString searchRules READ searchRules CONSTANT)
+    QString searchRules() const { return tr("Regular payments"); }
+    Q_PROPERTY(QString searchPlans READ searchPlans CONSTANT)
+    QString searchPlans() const { return tr("Plans"); }
+    Q_INVOKABLE QString searchNewest(const QString& count) const { return tr("Showing the newest %1").arg(count); }
+
     // Import of other apps' and banks' files.
     Q_PROPERTY(QString importFile READ importFile CONSTANT)
     QString importFile() const { return tr("Import…"); }

@@ -1083,5 +1083,73 @@
         <source>Changed elsewhere since — not undone</source>
         <translation>С тех пор изменено в другом месте — не отменено</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Title, note or tag</source>
+        <translation>Название, заметка или тег</translation>
+    </message>
+    <message>
+        <source>Found %1</source>
+        <translation>Найдено %1</translation>
+    </message>
+    <message>
+        <source>Any currency</source>
+        <translation>Любая валюта</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>За всё время</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Этот месяц</translation>
+    </message>
+    <message>
+        <source>Last 3 months</source>
+        <translation>Последние 3 месяца</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Этот год</translation>
+    </message>
+    <message>
+        <source>Amount from</source>
+        <translation>Сумма от</translation>
+    </message>
+    <message>
+        <source>Amount to</source>
+        <translation>Сумма до</translation>
+    </message>
+    <message>
+        <source>Find any expense</source>
+        <translation>Найдите любую трату</translation>
+    </message>
+    <message>
+        <source>Type a title, a note or a tag, or choose a filter</source>
+        <translation>Введите название, заметку или тег либо выберите фильтр</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Try other words or fewer filters</source>
+        <translation>Попробуйте другие слова или меньше фильтров</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Ищем…</translation>
+    </message>
+    <message>
+        <source>Regular payments</source>
+        <translation>Регулярные платежи</translation>
+    </message>
+    <message>
+        <source>Showing the newest %1</source>
+        <translation>Показаны последние %1</translation>
+    </message>
 </context>
 </TS>

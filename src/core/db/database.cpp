@@ -449,6 +449,13 @@ QCoro::Task<> AppDatabase::purchaseWishlistItem(
 
 // ---- recently deleted ----
 
+QCoro::Task<bool> AppDatabase::search(SearchQuery query, SearchGeneration generation,
+    std::uint64_t mine, std::function<void(const SearchFinds&)> found)
+{
+    return detail::searchStore(
+        core_, std::move(query), std::move(generation), mine, std::move(found));
+}
+
 QCoro::Task<QList<Expense>> AppDatabase::deletedExpensesSince(std::int64_t sinceMs, int limit)
 {
     return detail::deletedRowsSince<Expense>(core_, "expenses", sinceMs, limit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/expense_search.h"
 #include "core/db/job.h"
 #include "core/db/records.h"
 #include "core/db/sync_refusals.h"
@@ -138,6 +139,14 @@ public:
     // or neither, so a failure never leaves an expense beside a plan still open (which a
     // retry would pay twice).
     QCoro::Task<> purchaseWishlistItem(ExpensesCompanion expense, WishlistItemsCompanion item);
+
+    // ---- search ----
+
+    // Finds the live expenses, rules and plans that match `query` (see expense_search.h):
+    // `found` hears each slice's finds on the UI thread as soon as it is read. True once
+    // everything is read; false when `generation` moved past `mine` first (a newer search).
+    QCoro::Task<bool> search(SearchQuery query, SearchGeneration generation, std::uint64_t mine,
+        std::function<void(const SearchFinds&)> found);
 
     // ---- recently deleted ----
 

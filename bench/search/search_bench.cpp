@@ -1,0 +1,191 @@
+// The search over every expense at 100 000 and 1 000 000 rows, on the store's worker: from
+// the keystroke (the search started) to its first slice's finds on the UI thread, to the
+// complete result and total, and how long a quick-add write made as the first finds arrive
+// (the rest still being read) waits.
+//
+//   build/bench/bench/search/bench_search [--benchmark_filter=.../1000000]
+
+#include "core/db/database.h"
+#include "core/db/expense_search.h"
+#include "core/db/sql.h"
+#include "core/utils/clock.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace dravik {
+namespace {
+
+Clock& storeClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+template <typename T> T run(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    std::exception_ptr error;
+    bool done = false;
+    QEventLoop loop;
+    auto body = [&]() -> QCoro::Task<> {
+        try {
+            out.emplace(co_await std::move(task));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto t = body();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*out);
+}
+
+// Titles and notes of both scripts; one row in 40 is a dentist's visit.
+const char* const kTitles[] = {"Coffee", "Такси", "Продукты", "Lunch with Anna", "Аптека",
+    "Cinema", "Ёлочные игрушки", "Rent", "Бензин", "Books"};
+
+const QString& storeWith(int rows)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    QString& path = made[rows];
+    if (!path.isEmpty())
+        return path;
+    path = dir.filePath(QStringLiteral("rows-%1.sqlite").arg(rows));
+    AppDatabase db(path, storeClock());
+    auto seed = [&db]() -> QCoro::Task<int> {
+        auto s = db.seedIfEmpty();
+        co_await s;
+        co_return 0;
+    };
+    run(seed());
+    auto fill = [rows](SqlConnection& c) {
+        auto& e = c.cached(
+            R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
+            R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "pending"))"
+            R"( VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0))");
+        const QDate start(2016, 1, 1);
+        const int days = int(start.daysTo(QDate(2025, 12, 31))) + 1;
+        for (int i = 0; i < rows; ++i) {
+            e.reset();
+            const QString title = i % 40 == 0 ? QStringLiteral("Стоматолог, пломба")
+                                              : QString::fromUtf8(kTitles[i % 10]);
+            e.bindAll(QStringLiteral("e-%1").arg(i), title,
+                i % 7 == 0 ? QStringLiteral("заметка о покупке") : QString(),
+                std::int64_t(100 + (i * 7919) % 500'000),
+                i % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("RUB"),
+                QStringLiteral("7a000001-0000-4000-8000-00000000000%1").arg(i % 6 + 1),
+                start.addDays(std::int64_t(i) * days / rows).toString(Qt::ISODate),
+                i % 997 == 0 ? QStringLiteral("monthly") : QStringLiteral("none"),
+                std::int64_t(1'600'000'000'000) + i);
+            e.execute();
+        }
+        return rows;
+    };
+    run(db.transaction(std::move(fill), TableSet(Table::expenses)));
+    return path;
+}
+
+// Arg 0: rows; arg 1: 0 for a rare word ("стомат", a fortieth), 1 for a common one typed
+// with ё for е ("елоч"), 2 for a filter alone (dollars this year).
+void BM_Search(benchmark::State& state)
+{
+    AppDatabase db(storeWith(int(state.range(0))), storeClock());
+    run(db.getValue(QStringLiteral("open")));
+    SearchQuery q;
+    if (state.range(1) == 0)
+        q.text = QStringLiteral("стомат");
+    else if (state.range(1) == 1)
+        q.text = QStringLiteral("ёлоч");
+    else {
+        q.currency = QStringLiteral("USD");
+        q.fromDay = QStringLiteral("2025-01-01");
+        q.toDay = QStringLiteral("2025-12-31");
+    }
+    auto generation = std::make_shared<std::atomic<std::uint64_t>>(0);
+    double firstMs = 0;
+    double writeMs = 0;
+    qsizetype found = 0;
+    std::int64_t amount = 0;
+    for (auto _ : state) {
+        const std::uint64_t mine = generation->fetch_add(1) + 1;
+        QElapsedTimer t;
+        t.start();
+        bool first = true;
+        found = 0;
+        ExpensesCompanion c;
+        c.id = QStringLiteral("bench-row");
+        c.title = QStringLiteral("Coffee");
+        c.amountMinor = ++amount;
+        c.currency = QStringLiteral("RUB");
+        c.spentOn = QStringLiteral("2024-03-15");
+        c.updatedAtMs = std::int64_t(0);
+        QElapsedTimer w;
+        std::optional<QCoro::Task<int>> writing;
+        double waited = 0;
+        auto write = [&db, c, &w, &waited]() -> QCoro::Task<int> {
+            auto u = db.upsertExpense(c);
+            co_await u;
+            waited = w.nsecsElapsed() / 1e6;
+            co_return 0;
+        };
+        std::function<void(const SearchFinds&)> each = [&](const SearchFinds& f) {
+            if (first) {
+                firstMs = t.nsecsElapsed() / 1e6;
+                first = false;
+                // Enter in the quick-add sheet while the rest is still being read.
+                w.start();
+                writing.emplace(write());
+            }
+            found += f.expenses.size();
+        };
+        QCoro::Task<bool> searching = db.search(q, generation, mine, each);
+        run(std::move(searching));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (writing) {
+            run(std::move(*writing));
+            writeMs = std::max(writeMs, waited);
+        }
+    }
+    state.counters["first_ms"] = firstMs;
+    state.counters["write_max_ms"] = writeMs;
+    state.counters["found"] = double(found);
+}
+
+BENCHMARK(BM_Search)
+    ->ArgNames({"rows", "query"})
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+} // namespace
+} // namespace dravik
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,338 @@
+#include "features/search/search_model.h"
+
+#include "core/db/database.h"
+#include "core/providers/session.h"
+#include "core/providers/store_nodes.h"
+#include "core/utils/dates.h"
+#include "core/utils/money.h"
+#include "features/expenses/date_text.h"
+#include "features/expenses/expense_variant.h"
+#include "l10n/app_localizations.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace dravik {
+
+namespace {
+
+// Newest day first, then the most recently changed.
+bool newer(const Expense& a, const Expense& b)
+{
+    if (a.spentOn != b.spentOn)
+        return a.spentOn > b.spentOn;
+    if (a.updatedAtMs != b.updatedAtMs)
+        return a.updatedAtMs > b.updatedAtMs;
+    return a.id > b.id;
+}
+
+QString dayLabel(const QString& day, const QString& today, const AppLocalizations& texts)
+{
+    if (day == today)
+        return texts.today();
+    const auto date = Dates::parseDay(day);
+    return date ? formatDateOfYear(*date, QStringLiteral("d MMMM, EEEE"),
+                      QStringLiteral("d MMMM yyyy, EEEE"), today, texts.localeName())
+                : day;
+}
+
+} // namespace
+
+SearchModel::SearchModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SearchModel::SearchModel(Session& session, QObject* parent)
+    : QObject(parent)
+{
+    attachTo(session);
+}
+
+SearchModel::~SearchModel()
+{
+    // Stops the search in flight at its next slice.
+    generation_->fetch_add(1);
+}
+
+void SearchModel::classBegin()
+{
+    if (Session* session = Session::require(this))
+        attachTo(*session);
+}
+
+void SearchModel::attachTo(Session& session)
+{
+    session_ = &session;
+    std::shared_ptr<AppDatabase> db;
+    try {
+        db = session.container().read(dbProvider);
+    } catch (...) {
+        return;
+    }
+    if (!db)
+        return;
+    // A commit to what the search reads (a write here, a sync's apply) runs it again.
+    auto first = std::make_shared<bool>(true);
+    std::function<int(SqlConnection&)> nothing = [](SqlConnection&) { return 0; };
+    writes_ = db->watch<int>(TableSet(Table::expenses) | Table::tags | Table::wishlistItems,
+                        std::move(nothing))
+                  .subscribe([this, first](const int&) {
+                      if (std::exchange(*first, false))
+                          return;
+                      if (state_ != QLatin1String("empty"))
+                          restart(true);
+                  });
+}
+
+void SearchModel::setLanguage(const QString& code)
+{
+    if (code == language_)
+        return;
+    language_ = code;
+    emit languageChanged();
+    rebuild();
+}
+
+void SearchModel::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    emit queryChanged();
+    restart(false);
+}
+
+void SearchModel::setCurrency(const QString& code)
+{
+    if (code == currency_)
+        return;
+    currency_ = code;
+    emit queryChanged();
+    restart(false);
+}
+
+void SearchModel::setPeriod(int period)
+{
+    if (period == period_ || period < 0 || period > 3)
+        return;
+    period_ = period;
+    emit queryChanged();
+    restart(false);
+}
+
+void SearchModel::setTagIds(const QStringList& ids)
+{
+    if (ids == tagIds_)
+        return;
+    tagIds_ = ids;
+    emit queryChanged();
+    restart(false);
+}
+
+void SearchModel::setMinAmount(const QString& text)
+{
+    if (text == minAmount_)
+        return;
+    minAmount_ = text;
+    emit queryChanged();
+    restart(false);
+}
+
+void SearchModel::setMaxAmount(const QString& text)
+{
+    if (text == maxAmount_)
+        return;
+    maxAmount_ = text;
+    emit queryChanged();
+    restart(false);
+}
+
+std::pair<QString, QString> SearchModel::periodDays(int period, const QString& today)
+{
+    const auto day = Dates::parseDay(today);
+    if (!day || period <= 0 || period > 3)
+        return {};
+    QDate from;
+    QDate to;
+    switch (period) {
+    case 1:
+        from = QDate(day->year(), day->month(), 1);
+        to = from.addMonths(1).addDays(-1);
+        break;
+    case 2:
+        to = QDate(day->year(), day->month(), 1).addMonths(1).addDays(-1);
+        from = QDate(day->year(), day->month(), 1).addMonths(-2);
+        break;
+    default:
+        from = QDate(day->year(), 1, 1);
+        to = QDate(day->year(), 12, 31);
+        break;
+    }
+    return {Dates::key(from), Dates::key(to)};
+}
+
+SearchQuery SearchModel::query() const
+{
+    SearchQuery q;
+    q.text = text_.trimmed();
+    q.currency = currency_;
+    q.tagIds = tagIds_;
+    if (period_ != 0 && session_) {
+        const auto [from, to] = periodDays(period_, Dates::today(session_->clock()));
+        q.fromDay = from;
+        q.toDay = to;
+    }
+    if (!minAmount_.trimmed().isEmpty())
+        q.minMinor = Money::parse(minAmount_.trimmed());
+    if (!maxAmount_.trimmed().isEmpty())
+        q.maxMinor = Money::parse(maxAmount_.trimmed());
+    return q;
+}
+
+void SearchModel::restart(bool quiet)
+{
+    const std::uint64_t mine = generation_->fetch_add(1) + 1;
+    const SearchQuery q = query();
+    if (q.isEmpty() || !session_) {
+        show(Found(), false);
+        state_ = QStringLiteral("empty");
+        emit resultsChanged();
+        return;
+    }
+    if (!quiet && state_ != QLatin1String("searching")) {
+        state_ = QStringLiteral("searching");
+        emit resultsChanged();
+    }
+    session_->startBackground(run(q, mine, quiet));
+}
+
+QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet)
+{
+    QPointer<SearchModel> self(this);
+    std::shared_ptr<AppDatabase> db;
+    try {
+        db = session_->container().read(dbProvider);
+    } catch (...) {
+        co_return;
+    }
+    auto found = std::make_shared<Found>();
+    // The first slice replaces what a former query showed; later ones join it.
+    std::function<void(const SearchFinds&)> each = [self, found, quiet](const SearchFinds& f) {
+        if (!self)
+            return;
+        self->take(*found, f);
+        if (!quiet)
+            self->show(*found, false);
+    };
+    SearchGeneration generation = generation_;
+    bool done = false;
+    try {
+        auto searching = db->search(std::move(query), generation, mine, std::move(each));
+        done = co_await searching;
+    } catch (const std::exception&) {
+        // A closed or failing store shows what was found so far.
+    }
+    if (!self || generation->load() != mine)
+        co_return;
+    self->show(std::move(*found), true);
+    Q_UNUSED(done);
+}
+
+void SearchModel::take(Found& into, const SearchFinds& finds) const
+{
+    for (const Expense& e : finds.expenses) {
+        ++into.count;
+        auto it = std::find_if(into.totals.begin(), into.totals.end(),
+            [&](const auto& t) { return t.first == e.currency; });
+        if (it == into.totals.end())
+            into.totals.emplace_back(e.currency, e.amountMinor);
+        else
+            it->second += e.amountMinor;
+        into.kept.push_back(e);
+    }
+    std::sort(into.kept.begin(), into.kept.end(), newer);
+    if (into.kept.size() > std::size_t(kShownLimit))
+        into.kept.resize(std::size_t(kShownLimit));
+    into.rules.append(finds.rules);
+    if (!finds.plans.isEmpty())
+        into.plans = finds.plans;
+}
+
+void SearchModel::show(Found found, bool done)
+{
+    kept_ = std::move(found.kept);
+    count_ = found.count;
+    totals_ = std::move(found.totals);
+    std::sort(found.rules.begin(), found.rules.end(), [](const Expense& a, const Expense& b) {
+        return a.spentOn != b.spentOn ? a.spentOn > b.spentOn : a.id < b.id;
+    });
+    rules_ = std::move(found.rules);
+    plans_ = std::move(found.plans);
+    state_ = done ? QStringLiteral("done") : QStringLiteral("searching");
+    rebuild();
+}
+
+QString SearchModel::summary() const
+{
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    QString out = texts.searchFound(QString::number(count_));
+    // Roubles first, then dollars, as every total of the app.
+    for (const char* code : {"RUB", "USD"})
+        for (const auto& [c, sum] : totals_)
+            if (c == QLatin1String(code))
+                out += QStringLiteral(" · ") + Money::format(sum, currencyFromCode(c));
+    return out;
+}
+
+void SearchModel::rebuild()
+{
+    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const QString today = session_ ? Dates::today(session_->clock()) : QString();
+    QVariantList days;
+    QVariantMap day;
+    QVariantList rows;
+    for (const Expense& e : kept_) {
+        if (!rows.isEmpty() && day.value(QStringLiteral("day")).toString() != e.spentOn) {
+            day.insert(QStringLiteral("expenses"), rows);
+            days.append(day);
+            rows.clear();
+        }
+        if (rows.isEmpty()) {
+            day.clear();
+            day.insert(QStringLiteral("day"), e.spentOn);
+            day.insert(QStringLiteral("label"), dayLabel(e.spentOn, today, texts));
+        }
+        rows.append(expenseToVariant(e));
+    }
+    if (!rows.isEmpty()) {
+        day.insert(QStringLiteral("expenses"), rows);
+        days.append(day);
+    }
+    QVariantList rules;
+    for (const Expense& r : rules_)
+        rules.append(expenseToVariant(r));
+    QVariantList plans;
+    for (const WishlistItem& p : plans_) {
+        QVariantMap m;
+        m.insert(QStringLiteral("id"), p.id);
+        m.insert(QStringLiteral("title"), p.title);
+        m.insert(QStringLiteral("note"), p.note);
+        m.insert(QStringLiteral("amountText"),
+            Money::format(p.amountMinor, currencyFromCode(p.currency)));
+        plans.append(m);
+    }
+    if (days != days_ || rules != rulesShown_ || plans != plansShown_) {
+        days_ = std::move(days);
+        rulesShown_ = std::move(rules);
+        plansShown_ = std::move(plans);
+        emit listsChanged();
+    }
+    emit resultsChanged();
+}
+
+} // namespace dravik
