@@ -14,6 +14,9 @@ ShownTimer::ShownTimer(QQuickItem* parent)
     connect(&timer_, &QTimer::timeout, this, &ShownTimer::triggered);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &ShownTimer::update);
     connect(&WindowOcclusion::instance(), &WindowOcclusion::changed, this, &ShownTimer::update);
+    // Made under an item already in a window, the scene change came before this class was.
+    if (window())
+        watch(window());
 }
 
 void ShownTimer::setRunning(bool running)

@@ -83,11 +83,7 @@ TEST_F(LogoOrbitTest, OrbitStopsWhileTheWindowCannotBeSeenAndResumesInPlace)
         s.window()->showNormal();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ticking(s); }));
         // Shown again, the dots stand where the clock puts them, not where they stopped.
-        const double phase = railOrbit(s)
-                                 ->parent()
-                                 ->findChild<QObject*>("hexLogoPainter")
-                                 ->property("phase")
-                                 .toDouble();
+        const double phase = railOrbit(s)->parent()->property("phase").toDouble();
         EXPECT_LT(circularDistance(phase, clockPhase()), 0.02);
     }
 }
@@ -96,7 +92,7 @@ TEST_F(LogoOrbitTest, OrbitStopsWhenTheLogoIsNotShownAndWhenSwitchedOff)
 {
     Scene s;
     ASSERT_NE(railOrbit(s), nullptr);
-    auto* logo = qobject_cast<QQuickItem*>(railOrbit(s))->parentItem();
+    auto* logo = qobject_cast<QQuickItem*>(railOrbit(s))->parentItem()->parentItem();
     ASSERT_NE(logo, nullptr);
     logo->setVisible(false);
     EXPECT_FALSE(ticking(s));
