@@ -10,7 +10,7 @@
 // "month-frame-ms <ms> <rows>" for the first frame drawn with them: with a filled store in
 // HOME, the time until the feed is usable. Then it prints the memory then, and with
 // "--steady S" once more after S seconds of idle:
-// "rss-mib <when> <resident> anon <anonymous> file <file-backed> peak <peak>".
+// "rss-mib <when> <resident> anon <anonymous> file <file-backed> peak <peak> sqlite <heap>".
 
 #include "app/app_session.h"
 #include "app/renderer_choice.h"
@@ -23,6 +23,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +66,8 @@ void printMemory(const char* when)
         else if (line.rfind("VmHWM:", 0) == 0)
             peak = mib();
     }
-    std::printf("rss-mib %s %.1f anon %.1f file %.1f peak %.1f\n", when, rss, anon, file, peak);
+    std::printf("rss-mib %s %.1f anon %.1f file %.1f peak %.1f sqlite %.1f\n", when, rss, anon,
+        file, peak, double(sqlite3_memory_used()) / (1024 * 1024));
     std::fflush(stdout);
 }
 
