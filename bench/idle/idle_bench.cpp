@@ -1,8 +1,10 @@
 // What an idle window costs: the process's CPU time over 10 s with nothing happening, as a
-// share of one core, for the shell on an empty store (the rail's orbiting logo, the empty
-// feed's breathing icon) and for the sign-in screen.
+// share of one core, and the redraws a second, for the shell on an empty store (the rail's
+// orbiting logo, the empty feed's breathing icon) and for the sign-in screen. Each is taken
+// with the window shown, then hidden, minimised and fully covered by another window, and once
+// more shown again.
 //
-//   bench_idle shell|signin [--opengl]
+//   bench_idle shell|signin [--opengl] [--seconds N]
 //
 // Run it on the display the app uses (under Xvfb: DISPLAY=:91 QT_QPA_PLATFORM=xcb). The
 // renderer is chosen as the app chooses it; --opengl keeps OpenGL whatever it is, for
@@ -15,16 +17,20 @@
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QRasterWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -32,9 +38,17 @@ using namespace dravik;
 
 namespace {
 
+// An event loop for `ms`: QTest::qWait wakes every few milliseconds and would be measured too.
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double cpuSeconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
@@ -59,7 +73,14 @@ Window { visible: true; width: 1280; height: 860; color: Theme.Palette.bg; Login
 int main(int argc, char** argv)
 {
     const bool signIn = argc > 1 && std::strcmp(argv[1], "signin") == 0;
-    const bool openGl = argc > 2 && std::strcmp(argv[2], "--opengl") == 0;
+    bool openGl = false;
+    int seconds = 10;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--opengl") == 0)
+            openGl = true;
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atoi(argv[++i]);
+    }
     QGuiApplication app(argc, argv);
     const bool software = !openGl && preferSoftwareRendererOverSoftwareGl();
 
@@ -78,15 +99,39 @@ int main(int argc, char** argv)
     }
     QTest::qWait(3000); // the entry animations and the first sync attempt settle
 
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
     int frames = 0;
-    QObject::connect(qobject_cast<QQuickWindow*>(window.get()), &QQuickWindow::frameSwapped,
-        [&frames] { ++frames; });
-    const double before = cpuSeconds();
-    QTest::qWait(10'000);
-    const double used = cpuSeconds() - before;
-    std::printf("%s, %s renderer: %.1f %% of a core over 10 s, %d frames\n",
-        signIn ? "sign-in screen" : "idle shell", software ? "software" : "default",
-        used * 10.0, frames);
+    QObject::connect(quickWindow, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    const char* const screen = signIn ? "sign-in screen" : "idle shell";
+    auto measure = [&](const char* state) {
+        QTest::qWait(500); // the change of state reaches the window
+        frames = 0;
+        const double before = cpuSeconds();
+        idleFor(seconds * 1000);
+        const double used = cpuSeconds() - before;
+        std::printf("%s, %s renderer, %-9s %5.2f %% of a core over %d s, %5.1f redraws a second\n",
+            screen, software ? "software" : "default", state, used * 100.0 / seconds, seconds,
+            double(frames) / seconds);
+        std::fflush(stdout);
+    };
+    measure("shown:");
+    quickWindow->hide();
+    measure("hidden:");
+    quickWindow->showMinimized();
+    measure("minimised:");
+    quickWindow->showNormal();
+    (void)QTest::qWaitForWindowExposed(quickWindow);
+    {
+        // A plain window of the same place and size on top of it.
+        QRasterWindow cover;
+        cover.setFlags(Qt::Window | Qt::FramelessWindowHint);
+        cover.setGeometry(quickWindow->frameGeometry().adjusted(-20, -20, 20, 20));
+        cover.show();
+        cover.raise();
+        (void)QTest::qWaitForWindowExposed(&cover);
+        measure("covered:");
+    }
+    measure("shown:");
     window.reset();
     engine.reset();
     return 0;

@@ -8,9 +8,12 @@
 // after the times of the steps before the event loop (application, session, window loaded).
 // When the entry is the shell, it also waits for the current month's expenses and prints
 // "month-frame-ms <ms> <rows>" for the first frame drawn with them: with a filled store in
-// HOME, the time until the feed is usable.
+// HOME, the time until the feed is usable. Then it prints the memory then, and with
+// "--steady S" once more after S seconds of idle:
+// "rss-mib <when> <resident> anon <anonymous> file <file-backed> peak <peak> sqlite <heap>".
 
 #include "app/app_session.h"
+#include "app/renderer_choice.h"
 #include "core/providers/app_providers.h"
 
 #include <QElapsedTimer>
@@ -21,7 +24,13 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -40,6 +49,28 @@ QStringList visibleScreens(QQuickItem* item)
     return found;
 }
 
+// Resident memory from /proc/self/status, in MiB.
+void printMemory(const char* when)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    auto mib = [&line] { return double(std::stoll(line.substr(line.find(':') + 1))) / 1024; };
+    double rss = 0, anon = 0, file = 0, peak = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            rss = mib();
+        else if (line.rfind("RssAnon:", 0) == 0)
+            anon = mib();
+        else if (line.rfind("RssFile:", 0) == 0)
+            file = mib();
+        else if (line.rfind("VmHWM:", 0) == 0)
+            peak = mib();
+    }
+    std::printf("rss-mib %s %.1f anon %.1f file %.1f peak %.1f sqlite %.1f\n", when, rss, anon,
+        file, peak, double(sqlite3_memory_used()) / (1024 * 1024));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,10 +79,18 @@ int main(int argc, char** argv)
     started.start();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dravik-finance"));
-    const QString imagePath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QString imagePath;
+    int steadySeconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--steady") == 0 && i + 1 < argc)
+            steadySeconds = std::atoi(argv[++i]);
+        else
+            imagePath = QString::fromLocal8Bit(argv[i]);
+    }
     auto stage = [&started](const char* name) {
         std::printf("%s-ms %.3f\n", name, double(started.nsecsElapsed()) / 1e6);
     };
+    dravik::preferSoftwareRendererOverSoftwareGl(); // as the host chooses
     stage("app");
 
     const auto session = dravik::AppSession::onPlatform();
@@ -85,7 +124,12 @@ int main(int argc, char** argv)
                 std::printf("month-frame-ms %.3f %lld\n", ms, qlonglong(month.valueOr({}).size()));
                 std::fflush(stdout);
                 waitingForMonth = false;
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                printMemory("month");
+                QTimer::singleShot(steadySeconds * 1000, qApp, [steadySeconds] {
+                    if (steadySeconds > 0)
+                        printMemory("steady");
+                    QCoreApplication::quit();
+                });
             } else {
                 window->update();
             }
@@ -103,7 +147,7 @@ int main(int argc, char** argv)
             }
         }
     });
-    QTimer::singleShot(20000, qApp, [] {
+    QTimer::singleShot(20000 + steadySeconds * 1000, qApp, [] {
         std::printf("no entry screen within 20 s\n");
         QCoreApplication::exit(1);
     });

@@ -86,9 +86,10 @@ void StoreWorker::loop()
                 // committed write still survives a power loss.
                 connection->execute("PRAGMA journal_mode = WAL");
                 connection->execute("PRAGMA synchronous = FULL");
-                // Month changes scan the expenses (no index beyond the keys); a page cache
-                // that holds a 100,000-row table saves the re-reads from the file.
-                connection->execute("PRAGMA cache_size = -32768");
+                // Month changes scan the expenses (no index beyond the keys). Re-reading the
+                // pages from the system's file cache costs about a millisecond a scan at
+                // 100,000 rows; keeping the whole table in this process cost 10 MiB more.
+                connection->execute("PRAGMA cache_size = -8192");
                 migrateSchema(*connection);
             } catch (...) {
                 connection.reset();

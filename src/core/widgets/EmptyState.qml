@@ -34,12 +34,10 @@ Item {
             color: Theme.Palette.muted
             // Breathes 1.0 -> 1.08 -> 1.0 every 3.2 s, eased in and out. Stepped from a timer
             // (25 a second is smooth at this size) so an idle empty list does not have the
-            // window drawn every frame.
-            Timer {
+            // window drawn every frame, and not at all while the window cannot be seen.
+            ShownTimer {
                 interval: 40
-                repeat: true
-                running: empty.visible
-                triggeredOnStart: true
+                running: true
                 onTriggered: {
                     const t = (Date.now() % 3200) / 1600 // 0..2: up, then down
                     const x = t < 1 ? t : 2 - t

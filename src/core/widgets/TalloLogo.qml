@@ -12,21 +12,15 @@ Item {
     width: size
     height: size
 
+    // Stepped 25 times a second by the painter itself rather than animated every frame: at
+    // this size that looks as smooth, and a running animation would have the whole window
+    // drawn at 60 Hz while the app sits idle. It stops while the window cannot be seen; the
+    // phase comes from the clock, so the dots are where they would have been when it shows
+    // again.
     HexLogoPainter {
         id: painter
         anchors.fill: parent
         objectName: "hexLogoPainter"
-    }
-
-    // Stepped from a timer rather than animated every frame: at this size 25 steps a second
-    // look as smooth, and a running animation would have the whole window drawn at 60 Hz
-    // while the app sits idle.
-    Timer {
-        id: orbit
-        interval: 40
-        repeat: true
-        running: logo.animate && logo.visible
-        triggeredOnStart: true
-        onTriggered: painter.phase = (Date.now() % 7000) / 7000
+        orbiting: logo.animate
     }
 }

@@ -2,9 +2,12 @@
 
 #include "core/theme/palette.h"
 #include "core/widgets/logo_geometry.h"
+#include "core/widgets/shown_timer.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace dravik {
 
@@ -39,6 +42,26 @@ HexLogoPainter::HexLogoPainter(QQuickItem* parent)
     setAntialiasing(true);
 }
 
+bool HexLogoPainter::orbiting() const
+{
+    return orbit_ && orbit_->running();
+}
+
+void HexLogoPainter::setOrbiting(bool orbiting)
+{
+    if (orbiting == this->orbiting())
+        return;
+    if (!orbit_) {
+        orbit_ = new ShownTimer(this);
+        orbit_->setObjectName(QStringLiteral("logoOrbit"));
+        orbit_->setInterval(40);
+        connect(orbit_, &ShownTimer::triggered, this,
+            [this] { setPhase(qreal(QDateTime::currentMSecsSinceEpoch() % 7000) / 7000); });
+    }
+    orbit_->setRunning(orbiting);
+    emit orbitingChanged();
+}
+
 void HexLogoPainter::setPhase(qreal t)
 {
     if (t == phase_)
@@ -48,30 +71,48 @@ void HexLogoPainter::setPhase(qreal t)
     update();
 }
 
-void HexLogoPainter::paint(QPainter* painter)
+const QImage& HexLogoPainter::still(QSize pixels, qreal ratio)
 {
+    if (still_.size() == pixels && still_.devicePixelRatio() == ratio)
+        return still_;
+    still_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    still_.setDevicePixelRatio(ratio);
+    still_.fill(Qt::transparent);
+    QPainter painter(&still_);
+    painter.setRenderHint(QPainter::Antialiasing);
     const qreal s = width() / logo::kDesignSize;
-    if (s <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
 
     const QPainterPath inner = polygon(logo::innerHexagon(), s);
     const QPainterPath outer = polygon(logo::outerHexagon(), s);
-    painter->fillPath(inner, withAlpha(colors::accent, 0.06));
-    painter->strokePath(inner,
+    painter.fillPath(inner, withAlpha(colors::accent, 0.06));
+    painter.strokePath(inner,
         QPen(
             withAlpha(colors::accent, 0.25), 0.75 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->strokePath(outer,
+    painter.strokePath(outer,
         QPen(
             QColor::fromRgba(colors::accent), 2.5 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     // The monogram "T" kept inside (44, 34)-(76, 86) with its round caps.
     QPen stroke(
         QColor::fromRgba(colors::accent), 6 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter->setPen(stroke);
-    painter->drawLine(QPointF(47, 37) * s, QPointF(73, 37) * s);
-    painter->drawLine(QPointF(60, 37) * s, QPointF(60, 83) * s);
+    painter.setPen(stroke);
+    painter.drawLine(QPointF(47, 37) * s, QPointF(73, 37) * s);
+    painter.drawLine(QPointF(60, 37) * s, QPointF(60, 83) * s);
+    return still_;
+}
 
+void HexLogoPainter::paint(QPainter* painter)
+{
+    const qreal s = width() / logo::kDesignSize;
+    if (s <= 0)
+        return;
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    // Painting a transparent target, the still layer drawn over it is the same pixels as
+    // drawing its strokes there; the orbit then only costs the two dots.
+    painter->drawImage(QPointF(0, 0), still(pixels, ratio));
+
+    painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor::fromRgba(colors::amber));
     for (const auto& dot : logo::orbitDots(phase_)) {
