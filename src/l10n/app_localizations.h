@@ -593,6 +593,12 @@ public:
     QString importIncludeDuplicates() const { return tr("Import the duplicates too"); }
     Q_PROPERTY(QString importCreateTags READ importCreateTags CONSTANT)
     QString importCreateTags() const { return tr("Make the new tags"); }
+    Q_PROPERTY(QString importNewTag READ importNewTag CONSTANT)
+    QString importNewTag() const { return tr("New tag"); }
+    Q_INVOKABLE QString importTagOfFile(const QString& name) const
+    {
+        return tr("Tag “%1” of the file").arg(name);
+    }
     Q_PROPERTY(QString importUndo READ importUndo CONSTANT)
     QString importUndo() const { return tr("Undo"); }
     Q_PROPERTY(QString importStart READ importStart CONSTANT)

@@ -1151,5 +1151,13 @@
         <source>Showing the newest %1</source>
         <translation>Показаны последние %1</translation>
     </message>
+    <message>
+        <source>New tag</source>
+        <translation>Новая метка</translation>
+    </message>
+    <message>
+        <source>Tag “%1” of the file</source>
+        <translation>Метка «%1» из файла</translation>
+    </message>
 </context>
 </TS>

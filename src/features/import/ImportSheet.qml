@@ -282,6 +282,26 @@ FocusScope {
             onToggled: importer.createTags = checked
             Layout.fillWidth: true
         }
+        // Each tag name the store does not have: a new tag (as above), none, or one it has.
+        GridLayout {
+            visible: importer.state === "ready" && importer.newTagCount > 0
+            columns: form.width >= 600 ? 3 : 2
+            columnSpacing: 12
+            rowSpacing: 10
+            Layout.fillWidth: true
+            Repeater {
+                model: importer.unknownTags
+                ImportChoice {
+                    // A map of the tag's name and its choice (ImportModel.unknownTags).
+                    required property var modelData
+                    objectName: "importTagChoice-" + modelData.name
+                    label: Texts.set.importTagOfFile(modelData.name)
+                    options: importer.tagChoiceLabels
+                    currentIndex: modelData.choice
+                    onPicked: index => importer.setTagChoice(modelData.name, index)
+                }
+            }
+        }
 
         ScaledText {
             objectName: "importCounts"

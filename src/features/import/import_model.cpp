@@ -425,6 +425,51 @@ void ImportModel::setCreateTags(bool create)
     emit changed();
 }
 
+namespace {
+const QString kNoTag = QStringLiteral("-");
+} // namespace
+
+QVariantList ImportModel::unknownTags() const
+{
+    QVariantList out;
+    for (const QString& name : newTagNames_) {
+        const QString choice = tagChoices_.value(tagKey(name));
+        int index = 0;
+        if (choice == kNoTag) {
+            index = 1;
+        } else if (!choice.isEmpty()) {
+            for (int i = 0; i < tags_.size(); ++i)
+                if (tags_[i].id == choice)
+                    index = i + 2;
+        }
+        out.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("choice"), index}});
+    }
+    return out;
+}
+
+QStringList ImportModel::tagChoiceLabels() const
+{
+    const AppLocalizations& t = appLocalizationsOrEnglish(language_);
+    QStringList labels{t.importNewTag(), t.noTag()};
+    for (const Tag& tag : tags_)
+        labels.append(tag.name);
+    return labels;
+}
+
+void ImportModel::setTagChoice(const QString& name, int choice)
+{
+    const QString key = tagKey(name);
+    if (choice <= 0)
+        tagChoices_.remove(key);
+    else if (choice == 1)
+        tagChoices_.insert(key, kNoTag);
+    else if (choice - 2 < tags_.size())
+        tagChoices_.insert(key, tags_[choice - 2].id);
+    else
+        return;
+    emit changed();
+}
+
 QString ImportModel::newTagsText() const
 {
     const AppLocalizations& t = appLocalizationsOrEnglish(language_);
@@ -480,8 +525,14 @@ QVariantList ImportModel::previewRows() const
         const PlannedRow& r = rows_[i];
         const bool hasAmount = r.problem == RowProblem::none || r.problem == RowProblem::duplicate;
         QString tag = r.tagName;
-        if (!tag.isEmpty() && !tagIds_.contains(tagKey(tag)) && !createTags_)
-            tag.clear();
+        if (!tag.isEmpty() && !tagIds_.contains(tagKey(tag))) {
+            const QString choice = tagChoices_.value(tagKey(tag));
+            if (choice == kNoTag || (choice.isEmpty() && !createTags_))
+                tag.clear();
+            for (const Tag& known : tags_)
+                if (!choice.isEmpty() && known.id == choice)
+                    tag = known.name;
+        }
         out.append(QVariantMap{{QStringLiteral("line"), r.line},
             {QStringLiteral("day"), dayText(r.spentOn)},
             {QStringLiteral("amount"), hasAmount ? amountText(r.amountMinor, r.currency) : QString()},
@@ -531,13 +582,22 @@ QCoro::Task<> ImportModel::importTask()
     auto scheduler = session_->container().read(syncSchedulerProvider);
     QHash<QString, QString> tagIds = tagIds_;
     QList<NewTag> newTags;
-    if (createTags_) {
-        for (int i = 0; i < newTagNames_.size(); ++i) {
-            NewTag t{QUuid::createUuid().toString(QUuid::WithoutBraces), newTagNames_[i],
-                QString::fromLatin1(kNewTagColors[i % std::size(kNewTagColors)])};
-            tagIds.insert(tagKey(t.name), t.id);
-            newTags.append(t);
+    int made = 0;
+    for (const QString& name : newTagNames_) {
+        const QString choice = tagChoices_.value(tagKey(name));
+        if (choice == kNoTag)
+            continue;
+        if (!choice.isEmpty()) {
+            // Mapped onto a tag the store has.
+            tagIds.insert(tagKey(name), choice);
+            continue;
         }
+        if (!createTags_)
+            continue;
+        NewTag t{QUuid::createUuid().toString(QUuid::WithoutBraces), name,
+            QString::fromLatin1(kNewTagColors[made++ % std::size(kNewTagColors)])};
+        tagIds.insert(tagKey(t.name), t.id);
+        newTags.append(t);
     }
     const std::shared_ptr<ImportProgress> progress = progress_;
     ImportOutcome outcome;

@@ -59,6 +59,10 @@ class ImportModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool createTags READ createTags WRITE setCreateTags NOTIFY changed)
     Q_PROPERTY(int newTagCount READ newTagCount NOTIFY changed)
     Q_PROPERTY(QString newTagsText READ newTagsText NOTIFY changed)
+    // The tag names of the file the store does not have, each with what it becomes: maps of
+    // name and choice, an index of tagChoiceLabels (0: a new tag, 1: no tag, then the tags).
+    Q_PROPERTY(QVariantList unknownTags READ unknownTags NOTIFY changed)
+    Q_PROPERTY(QStringList tagChoiceLabels READ tagChoiceLabels NOTIFY changed)
     // The first rows as they will be stored: maps of line, day, amount, title, note, tag,
     // problem (a text, empty when none) and included.
     Q_PROPERTY(QVariantList previewRows READ previewRows NOTIFY changed)
@@ -85,6 +89,8 @@ public:
     // "note", "tag") as an index of columnLabels (0: none), and its change.
     Q_INVOKABLE int column(const QString& role) const;
     Q_INVOKABLE void setColumn(const QString& role, int labelIndex);
+    // What the file's tag `name` becomes: an index of tagChoiceLabels.
+    Q_INVOKABLE void setTagChoice(const QString& name, int choice);
     // Writes the rows counted in `toImport`; nothing when there are none.
     Q_INVOKABLE void startImport();
     // Stops an import under way: nothing of it stays written.
@@ -131,6 +137,8 @@ public:
     void setCreateTags(bool create);
     int newTagCount() const { return int(newTagNames_.size()); }
     QString newTagsText() const;
+    QVariantList unknownTags() const;
+    QStringList tagChoiceLabels() const;
     QVariantList previewRows() const;
     QString countsText() const;
     int toImport() const { return counts_.toImport; }
@@ -171,7 +179,10 @@ private:
     import::Counts counts_;
     QList<Tag> tags_;
     QHash<QString, QString> tagIds_;
+    // The file's tag names the store does not have, and what each of them becomes: absent or
+    // empty for a new tag, "-" for none, else the id of an existing tag.
     QStringList newTagNames_;
+    QHash<QString, QString> tagChoices_;
     // Duplicate keys of the store between the days they were read for.
     QSet<QString> existing_;
     QString existingFrom_, existingTo_;

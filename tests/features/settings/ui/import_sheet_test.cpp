@@ -1,5 +1,6 @@
 #include "settings_scene.h"
 
+#include "core/import/import_store.h"
 #include "features/import/import_model.h"
 #include "support/async.h"
 
@@ -63,6 +64,43 @@ TEST_F(ImportSheetTest, ABankFileIsPreviewedImportedAndTakenBack)
     EXPECT_EQ(liveExpenses(s), 0);
     ASSERT_TRUE(s.press(QStringLiteral("Закрыть"), QAccessible::Button));
     EXPECT_TRUE(s.waitShown(QStringLiteral("importSheet"), false));
+}
+
+// A tag name the store does not have can become a tag it has, none, or a new one.
+TEST_F(ImportSheetTest, AnUnknownTagIsMappedOntoAnExistingOne)
+{
+    SettingsScene s;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "bank.csv",
+        "Date,Description,Amount,Category\n2026-01-05,Bistro,-12.00,Eating out\n"
+        "2026-01-06,Cinema,-9.00,Night out\n2026-01-07,Bakery,-3.00,Food\n");
+    ASSERT_TRUE(s.openSettings());
+    ASSERT_TRUE(s.press(QStringLiteral("Import…"), QAccessible::Button));
+    ASSERT_TRUE(s.waitShown(QStringLiteral("importSheet")));
+    auto* model = s.shown(QStringLiteral("importSheet"))->property("model").value<ImportModel*>();
+    model->loadPath(path);
+    ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("ready"); }));
+    // "Food" is the seeded "Еда" by its English name; the other two are unknown.
+    ASSERT_EQ(model->newTagCount(), 2);
+    ASSERT_TRUE(s.waitShown(QStringLiteral("importTagChoice-Eating out")));
+    const QStringList choices = model->tagChoiceLabels();
+    const int food = int(choices.indexOf(QStringLiteral("Еда")));
+    ASSERT_GE(food, 2);
+    model->setTagChoice(QStringLiteral("Eating out"), food);
+    model->setTagChoice(QStringLiteral("Night out"), 1);
+    model->startImport();
+    ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("done"); }));
+    const QList<Expense> rows = await(s.db().allExpensesOnce());
+    ASSERT_EQ(rows.size(), 3);
+    for (const Expense& e : rows) {
+        if (e.title == QLatin1String("Cinema"))
+            EXPECT_FALSE(e.tagId) << "no tag was chosen";
+        else
+            EXPECT_EQ(e.tagId, QStringLiteral("7a000001-0000-4000-8000-000000000001"))
+                << e.title.toStdString();
+    }
+    // Nothing new was made: both unknown names went elsewhere; the six seeded tags stay.
+    EXPECT_EQ(await(import::liveTags(s.db())).size(), 6);
 }
 
 TEST_F(ImportSheetTest, AFileThatIsNotTextIsRefusedWithASentence)
