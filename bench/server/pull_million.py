@@ -173,6 +173,39 @@ def mib(kib):
     return f"{kib / 1024:.1f} MiB"
 
 
+def open_database(postgres, folder, cluster_state):
+    """The server's database: a throwaway PostgreSQL cluster, or an SQLite file in `folder`."""
+    if postgres:
+        subprocess.run(["bash", os.path.join(ROOT, "tests/server/pg-cluster"), "start", cluster_state], check=True)
+        conninfo = open(cluster_state).read().strip()
+        return "postgres:" + conninfo, conninfo
+    return os.path.join(folder, "sync.sqlite"), None
+
+
+def fill(database, conninfo, postgres, rows, account, folder):
+    """Writes `rows` expense rows of `account` straight into the server's tables."""
+    started = time.time()
+    if postgres:
+        script = os.path.join(folder, "fill.sql")
+        with open(script, "w") as f:
+            f.write(PG_FILL)
+            f.write("UPDATE accounts SET seq = :rows, row_count = :rows, byte_count = "
+                    "(SELECT SUM(octet_length(body)) FROM sync_rows WHERE account_id = :'account') "
+                    "WHERE id = :'account';\n")
+        subprocess.run(["psql", "-q", "-v", "ON_ERROR_STOP=1", "-v", f"rows={rows}",
+                        "-v", f"account={account}", "-d", conninfo, "-f", script], check=True)
+    else:
+        db = sqlite3.connect(database)
+        db.execute(SQLITE_FILL, {"rows": rows, "account": account, "body": SQLITE_BODY})
+        db.execute("UPDATE accounts SET seq = :rows, row_count = :rows, byte_count = "
+                   "(SELECT SUM(LENGTH(CAST(body AS BLOB))) FROM sync_rows WHERE account_id = :account) "
+                   "WHERE id = :account", {"rows": rows, "account": account})
+        db.commit()
+        db.close()
+    print(f"filled {rows} expense rows in {time.time() - started:.1f} s "
+          f"({'PostgreSQL' if postgres else 'SQLite'})")
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--server", default=os.path.join(ROOT, "build/test-release/server/dravik-sync-server"))
@@ -184,39 +217,14 @@ def main():
     folder = tempfile.mkdtemp(prefix="dravik-pull-bench.")
     cluster_state = os.path.join(folder, "pg.conninfo")
     try:
-        if args.postgres:
-            subprocess.run(["bash", os.path.join(ROOT, "tests/server/pg-cluster"), "start", cluster_state], check=True)
-            conninfo = open(cluster_state).read().strip()
-            database = "postgres:" + conninfo
-        else:
-            database = os.path.join(folder, "sync.sqlite")
+        database, conninfo = open_database(args.postgres, folder, cluster_state)
 
         # The server makes its schema and the account; then it stops and the rows go in.
         server = Server(args.server, database, folder, "setup")
         token, account = sign_in(server, folder, "bench@example.com")
         server.stop()
 
-        started = time.time()
-        if args.postgres:
-            script = os.path.join(folder, "fill.sql")
-            with open(script, "w") as f:
-                f.write(PG_FILL)
-                f.write("UPDATE accounts SET seq = :rows, row_count = :rows, byte_count = "
-                        "(SELECT SUM(octet_length(body)) FROM sync_rows WHERE account_id = :'account') "
-                        "WHERE id = :'account';\n")
-            subprocess.run(["psql", "-q", "-v", "ON_ERROR_STOP=1", "-v", f"rows={args.rows}",
-                            "-v", f"account={account}", "-d", conninfo, "-f", script], check=True)
-        else:
-            db = sqlite3.connect(database)
-            db.execute(SQLITE_FILL, {"rows": args.rows, "account": account, "body": SQLITE_BODY})
-            db.execute("UPDATE accounts SET seq = :rows, row_count = :rows, byte_count = "
-                       "(SELECT SUM(LENGTH(CAST(body AS BLOB))) FROM sync_rows WHERE account_id = :account) "
-                       "WHERE id = :account", {"rows": args.rows, "account": account})
-            db.commit()
-            db.close()
-        print(f"filled {args.rows} expense rows in {time.time() - started:.1f} s "
-              f"({'PostgreSQL' if args.postgres else 'SQLite'})")
-
+        fill(database, conninfo, args.postgres, args.rows, account, folder)
         server = Server(args.server, database, folder, "bench")
         time.sleep(0.5)
         idle = server.memory()[0]

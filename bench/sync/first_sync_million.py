@@ -13,7 +13,6 @@ until that sync completed, its requests (pages), the rows stored, the client's p
 import argparse
 import os
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -36,35 +35,11 @@ def main():
     folder = tempfile.mkdtemp(prefix="dravik-first-sync.")
     cluster_state = os.path.join(folder, "pg.conninfo")
     try:
-        if args.postgres:
-            subprocess.run(["bash", os.path.join(ROOT, "tests/server/pg-cluster"), "start", cluster_state], check=True)
-            conninfo = open(cluster_state).read().strip()
-            database = "postgres:" + conninfo
-        else:
-            database = os.path.join(folder, "sync.sqlite")
+        database, conninfo = pm.open_database(args.postgres, folder, cluster_state)
         server = pm.Server(args.server, database, folder, "setup")
         token, account = pm.sign_in(server, folder, "bench@example.com")
         server.stop()
-        started = time.time()
-        if args.postgres:
-            script = os.path.join(folder, "fill.sql")
-            with open(script, "w") as f:
-                f.write(pm.PG_FILL)
-                f.write("UPDATE accounts SET seq = :rows, row_count = :rows, byte_count = "
-                        "(SELECT SUM(octet_length(body)) FROM sync_rows WHERE account_id = :'account') "
-                        "WHERE id = :'account';\n")
-            subprocess.run(["psql", "-q", "-v", "ON_ERROR_STOP=1", "-v", f"rows={args.rows}",
-                            "-v", f"account={account}", "-d", conninfo, "-f", script], check=True)
-        else:
-            db = sqlite3.connect(database)
-            db.execute(pm.SQLITE_FILL, {"rows": args.rows, "account": account, "body": pm.SQLITE_BODY})
-            db.execute("UPDATE accounts SET seq = :rows, row_count = :rows, byte_count = "
-                       "(SELECT SUM(LENGTH(CAST(body AS BLOB))) FROM sync_rows WHERE account_id = :account) "
-                       "WHERE id = :account", {"rows": args.rows, "account": account})
-            db.commit()
-            db.close()
-        print(f"filled {args.rows} expense rows in {time.time() - started:.1f} s "
-              f"({'PostgreSQL' if args.postgres else 'SQLite'})")
+        pm.fill(database, conninfo, args.postgres, args.rows, account, folder)
 
         server = pm.Server(args.server, database, folder, "bench")
         time.sleep(0.5)

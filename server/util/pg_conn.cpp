@@ -72,30 +72,48 @@ PgConn connectPg(const std::string& conninfo, const DatabaseTimeouts& timeouts, 
     return c;
 }
 
-PgResult awaitPgResult(PGconn* c, Clock::time_point deadline, std::string& error)
+namespace {
+
+// Sends what libpq has queued, reading meanwhile (the server may be blocked sending to us).
+bool flushQueued(PGconn* c, Clock::time_point deadline, std::string& error)
 {
     for (;;) {
         const int flushed = PQflush(c);
         if (flushed == 0)
-            break;
-        // Read while waiting to write: the server may be blocked sending to us.
+            return true;
         if (flushed < 0 || !waitFor(c, POLLIN | POLLOUT, deadline) || PQconsumeInput(c) != 1) {
             error = flushed < 0 ? PQerrorMessage(c) : "no answer in time";
-            return nullptr;
+            return false;
         }
     }
+}
+
+// Waits until the next result can be taken without blocking.
+bool awaitReady(PGconn* c, Clock::time_point deadline, std::string& error)
+{
+    while (PQisBusy(c)) {
+        if (!waitFor(c, POLLIN, deadline)) {
+            error = "no answer in time";
+            return false;
+        }
+        if (PQconsumeInput(c) != 1) {
+            error = PQerrorMessage(c);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+PgResult awaitPgResult(PGconn* c, Clock::time_point deadline, std::string& error)
+{
+    if (!flushQueued(c, deadline, error))
+        return nullptr;
     PgResult kept;
     for (;;) {
-        while (PQisBusy(c)) {
-            if (!waitFor(c, POLLIN, deadline)) {
-                error = "no answer in time";
-                return nullptr;
-            }
-            if (PQconsumeInput(c) != 1) {
-                error = PQerrorMessage(c);
-                return nullptr;
-            }
-        }
+        if (!awaitReady(c, deadline, error))
+            return nullptr;
         PgResult r(PQgetResult(c));
         if (!r)
             break;
@@ -110,25 +128,8 @@ PgResult awaitPgResult(PGconn* c, Clock::time_point deadline, std::string& error
 
 PgResult nextPgResult(PGconn* c, Clock::time_point deadline, std::string& error)
 {
-    for (;;) {
-        const int flushed = PQflush(c);
-        if (flushed == 0)
-            break;
-        if (flushed < 0 || !waitFor(c, POLLIN | POLLOUT, deadline) || PQconsumeInput(c) != 1) {
-            error = flushed < 0 ? PQerrorMessage(c) : "no answer in time";
-            return nullptr;
-        }
-    }
-    while (PQisBusy(c)) {
-        if (!waitFor(c, POLLIN, deadline)) {
-            error = "no answer in time";
-            return nullptr;
-        }
-        if (PQconsumeInput(c) != 1) {
-            error = PQerrorMessage(c);
-            return nullptr;
-        }
-    }
+    if (!flushQueued(c, deadline, error) || !awaitReady(c, deadline, error))
+        return nullptr;
     return PgResult(PQgetResult(c));
 }
 

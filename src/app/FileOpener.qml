@@ -20,12 +20,11 @@ DropArea {
         if (!drop.hasUrls)
             return
         drop.accept(Qt.CopyAction)
-        const url = drop.urls[0].toString()
-        offer(url.startsWith("file://") ? decodeURIComponent(url.substring(7)) : url)
+        AppSession.openDropped(drop.urls[0])
     }
 
     Timer {
-        // Once the shell's first frame is up, a file handed to the program at start.
+        // Once the shell's first frame is up, a file handed to the program at start or dropped.
         running: AppSession.fileToOpen.length > 0
         interval: 0
         onTriggered: {

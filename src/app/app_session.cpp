@@ -145,6 +145,12 @@ void AppSession::openFile(const QString& path)
     emit fileToOpenChanged();
 }
 
+void AppSession::openDropped(const QUrl& url)
+{
+    if (url.isLocalFile())
+        openFile(url.toLocalFile());
+}
+
 void AppSession::fileTaken()
 {
     openFile(QString());

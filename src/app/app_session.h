@@ -2,6 +2,7 @@
 
 #include "core/providers/session.h"
 
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -48,6 +49,8 @@ public:
     QString fileToOpen() const { return fileToOpen_; }
     // A file to offer for import; a later one replaces one not yet taken.
     void openFile(const QString& path);
+    // A file dropped onto the window: offered like one given at start (local files only).
+    Q_INVOKABLE void openDropped(const QUrl& url);
     // The shell has taken the file.
     Q_INVOKABLE void fileTaken();
 

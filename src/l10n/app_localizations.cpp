@@ -116,16 +116,4 @@ QString resolveLanguage(const std::optional<QString>& requested, const QStringLi
     return supported.first();
 }
 
-AppLocalizations::Plural AppLocalizations::pluralOf(qint64 n) const
-{
-    const qint64 a = n < 0 ? -n : n;
-    if (localeName_ != QLatin1String("ru"))
-        return a == 1 ? Plural::one : Plural::many;
-    if (a % 10 == 1 && a % 100 != 11)
-        return Plural::one;
-    if (a % 10 >= 2 && a % 10 <= 4 && (a % 100 < 12 || a % 100 > 14))
-        return Plural::few;
-    return Plural::many;
-}
-
 } // namespace dravik

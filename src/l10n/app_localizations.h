@@ -629,78 +629,31 @@ public:
     {
         return tr("Column %1").arg(number);
     }
-    // Counted texts: `number` is the count as the language writes it ("1 250").
-    QString importWillImport(qint64 n, const QString& number) const
+    // Counted texts: the catalogue picks the form for `n`; `number` is the count as the
+    // language writes it ("1 250").
+    QString importWillImport(int n, const QString& number) const
     {
-        switch (pluralOf(n)) {
-        case Plural::one:
-            return tr("%1 expense will be imported", "one").arg(number);
-        case Plural::few:
-            return tr("%1 expenses will be imported", "few").arg(number);
-        case Plural::many:
-            break;
-        }
-        return tr("%1 expenses will be imported", "many").arg(number);
+        return (n == 1 ? tr("%1 expense will be imported", nullptr, n) : tr("%1 expenses will be imported", nullptr, n)).arg(number);
     }
-    QString importDuplicates(qint64 n, const QString& number) const
+    QString importDuplicates(int n, const QString& number) const
     {
-        switch (pluralOf(n)) {
-        case Plural::one:
-            return tr("%1 looks like a duplicate", "one").arg(number);
-        case Plural::few:
-            return tr("%1 look like duplicates", "few").arg(number);
-        case Plural::many:
-            break;
-        }
-        return tr("%1 look like duplicates", "many").arg(number);
+        return (n == 1 ? tr("%1 looks like a duplicate", nullptr, n) : tr("%1 look like duplicates", nullptr, n)).arg(number);
     }
-    QString importInflows(qint64 n, const QString& number) const
+    QString importInflows(int n, const QString& number) const
     {
-        switch (pluralOf(n)) {
-        case Plural::one:
-            return tr("%1 inflow skipped", "one").arg(number);
-        case Plural::few:
-            return tr("%1 inflows skipped", "few").arg(number);
-        case Plural::many:
-            break;
-        }
-        return tr("%1 inflows skipped", "many").arg(number);
+        return (n == 1 ? tr("%1 inflow skipped", nullptr, n) : tr("%1 inflows skipped", nullptr, n)).arg(number);
     }
-    QString importUnreadableRows(qint64 n, const QString& number) const
+    QString importUnreadableRows(int n, const QString& number) const
     {
-        switch (pluralOf(n)) {
-        case Plural::one:
-            return tr("%1 row cannot be read", "one").arg(number);
-        case Plural::few:
-            return tr("%1 rows cannot be read", "few").arg(number);
-        case Plural::many:
-            break;
-        }
-        return tr("%1 rows cannot be read", "many").arg(number);
+        return (n == 1 ? tr("%1 row cannot be read", nullptr, n) : tr("%1 rows cannot be read", nullptr, n)).arg(number);
     }
-    QString importDone(qint64 n, const QString& number) const
+    QString importDone(int n, const QString& number) const
     {
-        switch (pluralOf(n)) {
-        case Plural::one:
-            return tr("%1 expense imported", "one").arg(number);
-        case Plural::few:
-            return tr("%1 expenses imported", "few").arg(number);
-        case Plural::many:
-            break;
-        }
-        return tr("%1 expenses imported", "many").arg(number);
+        return (n == 1 ? tr("%1 expense imported", nullptr, n) : tr("%1 expenses imported", nullptr, n)).arg(number);
     }
-    QString importNewTags(qint64 n, const QString& number) const
+    QString importNewTags(int n, const QString& number) const
     {
-        switch (pluralOf(n)) {
-        case Plural::one:
-            return tr("%1 new tag", "one").arg(number);
-        case Plural::few:
-            return tr("%1 new tags", "few").arg(number);
-        case Plural::many:
-            break;
-        }
-        return tr("%1 new tags", "many").arg(number);
+        return (n == 1 ? tr("%1 new tag", nullptr, n) : tr("%1 new tags", nullptr, n)).arg(number);
     }
     // Backups (a settings card) and the restore of a snapshot.
     Q_PROPERTY(QString backups READ backups CONSTANT)
@@ -829,10 +782,6 @@ protected:
     AppLocalizations(QString localeName, const QTranslator* catalogue);
 
 private:
-    // The plural form of a count: Russian has three ("1 трата", "2 траты", "5 трат"), English
-    // two (one and many).
-    enum class Plural { one, few, many };
-    Plural pluralOf(qint64 n) const;
     // `source` in this set's language; lupdate collects the English of every call.
     QString tr(const char* source, const char* disambiguation = nullptr) const;
     // The same for a count: the catalogue picks the language's form for `n`, and "%n" in it

@@ -641,91 +641,6 @@
         <source>Column %1</source>
         <translation>Столбец %1</translation>
     </message>
-    <message>
-        <source>%1 expense will be imported</source>
-        <comment>one</comment>
-        <translation>Будет импортирована %1 трата</translation>
-    </message>
-    <message>
-        <source>%1 expenses will be imported</source>
-        <comment>few</comment>
-        <translation>Будут импортированы %1 траты</translation>
-    </message>
-    <message>
-        <source>%1 expenses will be imported</source>
-        <comment>many</comment>
-        <translation>Будет импортировано %1 трат</translation>
-    </message>
-    <message>
-        <source>%1 looks like a duplicate</source>
-        <comment>one</comment>
-        <translation>%1 похожа на дубликат</translation>
-    </message>
-    <message>
-        <source>%1 look like duplicates</source>
-        <comment>few</comment>
-        <translation>%1 похожи на дубликаты</translation>
-    </message>
-    <message>
-        <source>%1 look like duplicates</source>
-        <comment>many</comment>
-        <translation>%1 похожи на дубликаты</translation>
-    </message>
-    <message>
-        <source>%1 inflow skipped</source>
-        <comment>one</comment>
-        <translation>%1 поступление пропущено</translation>
-    </message>
-    <message>
-        <source>%1 inflows skipped</source>
-        <comment>few</comment>
-        <translation>%1 поступления пропущено</translation>
-    </message>
-    <message>
-        <source>%1 inflows skipped</source>
-        <comment>many</comment>
-        <translation>%1 поступлений пропущено</translation>
-    </message>
-    <message>
-        <source>%1 row cannot be read</source>
-        <comment>one</comment>
-        <translation>%1 строка не читается</translation>
-    </message>
-    <message>
-        <source>%1 rows cannot be read</source>
-        <comment>few</comment>
-        <translation>%1 строки не читаются</translation>
-    </message>
-    <message>
-        <source>%1 rows cannot be read</source>
-        <comment>many</comment>
-        <translation>%1 строк не читаются</translation>
-    </message>
-    <message>
-        <source>%1 expense imported</source>
-        <comment>one</comment>
-        <translation>Импортирована %1 трата</translation>
-    </message>
-    <message>
-        <source>%1 expenses imported</source>
-        <comment>few</comment>
-        <translation>Импортированы %1 траты</translation>
-    </message>
-    <message>
-        <source>%1 expenses imported</source>
-        <comment>many</comment>
-        <translation>Импортировано %1 трат</translation>
-    </message>
-    <message>
-        <source>%1 new tag</source>
-        <comment>one</comment>
-        <translation>%1 новая метка</translation>
-    </message>
-    <message>
-        <source>%1 new tags</source>
-        <comment>few</comment>
-        <translation>%1 новые метки</translation>
-    </message>
     <message numerus="yes">
         <source>Synced %n minute ago</source>
         <translation>
@@ -861,11 +776,6 @@
     <message>
         <source>Synced just now</source>
         <translation>Синхронизировано только что</translation>
-    </message>
-    <message>
-        <source>%1 new tags</source>
-        <comment>many</comment>
-        <translation>%1 новых меток</translation>
     </message>
     <message>
         <source>Not a valid e-mail address</source>
@@ -1158,6 +1068,102 @@
     <message>
         <source>Tag “%1” of the file</source>
         <translation>Метка «%1» из файла</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 expense will be imported</source>
+        <translation>
+            <numerusform>Будет импортирована %1 трата</numerusform>
+            <numerusform>Будут импортированы %1 траты</numerusform>
+            <numerusform>Будет импортировано %1 трат</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 expenses will be imported</source>
+        <translation>
+            <numerusform>Будет импортирована %1 трата</numerusform>
+            <numerusform>Будут импортированы %1 траты</numerusform>
+            <numerusform>Будет импортировано %1 трат</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 looks like a duplicate</source>
+        <translation>
+            <numerusform>%1 похожа на дубликат</numerusform>
+            <numerusform>%1 похожи на дубликаты</numerusform>
+            <numerusform>%1 похожи на дубликаты</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 look like duplicates</source>
+        <translation>
+            <numerusform>%1 похожа на дубликат</numerusform>
+            <numerusform>%1 похожи на дубликаты</numerusform>
+            <numerusform>%1 похожи на дубликаты</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 inflow skipped</source>
+        <translation>
+            <numerusform>%1 поступление пропущено</numerusform>
+            <numerusform>%1 поступления пропущено</numerusform>
+            <numerusform>%1 поступлений пропущено</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 inflows skipped</source>
+        <translation>
+            <numerusform>%1 поступление пропущено</numerusform>
+            <numerusform>%1 поступления пропущено</numerusform>
+            <numerusform>%1 поступлений пропущено</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 row cannot be read</source>
+        <translation>
+            <numerusform>%1 строка не читается</numerusform>
+            <numerusform>%1 строки не читаются</numerusform>
+            <numerusform>%1 строк не читаются</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rows cannot be read</source>
+        <translation>
+            <numerusform>%1 строка не читается</numerusform>
+            <numerusform>%1 строки не читаются</numerusform>
+            <numerusform>%1 строк не читаются</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 expense imported</source>
+        <translation>
+            <numerusform>Импортирована %1 трата</numerusform>
+            <numerusform>Импортированы %1 траты</numerusform>
+            <numerusform>Импортировано %1 трат</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 expenses imported</source>
+        <translation>
+            <numerusform>Импортирована %1 трата</numerusform>
+            <numerusform>Импортированы %1 траты</numerusform>
+            <numerusform>Импортировано %1 трат</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 new tag</source>
+        <translation>
+            <numerusform>%1 новая метка</numerusform>
+            <numerusform>%1 новые метки</numerusform>
+            <numerusform>%1 новых меток</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 new tags</source>
+        <translation>
+            <numerusform>%1 новая метка</numerusform>
+            <numerusform>%1 новые метки</numerusform>
+            <numerusform>%1 новых меток</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -474,7 +474,7 @@ QString ImportModel::newTagsText() const
 {
     const AppLocalizations& t = appLocalizationsOrEnglish(language_);
     const QLocale locale(language_);
-    return t.importNewTags(newTagNames_.size(), locale.toString(newTagNames_.size())) + QStringLiteral(": ")
+    return t.importNewTags(int(newTagNames_.size()), locale.toString(newTagNames_.size())) + QStringLiteral(": ")
         + newTagNames_.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/records.h"
+#include "core/import/row_text.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,8 +12,8 @@
 
 namespace dravik::csv {
 
-// The header line, without its line feed.
-inline constexpr char header[] = "date,amount,currency,title,note,tag,recurrence";
+// The header line, without its line feed; the import knows its own export by it.
+inline constexpr const char* header = import::ownExportHeader;
 
 // Minor units as units with a point and exactly two decimals, no group separators, computed
 // on integers: 150000 gives "1500.00", -5 gives "-0.05".
