@@ -2,7 +2,7 @@
 //   dravik-sync-server [serve] [flags]      serve (see --help)
 //   dravik-sync-server revoke --account ID|EMAIL | --token TOKEN [--database ...]
 #include "auth/email.h"
-#include "http/server.h"
+#include "http/startup.h"
 #include "store/store.h"
 #include "util/config.h"
 #include "util/crypto.h"

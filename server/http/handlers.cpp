@@ -120,6 +120,8 @@ asio::awaitable<bool> allowSignIn(App& app, const std::string& client)
     co_return n <= app.config.authPerIpPerMinute;
 }
 
+} // namespace
+
 asio::awaitable<Response> authRequest(App& app, const Call& call)
 {
     const Request& req = call.request;
@@ -188,7 +190,7 @@ asio::awaitable<Response> authVerify(App& app, const Call& call)
     co_return jsonResponse(req, http::status::ok, json::serialize(out));
 }
 
-asio::awaitable<Response> sync(App& app, const Call& call)
+asio::awaitable<Response> syncExchange(App& app, const Call& call)
 {
     const Request& req = call.request;
     const std::string token = bearerToken(req);
@@ -235,13 +237,13 @@ asio::awaitable<Response> health(App& app, const Call& call)
     co_return jsonResponse(call.request, http::status::ok, "{\"status\":\"ok\"}");
 }
 
-Response appcast(App& app, const Call& call)
+asio::awaitable<Response> appcast(App& app, const Call& call)
 {
     if (app.config.appcast.empty())
-        return errorResponse(call.request, http::status::not_found, "not found");
+        co_return errorResponse(call.request, http::status::not_found, "not found");
     std::ifstream in(app.config.appcast, std::ios::binary);
     if (!in)
-        return errorResponse(call.request, http::status::service_unavailable, "the update feed is not available");
+        co_return errorResponse(call.request, http::status::service_unavailable, "the update feed is not available");
     std::ostringstream text;
     text << in.rdbuf();
     Response res{http::status::ok, call.request.version()};
@@ -249,52 +251,7 @@ Response appcast(App& app, const Call& call)
     res.keep_alive(call.request.keep_alive());
     res.body() = text.str();
     res.prepare_payload();
-    return res;
-}
-
-} // namespace
-
-asio::awaitable<Response> handleRequest(App& app, const Call& call)
-{
-    const Request& req = call.request;
-    std::string_view target = req.target();
-    target = target.substr(0, target.find('?'));
-    const bool post = req.method() == http::verb::post;
-    const bool get = req.method() == http::verb::get;
-    try {
-        // Each handler is awaited on its own statement: no temporaries around a co_await.
-        if (target == "/v1/auth/request" || target == "/v1/auth/verify" || target == "/v1/sync") {
-            if (!post) {
-                co_return errorResponse(req, http::status::method_not_allowed, "use POST");
-            }
-            if (target == "/v1/auth/request") {
-                Response res = co_await authRequest(app, call);
-                co_return res;
-            }
-            if (target == "/v1/auth/verify") {
-                Response res = co_await authVerify(app, call);
-                co_return res;
-            }
-            Response res = co_await sync(app, call);
-            co_return res;
-        }
-        if (target == "/healthz" || target == "/appcast.xml") {
-            if (!get) {
-                co_return errorResponse(req, http::status::method_not_allowed, "use GET");
-            }
-            if (target == "/appcast.xml") {
-                co_return appcast(app, call);
-            }
-            Response res = co_await health(app, call);
-            co_return res;
-        }
-        co_return errorResponse(req, http::status::not_found, "not found");
-    } catch (const StoreError& e) {
-        std::fprintf(stderr, "database fault: %s\n", e.what());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "request failed: %s\n", e.what());
-    }
-    co_return errorResponse(req, http::status::service_unavailable, "the server is busy; try again later");
+    co_return res;
 }
 
 } // namespace dravik::server

@@ -6,8 +6,12 @@
 
 namespace dravik::server {
 
-// The JSON endpoints: auth, sync, health and the update feed. The event stream keeps its
-// connection and lives in the session.
-boost::asio::awaitable<Response> handleRequest(App& app, const Call& call);
+// The JSON endpoints (routes.cpp names their paths and methods). A handler may throw; the
+// route's caller turns that into a 503.
+boost::asio::awaitable<Response> authRequest(App& app, const Call& call);
+boost::asio::awaitable<Response> authVerify(App& app, const Call& call);
+boost::asio::awaitable<Response> syncExchange(App& app, const Call& call);
+boost::asio::awaitable<Response> health(App& app, const Call& call);
+boost::asio::awaitable<Response> appcast(App& app, const Call& call);
 
 } // namespace dravik::server

@@ -52,6 +52,7 @@ TEST_P(Contract, EveryExchangeAnswersAsTheAppExpects)
         {"sync read with GET", "GET", "/v1/sync", Auth::valid, "", 405, "POST"},
         {"code asked with GET", "GET", "/v1/auth/request", Auth::none, "", 405, "POST"},
         {"an unknown path", "GET", "/v2/anything", Auth::none, "", 404, "not found"},
+        {"events opened with POST", "POST", "/v1/events", Auth::valid, "", 405, "GET"},
         {"events without a token", "GET", "/v1/events", Auth::none, "", 401, "unauthorized"},
         {"events with an unknown token", "GET", "/v1/events", Auth::unknown, "", 401, "unauthorized"},
         {"health", "GET", "/healthz", Auth::none, "", 200, nullptr},
