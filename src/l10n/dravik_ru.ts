@@ -2,251 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>AppLocalizations</name>
-    <message>
-        <source>Feed</source>
-        <translation>Лента</translation>
-    </message>
-    <message>
-        <source>Calendar</source>
-        <translation>Календарь</translation>
-    </message>
-    <message>
-        <source>Plans</source>
-        <translation>Планы</translation>
-    </message>
-    <message>
-        <source>Stats</source>
-        <translation>Статистика</translation>
-    </message>
-    <message>
-        <source>Continue without signing in</source>
-        <translation>Продолжить без входа</translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation>Как в системе</translation>
-    </message>
-    <message>
-        <source>Expense</source>
-        <translation>Трата</translation>
-    </message>
-    <message>
-        <source>Payment</source>
-        <translation>Платёж</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>План</translation>
-    </message>
-    <message>
-        <source>Loan, rent, subscription — recorded automatically</source>
-        <translation>Кредит, аренда, подписка — запишется автоматически</translation>
-    </message>
-    <message>
-        <source>Purchase intention — goes to the wishlist</source>
-        <translation>Намерение купить — попадёт в виш-лист</translation>
-    </message>
-    <message>
-        <source>No notes yet</source>
-        <translation>Пока пусто</translation>
-    </message>
-    <message>
-        <source>Tap + and write down your first expense — it takes 5 seconds.</source>
-        <translation>Нажмите + и запишите первую трату — это займёт 5 секунд.</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Сегодня</translation>
-    </message>
-    <message>
-        <source>Yesterday</source>
-        <translation>Вчера</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Итого</translation>
-    </message>
-    <message>
-        <source>Spent in %1</source>
-        <translation>Потрачено за %1</translation>
-    </message>
-    <message>
-        <source>%1 over budget</source>
-        <translation>перерасход %1</translation>
-    </message>
-    <message>
-        <source>%1 left · %2/day</source>
-        <translation>осталось %1 · %2/день</translation>
-    </message>
-    <message>
-        <source>Monthly limit — set in Settings</source>
-        <translation>Лимит месяца — задаётся в настройках</translation>
-    </message>
-    <message>
-        <source>Upcoming</source>
-        <translation>Предстоит</translation>
-    </message>
-    <message>
-        <source>Scheduled expenses, payments and plans of this month</source>
-        <translation>Будущие траты, платежи и планы месяца</translation>
-    </message>
-    <message>
-        <source>Nothing scheduled this month</source>
-        <translation>В этом месяце ничего не запланировано</translation>
-    </message>
-    <message>
-        <source>Wishlist without a date</source>
-        <translation>Виш-лист без даты</translation>
-    </message>
-    <message>
-        <source>recurring</source>
-        <translation>повтор</translation>
-    </message>
-    <message>
-        <source>No expenses this month yet.</source>
-        <translation>В этом месяце трат пока нет.</translation>
-    </message>
-    <message>
-        <source>Once</source>
-        <translation>Разово</translation>
-    </message>
-    <message>
-        <source>Weekly</source>
-        <translation>Каждую неделю</translation>
-    </message>
-    <message>
-        <source>Monthly</source>
-        <translation>Каждый месяц</translation>
-    </message>
-    <message>
-        <source>Yearly</source>
-        <translation>Раз в год</translation>
-    </message>
-    <message>
-        <source>Add expense</source>
-        <translation>Новая трата</translation>
-    </message>
-    <message>
-        <source>Edit expense</source>
-        <translation>Изменить трату</translation>
-    </message>
-    <message>
-        <source>New payment</source>
-        <translation>Новый платёж</translation>
-    </message>
-    <message>
-        <source>Recurring payment</source>
-        <translation>Регулярный платёж</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Удалить</translation>
-    </message>
-    <message>
-        <source>Spending goal</source>
-        <translation>Цель траты</translation>
-    </message>
-    <message>
-        <source>Note (optional)</source>
-        <translation>Комментарий (необязательно)</translation>
-    </message>
-    <message>
-        <source>Recorded automatically on its day. Editing the rule never changes payments already recorded.</source>
-        <translation>Записывается автоматически в свой день. Уже записанные платежи при изменении правила не изменятся.</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
-    <message>
-        <source>First payment</source>
-        <translation>Первый платёж</translation>
-    </message>
-    <message>
-        <source>Make it a recurring payment</source>
-        <translation>Сделать регулярным платежом</translation>
-    </message>
-    <message>
-        <source>When the rule ends, e.g. the loan&apos;s final payment</source>
-        <translation>Когда правило закончится, например последний платёж кредита</translation>
-    </message>
-    <message>
-        <source>Last payment</source>
-        <translation>Последний платёж</translation>
-    </message>
-    <message>
-        <source>Previous year</source>
-        <translation>Предыдущий год</translation>
-    </message>
-    <message>
-        <source>Next year</source>
-        <translation>Следующий год</translation>
-    </message>
-    <message>
-        <source>Previous month</source>
-        <translation>Предыдущий месяц</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>Следующий месяц</translation>
-    </message>
-    <message>
-        <source>Scheduled expense</source>
-        <translation>Запланированная трата</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Сумма</translation>
-    </message>
-    <message>
-        <source>Roubles</source>
-        <translation>Рубли</translation>
-    </message>
-    <message>
-        <source>US dollars</source>
-        <translation>Доллары США</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Дата</translation>
-    </message>
-    <message>
-        <source>Repeat</source>
-        <translation>Повтор</translation>
-    </message>
-    <message>
-        <source>Clear the last payment</source>
-        <translation>Убрать последний платёж</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Назад</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Язык</translation>
-    </message>
-    <message>
-        <source>Monthly budget</source>
-        <translation>Бюджет месяца</translation>
-    </message>
-    <message>
-        <source>Monthly limit per currency. Empty — no budget. Stored on this device.</source>
-        <translation>Лимит на месяц по каждой валюте. Пусто — без бюджета. Хранится на этом устройстве.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Данные</translation>
-    </message>
-    <message>
-        <source>Export to CSV</source>
-        <translation>Экспорт в CSV</translation>
-    </message>
+    <name>Account</name>
     <message>
         <source>Account</source>
         <translation>Аккаунт</translation>
@@ -276,370 +32,8 @@
         <translation>Вы вошли как %1</translation>
     </message>
     <message>
-        <source>Sync now</source>
-        <translation>Синхронизировать</translation>
-    </message>
-    <message>
-        <source>Sign out</source>
-        <translation>Выйти</translation>
-    </message>
-    <message>
-        <source>Not signed in — data stays on this device</source>
-        <translation>Вход не выполнен — данные хранятся на устройстве</translation>
-    </message>
-    <message>
-        <source>Sign in with email</source>
-        <translation>Войти по email</translation>
-    </message>
-    <message>
-        <source>Advanced</source>
-        <translation>Расширенно</translation>
-    </message>
-    <message>
-        <source>Server URL</source>
-        <translation>Адрес сервера</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <comment>screen title</comment>
-        <translation>Вход</translation>
-    </message>
-    <message>
-        <source>Sign in by email — your notes sync across your devices in real time. You can also keep using the app offline.</source>
-        <translation>Войдите по email — заметки будут синхронизироваться между устройствами в реальном времени. Можно и продолжить пользоваться офлайн.</translation>
-    </message>
-    <message>
-        <source>We sent a 6-digit code to %1</source>
-        <translation>Код из 6 цифр отправлен на %1</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>Email</translation>
-    </message>
-    <message>
-        <source>Get code</source>
-        <translation>Получить код</translation>
-    </message>
-    <message>
-        <source>Code from email</source>
-        <translation>Код из письма</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <comment>button</comment>
-        <translation>Войти</translation>
-    </message>
-    <message>
-        <source>Use a different email</source>
-        <translation>Другой email</translation>
-    </message>
-    <message>
-        <source>Send code again</source>
-        <translation>Отправить код снова</translation>
-    </message>
-    <message>
-        <source>Update available</source>
-        <translation>Доступно обновление</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Обновить</translation>
-    </message>
-    <message>
-        <source>This version is managed by the system package manager</source>
-        <translation>Версией управляет системный менеджер пакетов</translation>
-    </message>
-    <message>
-        <source>You&apos;re on the latest version</source>
-        <translation>Установлена последняя версия</translation>
-    </message>
-    <message>
-        <source>Check for updates</source>
-        <translation>Проверить обновления</translation>
-    </message>
-    <message>
-        <source>Plans &amp; wishlist</source>
-        <translation>Планы и виш-лист</translation>
-    </message>
-    <message>
-        <source>Must do</source>
-        <translation>Обязательно</translation>
-    </message>
-    <message>
-        <source>Should do</source>
-        <translation>Желательно</translation>
-    </message>
-    <message>
-        <source>Nice to have</source>
-        <translation>Если получится</translation>
-    </message>
-    <message>
-        <source>Recurring payments</source>
-        <translation>Регулярные платежи</translation>
-    </message>
-    <message>
-        <source>No payments yet</source>
-        <translation>Пока нет платежей</translation>
-    </message>
-    <message>
-        <source>Nothing planned. Add what you need to buy.</source>
-        <translation>Планов нет. Добавьте то, что нужно купить.</translation>
-    </message>
-    <message>
-        <source>Purchased</source>
-        <translation>Куплено</translation>
-    </message>
-    <message>
-        <source>next — %1</source>
-        <translation>следующий — %1</translation>
-    </message>
-    <message>
-        <source>Until %1</source>
-        <translation>До %1</translation>
-    </message>
-    <message>
-        <source>Add plan</source>
-        <translation>Новый план</translation>
-    </message>
-    <message>
-        <source>Mark as purchased?</source>
-        <translation>Отметить купленным?</translation>
-    </message>
-    <message>
-        <source>Mark “%1” as purchased</source>
-        <translation>Отметить «%1» купленным</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Приоритет</translation>
-    </message>
-    <message>
-        <source>Monthly budget, %1</source>
-        <translation>Бюджет месяца, %1</translation>
-    </message>
-    <message>
-        <source>Software update</source>
-        <translation>Обновление программы</translation>
-    </message>
-    <message>
-        <source>A new version is available</source>
-        <translation>Доступна новая версия</translation>
-    </message>
-    <message>
-        <source>Dravik Finance %1 is out — you have %2.</source>
-        <translation>Вышла Dravik Finance %1 — у вас %2.</translation>
-    </message>
-    <message>
-        <source>Dravik Finance %1 is the newest version.</source>
-        <translation>Dravik Finance %1 — новейшая версия.</translation>
-    </message>
-    <message>
-        <source>Open release page</source>
-        <translation>Открыть страницу выпуска</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>Позже</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>Statistics</source>
-        <translation>Статистика</translation>
-    </message>
-    <message>
-        <source>Still planned</source>
-        <translation>Запланировано ещё</translation>
-    </message>
-    <message>
-        <source>No tag</source>
-        <translation>Без тега</translation>
-    </message>
-    <message>
-        <source>Import…</source>
-        <translation>Импорт…</translation>
-    </message>
-    <message>
-        <source>Import expenses</source>
-        <translation>Импорт трат</translation>
-    </message>
-    <message>
-        <source>Choose a file</source>
-        <translation>Выбрать файл</translation>
-    </message>
-    <message>
-        <source>This file is not text: choose a CSV, QIF or OFX file.</source>
-        <translation>Это не текстовый файл: выберите файл CSV, QIF или OFX.</translation>
-    </message>
-    <message>
-        <source>The file is larger than 200 MB.</source>
-        <translation>Файл больше 200 МБ.</translation>
-    </message>
-    <message>
-        <source>A line of the file is longer than 1 MB.</source>
-        <translation>Строка файла длиннее 1 МБ.</translation>
-    </message>
-    <message>
-        <source>The file cannot be read.</source>
-        <translation>Файл не читается.</translation>
-    </message>
-    <message>
-        <source>The file is empty.</source>
-        <translation>Файл пуст.</translation>
-    </message>
-    <message>
-        <source>No column of dates or amounts was found in the file.</source>
-        <translation>В файле не найден столбец дат или сумм.</translation>
-    </message>
-    <message>
-        <source>Encoding</source>
-        <translation>Кодировка</translation>
-    </message>
-    <message>
-        <source>Delimiter</source>
-        <translation>Разделитель</translation>
-    </message>
-    <message>
-        <source>Tab</source>
-        <translation>Табуляция</translation>
-    </message>
-    <message>
-        <source>The first row names the columns</source>
-        <translation>Первая строка — названия столбцов</translation>
-    </message>
-    <message>
-        <source>Debit</source>
-        <translation>Расход</translation>
-    </message>
-    <message>
-        <source>Credit</source>
-        <translation>Приход</translation>
-    </message>
-    <message>
-        <source>Currency</source>
-        <translation>Валюта</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>Название</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Заметка</translation>
-    </message>
-    <message>
-        <source>Tag</source>
-        <translation>Метка</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Нет</translation>
-    </message>
-    <message>
-        <source>Date format</source>
-        <translation>Формат даты</translation>
-    </message>
-    <message>
-        <source>The dates fit more than one format: check which one is meant.</source>
-        <translation>Даты подходят под несколько форматов: проверьте, какой верный.</translation>
-    </message>
-    <message>
-        <source>Decimal separator</source>
-        <translation>Десятичный разделитель</translation>
-    </message>
-    <message>
-        <source>Point: 1,234.56</source>
-        <translation>Точка: 1,234.56</translation>
-    </message>
-    <message>
-        <source>Comma: 1 234,56</source>
-        <translation>Запятая: 1 234,56</translation>
-    </message>
-    <message>
-        <source>Amounts</source>
-        <translation>Суммы</translation>
-    </message>
-    <message>
-        <source>Spending is negative</source>
-        <translation>Траты со знаком минус</translation>
-    </message>
-    <message>
-        <source>Every amount is spending</source>
-        <translation>Все суммы — траты</translation>
-    </message>
-    <message>
-        <source>Debit and credit columns</source>
-        <translation>Столбцы расхода и прихода</translation>
-    </message>
-    <message>
-        <source>Currency of the file</source>
-        <translation>Валюта файла</translation>
-    </message>
-    <message>
-        <source>Import the duplicates too</source>
-        <translation>Импортировать и дубликаты</translation>
-    </message>
-    <message>
-        <source>Make the new tags</source>
-        <translation>Создать новые метки</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Отменить</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Импортировать</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
-    <message>
-        <source>Importing…</source>
-        <translation>Импорт…</translation>
-    </message>
-    <message>
-        <source>Import cancelled: nothing was written.</source>
-        <translation>Импорт отменён: ничего не записано.</translation>
-    </message>
-    <message>
-        <source>The import was taken back</source>
-        <translation>Импорт убран</translation>
-    </message>
-    <message>
-        <source>The import failed: nothing was written.</source>
-        <translation>Импорт не удался: ничего не записано.</translation>
-    </message>
-    <message>
-        <source>Duplicate</source>
-        <translation>Дубликат</translation>
-    </message>
-    <message>
-        <source>Money received</source>
-        <translation>Поступление</translation>
-    </message>
-    <message>
-        <source>Unreadable date</source>
-        <translation>Дата не читается</translation>
-    </message>
-    <message>
-        <source>Unreadable amount</source>
-        <translation>Сумма не читается</translation>
-    </message>
-    <message>
-        <source>No amount</source>
-        <translation>Нет суммы</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Предпросмотр</translation>
-    </message>
-    <message>
-        <source>Column %1</source>
-        <translation>Столбец %1</translation>
+        <source>Synced just now</source>
+        <translation>Синхронизировано только что</translation>
     </message>
     <message numerus="yes">
         <source>Synced %n minute ago</source>
@@ -766,53 +160,36 @@
         <translation>Удалено на этом устройстве</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>Изменить</translation>
-    </message>
-    <message>
         <source>Edit “%1”</source>
         <translation>Изменить «%1»</translation>
     </message>
     <message>
-        <source>Synced just now</source>
-        <translation>Синхронизировано только что</translation>
+        <source>Sync now</source>
+        <translation>Синхронизировать</translation>
     </message>
     <message>
-        <source>Not a valid e-mail address</source>
-        <translation>Неверный адрес email</translation>
+        <source>Sign out</source>
+        <translation>Выйти</translation>
     </message>
     <message>
-        <source>Wrong code. Check the e-mail and try again.</source>
-        <translation>Неверный код. Проверьте письмо и попробуйте ещё раз.</translation>
+        <source>Not signed in — data stays on this device</source>
+        <translation>Вход не выполнен — данные хранятся на устройстве</translation>
     </message>
     <message>
-        <source>Too many attempts: wait a minute and ask for a new code</source>
-        <translation>Слишком много попыток: подождите минуту и запросите новый код</translation>
+        <source>Sign in with email</source>
+        <translation>Войти по email</translation>
     </message>
     <message>
-        <source>No connection to the server. Check the network and try again.</source>
-        <translation>Нет связи с сервером. Проверьте сеть и попробуйте ещё раз.</translation>
+        <source>Advanced</source>
+        <translation>Расширенно</translation>
     </message>
     <message>
-        <source>The server took too long to answer. Try again.</source>
-        <translation>Сервер слишком долго не отвечает. Попробуйте ещё раз.</translation>
+        <source>Server URL</source>
+        <translation>Адрес сервера</translation>
     </message>
-    <message>
-        <source>The server could not handle the request. Try again later.</source>
-        <translation>Сервер не смог обработать запрос. Попробуйте позже.</translation>
-    </message>
-    <message>
-        <source>The server address is not valid. Check it in Settings.</source>
-        <translation>Неверный адрес сервера. Проверьте его в настройках.</translation>
-    </message>
-    <message>
-        <source>The system password store refused to keep the sign-in. Unlock it and try again.</source>
-        <translation>Системное хранилище паролей не дало сохранить вход. Разблокируйте его и попробуйте ещё раз.</translation>
-    </message>
-    <message>
-        <source>Something went wrong. Try again.</source>
-        <translation>Что-то пошло не так. Попробуйте ещё раз.</translation>
-    </message>
+</context>
+<context>
+    <name>Backups</name>
     <message>
         <source>Backups</source>
         <translation>Резервные копии</translation>
@@ -909,157 +286,318 @@
         <source>%1 GB</source>
         <translation>%1 ГБ</translation>
     </message>
+</context>
+<context>
+    <name>Common</name>
     <message>
-        <source>Recently deleted</source>
-        <translation>Недавно удалённые</translation>
+        <source>Expense</source>
+        <translation>Трата</translation>
     </message>
     <message>
-        <source>Expenses, payments and plans deleted in the last 30 days.</source>
-        <translation>Траты, платежи и планы, удалённые за последние 30 дней.</translation>
+        <source>Payment</source>
+        <translation>Платёж</translation>
     </message>
     <message>
-        <source>Nothing deleted</source>
-        <translation>Ничего не удалено</translation>
+        <source>Plan</source>
+        <translation>План</translation>
     </message>
     <message>
-        <source>What you delete stays here for 30 days.</source>
-        <translation>Удалённое хранится здесь 30 дней.</translation>
+        <source>Add expense</source>
+        <translation>Новая трата</translation>
     </message>
     <message>
-        <source>Restore selected (%1)</source>
-        <translation>Восстановить выбранные (%1)</translation>
+        <source>Loan, rent, subscription — recorded automatically</source>
+        <translation>Кредит, аренда, подписка — запишется автоматически</translation>
     </message>
     <message>
-        <source>Restored: %1</source>
-        <translation>Восстановлено: %1</translation>
+        <source>Purchase intention — goes to the wishlist</source>
+        <translation>Намерение купить — попадёт в виш-лист</translation>
     </message>
     <message>
-        <source>deleted %1</source>
-        <translation>удалено %1</translation>
+        <source>Today</source>
+        <translation>Сегодня</translation>
     </message>
     <message>
-        <source>Select %1</source>
-        <translation>Выбрать: %1</translation>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
     </message>
     <message>
-        <source>Loading…</source>
-        <translation>Загрузка…</translation>
+        <source>Previous month</source>
+        <translation>Предыдущий месяц</translation>
     </message>
     <message>
-        <source>Recent entries</source>
-        <translation>Недавние записи</translation>
+        <source>Next month</source>
+        <translation>Следующий месяц</translation>
     </message>
     <message>
-        <source>Choose a day</source>
-        <translation>Выберите день</translation>
+        <source>No expenses this month yet.</source>
+        <translation>В этом месяце трат пока нет.</translation>
     </message>
     <message>
-        <source>Saved to %1</source>
-        <translation>Записано на %1</translation>
+        <source>Total</source>
+        <translation>Итого</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Показать</translation>
+        <source>Recurring payments</source>
+        <translation>Регулярные платежи</translation>
+    </message>
+    <message>
+        <source>No tag</source>
+        <translation>Без тега</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Разово</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Каждую неделю</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Каждый месяц</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Раз в год</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сумма</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <source>Spending goal</source>
+        <translation>Цель траты</translation>
+    </message>
+    <message>
+        <source>Note (optional)</source>
+        <translation>Комментарий (необязательно)</translation>
     </message>
     <message>
         <source>Too long: the text was shortened</source>
         <translation>Слишком длинно: текст сокращён</translation>
     </message>
     <message>
-        <source>“%1” already exists. Replace it?</source>
-        <translation>«%1» уже существует. Заменить?</translation>
+        <source>Save</source>
+        <translation>Сохранить</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Заменить</translation>
+        <source>Delete</source>
+        <translation>Удалить</translation>
     </message>
     <message>
-        <source>Expense deleted</source>
-        <translation>Трата удалена</translation>
+        <source>Edit</source>
+        <translation>Изменить</translation>
     </message>
     <message>
-        <source>Payment deleted</source>
-        <translation>Платёж удалён</translation>
+        <source>Back</source>
+        <translation>Назад</translation>
     </message>
     <message>
-        <source>Plan deleted</source>
-        <translation>План удалён</translation>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>Feed</name>
+    <message>
+        <source>No notes yet</source>
+        <translation>Пока пусто</translation>
     </message>
     <message>
-        <source>Purchase recorded</source>
-        <translation>Покупка записана</translation>
+        <source>Tap + and write down your first expense — it takes 5 seconds.</source>
+        <translation>Нажмите + и запишите первую трату — это займёт 5 секунд.</translation>
     </message>
     <message>
-        <source>Changed elsewhere since — not undone</source>
-        <translation>С тех пор изменено в другом месте — не отменено</translation>
+        <source>Spent in %1</source>
+        <translation>Потрачено за %1</translation>
     </message>
     <message>
-        <source>Search</source>
-        <translation>Поиск</translation>
+        <source>%1 over budget</source>
+        <translation>перерасход %1</translation>
     </message>
     <message>
-        <source>Title, note or tag</source>
-        <translation>Название, заметка или тег</translation>
+        <source>%1 left · %2/day</source>
+        <translation>осталось %1 · %2/день</translation>
     </message>
     <message>
-        <source>Found %1</source>
-        <translation>Найдено %1</translation>
+        <source>Monthly limit — set in Settings</source>
+        <translation>Лимит месяца — задаётся в настройках</translation>
     </message>
     <message>
-        <source>Any currency</source>
-        <translation>Любая валюта</translation>
+        <source>Upcoming</source>
+        <translation>Предстоит</translation>
     </message>
     <message>
-        <source>All time</source>
-        <translation>За всё время</translation>
+        <source>Scheduled expenses, payments and plans of this month</source>
+        <translation>Будущие траты, платежи и планы месяца</translation>
     </message>
     <message>
-        <source>This month</source>
-        <translation>Этот месяц</translation>
+        <source>Nothing scheduled this month</source>
+        <translation>В этом месяце ничего не запланировано</translation>
     </message>
     <message>
-        <source>Last 3 months</source>
-        <translation>Последние 3 месяца</translation>
+        <source>Wishlist without a date</source>
+        <translation>Виш-лист без даты</translation>
     </message>
     <message>
-        <source>This year</source>
-        <translation>Этот год</translation>
+        <source>recurring</source>
+        <translation>повтор</translation>
     </message>
     <message>
-        <source>Amount from</source>
-        <translation>Сумма от</translation>
+        <source>Plan</source>
+        <translation>План</translation>
     </message>
     <message>
-        <source>Amount to</source>
-        <translation>Сумма до</translation>
+        <source>Scheduled expense</source>
+        <translation>Запланированная трата</translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <source>Import…</source>
+        <translation>Импорт…</translation>
     </message>
     <message>
-        <source>Find any expense</source>
-        <translation>Найдите любую трату</translation>
+        <source>Import expenses</source>
+        <translation>Импорт трат</translation>
     </message>
     <message>
-        <source>Type a title, a note or a tag, or choose a filter</source>
-        <translation>Введите название, заметку или тег либо выберите фильтр</translation>
+        <source>Choose a file</source>
+        <translation>Выбрать файл</translation>
     </message>
     <message>
-        <source>Nothing found</source>
-        <translation>Ничего не найдено</translation>
+        <source>This file is not text: choose a CSV, QIF or OFX file.</source>
+        <translation>Это не текстовый файл: выберите файл CSV, QIF или OFX.</translation>
     </message>
     <message>
-        <source>Try other words or fewer filters</source>
-        <translation>Попробуйте другие слова или меньше фильтров</translation>
+        <source>The file is larger than 200 MB.</source>
+        <translation>Файл больше 200 МБ.</translation>
     </message>
     <message>
-        <source>Searching…</source>
-        <translation>Ищем…</translation>
+        <source>A line of the file is longer than 1 MB.</source>
+        <translation>Строка файла длиннее 1 МБ.</translation>
     </message>
     <message>
-        <source>Regular payments</source>
-        <translation>Регулярные платежи</translation>
+        <source>The file cannot be read.</source>
+        <translation>Файл не читается.</translation>
     </message>
     <message>
-        <source>Showing the newest %1</source>
-        <translation>Показаны последние %1</translation>
+        <source>The file is empty.</source>
+        <translation>Файл пуст.</translation>
+    </message>
+    <message>
+        <source>No column of dates or amounts was found in the file.</source>
+        <translation>В файле не найден столбец дат или сумм.</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Кодировка</translation>
+    </message>
+    <message>
+        <source>Delimiter</source>
+        <translation>Разделитель</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Табуляция</translation>
+    </message>
+    <message>
+        <source>The first row names the columns</source>
+        <translation>Первая строка — названия столбцов</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сумма</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Расход</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Приход</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Заметка</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Date format</source>
+        <translation>Формат даты</translation>
+    </message>
+    <message>
+        <source>The dates fit more than one format: check which one is meant.</source>
+        <translation>Даты подходят под несколько форматов: проверьте, какой верный.</translation>
+    </message>
+    <message>
+        <source>Decimal separator</source>
+        <translation>Десятичный разделитель</translation>
+    </message>
+    <message>
+        <source>Point: 1,234.56</source>
+        <translation>Точка: 1,234.56</translation>
+    </message>
+    <message>
+        <source>Comma: 1 234,56</source>
+        <translation>Запятая: 1 234,56</translation>
+    </message>
+    <message>
+        <source>Amounts</source>
+        <translation>Суммы</translation>
+    </message>
+    <message>
+        <source>Spending is negative</source>
+        <translation>Траты со знаком минус</translation>
+    </message>
+    <message>
+        <source>Every amount is spending</source>
+        <translation>Все суммы — траты</translation>
+    </message>
+    <message>
+        <source>Debit and credit columns</source>
+        <translation>Столбцы расхода и прихода</translation>
+    </message>
+    <message>
+        <source>Currency of the file</source>
+        <translation>Валюта файла</translation>
+    </message>
+    <message>
+        <source>Import the duplicates too</source>
+        <translation>Импортировать и дубликаты</translation>
+    </message>
+    <message>
+        <source>Make the new tags</source>
+        <translation>Создать новые метки</translation>
     </message>
     <message>
         <source>New tag</source>
@@ -1068,6 +606,62 @@
     <message>
         <source>Tag “%1” of the file</source>
         <translation>Метка «%1» из файла</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импортировать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Importing…</source>
+        <translation>Импорт…</translation>
+    </message>
+    <message>
+        <source>Import cancelled: nothing was written.</source>
+        <translation>Импорт отменён: ничего не записано.</translation>
+    </message>
+    <message>
+        <source>The import was taken back</source>
+        <translation>Импорт убран</translation>
+    </message>
+    <message>
+        <source>The import failed: nothing was written.</source>
+        <translation>Импорт не удался: ничего не записано.</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Дубликат</translation>
+    </message>
+    <message>
+        <source>Money received</source>
+        <translation>Поступление</translation>
+    </message>
+    <message>
+        <source>Unreadable date</source>
+        <translation>Дата не читается</translation>
+    </message>
+    <message>
+        <source>Unreadable amount</source>
+        <translation>Сумма не читается</translation>
+    </message>
+    <message>
+        <source>No amount</source>
+        <translation>Нет суммы</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Предпросмотр</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Столбец %1</translation>
     </message>
     <message numerus="yes">
         <source>%1 expense will be imported</source>
@@ -1164,6 +758,483 @@
             <numerusform>%1 новые метки</numerusform>
             <numerusform>%1 новых меток</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Plans</name>
+    <message>
+        <source>Plans &amp; wishlist</source>
+        <translation>Планы и виш-лист</translation>
+    </message>
+    <message>
+        <source>Must do</source>
+        <translation>Обязательно</translation>
+    </message>
+    <message>
+        <source>Should do</source>
+        <translation>Желательно</translation>
+    </message>
+    <message>
+        <source>Nice to have</source>
+        <translation>Если получится</translation>
+    </message>
+    <message>
+        <source>No payments yet</source>
+        <translation>Пока нет платежей</translation>
+    </message>
+    <message>
+        <source>Nothing planned. Add what you need to buy.</source>
+        <translation>Планов нет. Добавьте то, что нужно купить.</translation>
+    </message>
+    <message>
+        <source>Purchased</source>
+        <translation>Куплено</translation>
+    </message>
+    <message>
+        <source>next — %1</source>
+        <translation>следующий — %1</translation>
+    </message>
+    <message>
+        <source>Until %1</source>
+        <translation>До %1</translation>
+    </message>
+    <message>
+        <source>Add plan</source>
+        <translation>Новый план</translation>
+    </message>
+    <message>
+        <source>Mark as purchased?</source>
+        <translation>Отметить купленным?</translation>
+    </message>
+    <message>
+        <source>Mark “%1” as purchased</source>
+        <translation>Отметить «%1» купленным</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Приоритет</translation>
+    </message>
+</context>
+<context>
+    <name>QuickAdd</name>
+    <message>
+        <source>Edit expense</source>
+        <translation>Изменить трату</translation>
+    </message>
+    <message>
+        <source>New payment</source>
+        <translation>Новый платёж</translation>
+    </message>
+    <message>
+        <source>Recurring payment</source>
+        <translation>Регулярный платёж</translation>
+    </message>
+    <message>
+        <source>Recorded automatically on its day. Editing the rule never changes payments already recorded.</source>
+        <translation>Записывается автоматически в свой день. Уже записанные платежи при изменении правила не изменятся.</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Записано на %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>First payment</source>
+        <translation>Первый платёж</translation>
+    </message>
+    <message>
+        <source>Make it a recurring payment</source>
+        <translation>Сделать регулярным платежом</translation>
+    </message>
+    <message>
+        <source>When the rule ends, e.g. the loan&apos;s final payment</source>
+        <translation>Когда правило закончится, например последний платёж кредита</translation>
+    </message>
+    <message>
+        <source>Last payment</source>
+        <translation>Последний платёж</translation>
+    </message>
+    <message>
+        <source>Previous year</source>
+        <translation>Предыдущий год</translation>
+    </message>
+    <message>
+        <source>Next year</source>
+        <translation>Следующий год</translation>
+    </message>
+    <message>
+        <source>Roubles</source>
+        <translation>Рубли</translation>
+    </message>
+    <message>
+        <source>US dollars</source>
+        <translation>Доллары США</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Повтор</translation>
+    </message>
+    <message>
+        <source>Clear the last payment</source>
+        <translation>Убрать последний платёж</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Recent entries</source>
+        <translation>Недавние записи</translation>
+    </message>
+    <message>
+        <source>Choose a day</source>
+        <translation>Выберите день</translation>
+    </message>
+</context>
+<context>
+    <name>RecentlyDeleted</name>
+    <message>
+        <source>Recently deleted</source>
+        <translation>Недавно удалённые</translation>
+    </message>
+    <message>
+        <source>Expenses, payments and plans deleted in the last 30 days.</source>
+        <translation>Траты, платежи и планы, удалённые за последние 30 дней.</translation>
+    </message>
+    <message>
+        <source>Nothing deleted</source>
+        <translation>Ничего не удалено</translation>
+    </message>
+    <message>
+        <source>What you delete stays here for 30 days.</source>
+        <translation>Удалённое хранится здесь 30 дней.</translation>
+    </message>
+    <message>
+        <source>Restore selected (%1)</source>
+        <translation>Восстановить выбранные (%1)</translation>
+    </message>
+    <message>
+        <source>Restored: %1</source>
+        <translation>Восстановлено: %1</translation>
+    </message>
+    <message>
+        <source>deleted %1</source>
+        <translation>удалено %1</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>Выбрать: %1</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Загрузка…</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Title, note or tag</source>
+        <translation>Название, заметка или тег</translation>
+    </message>
+    <message>
+        <source>Found %1</source>
+        <translation>Найдено %1</translation>
+    </message>
+    <message>
+        <source>Any currency</source>
+        <translation>Любая валюта</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>За всё время</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Этот месяц</translation>
+    </message>
+    <message>
+        <source>Last 3 months</source>
+        <translation>Последние 3 месяца</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Этот год</translation>
+    </message>
+    <message>
+        <source>Amount from</source>
+        <translation>Сумма от</translation>
+    </message>
+    <message>
+        <source>Amount to</source>
+        <translation>Сумма до</translation>
+    </message>
+    <message>
+        <source>Find any expense</source>
+        <translation>Найдите любую трату</translation>
+    </message>
+    <message>
+        <source>Type a title, a note or a tag, or choose a filter</source>
+        <translation>Введите название, заметку или тег либо выберите фильтр</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Try other words or fewer filters</source>
+        <translation>Попробуйте другие слова или меньше фильтров</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Ищем…</translation>
+    </message>
+    <message>
+        <source>Regular payments</source>
+        <translation>Регулярные платежи</translation>
+    </message>
+    <message>
+        <source>Plans</source>
+        <translation>Планы</translation>
+    </message>
+    <message>
+        <source>Showing the newest %1</source>
+        <translation>Показаны последние %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Как в системе</translation>
+    </message>
+    <message>
+        <source>Monthly budget</source>
+        <translation>Бюджет месяца</translation>
+    </message>
+    <message>
+        <source>Monthly limit per currency. Empty — no budget. Stored on this device.</source>
+        <translation>Лимит на месяц по каждой валюте. Пусто — без бюджета. Хранится на этом устройстве.</translation>
+    </message>
+    <message>
+        <source>Monthly budget, %1</source>
+        <translation>Бюджет месяца, %1</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Export to CSV</source>
+        <translation>Экспорт в CSV</translation>
+    </message>
+    <message>
+        <source>“%1” already exists. Replace it?</source>
+        <translation>«%1» уже существует. Заменить?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Shell</name>
+    <message>
+        <source>Feed</source>
+        <translation>Лента</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Календарь</translation>
+    </message>
+    <message>
+        <source>Plans</source>
+        <translation>Планы</translation>
+    </message>
+    <message>
+        <source>Stats</source>
+        <translation>Статистика</translation>
+    </message>
+    <message>
+        <source>Continue without signing in</source>
+        <translation>Продолжить без входа</translation>
+    </message>
+    <message>
+        <source>Expense deleted</source>
+        <translation>Трата удалена</translation>
+    </message>
+    <message>
+        <source>Payment deleted</source>
+        <translation>Платёж удалён</translation>
+    </message>
+    <message>
+        <source>Plan deleted</source>
+        <translation>План удалён</translation>
+    </message>
+    <message>
+        <source>Purchase recorded</source>
+        <translation>Покупка записана</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere since — not undone</source>
+        <translation>С тех пор изменено в другом месте — не отменено</translation>
+    </message>
+</context>
+<context>
+    <name>SignIn</name>
+    <message>
+        <source>Sign in</source>
+        <comment>screen title</comment>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>Sign in by email — your notes sync across your devices in real time. You can also keep using the app offline.</source>
+        <translation>Войдите по email — заметки будут синхронизироваться между устройствами в реальном времени. Можно и продолжить пользоваться офлайн.</translation>
+    </message>
+    <message>
+        <source>We sent a 6-digit code to %1</source>
+        <translation>Код из 6 цифр отправлен на %1</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Get code</source>
+        <translation>Получить код</translation>
+    </message>
+    <message>
+        <source>Code from email</source>
+        <translation>Код из письма</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <comment>button</comment>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>Use a different email</source>
+        <translation>Другой email</translation>
+    </message>
+    <message>
+        <source>Send code again</source>
+        <translation>Отправить код снова</translation>
+    </message>
+    <message>
+        <source>Not a valid e-mail address</source>
+        <translation>Неверный адрес email</translation>
+    </message>
+    <message>
+        <source>Wrong code. Check the e-mail and try again.</source>
+        <translation>Неверный код. Проверьте письмо и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Too many attempts: wait a minute and ask for a new code</source>
+        <translation>Слишком много попыток: подождите минуту и запросите новый код</translation>
+    </message>
+    <message>
+        <source>No connection to the server. Check the network and try again.</source>
+        <translation>Нет связи с сервером. Проверьте сеть и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>The server took too long to answer. Try again.</source>
+        <translation>Сервер слишком долго не отвечает. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>The server could not handle the request. Try again later.</source>
+        <translation>Сервер не смог обработать запрос. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>The server address is not valid. Check it in Settings.</source>
+        <translation>Неверный адрес сервера. Проверьте его в настройках.</translation>
+    </message>
+    <message>
+        <source>The system password store refused to keep the sign-in. Unlock it and try again.</source>
+        <translation>Системное хранилище паролей не дало сохранить вход. Разблокируйте его и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>Что-то пошло не так. Попробуйте ещё раз.</translation>
+    </message>
+</context>
+<context>
+    <name>Stats</name>
+    <message>
+        <source>Statistics</source>
+        <translation>Статистика</translation>
+    </message>
+    <message>
+        <source>Still planned</source>
+        <translation>Запланировано ещё</translation>
+    </message>
+</context>
+<context>
+    <name>Updates</name>
+    <message>
+        <source>Update available</source>
+        <translation>Доступно обновление</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>You&apos;re on the latest version</source>
+        <translation>Установлена последняя версия</translation>
+    </message>
+    <message>
+        <source>This version is managed by the system package manager</source>
+        <translation>Версией управляет системный менеджер пакетов</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>Software update</source>
+        <translation>Обновление программы</translation>
+    </message>
+    <message>
+        <source>A new version is available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Dravik Finance %1 is out — you have %2.</source>
+        <translation>Вышла Dravik Finance %1 — у вас %2.</translation>
+    </message>
+    <message>
+        <source>Dravik Finance %1 is the newest version.</source>
+        <translation>Dravik Finance %1 — новейшая версия.</translation>
+    </message>
+    <message>
+        <source>Open release page</source>
+        <translation>Открыть страницу выпуска</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
     </message>
 </context>
 </TS>
