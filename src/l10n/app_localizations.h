@@ -17,17 +17,19 @@ namespace dravik {
 // so QML reads it whole (Texts.set.feed) and English and Russian sets coexist.
 //
 // Each text belongs to the catalogue context of the feature that shows it, named in its call:
-// translate("Feed", "Spent in %1"). The sections below are those contexts; a text that more
-// than one feature shows goes to "Common". A new text goes at the end of its feature's section
-// with that section's context; a new feature starts a section and a context of its own. Notes
-// for the translator are `//:` lines right above the member (lupdate puts them in the .ts);
-// plain `//` lines are for the code's readers. A counted text passes its count as `n`: the
-// catalogue holds Russian's three forms and picks one, and English chooses between its two
-// sources by n == 1. Then build `update_translations` and translate what it marks unfinished;
-// scripts/carry-translations brings translations along when a text moves to another context.
+// translate("Feed", "Spent in %1"). Each section below names its context's texts; a text
+// that more than one feature shows goes to "Common". A new text goes at the end of its
+// feature's section with that section's context; a new feature starts a section and a context
+// of its own. A note for the translator is a `//:` line right above the member (lupdate puts it
+// in the .ts; every text with an argument says what the argument is); `//` lines are for the
+// code's readers. A counted text passes its count as `n`: English has a source for 1 and one
+// for every other count, and the catalogue gives each of them Russian's three forms. Then build
+// `update_translations` and translate what it marks unfinished; when texts move to another
+// context, scripts/carry-translations brings their translations along and checks none is lost.
 //
-// All features read one class because QML reads one value type (Texts.set.xxx) and every view
-// model takes its texts from it.
+// The features share one class rather than a header each: QML reads the set as one value type
+// (Texts.set.xxx), whose members moc takes from a single chain of base classes, and the view
+// models read their texts from that same type.
 class AppLocalizations {
     Q_GADGET
 
@@ -42,14 +44,19 @@ public:
     // The window's frame: its title, the sections and the entry gate.
     Q_PROPERTY(QString appTitle READ appTitle CONSTANT)
     QString appTitle() const { return QStringLiteral("Dravik Finance"); }
+    //: The section with the list of expenses, in the navigation.
     Q_PROPERTY(QString feed READ feed CONSTANT)
     QString feed() const { return translate("Shell", "Feed"); }
+    //: A section in the navigation.
     Q_PROPERTY(QString calendar READ calendar CONSTANT)
     QString calendar() const { return translate("Shell", "Calendar"); }
+    //: A section in the navigation.
     Q_PROPERTY(QString plans READ plans CONSTANT)
     QString plans() const { return translate("Shell", "Plans"); }
+    //: A section in the navigation; its page is titled "Statistics".
     Q_PROPERTY(QString stats READ stats CONSTANT)
     QString stats() const { return translate("Shell", "Stats"); }
+    //: The entry screen's button that opens the app with the data kept on this device only.
     Q_PROPERTY(QString continueWithoutSigningIn READ continueWithoutSigningIn CONSTANT)
     QString continueWithoutSigningIn() const
     {
@@ -65,29 +72,36 @@ public:
     QString planDeleted() const { return translate("Shell", "Plan deleted"); }
     Q_PROPERTY(QString purchaseRecorded READ purchaseRecorded CONSTANT)
     QString purchaseRecorded() const { return translate("Shell", "Purchase recorded"); }
+    //: The message bar's button that takes the last change back.
     Q_PROPERTY(QString undo READ undo CONSTANT)
     QString undo() const { return translate("Shell", "Undo"); }
+    //: After Undo, when another device changed the row since.
     Q_PROPERTY(QString notUndone READ notUndone CONSTANT)
     QString notUndone() const { return translate("Shell", "Changed elsewhere since — not undone"); }
 
     // What several features show: the kinds of entry and the buttons that add them.
+    //: The header button that adds an expense; also the kind of a deleted row.
     Q_PROPERTY(QString expenseButton READ expenseButton CONSTANT)
     QString expenseButton() const { return translate("Common", "Expense"); }
     Q_PROPERTY(QString expenseShortcut READ expenseShortcut CONSTANT)
     // The platform's own writing of the shortcut: "Ctrl+N" on Linux, "⌘N" on macOS.
     QString expenseShortcut() const;
+    //: The header button that adds a recurring payment; also the kind of a deleted row.
     Q_PROPERTY(QString paymentButton READ paymentButton CONSTANT)
     QString paymentButton() const { return translate("Common", "Payment"); }
+    //: The header button that adds a plan, something to buy; also the kind of a deleted row.
     Q_PROPERTY(QString planButton READ planButton CONSTANT)
     QString planButton() const { return translate("Common", "Plan"); }
+    //: For screen readers: the round + button.
     Q_PROPERTY(QString addExpense READ addExpense CONSTANT)
     QString addExpense() const { return translate("Common", "Add expense"); }
-    // Also the tooltip of the recurring badge of an expense row.
+    //: The tooltip of the Payment button and of the recurring badge of an expense row.
     Q_PROPERTY(QString recurringHint READ recurringHint CONSTANT)
     QString recurringHint() const
     {
         return translate("Common", "Loan, rent, subscription — recorded automatically");
     }
+    //: The tooltip of the Plan button.
     Q_PROPERTY(QString planHint READ planHint CONSTANT)
     QString planHint() const
     {
@@ -99,8 +113,10 @@ public:
     QString today() const { return translate("Common", "Today"); }
     Q_PROPERTY(QString yesterday READ yesterday CONSTANT)
     QString yesterday() const { return translate("Common", "Yesterday"); }
+    //: For screen readers: the arrow that shows the month before.
     Q_PROPERTY(QString previousMonth READ previousMonth CONSTANT)
     QString previousMonth() const { return translate("Common", "Previous month"); }
+    //: For screen readers: the arrow that shows the month after.
     Q_PROPERTY(QString nextMonth READ nextMonth CONSTANT)
     QString nextMonth() const { return translate("Common", "Next month"); }
     Q_PROPERTY(QString noExpensesThisMonth READ noExpensesThisMonth CONSTANT)
@@ -108,35 +124,45 @@ public:
     {
         return translate("Common", "No expenses this month yet.");
     }
-    // Followed by ":" on screen.
+    //: Followed by ":" and a sum on screen.
     Q_PROPERTY(QString total READ total CONSTANT)
     QString total() const { return translate("Common", "Total"); }
+    //: A heading over the payments that repeat: loans, rent, subscriptions.
     Q_PROPERTY(QString recurringPayments READ recurringPayments CONSTANT)
     QString recurringPayments() const { return translate("Common", "Recurring payments"); }
-    // The label of a bar whose expenses have no tag, or whose tag is gone.
+    //: The label of expenses that have no tag, or whose tag is gone.
     Q_PROPERTY(QString noTag READ noTag CONSTANT)
     QString noTag() const { return translate("Common", "No tag"); }
 
     // The fields and buttons of the expense and plan sheets.
+    //: How often a payment repeats: not at all.
     Q_PROPERTY(QString recurrenceOnce READ recurrenceOnce CONSTANT)
     QString recurrenceOnce() const { return translate("Common", "Once"); }
+    //: How often a payment repeats.
     Q_PROPERTY(QString recurrenceWeekly READ recurrenceWeekly CONSTANT)
     QString recurrenceWeekly() const { return translate("Common", "Weekly"); }
+    //: How often a payment repeats.
     Q_PROPERTY(QString recurrenceMonthly READ recurrenceMonthly CONSTANT)
     QString recurrenceMonthly() const { return translate("Common", "Monthly"); }
+    //: How often a payment repeats.
     Q_PROPERTY(QString recurrenceYearly READ recurrenceYearly CONSTANT)
     QString recurrenceYearly() const { return translate("Common", "Yearly"); }
+    //: For screen readers: the amount field of a sheet.
     Q_PROPERTY(QString amountLabel READ amountLabel CONSTANT)
     QString amountLabel() const { return translate("Common", "Amount"); }
+    //: For screen readers: the date of a sheet.
     Q_PROPERTY(QString dateLabel READ dateLabel CONSTANT)
     QString dateLabel() const { return translate("Common", "Date"); }
+    //: For screen readers: the tag choice of a sheet.
     Q_PROPERTY(QString tagLabel READ tagLabel CONSTANT)
     QString tagLabel() const { return translate("Common", "Tag"); }
+    //: The placeholder of the title field of an expense or a plan.
     Q_PROPERTY(QString titleHint READ titleHint CONSTANT)
     QString titleHint() const { return translate("Common", "Spending goal"); }
+    //: The placeholder of the note field.
     Q_PROPERTY(QString noteHint READ noteHint CONSTANT)
     QString noteHint() const { return translate("Common", "Note (optional)"); }
-    // After a paste longer than a title or note field takes.
+    //: After a paste longer than a title or note field takes.
     Q_PROPERTY(QString textShortened READ textShortened CONSTANT)
     QString textShortened() const
     {
@@ -144,16 +170,20 @@ public:
     }
     Q_PROPERTY(QString save READ save CONSTANT)
     QString save() const { return translate("Common", "Save"); }
+    //: The sheet's button that deletes the expense, payment or plan it shows.
     Q_PROPERTY(QString deleteAction READ deleteAction CONSTANT)
     QString deleteAction() const { return translate("Common", "Delete"); }
+    //: A button that opens the row in its sheet.
     Q_PROPERTY(QString edit READ edit CONSTANT)
     QString edit() const { return translate("Common", "Edit"); }
+    //: The button that goes back to the page before.
     Q_PROPERTY(QString back READ back CONSTANT)
     QString back() const { return translate("Common", "Back"); }
     Q_PROPERTY(QString close READ close CONSTANT)
     QString close() const { return translate("Common", "Close"); }
 
     // Home feed.
+    //: The feed with nothing recorded yet; a note is an expense.
     Q_PROPERTY(QString emptyFeedTitle READ emptyFeedTitle CONSTANT)
     QString emptyFeedTitle() const { return translate("Feed", "No notes yet"); }
     Q_PROPERTY(QString emptyFeedMessage READ emptyFeedMessage CONSTANT)
@@ -161,23 +191,24 @@ public:
     {
         return translate("Feed", "Tap + and write down your first expense — it takes 5 seconds.");
     }
-    // `month` is the formatted month name.
+    //: %1 is the month's name, e.g. March.
     Q_INVOKABLE QString spentIn(const QString& month) const
     {
         return translate("Feed", "Spent in %1").arg(month);
     }
-    // `amount` is the formatted overrun.
+    //: %1 is how far the month's spending is over its budget, e.g. "1 500 ₽".
     Q_INVOKABLE QString overBudget(const QString& amount) const
     {
         return translate("Feed", "%1 over budget").arg(amount);
     }
-    // `left` and `perDay` are formatted amounts.
+    //: %1 is what the month's budget has left, %2 what that gives each remaining day.
     Q_INVOKABLE QString budgetLeft(const QString& left, const QString& perDay) const
     {
         return translate("Feed", "%1 left · %2/day").arg(left, perDay);
     }
     Q_PROPERTY(QString budgetTooltip READ budgetTooltip CONSTANT)
     QString budgetTooltip() const { return translate("Feed", "Monthly limit — set in Settings"); }
+    //: A heading over the expenses, payments and plans still to come this month.
     Q_PROPERTY(QString upcoming READ upcoming CONSTANT)
     QString upcoming() const { return translate("Feed", "Upcoming"); }
     Q_PROPERTY(QString upcomingTooltip READ upcomingTooltip CONSTANT)
@@ -189,18 +220,24 @@ public:
     QString nothingScheduled() const { return translate("Feed", "Nothing scheduled this month"); }
     Q_PROPERTY(QString wishlistWithoutDate READ wishlistWithoutDate CONSTANT)
     QString wishlistWithoutDate() const { return translate("Feed", "Wishlist without a date"); }
+    //: A small badge on an expense that a recurring payment recorded.
     Q_PROPERTY(QString recurringBadge READ recurringBadge CONSTANT)
     QString recurringBadge() const { return translate("Feed", "recurring"); }
+    //: For screen readers: the kind of an upcoming row.
     Q_PROPERTY(QString upcomingPlan READ upcomingPlan CONSTANT)
     QString upcomingPlan() const { return translate("Feed", "Plan"); }
+    //: For screen readers: the kind of an upcoming row.
     Q_PROPERTY(QString upcomingExpense READ upcomingExpense CONSTANT)
     QString upcomingExpense() const { return translate("Feed", "Scheduled expense"); }
 
     // Quick-add sheet.
+    //: The sheet's title.
     Q_PROPERTY(QString editExpense READ editExpense CONSTANT)
     QString editExpense() const { return translate("QuickAdd", "Edit expense"); }
+    //: The sheet's title.
     Q_PROPERTY(QString newPayment READ newPayment CONSTANT)
     QString newPayment() const { return translate("QuickAdd", "New payment"); }
+    //: The sheet's title when it shows a payment that repeats.
     Q_PROPERTY(QString recurringPayment READ recurringPayment CONSTANT)
     QString recurringPayment() const { return translate("QuickAdd", "Recurring payment"); }
     Q_PROPERTY(QString ruleExplanation READ ruleExplanation CONSTANT)
@@ -210,16 +247,16 @@ public:
             "Recorded automatically on its day. Editing the rule never changes payments "
             "already recorded.");
     }
-    // After saving an expense to a month other than the one on show; `day` is "d MMMM",
-    // with the year when it is not this year's.
+    //: After saving an expense to a month other than the one on show; %1 is its day, e.g. "3
+    //: March", with the year when it is not this year's.
     Q_INVOKABLE QString savedTo(const QString& day) const
     {
         return translate("QuickAdd", "Saved to %1").arg(day);
     }
-    // The message bar's button that brings that month on show.
+    //: The message bar's button that shows that month.
     Q_PROPERTY(QString showAction READ showAction CONSTANT)
     QString showAction() const { return translate("QuickAdd", "Show"); }
-    // Followed by ": " and the day on the date pill of a rule.
+    //: Followed by ": " and the day on the date pill of a rule.
     Q_PROPERTY(QString firstPayment READ firstPayment CONSTANT)
     QString firstPayment() const { return translate("QuickAdd", "First payment"); }
     Q_PROPERTY(QString makeRecurringTooltip READ makeRecurringTooltip CONSTANT)
@@ -232,37 +269,47 @@ public:
     {
         return translate("QuickAdd", "When the rule ends, e.g. the loan's final payment");
     }
-    // Followed by ": " and the last day, or ": —".
+    //: Followed by ": " and the last day, or ": —".
     Q_PROPERTY(QString lastPayment READ lastPayment CONSTANT)
     QString lastPayment() const { return translate("QuickAdd", "Last payment"); }
-    // The date picker's year arrows.
+    //: For screen readers: the date picker's arrow to the year before.
     Q_PROPERTY(QString previousYear READ previousYear CONSTANT)
     QString previousYear() const { return translate("QuickAdd", "Previous year"); }
+    //: For screen readers: the date picker's arrow to the year after.
     Q_PROPERTY(QString nextYear READ nextYear CONSTANT)
     QString nextYear() const { return translate("QuickAdd", "Next year"); }
+    //: For screen readers: a currency choice.
     Q_PROPERTY(QString currencyRub READ currencyRub CONSTANT)
     QString currencyRub() const { return translate("QuickAdd", "Roubles"); }
+    //: For screen readers: a currency choice.
     Q_PROPERTY(QString currencyUsd READ currencyUsd CONSTANT)
     QString currencyUsd() const { return translate("QuickAdd", "US dollars"); }
+    //: For screen readers: the choice of how often a payment repeats.
     Q_PROPERTY(QString repeatLabel READ repeatLabel CONSTANT)
     QString repeatLabel() const { return translate("QuickAdd", "Repeat"); }
+    //: For screen readers: the button that takes away the day of the last payment.
     Q_PROPERTY(QString clearLastPayment READ clearLastPayment CONSTANT)
     QString clearLastPayment() const { return translate("QuickAdd", "Clear the last payment"); }
-    // Names of groups of choices and of pickers, for screen readers.
+    //: For screen readers: the group of currency choices.
     Q_PROPERTY(QString currencyLabel READ currencyLabel CONSTANT)
     QString currencyLabel() const { return translate("QuickAdd", "Currency"); }
+    //: For screen readers: the list of titles entered lately.
     Q_PROPERTY(QString suggestionsLabel READ suggestionsLabel CONSTANT)
     QString suggestionsLabel() const { return translate("QuickAdd", "Recent entries"); }
+    //: For screen readers: the date picker.
     Q_PROPERTY(QString chooseDay READ chooseDay CONSTANT)
     QString chooseDay() const { return translate("QuickAdd", "Choose a day"); }
 
     // Plans section and its sheets.
     Q_PROPERTY(QString plansTitle READ plansTitle CONSTANT)
     QString plansTitle() const { return translate("Plans", "Plans & wishlist"); }
+    //: A plan's priority.
     Q_PROPERTY(QString priorityMust READ priorityMust CONSTANT)
     QString priorityMust() const { return translate("Plans", "Must do"); }
+    //: A plan's priority.
     Q_PROPERTY(QString priorityShould READ priorityShould CONSTANT)
     QString priorityShould() const { return translate("Plans", "Should do"); }
+    //: A plan's priority.
     Q_PROPERTY(QString priorityNice READ priorityNice CONSTANT)
     QString priorityNice() const { return translate("Plans", "Nice to have"); }
     Q_PROPERTY(QString noPaymentsYet READ noPaymentsYet CONSTANT)
@@ -272,14 +319,15 @@ public:
     {
         return translate("Plans", "Nothing planned. Add what you need to buy.");
     }
+    //: A plan that was bought.
     Q_PROPERTY(QString purchased READ purchased CONSTANT)
     QString purchased() const { return translate("Plans", "Purchased"); }
-    // `day` is "d MMMM".
+    //: %1 is the day of the next payment, e.g. "3 March".
     Q_INVOKABLE QString nextPaymentOn(const QString& day) const
     {
         return translate("Plans", "next — %1").arg(day);
     }
-    // `day` is "d MMM yyyy".
+    //: %1 is the day of the last payment, e.g. "3 Mar 2027".
     Q_INVOKABLE QString paymentsUntil(const QString& day) const
     {
         return translate("Plans", "Until %1").arg(day);
@@ -288,7 +336,7 @@ public:
     QString addPlan() const { return translate("Plans", "Add plan"); }
     Q_PROPERTY(QString markPurchasedQuestion READ markPurchasedQuestion CONSTANT)
     QString markPurchasedQuestion() const { return translate("Plans", "Mark as purchased?"); }
-    // The check circle of an open plan, for screen readers; `title` is the plan's.
+    //: For screen readers: the check circle of an open plan; %1 is the plan's title.
     Q_INVOKABLE QString markPurchased(const QString& title) const
     {
         return translate("Plans", "Mark “%1” as purchased").arg(title);
@@ -297,6 +345,7 @@ public:
     QString priorityLabel() const { return translate("Plans", "Priority"); }
 
     // Statistics section.
+    //: The section's own title, longer than the navigation's "Stats".
     Q_PROPERTY(QString statistics READ statistics CONSTANT)
     QString statistics() const { return translate("Stats", "Statistics"); }
     Q_PROPERTY(QString stillPlanned READ stillPlanned CONSTANT)
@@ -312,6 +361,7 @@ public:
     }
     Q_PROPERTY(QString language READ language CONSTANT)
     QString language() const { return translate("Settings", "Language"); }
+    //: A language choice: the system's language.
     Q_PROPERTY(QString languageSystem READ languageSystem CONSTANT)
     QString languageSystem() const { return translate("Settings", "System"); }
     Q_PROPERTY(QString languageRussian READ languageRussian CONSTANT)
@@ -326,16 +376,17 @@ public:
         return translate(
             "Settings", "Monthly limit per currency. Empty — no budget. Stored on this device.");
     }
-    // The spoken name of a budget field: its currency's sign follows.
+    //: For screen readers: a budget field; %1 is its currency's sign.
     Q_INVOKABLE QString budgetIn(const QString& symbol) const
     {
         return translate("Settings", "Monthly budget, %1").arg(symbol);
     }
+    //: The title of the settings card with the export and the import.
     Q_PROPERTY(QString data READ data CONSTANT)
     QString data() const { return translate("Settings", "Data"); }
     Q_PROPERTY(QString exportCsv READ exportCsv CONSTANT)
     QString exportCsv() const { return translate("Settings", "Export to CSV"); }
-    // Asked before an export replaces a file; `name` is the file's name.
+    //: Asked before an export replaces a file; %1 is the file's name.
     Q_INVOKABLE QString replaceQuestion(const QString& name) const
     {
         return translate("Settings", "“%1” already exists. Replace it?").arg(name);
@@ -349,6 +400,7 @@ public:
     QString exportDone() const { return exportCsv() + QStringLiteral(" ✓"); }
 
     // The account card: sync state, sign-in and the server.
+    //: The title of the settings card with the sign-in and the sync.
     Q_PROPERTY(QString account READ account CONSTANT)
     QString account() const { return translate("Account", "Account"); }
     Q_PROPERTY(QString syncIdle READ syncIdle CONSTANT)
@@ -361,77 +413,108 @@ public:
     QString syncError() const { return translate("Account", "Sync error"); }
     Q_PROPERTY(QString syncOffline READ syncOffline CONSTANT)
     QString syncOffline() const { return translate("Account", "Offline — sign in to sync"); }
+    //: %1 is the e-mail address.
     Q_INVOKABLE QString signedInAs(const QString& email) const
     {
         return translate("Account", "Signed in as %1").arg(email);
     }
-    // When the last sync went through, counted back from now.
+    //: When the last sync went through, counted back from now.
     QString syncedJustNow() const { return translate("Account", "Synced just now"); }
-    // English has one form for 1 and one for the rest; Russian takes its three forms from
-    // either text.
+    //: When the last sync went through; %n is the number of minutes.
     QString syncedMinutesAgo(int n) const
     {
-        return n == 1 ? translate("Account", "Synced %n minute ago", nullptr, n)
-                      : translate("Account", "Synced %n minutes ago", nullptr, n);
+        if (n == 1)
+            return translate("Account", "Synced %n minute ago", nullptr, n);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "Synced %n minutes ago", nullptr, n);
     }
+    //: When the last sync went through; %n is the number of hours.
     QString syncedHoursAgo(int n) const
     {
-        return n == 1 ? translate("Account", "Synced %n hour ago", nullptr, n)
-                      : translate("Account", "Synced %n hours ago", nullptr, n);
+        if (n == 1)
+            return translate("Account", "Synced %n hour ago", nullptr, n);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "Synced %n hours ago", nullptr, n);
     }
+    //: When the last sync went through; %n is the number of days.
     QString syncedDaysAgo(int n) const
     {
-        return n == 1 ? translate("Account", "Synced %n day ago", nullptr, n)
-                      : translate("Account", "Synced %n days ago", nullptr, n);
+        if (n == 1)
+            return translate("Account", "Synced %n day ago", nullptr, n);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "Synced %n days ago", nullptr, n);
     }
-    // The status while local changes wait to go out.
+    //: The status while changes made here wait to go out.
     QString syncChangesWaiting() const { return translate("Account", "Changes waiting"); }
+    //: %n is the number of changes made here and not sent yet.
     QString changesWaiting(int n) const
     {
-        return n == 1 ? translate("Account", "%n change waiting to sync", nullptr, n)
-                      : translate("Account", "%n changes waiting to sync", nullptr, n);
+        if (n == 1)
+            return translate("Account", "%n change waiting to sync", nullptr, n);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "%n changes waiting to sync", nullptr, n);
     }
-    // Why syncs keep failing.
+    //: Why the syncs keep failing.
     QString syncUnreachable() const
     {
         return translate("Account", "The sync server cannot be reached");
     }
+    //: Why the syncs keep failing.
     QString syncTimedOut() const
     {
         return translate("Account", "The sync server did not answer in time");
     }
+    //: Why the syncs keep failing; %1 is the HTTP status, e.g. 503.
     QString syncRefused(int status) const
     {
         return translate("Account", "The sync server refused the sync (HTTP %1)").arg(status);
     }
+    //: Why the syncs keep failing.
     QString syncUnreadable() const
     {
         return translate("Account", "The sync server's answer could not be read");
     }
+    //: Why the syncs keep failing, when nothing more is known.
     QString syncFailed() const { return translate("Account", "Sync failed"); }
-    // Rows the server would not take.
+    //: Rows the server would not take; %n is their number. A note is an expense.
     QString notSynced(int n) const
     {
-        return n == 1 ? translate("Account", "%n note could not be synced", nullptr, n)
-                      : translate("Account", "%n notes could not be synced", nullptr, n);
+        if (n == 1)
+            return translate("Account", "%n note could not be synced", nullptr, n);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "%n notes could not be synced", nullptr, n);
     }
+    //: Why the server would not take a row; %n is the limit in characters.
     QString titleTooLong(int limit) const
     {
-        return translate("Account", "The title is longer than %1 characters").arg(limit);
+        if (limit == 1)
+            return translate("Account", "The title is longer than %n character", nullptr, limit);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "The title is longer than %n characters", nullptr, limit);
     }
+    //: Why the server would not take a row; %n is the limit in characters.
     QString noteTooLong(int limit) const
     {
-        return translate("Account", "The note is longer than %1 characters").arg(limit);
+        if (limit == 1)
+            return translate("Account", "The note is longer than %n character", nullptr, limit);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "The note is longer than %n characters", nullptr, limit);
     }
+    //: Why the server would not take a row; %n is the limit in characters.
     QString tagNameTooLong(int limit) const
     {
-        return translate("Account", "The tag name is longer than %1 characters").arg(limit);
+        if (limit == 1)
+            return translate("Account", "The tag name is longer than %n character", nullptr, limit);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Account", "The tag name is longer than %n characters", nullptr, limit);
     }
+    //: Why the server would not take a row; %1 is the server's own reason, in English.
     QString refusedByServer(const QString& reason) const
     {
         return translate("Account", "The server did not take it: %1").arg(reason);
     }
     QString deletedHere() const { return translate("Account", "Deleted on this device"); }
+    //: For screen readers: the button that opens a row; %1 is its title.
     Q_INVOKABLE QString editNamed(const QString& title) const
     {
         return translate("Account", "Edit “%1”").arg(title);
@@ -465,6 +548,7 @@ public:
             "Sign in by email — your notes sync across your devices in real time. You can "
             "also keep using the app offline.");
     }
+    //: %1 is the e-mail address the code went to.
     Q_INVOKABLE QString codeSentTo(const QString& email) const
     {
         return translate("SignIn", "We sent a 6-digit code to %1").arg(email);
@@ -484,39 +568,46 @@ public:
     // The label of a button while its request is under way.
     Q_PROPERTY(QString busyLabel READ busyLabel CONSTANT)
     QString busyLabel() const { return QStringLiteral("…"); }
-    // Why a sign-in request failed; what the server or the system said follows, smaller.
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInInvalidEmail READ signInInvalidEmail CONSTANT)
     QString signInInvalidEmail() const { return translate("SignIn", "Not a valid e-mail address"); }
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInWrongCode READ signInWrongCode CONSTANT)
     QString signInWrongCode() const
     {
         return translate("SignIn", "Wrong code. Check the e-mail and try again.");
     }
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInTooManyAttempts READ signInTooManyAttempts CONSTANT)
     QString signInTooManyAttempts() const
     {
         return translate("SignIn", "Too many attempts: wait a minute and ask for a new code");
     }
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInNoConnection READ signInNoConnection CONSTANT)
     QString signInNoConnection() const
     {
         return translate("SignIn", "No connection to the server. Check the network and try again.");
     }
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInTimedOut READ signInTimedOut CONSTANT)
     QString signInTimedOut() const
     {
         return translate("SignIn", "The server took too long to answer. Try again.");
     }
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInServerFailed READ signInServerFailed CONSTANT)
     QString signInServerFailed() const
     {
         return translate("SignIn", "The server could not handle the request. Try again later.");
     }
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInBadServerAddress READ signInBadServerAddress CONSTANT)
     QString signInBadServerAddress() const
     {
         return translate("SignIn", "The server address is not valid. Check it in Settings.");
     }
+    //: Why a sign-in request failed.
     Q_PROPERTY(QString signInKeychainRefused READ signInKeychainRefused CONSTANT)
     QString signInKeychainRefused() const
     {
@@ -524,12 +615,14 @@ public:
             "The system password store refused to keep the sign-in. Unlock it and try "
             "again.");
     }
+    //: Why a sign-in request failed, when nothing more is known.
     Q_PROPERTY(QString signInFailed READ signInFailed CONSTANT)
     QString signInFailed() const { return translate("SignIn", "Something went wrong. Try again."); }
 
     // Updates.
     Q_PROPERTY(QString updateAvailable READ updateAvailable CONSTANT)
     QString updateAvailable() const { return translate("Updates", "Update available"); }
+    //: The button that installs the update.
     Q_PROPERTY(QString update READ update CONSTANT)
     QString update() const { return translate("Updates", "Update"); }
     Q_PROPERTY(QString upToDate READ upToDate CONSTANT)
@@ -541,7 +634,7 @@ public:
     }
     Q_PROPERTY(QString checkForUpdates READ checkForUpdates CONSTANT)
     QString checkForUpdates() const { return translate("Updates", "Check for updates"); }
-    // The update framework's own window.
+    //: The title of the update window.
     Q_PROPERTY(QString updateWindowTitle READ updateWindowTitle CONSTANT)
     QString updateWindowTitle() const { return translate("Updates", "Software update"); }
     Q_PROPERTY(QString newVersionAvailable READ newVersionAvailable CONSTANT)
@@ -549,25 +642,31 @@ public:
     {
         return translate("Updates", "A new version is available");
     }
+    //: %1 is the new version, %2 the one installed, e.g. 1.4.0.
     Q_INVOKABLE QString newVersionDetails(const QString& version, const QString& installed) const
     {
         return translate("Updates", "Dravik Finance %1 is out — you have %2.")
             .arg(version, installed);
     }
+    //: %1 is the version installed, e.g. 1.4.0.
     Q_INVOKABLE QString latestVersionDetails(const QString& installed) const
     {
         return translate("Updates", "Dravik Finance %1 is the newest version.").arg(installed);
     }
     Q_PROPERTY(QString openReleasePage READ openReleasePage CONSTANT)
     QString openReleasePage() const { return translate("Updates", "Open release page"); }
+    //: The update window's button that leaves the update for later.
     Q_PROPERTY(QString later READ later CONSTANT)
     QString later() const { return translate("Updates", "Later"); }
 
     // Search over all history.
+    //: The search page, in the navigation and as its title.
     Q_PROPERTY(QString search READ search CONSTANT)
     QString search() const { return translate("Search", "Search"); }
+    //: The placeholder of the search field.
     Q_PROPERTY(QString searchField READ searchField CONSTANT)
     QString searchField() const { return translate("Search", "Title, note or tag"); }
+    //: %1 is the number of expenses found; their sums follow after " · ".
     Q_INVOKABLE QString searchFound(const QString& count) const
     {
         return translate("Search", "Found %1").arg(count);
@@ -602,16 +701,20 @@ public:
     }
     Q_PROPERTY(QString searchSearching READ searchSearching CONSTANT)
     QString searchSearching() const { return translate("Search", "Searching…"); }
+    //: A heading over the recurring payments found.
     Q_PROPERTY(QString searchRules READ searchRules CONSTANT)
     QString searchRules() const { return translate("Search", "Regular payments"); }
+    //: A heading over the plans found.
     Q_PROPERTY(QString searchPlans READ searchPlans CONSTANT)
     QString searchPlans() const { return translate("Search", "Plans"); }
+    //: %1 is how many of the newest expenses found are shown, e.g. 500.
     Q_INVOKABLE QString searchNewest(const QString& count) const
     {
         return translate("Search", "Showing the newest %1").arg(count);
     }
 
     // Import of other apps' and banks' files.
+    //: The settings button that opens the import.
     Q_PROPERTY(QString importFile READ importFile CONSTANT)
     QString importFile() const { return translate("Import", "Import…"); }
     Q_PROPERTY(QString importTitle READ importTitle CONSTANT)
@@ -646,6 +749,7 @@ public:
     QString importEncoding() const { return translate("Import", "Encoding"); }
     Q_PROPERTY(QString importDelimiter READ importDelimiter CONSTANT)
     QString importDelimiter() const { return translate("Import", "Delimiter"); }
+    //: The tab character, as the delimiter of the file's columns.
     Q_PROPERTY(QString importDelimiterTab READ importDelimiterTab CONSTANT)
     QString importDelimiterTab() const { return translate("Import", "Tab"); }
     Q_PROPERTY(QString importHeaderRow READ importHeaderRow CONSTANT)
@@ -669,6 +773,7 @@ public:
     QString importColumnNote() const { return translate("Import", "Note"); }
     Q_PROPERTY(QString importColumnTag READ importColumnTag CONSTANT)
     QString importColumnTag() const { return translate("Import", "Tag"); }
+    //: A column of the file that is not imported.
     Q_PROPERTY(QString importColumnNone READ importColumnNone CONSTANT)
     QString importColumnNone() const { return translate("Import", "None"); }
     Q_PROPERTY(QString importDateFormat READ importDateFormat CONSTANT)
@@ -684,6 +789,7 @@ public:
     QString importDecimalPoint() const { return translate("Import", "Point: 1,234.56"); }
     Q_PROPERTY(QString importDecimalComma READ importDecimalComma CONSTANT)
     QString importDecimalComma() const { return translate("Import", "Comma: 1 234,56"); }
+    //: The choice of how the file writes spending.
     Q_PROPERTY(QString importSigns READ importSigns CONSTANT)
     QString importSigns() const { return translate("Import", "Amounts"); }
     Q_PROPERTY(QString importOutflowsNegative READ importOutflowsNegative CONSTANT)
@@ -706,12 +812,15 @@ public:
     QString importCreateTags() const { return translate("Import", "Make the new tags"); }
     Q_PROPERTY(QString importNewTag READ importNewTag CONSTANT)
     QString importNewTag() const { return translate("Import", "New tag"); }
+    //: A choice of what a tag of the file becomes; %1 is its name in the file.
     Q_INVOKABLE QString importTagOfFile(const QString& name) const
     {
         return translate("Import", "Tag “%1” of the file").arg(name);
     }
+    //: The message bar's button that takes the import back.
     Q_PROPERTY(QString importUndo READ importUndo CONSTANT)
     QString importUndo() const { return translate("Import", "Undo"); }
+    //: The button that starts the import.
     Q_PROPERTY(QString importStart READ importStart CONSTANT)
     QString importStart() const { return translate("Import", "Import"); }
     Q_PROPERTY(QString importCancel READ importCancel CONSTANT)
@@ -732,6 +841,7 @@ public:
     }
     Q_PROPERTY(QString importProblemDuplicate READ importProblemDuplicate CONSTANT)
     QString importProblemDuplicate() const { return translate("Import", "Duplicate"); }
+    //: Why a row is not imported: the money came in.
     Q_PROPERTY(QString importProblemInflow READ importProblemInflow CONSTANT)
     QString importProblemInflow() const { return translate("Import", "Money received"); }
     Q_PROPERTY(QString importProblemDate READ importProblemDate CONSTANT)
@@ -742,47 +852,59 @@ public:
     QString importProblemNoAmount() const { return translate("Import", "No amount"); }
     Q_PROPERTY(QString importPreview READ importPreview CONSTANT)
     QString importPreview() const { return translate("Import", "Preview"); }
+    //: A column the file does not name; %1 is its number, from 1.
     Q_INVOKABLE QString importColumn(const QString& number) const
     {
         return translate("Import", "Column %1").arg(number);
     }
-    // Counted texts: the catalogue picks the form for `n`; `number` is the count as the
-    // language writes it ("1 250").
+    // `n` chooses the form and `number` is put in it.
+    //: %1 is the number, written with the language's group separator ("1 250").
     QString importWillImport(int n, const QString& number) const
     {
-        return (n == 1 ? translate("Import", "%1 expense will be imported", nullptr, n)
-                       : translate("Import", "%1 expenses will be imported", nullptr, n))
-            .arg(number);
+        if (n == 1)
+            return translate("Import", "%1 expense will be imported", nullptr, n).arg(number);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Import", "%1 expenses will be imported", nullptr, n).arg(number);
     }
+    //: %1 is the number, written with the language's group separator ("1 250").
     QString importDuplicates(int n, const QString& number) const
     {
-        return (n == 1 ? translate("Import", "%1 looks like a duplicate", nullptr, n)
-                       : translate("Import", "%1 look like duplicates", nullptr, n))
-            .arg(number);
+        if (n == 1)
+            return translate("Import", "%1 looks like a duplicate", nullptr, n).arg(number);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Import", "%1 look like duplicates", nullptr, n).arg(number);
     }
+    //: %1 is the number, written with the language's group separator ("1 250").
     QString importInflows(int n, const QString& number) const
     {
-        return (n == 1 ? translate("Import", "%1 inflow skipped", nullptr, n)
-                       : translate("Import", "%1 inflows skipped", nullptr, n))
-            .arg(number);
+        if (n == 1)
+            return translate("Import", "%1 inflow skipped", nullptr, n).arg(number);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Import", "%1 inflows skipped", nullptr, n).arg(number);
     }
+    //: %1 is the number, written with the language's group separator ("1 250").
     QString importUnreadableRows(int n, const QString& number) const
     {
-        return (n == 1 ? translate("Import", "%1 row cannot be read", nullptr, n)
-                       : translate("Import", "%1 rows cannot be read", nullptr, n))
-            .arg(number);
+        if (n == 1)
+            return translate("Import", "%1 row cannot be read", nullptr, n).arg(number);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Import", "%1 rows cannot be read", nullptr, n).arg(number);
     }
+    //: %1 is the number, written with the language's group separator ("1 250").
     QString importDone(int n, const QString& number) const
     {
-        return (n == 1 ? translate("Import", "%1 expense imported", nullptr, n)
-                       : translate("Import", "%1 expenses imported", nullptr, n))
-            .arg(number);
+        if (n == 1)
+            return translate("Import", "%1 expense imported", nullptr, n).arg(number);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Import", "%1 expenses imported", nullptr, n).arg(number);
     }
+    //: %1 is the number, written with the language's group separator ("1 250").
     QString importNewTags(int n, const QString& number) const
     {
-        return (n == 1 ? translate("Import", "%1 new tag", nullptr, n)
-                       : translate("Import", "%1 new tags", nullptr, n))
-            .arg(number);
+        if (n == 1)
+            return translate("Import", "%1 new tag", nullptr, n).arg(number);
+        //: English's form for every count but 1: the same forms as the text for 1.
+        return translate("Import", "%1 new tags", nullptr, n).arg(number);
     }
 
     // Backups (a settings card) and the restore of a snapshot.
@@ -797,6 +919,7 @@ public:
     }
     Q_PROPERTY(QString backUpNow READ backUpNow CONSTANT)
     QString backUpNow() const { return translate("Backups", "Back up now"); }
+    //: The button that opens the list of backups to restore one from.
     Q_PROPERTY(QString restoreEllipsis READ restoreEllipsis CONSTANT)
     QString restoreEllipsis() const { return translate("Backups", "Restore…"); }
     Q_PROPERTY(QString noBackupYet READ noBackupYet CONSTANT)
@@ -806,33 +929,37 @@ public:
     {
         return translate("Backups", "Backups are not available on this device");
     }
-    // The newest snapshot: its date and time, then its size.
+    //: %1 is the newest backup's date and time, %2 its size, e.g. "12 MB".
     Q_INVOKABLE QString lastBackup(const QString& when, const QString& size) const
     {
         return translate("Backups", "Last backup: %1 · %2").arg(when, size);
     }
-    // The percentage done, already written as a number.
+    //: %1 is the percentage done, e.g. 40.
     Q_INVOKABLE QString backingUp(const QString& percent) const
     {
         return translate("Backups", "Backing up… %1%").arg(percent);
     }
+    //: %1 is why, e.g. "the disk is full".
     Q_INVOKABLE QString backupFailed(const QString& reason) const
     {
         return translate("Backups", "Backup failed: %1").arg(reason);
     }
-    // Why a backup failed, where the reason is known.
+    //: Why a backup failed, after "Backup failed: "; %1 is the folder's path.
     Q_INVOKABLE QString folderCannotBeMade(const QString& folder) const
     {
         return translate("Backups", "the folder %1 cannot be created").arg(folder);
     }
+    //: Why a backup failed, after "Backup failed: "; %1 is the file's path.
     Q_INVOKABLE QString fileCannotBeWritten(const QString& file) const
     {
         return translate("Backups", "%1 cannot be written").arg(file);
     }
+    //: Why a backup failed, after "Backup failed: ".
     Q_PROPERTY(QString diskFull READ diskFull CONSTANT)
     QString diskFull() const { return translate("Backups", "the disk is full"); }
     Q_PROPERTY(QString restoreTitle READ restoreTitle CONSTANT)
     QString restoreTitle() const { return translate("Backups", "Restore from a backup"); }
+    //: Marks a backup in the list that was taken just before a restore.
     Q_PROPERTY(QString beforeRestoreCopy READ beforeRestoreCopy CONSTANT)
     QString beforeRestoreCopy() const
     {
@@ -840,6 +967,7 @@ public:
     }
     Q_PROPERTY(QString restoreConfirmTitle READ restoreConfirmTitle CONSTANT)
     QString restoreConfirmTitle() const { return translate("Backups", "Restore this backup?"); }
+    //: %1 is the backup's date and time.
     Q_INVOKABLE QString restoreConfirmText(const QString& when) const
     {
         return translate("Backups",
@@ -858,23 +986,27 @@ public:
     QString restore() const { return translate("Backups", "Restore"); }
     Q_PROPERTY(QString restoreDone READ restoreDone CONSTANT)
     QString restoreDone() const { return translate("Backups", "Backup restored"); }
+    //: %1 is why, e.g. "the disk is full".
     Q_INVOKABLE QString restoreFailed(const QString& reason) const
     {
         return translate("Backups", "Restore failed: %1").arg(reason);
     }
-    // File sizes: the number is already written in the interface language.
+    //: A file size in bytes; %1 is the number.
     Q_INVOKABLE QString sizeBytes(const QString& n) const
     {
         return translate("Backups", "%1 B").arg(n);
     }
+    //: A file size in kilobytes; %1 is the number as the language writes it, e.g. "1,5".
     Q_INVOKABLE QString sizeKilobytes(const QString& n) const
     {
         return translate("Backups", "%1 KB").arg(n);
     }
+    //: A file size in megabytes; %1 is the number as the language writes it, e.g. "1,5".
     Q_INVOKABLE QString sizeMegabytes(const QString& n) const
     {
         return translate("Backups", "%1 MB").arg(n);
     }
+    //: A file size in gigabytes; %1 is the number as the language writes it, e.g. "1,5".
     Q_INVOKABLE QString sizeGigabytes(const QString& n) const
     {
         return translate("Backups", "%1 GB").arg(n);
@@ -896,19 +1028,23 @@ public:
     {
         return translate("RecentlyDeleted", "What you delete stays here for 30 days.");
     }
-    // Counts already written as numbers.
+    //: A button; %1 is how many rows are selected.
     Q_INVOKABLE QString restoreSelected(const QString& count) const
     {
         return translate("RecentlyDeleted", "Restore selected (%1)").arg(count);
     }
+    //: After a restore; %1 is how many rows came back.
     Q_INVOKABLE QString restoredCount(const QString& count) const
     {
         return translate("RecentlyDeleted", "Restored: %1").arg(count);
     }
+    //: %1 is when the row was deleted: its date and time.
     Q_INVOKABLE QString deletedOn(const QString& when) const
     {
         return translate("RecentlyDeleted", "deleted %1").arg(when);
     }
+    //: The check box of a deleted row; %1 is the row's title, or for screen readers what the row
+    //: is.
     Q_INVOKABLE QString selectRow(const QString& what) const
     {
         return translate("RecentlyDeleted", "Select %1").arg(what);

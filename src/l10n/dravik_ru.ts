@@ -5,6 +5,7 @@
     <name>Account</name>
     <message>
         <source>Account</source>
+        <extracomment>The title of the settings card with the sign-in and the sync.</extracomment>
         <translation>Аккаунт</translation>
     </message>
     <message>
@@ -29,14 +30,17 @@
     </message>
     <message>
         <source>Signed in as %1</source>
+        <extracomment>%1 is the e-mail address.</extracomment>
         <translation>Вы вошли как %1</translation>
     </message>
     <message>
         <source>Synced just now</source>
+        <extracomment>When the last sync went through, counted back from now.</extracomment>
         <translation>Синхронизировано только что</translation>
     </message>
     <message numerus="yes">
         <source>Synced %n minute ago</source>
+        <extracomment>When the last sync went through; %n is the number of minutes.</extracomment>
         <translation>
             <numerusform>Синхронизировано %n минуту назад</numerusform>
             <numerusform>Синхронизировано %n минуты назад</numerusform>
@@ -45,6 +49,7 @@
     </message>
     <message numerus="yes">
         <source>Synced %n minutes ago</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>Синхронизировано %n минуту назад</numerusform>
             <numerusform>Синхронизировано %n минуты назад</numerusform>
@@ -53,6 +58,7 @@
     </message>
     <message numerus="yes">
         <source>Synced %n hour ago</source>
+        <extracomment>When the last sync went through; %n is the number of hours.</extracomment>
         <translation>
             <numerusform>Синхронизировано %n час назад</numerusform>
             <numerusform>Синхронизировано %n часа назад</numerusform>
@@ -61,6 +67,7 @@
     </message>
     <message numerus="yes">
         <source>Synced %n hours ago</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>Синхронизировано %n час назад</numerusform>
             <numerusform>Синхронизировано %n часа назад</numerusform>
@@ -69,6 +76,7 @@
     </message>
     <message numerus="yes">
         <source>Synced %n day ago</source>
+        <extracomment>When the last sync went through; %n is the number of days.</extracomment>
         <translation>
             <numerusform>Синхронизировано %n день назад</numerusform>
             <numerusform>Синхронизировано %n дня назад</numerusform>
@@ -77,6 +85,7 @@
     </message>
     <message numerus="yes">
         <source>Synced %n days ago</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>Синхронизировано %n день назад</numerusform>
             <numerusform>Синхронизировано %n дня назад</numerusform>
@@ -85,10 +94,12 @@
     </message>
     <message>
         <source>Changes waiting</source>
+        <extracomment>The status while changes made here wait to go out.</extracomment>
         <translation>Есть изменения</translation>
     </message>
     <message numerus="yes">
         <source>%n change waiting to sync</source>
+        <extracomment>%n is the number of changes made here and not sent yet.</extracomment>
         <translation>
             <numerusform>%n изменение ждёт синхронизации</numerusform>
             <numerusform>%n изменения ждут синхронизации</numerusform>
@@ -97,6 +108,7 @@
     </message>
     <message numerus="yes">
         <source>%n changes waiting to sync</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>%n изменение ждёт синхронизации</numerusform>
             <numerusform>%n изменения ждут синхронизации</numerusform>
@@ -105,26 +117,32 @@
     </message>
     <message>
         <source>The sync server cannot be reached</source>
+        <extracomment>Why the syncs keep failing.</extracomment>
         <translation>Сервер синхронизации недоступен</translation>
     </message>
     <message>
         <source>The sync server did not answer in time</source>
+        <extracomment>Why the syncs keep failing.</extracomment>
         <translation>Сервер синхронизации не ответил вовремя</translation>
     </message>
     <message>
         <source>The sync server refused the sync (HTTP %1)</source>
+        <extracomment>Why the syncs keep failing; %1 is the HTTP status, e.g. 503.</extracomment>
         <translation>Сервер синхронизации отклонил запрос (HTTP %1)</translation>
     </message>
     <message>
         <source>The sync server&apos;s answer could not be read</source>
+        <extracomment>Why the syncs keep failing.</extracomment>
         <translation>Не удалось прочитать ответ сервера синхронизации</translation>
     </message>
     <message>
         <source>Sync failed</source>
+        <extracomment>Why the syncs keep failing, when nothing more is known.</extracomment>
         <translation>Синхронизация не удалась</translation>
     </message>
     <message numerus="yes">
         <source>%n note could not be synced</source>
+        <extracomment>Rows the server would not take; %n is their number. A note is an expense.</extracomment>
         <translation>
             <numerusform>%n запись не удалось синхронизировать</numerusform>
             <numerusform>%n записи не удалось синхронизировать</numerusform>
@@ -133,6 +151,7 @@
     </message>
     <message numerus="yes">
         <source>%n notes could not be synced</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>%n запись не удалось синхронизировать</numerusform>
             <numerusform>%n записи не удалось синхронизировать</numerusform>
@@ -140,19 +159,8 @@
         </translation>
     </message>
     <message>
-        <source>The title is longer than %1 characters</source>
-        <translation>Название длиннее %1 символов</translation>
-    </message>
-    <message>
-        <source>The note is longer than %1 characters</source>
-        <translation>Заметка длиннее %1 символов</translation>
-    </message>
-    <message>
-        <source>The tag name is longer than %1 characters</source>
-        <translation>Название тега длиннее %1 символов</translation>
-    </message>
-    <message>
         <source>The server did not take it: %1</source>
+        <extracomment>Why the server would not take a row; %1 is the server&apos;s own reason, in English.</extracomment>
         <translation>Сервер не принял запись: %1</translation>
     </message>
     <message>
@@ -161,6 +169,7 @@
     </message>
     <message>
         <source>Edit “%1”</source>
+        <extracomment>For screen readers: the button that opens a row; %1 is its title.</extracomment>
         <translation>Изменить «%1»</translation>
     </message>
     <message>
@@ -187,6 +196,60 @@
         <source>Server URL</source>
         <translation>Адрес сервера</translation>
     </message>
+    <message numerus="yes">
+        <source>The title is longer than %n character</source>
+        <extracomment>Why the server would not take a row; %n is the limit in characters.</extracomment>
+        <translation>
+            <numerusform>Название длиннее %n символа</numerusform>
+            <numerusform>Название длиннее %n символов</numerusform>
+            <numerusform>Название длиннее %n символов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The title is longer than %n characters</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
+        <translation>
+            <numerusform>Название длиннее %n символа</numerusform>
+            <numerusform>Название длиннее %n символов</numerusform>
+            <numerusform>Название длиннее %n символов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The note is longer than %n character</source>
+        <extracomment>Why the server would not take a row; %n is the limit in characters.</extracomment>
+        <translation>
+            <numerusform>Заметка длиннее %n символа</numerusform>
+            <numerusform>Заметка длиннее %n символов</numerusform>
+            <numerusform>Заметка длиннее %n символов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The note is longer than %n characters</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
+        <translation>
+            <numerusform>Заметка длиннее %n символа</numerusform>
+            <numerusform>Заметка длиннее %n символов</numerusform>
+            <numerusform>Заметка длиннее %n символов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The tag name is longer than %n character</source>
+        <extracomment>Why the server would not take a row; %n is the limit in characters.</extracomment>
+        <translation>
+            <numerusform>Название тега длиннее %n символа</numerusform>
+            <numerusform>Название тега длиннее %n символов</numerusform>
+            <numerusform>Название тега длиннее %n символов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The tag name is longer than %n characters</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
+        <translation>
+            <numerusform>Название тега длиннее %n символа</numerusform>
+            <numerusform>Название тега длиннее %n символов</numerusform>
+            <numerusform>Название тега длиннее %n символов</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Backups</name>
@@ -204,6 +267,7 @@
     </message>
     <message>
         <source>Restore…</source>
+        <extracomment>The button that opens the list of backups to restore one from.</extracomment>
         <translation>Восстановить…</translation>
     </message>
     <message>
@@ -216,26 +280,32 @@
     </message>
     <message>
         <source>Last backup: %1 · %2</source>
+        <extracomment>%1 is the newest backup&apos;s date and time, %2 its size, e.g. &quot;12 MB&quot;.</extracomment>
         <translation>Последняя копия: %1 · %2</translation>
     </message>
     <message>
         <source>Backing up… %1%</source>
+        <extracomment>%1 is the percentage done, e.g. 40.</extracomment>
         <translation>Создаётся копия… %1%</translation>
     </message>
     <message>
         <source>Backup failed: %1</source>
+        <extracomment>%1 is why, e.g. &quot;the disk is full&quot;.</extracomment>
         <translation>Не удалось создать копию: %1</translation>
     </message>
     <message>
         <source>the folder %1 cannot be created</source>
+        <extracomment>Why a backup failed, after &quot;Backup failed: &quot;; %1 is the folder&apos;s path.</extracomment>
         <translation>не удаётся создать папку %1</translation>
     </message>
     <message>
         <source>%1 cannot be written</source>
+        <extracomment>Why a backup failed, after &quot;Backup failed: &quot;; %1 is the file&apos;s path.</extracomment>
         <translation>не удаётся записать %1</translation>
     </message>
     <message>
         <source>the disk is full</source>
+        <extracomment>Why a backup failed, after &quot;Backup failed: &quot;.</extracomment>
         <translation>диск заполнен</translation>
     </message>
     <message>
@@ -244,6 +314,7 @@
     </message>
     <message>
         <source>copy taken before a restore</source>
+        <extracomment>Marks a backup in the list that was taken just before a restore.</extracomment>
         <translation>копия перед восстановлением</translation>
     </message>
     <message>
@@ -252,6 +323,7 @@
     </message>
     <message>
         <source>The data on this device will be replaced with the backup of %1. A copy of the current data is kept first.</source>
+        <extracomment>%1 is the backup&apos;s date and time.</extracomment>
         <translation>Данные на этом устройстве будут заменены копией от %1. Сначала сохранится копия текущих данных.</translation>
     </message>
     <message>
@@ -268,22 +340,27 @@
     </message>
     <message>
         <source>Restore failed: %1</source>
+        <extracomment>%1 is why, e.g. &quot;the disk is full&quot;.</extracomment>
         <translation>Не удалось восстановить: %1</translation>
     </message>
     <message>
         <source>%1 B</source>
+        <extracomment>A file size in bytes; %1 is the number.</extracomment>
         <translation>%1 Б</translation>
     </message>
     <message>
         <source>%1 KB</source>
+        <extracomment>A file size in kilobytes; %1 is the number as the language writes it, e.g. &quot;1,5&quot;.</extracomment>
         <translation>%1 КБ</translation>
     </message>
     <message>
         <source>%1 MB</source>
+        <extracomment>A file size in megabytes; %1 is the number as the language writes it, e.g. &quot;1,5&quot;.</extracomment>
         <translation>%1 МБ</translation>
     </message>
     <message>
         <source>%1 GB</source>
+        <extracomment>A file size in gigabytes; %1 is the number as the language writes it, e.g. &quot;1,5&quot;.</extracomment>
         <translation>%1 ГБ</translation>
     </message>
 </context>
@@ -291,26 +368,32 @@
     <name>Common</name>
     <message>
         <source>Expense</source>
+        <extracomment>The header button that adds an expense; also the kind of a deleted row.</extracomment>
         <translation>Трата</translation>
     </message>
     <message>
         <source>Payment</source>
+        <extracomment>The header button that adds a recurring payment; also the kind of a deleted row.</extracomment>
         <translation>Платёж</translation>
     </message>
     <message>
         <source>Plan</source>
+        <extracomment>The header button that adds a plan, something to buy; also the kind of a deleted row.</extracomment>
         <translation>План</translation>
     </message>
     <message>
         <source>Add expense</source>
+        <extracomment>For screen readers: the round + button.</extracomment>
         <translation>Новая трата</translation>
     </message>
     <message>
         <source>Loan, rent, subscription — recorded automatically</source>
+        <extracomment>The tooltip of the Payment button and of the recurring badge of an expense row.</extracomment>
         <translation>Кредит, аренда, подписка — запишется автоматически</translation>
     </message>
     <message>
         <source>Purchase intention — goes to the wishlist</source>
+        <extracomment>The tooltip of the Plan button.</extracomment>
         <translation>Намерение купить — попадёт в виш-лист</translation>
     </message>
     <message>
@@ -323,10 +406,12 @@
     </message>
     <message>
         <source>Previous month</source>
+        <extracomment>For screen readers: the arrow that shows the month before.</extracomment>
         <translation>Предыдущий месяц</translation>
     </message>
     <message>
         <source>Next month</source>
+        <extracomment>For screen readers: the arrow that shows the month after.</extracomment>
         <translation>Следующий месяц</translation>
     </message>
     <message>
@@ -335,54 +420,67 @@
     </message>
     <message>
         <source>Total</source>
+        <extracomment>Followed by &quot;:&quot; and a sum on screen.</extracomment>
         <translation>Итого</translation>
     </message>
     <message>
         <source>Recurring payments</source>
+        <extracomment>A heading over the payments that repeat: loans, rent, subscriptions.</extracomment>
         <translation>Регулярные платежи</translation>
     </message>
     <message>
         <source>No tag</source>
+        <extracomment>The label of expenses that have no tag, or whose tag is gone.</extracomment>
         <translation>Без тега</translation>
     </message>
     <message>
         <source>Once</source>
+        <extracomment>How often a payment repeats: not at all.</extracomment>
         <translation>Разово</translation>
     </message>
     <message>
         <source>Weekly</source>
+        <extracomment>How often a payment repeats.</extracomment>
         <translation>Каждую неделю</translation>
     </message>
     <message>
         <source>Monthly</source>
+        <extracomment>How often a payment repeats.</extracomment>
         <translation>Каждый месяц</translation>
     </message>
     <message>
         <source>Yearly</source>
+        <extracomment>How often a payment repeats.</extracomment>
         <translation>Раз в год</translation>
     </message>
     <message>
         <source>Amount</source>
+        <extracomment>For screen readers: the amount field of a sheet.</extracomment>
         <translation>Сумма</translation>
     </message>
     <message>
         <source>Date</source>
+        <extracomment>For screen readers: the date of a sheet.</extracomment>
         <translation>Дата</translation>
     </message>
     <message>
         <source>Tag</source>
+        <extracomment>For screen readers: the tag choice of a sheet.</extracomment>
         <translation>Метка</translation>
     </message>
     <message>
         <source>Spending goal</source>
+        <extracomment>The placeholder of the title field of an expense or a plan.</extracomment>
         <translation>Цель траты</translation>
     </message>
     <message>
         <source>Note (optional)</source>
+        <extracomment>The placeholder of the note field.</extracomment>
         <translation>Комментарий (необязательно)</translation>
     </message>
     <message>
         <source>Too long: the text was shortened</source>
+        <extracomment>After a paste longer than a title or note field takes.</extracomment>
         <translation>Слишком длинно: текст сокращён</translation>
     </message>
     <message>
@@ -391,14 +489,17 @@
     </message>
     <message>
         <source>Delete</source>
+        <extracomment>The sheet&apos;s button that deletes the expense, payment or plan it shows.</extracomment>
         <translation>Удалить</translation>
     </message>
     <message>
         <source>Edit</source>
+        <extracomment>A button that opens the row in its sheet.</extracomment>
         <translation>Изменить</translation>
     </message>
     <message>
         <source>Back</source>
+        <extracomment>The button that goes back to the page before.</extracomment>
         <translation>Назад</translation>
     </message>
     <message>
@@ -410,6 +511,7 @@
     <name>Feed</name>
     <message>
         <source>No notes yet</source>
+        <extracomment>The feed with nothing recorded yet; a note is an expense.</extracomment>
         <translation>Пока пусто</translation>
     </message>
     <message>
@@ -418,14 +520,17 @@
     </message>
     <message>
         <source>Spent in %1</source>
+        <extracomment>%1 is the month&apos;s name, e.g. March.</extracomment>
         <translation>Потрачено за %1</translation>
     </message>
     <message>
         <source>%1 over budget</source>
+        <extracomment>%1 is how far the month&apos;s spending is over its budget, e.g. &quot;1 500 ₽&quot;.</extracomment>
         <translation>перерасход %1</translation>
     </message>
     <message>
         <source>%1 left · %2/day</source>
+        <extracomment>%1 is what the month&apos;s budget has left, %2 what that gives each remaining day.</extracomment>
         <translation>осталось %1 · %2/день</translation>
     </message>
     <message>
@@ -434,6 +539,7 @@
     </message>
     <message>
         <source>Upcoming</source>
+        <extracomment>A heading over the expenses, payments and plans still to come this month.</extracomment>
         <translation>Предстоит</translation>
     </message>
     <message>
@@ -450,14 +556,17 @@
     </message>
     <message>
         <source>recurring</source>
+        <extracomment>A small badge on an expense that a recurring payment recorded.</extracomment>
         <translation>повтор</translation>
     </message>
     <message>
         <source>Plan</source>
+        <extracomment>For screen readers: the kind of an upcoming row.</extracomment>
         <translation>План</translation>
     </message>
     <message>
         <source>Scheduled expense</source>
+        <extracomment>For screen readers: the kind of an upcoming row.</extracomment>
         <translation>Запланированная трата</translation>
     </message>
 </context>
@@ -465,6 +574,7 @@
     <name>Import</name>
     <message>
         <source>Import…</source>
+        <extracomment>The settings button that opens the import.</extracomment>
         <translation>Импорт…</translation>
     </message>
     <message>
@@ -509,6 +619,7 @@
     </message>
     <message>
         <source>Tab</source>
+        <extracomment>The tab character, as the delimiter of the file&apos;s columns.</extracomment>
         <translation>Табуляция</translation>
     </message>
     <message>
@@ -549,6 +660,7 @@
     </message>
     <message>
         <source>None</source>
+        <extracomment>A column of the file that is not imported.</extracomment>
         <translation>Нет</translation>
     </message>
     <message>
@@ -573,6 +685,7 @@
     </message>
     <message>
         <source>Amounts</source>
+        <extracomment>The choice of how the file writes spending.</extracomment>
         <translation>Суммы</translation>
     </message>
     <message>
@@ -605,14 +718,17 @@
     </message>
     <message>
         <source>Tag “%1” of the file</source>
+        <extracomment>A choice of what a tag of the file becomes; %1 is its name in the file.</extracomment>
         <translation>Метка «%1» из файла</translation>
     </message>
     <message>
         <source>Undo</source>
+        <extracomment>The message bar&apos;s button that takes the import back.</extracomment>
         <translation>Отменить</translation>
     </message>
     <message>
         <source>Import</source>
+        <extracomment>The button that starts the import.</extracomment>
         <translation>Импортировать</translation>
     </message>
     <message>
@@ -641,6 +757,7 @@
     </message>
     <message>
         <source>Money received</source>
+        <extracomment>Why a row is not imported: the money came in.</extracomment>
         <translation>Поступление</translation>
     </message>
     <message>
@@ -661,10 +778,12 @@
     </message>
     <message>
         <source>Column %1</source>
+        <extracomment>A column the file does not name; %1 is its number, from 1.</extracomment>
         <translation>Столбец %1</translation>
     </message>
     <message numerus="yes">
         <source>%1 expense will be imported</source>
+        <extracomment>%1 is the number, written with the language&apos;s group separator (&quot;1 250&quot;).</extracomment>
         <translation>
             <numerusform>Будет импортирована %1 трата</numerusform>
             <numerusform>Будут импортированы %1 траты</numerusform>
@@ -673,6 +792,7 @@
     </message>
     <message numerus="yes">
         <source>%1 expenses will be imported</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>Будет импортирована %1 трата</numerusform>
             <numerusform>Будут импортированы %1 траты</numerusform>
@@ -681,6 +801,7 @@
     </message>
     <message numerus="yes">
         <source>%1 looks like a duplicate</source>
+        <extracomment>%1 is the number, written with the language&apos;s group separator (&quot;1 250&quot;).</extracomment>
         <translation>
             <numerusform>%1 похожа на дубликат</numerusform>
             <numerusform>%1 похожи на дубликаты</numerusform>
@@ -689,6 +810,7 @@
     </message>
     <message numerus="yes">
         <source>%1 look like duplicates</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>%1 похожа на дубликат</numerusform>
             <numerusform>%1 похожи на дубликаты</numerusform>
@@ -697,6 +819,7 @@
     </message>
     <message numerus="yes">
         <source>%1 inflow skipped</source>
+        <extracomment>%1 is the number, written with the language&apos;s group separator (&quot;1 250&quot;).</extracomment>
         <translation>
             <numerusform>%1 поступление пропущено</numerusform>
             <numerusform>%1 поступления пропущено</numerusform>
@@ -705,6 +828,7 @@
     </message>
     <message numerus="yes">
         <source>%1 inflows skipped</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>%1 поступление пропущено</numerusform>
             <numerusform>%1 поступления пропущено</numerusform>
@@ -713,6 +837,7 @@
     </message>
     <message numerus="yes">
         <source>%1 row cannot be read</source>
+        <extracomment>%1 is the number, written with the language&apos;s group separator (&quot;1 250&quot;).</extracomment>
         <translation>
             <numerusform>%1 строка не читается</numerusform>
             <numerusform>%1 строки не читаются</numerusform>
@@ -721,6 +846,7 @@
     </message>
     <message numerus="yes">
         <source>%1 rows cannot be read</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>%1 строка не читается</numerusform>
             <numerusform>%1 строки не читаются</numerusform>
@@ -729,6 +855,7 @@
     </message>
     <message numerus="yes">
         <source>%1 expense imported</source>
+        <extracomment>%1 is the number, written with the language&apos;s group separator (&quot;1 250&quot;).</extracomment>
         <translation>
             <numerusform>Импортирована %1 трата</numerusform>
             <numerusform>Импортированы %1 траты</numerusform>
@@ -737,6 +864,7 @@
     </message>
     <message numerus="yes">
         <source>%1 expenses imported</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>Импортирована %1 трата</numerusform>
             <numerusform>Импортированы %1 траты</numerusform>
@@ -745,6 +873,7 @@
     </message>
     <message numerus="yes">
         <source>%1 new tag</source>
+        <extracomment>%1 is the number, written with the language&apos;s group separator (&quot;1 250&quot;).</extracomment>
         <translation>
             <numerusform>%1 новая метка</numerusform>
             <numerusform>%1 новые метки</numerusform>
@@ -753,6 +882,7 @@
     </message>
     <message numerus="yes">
         <source>%1 new tags</source>
+        <extracomment>English&apos;s form for every count but 1: the same forms as the text for 1.</extracomment>
         <translation>
             <numerusform>%1 новая метка</numerusform>
             <numerusform>%1 новые метки</numerusform>
@@ -768,14 +898,17 @@
     </message>
     <message>
         <source>Must do</source>
+        <extracomment>A plan&apos;s priority.</extracomment>
         <translation>Обязательно</translation>
     </message>
     <message>
         <source>Should do</source>
+        <extracomment>A plan&apos;s priority.</extracomment>
         <translation>Желательно</translation>
     </message>
     <message>
         <source>Nice to have</source>
+        <extracomment>A plan&apos;s priority.</extracomment>
         <translation>Если получится</translation>
     </message>
     <message>
@@ -788,14 +921,17 @@
     </message>
     <message>
         <source>Purchased</source>
+        <extracomment>A plan that was bought.</extracomment>
         <translation>Куплено</translation>
     </message>
     <message>
         <source>next — %1</source>
+        <extracomment>%1 is the day of the next payment, e.g. &quot;3 March&quot;.</extracomment>
         <translation>следующий — %1</translation>
     </message>
     <message>
         <source>Until %1</source>
+        <extracomment>%1 is the day of the last payment, e.g. &quot;3 Mar 2027&quot;.</extracomment>
         <translation>До %1</translation>
     </message>
     <message>
@@ -808,6 +944,7 @@
     </message>
     <message>
         <source>Mark “%1” as purchased</source>
+        <extracomment>For screen readers: the check circle of an open plan; %1 is the plan&apos;s title.</extracomment>
         <translation>Отметить «%1» купленным</translation>
     </message>
     <message>
@@ -819,14 +956,17 @@
     <name>QuickAdd</name>
     <message>
         <source>Edit expense</source>
+        <extracomment>The sheet&apos;s title.</extracomment>
         <translation>Изменить трату</translation>
     </message>
     <message>
         <source>New payment</source>
+        <extracomment>The sheet&apos;s title.</extracomment>
         <translation>Новый платёж</translation>
     </message>
     <message>
         <source>Recurring payment</source>
+        <extracomment>The sheet&apos;s title when it shows a payment that repeats.</extracomment>
         <translation>Регулярный платёж</translation>
     </message>
     <message>
@@ -835,14 +975,17 @@
     </message>
     <message>
         <source>Saved to %1</source>
+        <extracomment>After saving an expense to a month other than the one on show; %1 is its day, e.g. &quot;3 March&quot;, with the year when it is not this year&apos;s.</extracomment>
         <translation>Записано на %1</translation>
     </message>
     <message>
         <source>Show</source>
+        <extracomment>The message bar&apos;s button that shows that month.</extracomment>
         <translation>Показать</translation>
     </message>
     <message>
         <source>First payment</source>
+        <extracomment>Followed by &quot;: &quot; and the day on the date pill of a rule.</extracomment>
         <translation>Первый платёж</translation>
     </message>
     <message>
@@ -855,42 +998,52 @@
     </message>
     <message>
         <source>Last payment</source>
+        <extracomment>Followed by &quot;: &quot; and the last day, or &quot;: —&quot;.</extracomment>
         <translation>Последний платёж</translation>
     </message>
     <message>
         <source>Previous year</source>
+        <extracomment>For screen readers: the date picker&apos;s arrow to the year before.</extracomment>
         <translation>Предыдущий год</translation>
     </message>
     <message>
         <source>Next year</source>
+        <extracomment>For screen readers: the date picker&apos;s arrow to the year after.</extracomment>
         <translation>Следующий год</translation>
     </message>
     <message>
         <source>Roubles</source>
+        <extracomment>For screen readers: a currency choice.</extracomment>
         <translation>Рубли</translation>
     </message>
     <message>
         <source>US dollars</source>
+        <extracomment>For screen readers: a currency choice.</extracomment>
         <translation>Доллары США</translation>
     </message>
     <message>
         <source>Repeat</source>
+        <extracomment>For screen readers: the choice of how often a payment repeats.</extracomment>
         <translation>Повтор</translation>
     </message>
     <message>
         <source>Clear the last payment</source>
+        <extracomment>For screen readers: the button that takes away the day of the last payment.</extracomment>
         <translation>Убрать последний платёж</translation>
     </message>
     <message>
         <source>Currency</source>
+        <extracomment>For screen readers: the group of currency choices.</extracomment>
         <translation>Валюта</translation>
     </message>
     <message>
         <source>Recent entries</source>
+        <extracomment>For screen readers: the list of titles entered lately.</extracomment>
         <translation>Недавние записи</translation>
     </message>
     <message>
         <source>Choose a day</source>
+        <extracomment>For screen readers: the date picker.</extracomment>
         <translation>Выберите день</translation>
     </message>
 </context>
@@ -914,18 +1067,22 @@
     </message>
     <message>
         <source>Restore selected (%1)</source>
+        <extracomment>A button; %1 is how many rows are selected.</extracomment>
         <translation>Восстановить выбранные (%1)</translation>
     </message>
     <message>
         <source>Restored: %1</source>
+        <extracomment>After a restore; %1 is how many rows came back.</extracomment>
         <translation>Восстановлено: %1</translation>
     </message>
     <message>
         <source>deleted %1</source>
+        <extracomment>%1 is when the row was deleted: its date and time.</extracomment>
         <translation>удалено %1</translation>
     </message>
     <message>
         <source>Select %1</source>
+        <extracomment>The check box of a deleted row; %1 is the row&apos;s title, or for screen readers what the row is.</extracomment>
         <translation>Выбрать: %1</translation>
     </message>
     <message>
@@ -937,14 +1094,17 @@
     <name>Search</name>
     <message>
         <source>Search</source>
+        <extracomment>The search page, in the navigation and as its title.</extracomment>
         <translation>Поиск</translation>
     </message>
     <message>
         <source>Title, note or tag</source>
+        <extracomment>The placeholder of the search field.</extracomment>
         <translation>Название, заметка или тег</translation>
     </message>
     <message>
         <source>Found %1</source>
+        <extracomment>%1 is the number of expenses found; their sums follow after &quot; · &quot;.</extracomment>
         <translation>Найдено %1</translation>
     </message>
     <message>
@@ -997,14 +1157,17 @@
     </message>
     <message>
         <source>Regular payments</source>
+        <extracomment>A heading over the recurring payments found.</extracomment>
         <translation>Регулярные платежи</translation>
     </message>
     <message>
         <source>Plans</source>
+        <extracomment>A heading over the plans found.</extracomment>
         <translation>Планы</translation>
     </message>
     <message>
         <source>Showing the newest %1</source>
+        <extracomment>%1 is how many of the newest expenses found are shown, e.g. 500.</extracomment>
         <translation>Показаны последние %1</translation>
     </message>
 </context>
@@ -1020,6 +1183,7 @@
     </message>
     <message>
         <source>System</source>
+        <extracomment>A language choice: the system&apos;s language.</extracomment>
         <translation>Как в системе</translation>
     </message>
     <message>
@@ -1032,10 +1196,12 @@
     </message>
     <message>
         <source>Monthly budget, %1</source>
+        <extracomment>For screen readers: a budget field; %1 is its currency&apos;s sign.</extracomment>
         <translation>Бюджет месяца, %1</translation>
     </message>
     <message>
         <source>Data</source>
+        <extracomment>The title of the settings card with the export and the import.</extracomment>
         <translation>Данные</translation>
     </message>
     <message>
@@ -1044,6 +1210,7 @@
     </message>
     <message>
         <source>“%1” already exists. Replace it?</source>
+        <extracomment>Asked before an export replaces a file; %1 is the file&apos;s name.</extracomment>
         <translation>«%1» уже существует. Заменить?</translation>
     </message>
     <message>
@@ -1059,22 +1226,27 @@
     <name>Shell</name>
     <message>
         <source>Feed</source>
+        <extracomment>The section with the list of expenses, in the navigation.</extracomment>
         <translation>Лента</translation>
     </message>
     <message>
         <source>Calendar</source>
+        <extracomment>A section in the navigation.</extracomment>
         <translation>Календарь</translation>
     </message>
     <message>
         <source>Plans</source>
+        <extracomment>A section in the navigation.</extracomment>
         <translation>Планы</translation>
     </message>
     <message>
         <source>Stats</source>
+        <extracomment>A section in the navigation; its page is titled &quot;Statistics&quot;.</extracomment>
         <translation>Статистика</translation>
     </message>
     <message>
         <source>Continue without signing in</source>
+        <extracomment>The entry screen&apos;s button that opens the app with the data kept on this device only.</extracomment>
         <translation>Продолжить без входа</translation>
     </message>
     <message>
@@ -1095,10 +1267,12 @@
     </message>
     <message>
         <source>Undo</source>
+        <extracomment>The message bar&apos;s button that takes the last change back.</extracomment>
         <translation>Отменить</translation>
     </message>
     <message>
         <source>Changed elsewhere since — not undone</source>
+        <extracomment>After Undo, when another device changed the row since.</extracomment>
         <translation>С тех пор изменено в другом месте — не отменено</translation>
     </message>
 </context>
@@ -1115,6 +1289,7 @@
     </message>
     <message>
         <source>We sent a 6-digit code to %1</source>
+        <extracomment>%1 is the e-mail address the code went to.</extracomment>
         <translation>Код из 6 цифр отправлен на %1</translation>
     </message>
     <message>
@@ -1144,38 +1319,47 @@
     </message>
     <message>
         <source>Not a valid e-mail address</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Неверный адрес email</translation>
     </message>
     <message>
         <source>Wrong code. Check the e-mail and try again.</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Неверный код. Проверьте письмо и попробуйте ещё раз.</translation>
     </message>
     <message>
         <source>Too many attempts: wait a minute and ask for a new code</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Слишком много попыток: подождите минуту и запросите новый код</translation>
     </message>
     <message>
         <source>No connection to the server. Check the network and try again.</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Нет связи с сервером. Проверьте сеть и попробуйте ещё раз.</translation>
     </message>
     <message>
         <source>The server took too long to answer. Try again.</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Сервер слишком долго не отвечает. Попробуйте ещё раз.</translation>
     </message>
     <message>
         <source>The server could not handle the request. Try again later.</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Сервер не смог обработать запрос. Попробуйте позже.</translation>
     </message>
     <message>
         <source>The server address is not valid. Check it in Settings.</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Неверный адрес сервера. Проверьте его в настройках.</translation>
     </message>
     <message>
         <source>The system password store refused to keep the sign-in. Unlock it and try again.</source>
+        <extracomment>Why a sign-in request failed.</extracomment>
         <translation>Системное хранилище паролей не дало сохранить вход. Разблокируйте его и попробуйте ещё раз.</translation>
     </message>
     <message>
         <source>Something went wrong. Try again.</source>
+        <extracomment>Why a sign-in request failed, when nothing more is known.</extracomment>
         <translation>Что-то пошло не так. Попробуйте ещё раз.</translation>
     </message>
 </context>
@@ -1183,6 +1367,7 @@
     <name>Stats</name>
     <message>
         <source>Statistics</source>
+        <extracomment>The section&apos;s own title, longer than the navigation&apos;s &quot;Stats&quot;.</extracomment>
         <translation>Статистика</translation>
     </message>
     <message>
@@ -1198,6 +1383,7 @@
     </message>
     <message>
         <source>Update</source>
+        <extracomment>The button that installs the update.</extracomment>
         <translation>Обновить</translation>
     </message>
     <message>
@@ -1214,6 +1400,7 @@
     </message>
     <message>
         <source>Software update</source>
+        <extracomment>The title of the update window.</extracomment>
         <translation>Обновление программы</translation>
     </message>
     <message>
@@ -1222,10 +1409,12 @@
     </message>
     <message>
         <source>Dravik Finance %1 is out — you have %2.</source>
+        <extracomment>%1 is the new version, %2 the one installed, e.g. 1.4.0.</extracomment>
         <translation>Вышла Dravik Finance %1 — у вас %2.</translation>
     </message>
     <message>
         <source>Dravik Finance %1 is the newest version.</source>
+        <extracomment>%1 is the version installed, e.g. 1.4.0.</extracomment>
         <translation>Dravik Finance %1 — новейшая версия.</translation>
     </message>
     <message>
@@ -1234,6 +1423,7 @@
     </message>
     <message>
         <source>Later</source>
+        <extracomment>The update window&apos;s button that leaves the update for later.</extracomment>
         <translation>Позже</translation>
     </message>
 </context>
