@@ -14,21 +14,23 @@ AppLocalizations::AppLocalizations(QString localeName, const QTranslator* catalo
 {
 }
 
-QString AppLocalizations::tr(const char* source, const char* disambiguation) const
+QString AppLocalizations::translate(
+    const char* context, const char* source, const char* disambiguation) const
 {
     if (catalogue_) {
-        QString text = catalogue_->translate(textContext, source, disambiguation);
+        QString text = catalogue_->translate(context, source, disambiguation);
         if (!text.isEmpty())
             return text;
     }
     return QString::fromUtf8(source);
 }
 
-QString AppLocalizations::tr(const char* source, const char* disambiguation, int n) const
+QString AppLocalizations::translate(
+    const char* context, const char* source, const char* disambiguation, int n) const
 {
     QString text;
     if (catalogue_)
-        text = catalogue_->translate(textContext, source, disambiguation, n);
+        text = catalogue_->translate(context, source, disambiguation, n);
     if (text.isEmpty())
         text = QString::fromUtf8(source);
     return text.replace(QLatin1String("%n"), QString::number(n));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace dravik;
 
 namespace {
@@ -154,6 +156,114 @@ TEST(AppLocalizations, ACopiedSetKeepsItsLanguage)
     EXPECT_EQ(copy.signedInAs("a@b.c"), QString::fromUtf8("Вы вошли как a@b.c"));
     EXPECT_EQ(AppLocalizations().feed(), "Feed");
     EXPECT_EQ(AppLocalizations().localeName(), "en");
+}
+
+TEST(AppLocalizations, CountedTextsTakeRussiansThreeForms)
+{
+    const AppLocalizations& en = lookupAppLocalizations("en");
+    const AppLocalizations& ru = lookupAppLocalizations("ru");
+    using Text = QString (*)(const AppLocalizations&, int);
+    // "#" stands for the count; Russian's forms are for 1 and 21, for 2 and 22, for the rest.
+    struct Case {
+        Text text;
+        const char* englishOne;
+        const char* englishOther;
+        const char* one;
+        const char* few;
+        const char* many;
+    };
+    const Case cases[] = {
+        {[](const AppLocalizations& t, int n) { return t.syncedMinutesAgo(n); },
+            "Synced # minute ago", "Synced # minutes ago", "Синхронизировано # минуту назад",
+            "Синхронизировано # минуты назад", "Синхронизировано # минут назад"},
+        {[](const AppLocalizations& t, int n) { return t.syncedHoursAgo(n); }, "Synced # hour ago",
+            "Synced # hours ago", "Синхронизировано # час назад", "Синхронизировано # часа назад",
+            "Синхронизировано # часов назад"},
+        {[](const AppLocalizations& t, int n) { return t.syncedDaysAgo(n); }, "Synced # day ago",
+            "Synced # days ago", "Синхронизировано # день назад", "Синхронизировано # дня назад",
+            "Синхронизировано # дней назад"},
+        {[](const AppLocalizations& t, int n) { return t.changesWaiting(n); },
+            "# change waiting to sync", "# changes waiting to sync",
+            "# изменение ждёт синхронизации", "# изменения ждут синхронизации",
+            "# изменений ждут синхронизации"},
+        {[](const AppLocalizations& t, int n) { return t.notSynced(n); },
+            "# note could not be synced", "# notes could not be synced",
+            "# запись не удалось синхронизировать", "# записи не удалось синхронизировать",
+            "# записей не удалось синхронизировать"},
+        {[](const AppLocalizations& t, int n) { return t.titleTooLong(n); },
+            "The title is longer than # character", "The title is longer than # characters",
+            "Название длиннее # символа", "Название длиннее # символов",
+            "Название длиннее # символов"},
+        {[](const AppLocalizations& t, int n) { return t.noteTooLong(n); },
+            "The note is longer than # character", "The note is longer than # characters",
+            "Заметка длиннее # символа", "Заметка длиннее # символов",
+            "Заметка длиннее # символов"},
+        {[](const AppLocalizations& t, int n) { return t.tagNameTooLong(n); },
+            "The tag name is longer than # character", "The tag name is longer than # characters",
+            "Название тега длиннее # символа", "Название тега длиннее # символов",
+            "Название тега длиннее # символов"},
+        {[](const AppLocalizations& t, int n) { return t.importWillImport(n, QString::number(n)); },
+            "# expense will be imported", "# expenses will be imported",
+            "Будет импортирована # трата", "Будут импортированы # траты",
+            "Будет импортировано # трат"},
+        {[](const AppLocalizations& t, int n) { return t.importDuplicates(n, QString::number(n)); },
+            "# looks like a duplicate", "# look like duplicates", "# похожа на дубликат",
+            "# похожи на дубликаты", "# похожи на дубликаты"},
+        {[](const AppLocalizations& t, int n) { return t.importInflows(n, QString::number(n)); },
+            "# inflow skipped", "# inflows skipped", "# поступление пропущено",
+            "# поступления пропущено", "# поступлений пропущено"},
+        {[](const AppLocalizations& t, int n) {
+             return t.importUnreadableRows(n, QString::number(n));
+         },
+            "# row cannot be read", "# rows cannot be read", "# строка не читается",
+            "# строки не читаются", "# строк не читаются"},
+        {[](const AppLocalizations& t, int n) { return t.importDone(n, QString::number(n)); },
+            "# expense imported", "# expenses imported", "Импортирована # трата",
+            "Импортированы # траты", "Импортировано # трат"},
+        {[](const AppLocalizations& t, int n) { return t.importNewTags(n, QString::number(n)); },
+            "# new tag", "# new tags", "# новая метка", "# новые метки", "# новых меток"},
+    };
+    enum Form { One, Few, Many };
+    const std::pair<int, Form> counts[]
+        = {{1, One}, {2, Few}, {5, Many}, {11, Many}, {21, One}, {22, Few}, {25, Many}};
+    for (const Case& c : cases) {
+        for (const auto& [n, form] : counts) {
+            const QString number = QString::number(n);
+            const char* russian = form == One ? c.one : form == Few ? c.few : c.many;
+            EXPECT_EQ(c.text(ru, n), QString::fromUtf8(russian).replace(u'#', number));
+            EXPECT_EQ(c.text(en, n),
+                QString::fromUtf8(n == 1 ? c.englishOne : c.englishOther).replace(u'#', number));
+        }
+    }
+}
+
+TEST(RussianCatalogue, EveryTextWithAnArgumentTellsTheTranslatorWhatItIs)
+{
+    QFile file(QStringLiteral(DRAVIK_TS_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << DRAVIK_TS_FILE;
+    static const QRegularExpression argument(QStringLiteral("%(\\d+|n)"));
+    QXmlStreamReader ts(&file);
+    QString context;
+    QString source;
+    bool noted = false;
+    int withArguments = 0;
+    while (!ts.atEnd()) {
+        if (ts.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (ts.name() == QLatin1String("name")) {
+            context = ts.readElementText();
+        } else if (ts.name() == QLatin1String("source")) {
+            source = ts.readElementText();
+            noted = false;
+        } else if (ts.name() == QLatin1String("extracomment")) {
+            noted = !ts.readElementText().trimmed().isEmpty();
+        } else if (ts.name() == QLatin1String("translation") && source.contains(argument)) {
+            ++withArguments;
+            EXPECT_TRUE(noted) << context.toStdString() << ": " << source.toStdString();
+        }
+    }
+    EXPECT_FALSE(ts.hasError()) << ts.errorString().toStdString();
+    EXPECT_GT(withArguments, 0);
 }
 
 TEST(RussianCatalogue, EveryMessageIsTranslatedAndKeepsItsPlaceholders)
