@@ -3,12 +3,15 @@
 #include "core/import/import_file.h"
 
 #include "core/db/import_hold.h"
+#include "core/db/off_thread.h"
 
 #include <QLockFile>
 #include <QUuid>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace dravik::import {
 
@@ -55,9 +58,8 @@ QCoro::Task<QSet<QString>> duplicateKeysBetween(AppDatabase& db, QString from, Q
 
 namespace {
 
-// A slice is about 2 ms of the worker's time in the optimised build (so a write made
-// meanwhile waits well under a frame), and the import makes one round trip through the
-// window's thread per slice.
+// A slice is about 2 ms of the worker's time in the optimised build, so a write made meanwhile
+// waits well under a frame.
 constexpr int kSliceRows = 500;
 
 struct ImportBusy : StoreError {
@@ -67,16 +69,50 @@ struct ImportBusy : StoreError {
     }
 };
 
-struct Staged {
-    QStringList ids;
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-};
-
 void count(ImportProgress& progress, qsizetype staged, qsizetype released)
 {
     progress.done.store(int((staged + released) / 2));
 }
+
+// Slices in flight, at most two: the worker finds the next one queued as it ends one (no wait
+// for the window's thread in between), and a write made meanwhile waits for two at most. Every
+// slice added is awaited before the import goes on or is taken back; the first failure is kept.
+class Pipeline {
+public:
+    std::exception_ptr failure;
+
+    QCoro::Task<> add(QCoro::Task<> slice)
+    {
+        std::optional<QCoro::Task<>> older = std::exchange(previous_, std::nullopt);
+        previous_.emplace(std::move(slice));
+        if (older) {
+            auto settling = settle(*older);
+            co_await settling;
+        }
+    }
+
+    QCoro::Task<> drain()
+    {
+        if (previous_) {
+            std::optional<QCoro::Task<>> last = std::exchange(previous_, std::nullopt);
+            auto settling = settle(*last);
+            co_await settling;
+        }
+    }
+
+private:
+    QCoro::Task<> settle(QCoro::Task<>& slice)
+    {
+        try {
+            co_await std::move(slice);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+
+    std::optional<QCoro::Task<>> previous_;
+};
 
 } // namespace
 
@@ -107,43 +143,58 @@ QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<Plan
     rows.clear();
     const auto shared = std::make_shared<const QList<PlannedRow>>(std::move(taken));
     const auto ids = std::make_shared<const QHash<QString, QString>>(std::move(tagIds));
-    std::exception_ptr failure;
+    // Random ids, handed out in their sorted order: each slice's ids then lie side by side in
+    // the key indexes, so a commit writes a few of their pages instead of one per row (at
+    // 100,000 rows, a hundred times fewer).
+    const qsizetype wanted = shared->size();
+    detail::OffThread<QStringList> making([wanted] {
+        QStringList made;
+        made.reserve(wanted);
+        for (qsizetype i = 0; i < wanted; ++i)
+            made.append(newId());
+        std::sort(made.begin(), made.end());
+        return made;
+    });
+    QStringList made = co_await making;
+    const auto fresh = std::make_shared<const QStringList>(std::move(made));
+    const std::int64_t stamp = held->stampMs;
+    const qsizetype total = shared->size();
+    Pipeline slices;
     bool cancelled = false;
-    try {
-        for (qsizetype from = 0; from < shared->size(); from += kSliceRows) {
-            if (progress->cancelled.load()) {
-                cancelled = true;
-                break;
-            }
-            const qsizetype to = std::min(shared->size(), from + kSliceRows);
-            const std::int64_t stamp = held->stampMs;
-            auto stage = [shared, ids, from, to, stamp](SqlConnection& c) {
-                Staged out;
-                for (qsizetype i = from; i < to; ++i) {
-                    const PlannedRow& r = shared->at(i);
-                    const QString id = newId();
-                    const QString tag = ids->value(tagKey(r.tagName));
-                    const std::int64_t at = import_hold::stage(c, id, r.title, r.note,
-                        r.amountMinor, r.currency,
-                        tag.isEmpty() ? std::optional<QString>() : std::optional<QString>(tag),
-                        r.spentOn, r.recurrence, stamp);
-                    if (i == from)
-                        out.first = at;
-                    out.last = at;
-                    out.ids.append(id);
-                }
-                return out;
-            };
-            auto staging = db.transaction(std::move(stage), Written());
-            Staged staged = co_await staging;
-            held->expenseIds.append(staged.ids);
-            held->slices.append({staged.first, staged.last});
-            count(*progress, held->expenseIds.size(), 0);
+    for (qsizetype from = 0; from < total && !slices.failure; from += kSliceRows) {
+        if (progress->cancelled.load()) {
+            cancelled = true;
+            break;
         }
-    } catch (...) {
-        // Awaiting is not allowed in a handler: the import is taken back below.
-        failure = std::current_exception();
+        const qsizetype to = std::min(total, from + kSliceRows);
+        // Records into `held` on the worker: the window's thread reads it once every slice
+        // has ended.
+        auto stage = [held, shared, ids, fresh, from, to, stamp, progress](SqlConnection& c) {
+            std::int64_t first = 0;
+            std::int64_t last = 0;
+            QStringList made;
+            for (qsizetype i = from; i < to; ++i) {
+                const PlannedRow& r = shared->at(i);
+                const QString& id = fresh->at(i);
+                const QString tag = ids->value(tagKey(r.tagName));
+                last = import_hold::stage(c, id, r.title, r.note, r.amountMinor, r.currency,
+                    tag.isEmpty() ? std::optional<QString>() : std::optional<QString>(tag),
+                    r.spentOn, r.recurrence, stamp);
+                if (i == from)
+                    first = last;
+                made.append(id);
+            }
+            held->expenseIds.append(made);
+            held->slices.append({first, last});
+            count(*progress, to, 0);
+        };
+        QCoro::Task<> staging = db.transaction(std::move(stage), Written());
+        auto next = slices.add(std::move(staging));
+        co_await next;
     }
+    auto draining = slices.drain();
+    co_await draining;
+    const std::exception_ptr failure = slices.failure;
     if (failure || cancelled) {
         auto discarding = discardImport(db, held);
         co_await discarding;
@@ -157,27 +208,30 @@ QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<Plan
 QCoro::Task<bool> releaseImport(
     AppDatabase& db, std::shared_ptr<HeldImport> held, std::shared_ptr<ImportProgress> progress)
 {
-    std::exception_ptr failure;
+    const qsizetype total = held->expenseIds.size();
+    Pipeline slices;
     bool cancelled = false;
-    try {
-        qsizetype rows = 0;
-        for (qsizetype i = 0; i < held->slices.size(); ++i) {
-            if (progress->cancelled.load()) {
-                cancelled = true;
-                break;
-            }
-            const auto [first, last] = held->slices.at(i);
-            // No notice to the store's queries: the feed learns of the import once it is whole.
-            auto release = [first, last](SqlConnection& c) { import_hold::release(c, first, last); };
-            auto releasing = db.transaction(std::move(release), Written());
-            co_await releasing;
-            held->released = i + 1;
-            rows += last - first + 1;
-            count(*progress, held->expenseIds.size(), rows);
+    qsizetype rows = 0;
+    for (qsizetype i = 0; i < held->slices.size() && !slices.failure; ++i) {
+        if (progress->cancelled.load()) {
+            cancelled = true;
+            break;
         }
-    } catch (...) {
-        failure = std::current_exception();
+        const auto [first, last] = held->slices.at(i);
+        rows += last - first + 1;
+        // No notice to the store's queries: the feed learns of the import once it is whole.
+        auto release = [held, first, last, i, total, rows, progress](SqlConnection& c) {
+            import_hold::release(c, first, last);
+            held->released = i + 1;
+            count(*progress, total, rows);
+        };
+        QCoro::Task<> releasing = db.transaction(std::move(release), Written());
+        auto next = slices.add(std::move(releasing));
+        co_await next;
     }
+    auto draining = slices.drain();
+    co_await draining;
+    const std::exception_ptr failure = slices.failure;
     if (failure || cancelled) {
         auto discarding = discardImport(db, held);
         co_await discarding;
