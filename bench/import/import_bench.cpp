@@ -1,9 +1,9 @@
 // A bank's 100,000-row CSV from the file to rows committed in the store, as the import sheet
 // does it (read, guess, plan, duplicates against the store, the write in slices), and how long
 // quick-add writes made while it runs wait: one right after the import starts, then one about
-// every frame until it ends.
+// every frame until it ends. Then the import's undo, which is one transaction.
 //
-//   bench_import     the time is the whole path; quickAdd*WaitMs the writes' waits
+//   bench_import     the time is the whole path; quickAdd*WaitMs the writes' waits; undoMs
 #include "core/db/database.h"
 #include "core/import/import_file.h"
 #include "core/import/import_store.h"
@@ -81,6 +81,7 @@ void BM_ImportBankFile(benchmark::State& state)
     const QString path = bankFile(files);
     std::vector<double> waits;
     std::vector<double> firstWaits;
+    double undoMs = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
         AppDatabase db(dir.filePath(QStringLiteral("tallo.sqlite")), storeClock());
@@ -135,7 +136,13 @@ void BM_ImportBankFile(benchmark::State& state)
         run(std::move(waiting));
         if (out.expenseIds.size() != kRows || quickAdds == 0)
             state.SkipWithError("not every row was written");
+        // The undo is still one transaction: a write made meanwhile waits for all of it.
+        QElapsedTimer u;
+        u.start();
+        run(undoImport(db, out));
+        undoMs = double(u.nsecsElapsed()) / 1e6;
     }
+    state.counters["undoMs"] = undoMs;
     std::sort(waits.begin(), waits.end());
     state.counters["quickAddFirstWaitMs"] = firstWaits.empty() ? 0 : firstWaits.back();
     if (!waits.empty()) {

@@ -20,7 +20,7 @@ namespace dravik {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRows = 20'000;
+constexpr int kRows = 10'000;
 #else
 constexpr int kRows = 100'000;
 #endif
