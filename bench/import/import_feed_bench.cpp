@@ -87,6 +87,8 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
     std::vector<double> enterAlone;
     std::vector<double> enterDuring;
     std::vector<double> feedSamples;
+    std::vector<double> writtenSamples; // the file to the import's last commit
+    std::vector<double> drawnSamples; // from there to the feed drawn with it
     for (auto _ : state) {
         ShellScene scene([](AppDatabase&) { }, 800, 900);
         if (!scene.error.isEmpty()) {
@@ -142,6 +144,7 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
             state.SkipWithError("not every row was written");
             return;
         }
+        const double writtenMs = t.nsecsElapsed() / 1e6;
         // The import is whole: the feed runs its month again and draws the imported days.
         if (!spinUntil([&] { return feed.days() > daysBefore; })) {
             state.SkipWithError("The feed did not show the import");
@@ -151,7 +154,11 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
         const double seconds = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         feedSamples.push_back(seconds * 1000);
+        writtenSamples.push_back(writtenMs);
+        drawnSamples.push_back(seconds * 1000 - writtenMs);
     }
+    reportMedian(state, writtenSamples, "written_", false);
+    reportMedian(state, drawnSamples, "thenDrawn_", false);
     reportMedian(state, feedSamples);
     reportMedian(state, enterAlone, "enterAlone_", false);
     reportMedian(state, enterDuring, "enterDuringImport_");

@@ -73,10 +73,27 @@ void unrelease(SqlConnection& db, std::int64_t first, std::int64_t last)
 
 void forgetAll(SqlConnection& db)
 {
-    // No WHERE: SQLite drops the table's pages at once instead of deleting row by row.
-    SqlStatement& held = db.cached(R"(DELETE FROM "import_held_rows")");
-    held.reset();
-    held.execute();
+    // Rows left retired by an earlier import go with it now: few, or none.
+    db.execute(R"(DROP TABLE IF EXISTS "import_retired_rows")");
+    db.execute(R"(ALTER TABLE "import_held_rows" RENAME TO "import_retired_rows")");
+    db.execute(kCreateImportHeldRows);
+}
+
+bool clearRetired(SqlConnection& db, int rows)
+{
+    const bool exists = db.cached(R"(SELECT EXISTS (SELECT 1 FROM "sqlite_schema")"
+                                  R"( WHERE "type" = 'table' AND "name" = 'import_retired_rows') AS "e")")
+                            .first([](const SqlRow& r) { return r.boolean("e"); })
+                            .value_or(false);
+    if (!exists)
+        return false;
+    SqlStatement st = db.prepare(R"(DELETE FROM "import_retired_rows" WHERE "rowid" IN)"
+                                 R"( (SELECT "rowid" FROM "import_retired_rows" ORDER BY "rowid" LIMIT ?))");
+    st.bindAll(rows).execute();
+    if (db.changes() > 0)
+        return true;
+    db.execute(R"(DROP TABLE "import_retired_rows")");
+    return false;
 }
 
 bool discardAll(SqlConnection& db)
@@ -92,7 +109,7 @@ bool discardAll(SqlConnection& db)
 
 void recoverAtOpen(SqlConnection& db)
 {
-    if (!any(db))
+    if (!any(db) && !db.prepare(R"(SELECT 1 FROM "sqlite_schema" WHERE "name" = 'import_retired_rows')").step())
         return;
     const std::unique_ptr<QLockFile> claim = tryClaim(db);
     if (!claim)
@@ -100,6 +117,7 @@ void recoverAtOpen(SqlConnection& db)
     db.execute("BEGIN IMMEDIATE");
     try {
         discardAll(db);
+        db.execute(R"(DROP TABLE IF EXISTS "import_retired_rows")");
         db.execute("COMMIT");
     } catch (...) {
         try {

@@ -64,16 +64,20 @@ std::int64_t stage(SqlConnection& db, const QString& id, const QString& title,
 void release(SqlConnection& db, std::int64_t first, std::int64_t last);
 // Deletes the expenses of those rows again (a cancel after their release).
 void unrelease(SqlConnection& db, std::int64_t first, std::int64_t last);
-// Empties the table, leaving every expense as it is: the import is whole, or its released rows
-// are already deleted.
+// Empties the table at once, leaving every expense as it is (the import is whole, or its
+// released rows are already deleted): the rows move to a table of their own, retired, which
+// nothing reads, since deleting them here would make the commit write every page they took
+// (this build of SQLite overwrites what it deletes).
 void forgetAll(SqlConnection& db);
+// Deletes at most `rows` of the retired rows, then the table once it is empty; false then.
+bool clearRetired(SqlConnection& db, int rows);
 
 // Deletes every expense the table names and empties it, in the caller's transaction. Call it
 // only while holding the claim. Gives whether an expense was deleted.
 bool discardAll(SqlConnection& db);
 
 // At open: takes back what an import killed or crashed in mid-write left, in a transaction of
-// its own, unless a live importer holds the claim.
+// its own, unless a live importer holds the claim; drops retired rows left behind.
 void recoverAtOpen(SqlConnection& db);
 
 } // namespace import_hold

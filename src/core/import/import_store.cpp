@@ -114,6 +114,21 @@ private:
     std::optional<QCoro::Task<>> previous_;
 };
 
+// Deletes the retired rows of an import a slice at a time, while its claim is held. A failing
+// store leaves them to the next open.
+QCoro::Task<> clearRetired(AppDatabase& db)
+{
+    try {
+        for (;;) {
+            auto clear = [](SqlConnection& c) { return import_hold::clearRetired(c, 2 * kSliceRows); };
+            auto clearing = db.transaction(std::move(clear), Written());
+            if (!co_await clearing)
+                break;
+        }
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<PlannedRow> rows,
@@ -136,27 +151,29 @@ QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<Plan
         co_await notifying;
     }
 
-    QList<PlannedRow> taken;
-    for (PlannedRow& r : rows)
-        if (r.included && (r.problem == RowProblem::none || r.problem == RowProblem::duplicate))
-            taken.append(std::move(r));
-    rows.clear();
-    const auto shared = std::make_shared<const QList<PlannedRow>>(std::move(taken));
-    const auto ids = std::make_shared<const QHash<QString, QString>>(std::move(tagIds));
-    // Random ids, handed out in their sorted order: each slice's ids then lie side by side in
-    // the key indexes, so a commit writes a few of their pages instead of one per row (at
-    // 100,000 rows, a hundred times fewer).
-    const qsizetype wanted = shared->size();
-    detail::OffThread<QStringList> making([wanted] {
-        QStringList made;
-        made.reserve(wanted);
-        for (qsizetype i = 0; i < wanted; ++i)
-            made.append(newId());
-        std::sort(made.begin(), made.end());
-        return made;
+    // The rows to write, and random ids handed out in their sorted order: each slice's ids then
+    // lie side by side in the key indexes, so a commit writes a few of their pages instead of
+    // one per row (at 100,000 rows, a hundred times fewer). Off the window's thread: at that
+    // size, tens of milliseconds.
+    struct Prepared {
+        QList<PlannedRow> rows;
+        QStringList ids;
+    };
+    detail::OffThread<Prepared> preparing([rows = std::move(rows)] {
+        Prepared out;
+        for (const PlannedRow& r : rows)
+            if (r.included && (r.problem == RowProblem::none || r.problem == RowProblem::duplicate))
+                out.rows.append(r);
+        out.ids.reserve(out.rows.size());
+        for (qsizetype i = 0; i < out.rows.size(); ++i)
+            out.ids.append(newId());
+        std::sort(out.ids.begin(), out.ids.end());
+        return out;
     });
-    QStringList made = co_await making;
-    const auto fresh = std::make_shared<const QStringList>(std::move(made));
+    Prepared prepared = co_await preparing;
+    const auto shared = std::make_shared<const QList<PlannedRow>>(std::move(prepared.rows));
+    const auto fresh = std::make_shared<const QStringList>(std::move(prepared.ids));
+    const auto ids = std::make_shared<const QHash<QString, QString>>(std::move(tagIds));
     const std::int64_t stamp = held->stampMs;
     const qsizetype total = shared->size();
     Pipeline slices;
@@ -279,6 +296,8 @@ QCoro::Task<ImportOutcome> finishImport(AppDatabase& db, std::shared_ptr<HeldImp
             std::rethrow_exception(failure);
         co_return out;
     }
+    auto clearing = clearRetired(db);
+    co_await clearing;
     held->claim.reset();
     out.expenseIds = std::move(held->expenseIds);
     out.stampMs = now;
@@ -306,6 +325,8 @@ QCoro::Task<> discardImport(AppDatabase& db, std::shared_ptr<HeldImport> held)
     } catch (...) {
         // The store failed: what stays is taken back at its next open.
     }
+    auto clearing = clearRetired(db);
+    co_await clearing;
     held->claim.reset();
 }
 

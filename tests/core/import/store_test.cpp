@@ -158,7 +158,7 @@ TEST_P(ImportCancelTest, CancelMidImportLeavesNothingButKeepsAWriteMadeMeanwhile
 
 INSTANTIATE_TEST_SUITE_P(Points, ImportCancelTest,
     ::testing::Values(CancelPoint{"staging", 0.1}, CancelPoint{"releasing", 0.7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& point) { return std::string(point.param.name); });
 
 TEST_F(ImportStoreTest, AHeldImportIsNeitherPushedNorTakenBackByASecondOpenOfTheStore)
 {
