@@ -87,8 +87,7 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
     std::vector<double> enterAlone;
     std::vector<double> enterDuring;
     std::vector<double> feedSamples;
-    std::vector<double> writtenSamples; // the file to the import's last commit
-    std::vector<double> drawnSamples; // from there to the feed drawn with it
+    std::vector<double> endedSamples; // the file to the import's end, its clean-up included
     for (auto _ : state) {
         ShellScene scene([](AppDatabase&) { }, 800, 900);
         if (!scene.error.isEmpty()) {
@@ -140,13 +139,9 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
             return;
         }
         enterDuring.push_back(feed.enter());
-        if (!spinUntil([&] { return out.has_value(); }, 120000) || out->expenseIds.size() != kRows) {
-            state.SkipWithError("not every row was written");
-            return;
-        }
-        const double writtenMs = t.nsecsElapsed() / 1e6;
-        // The import is whole: the feed runs its month again and draws the imported days.
-        if (!spinUntil([&] { return feed.days() > daysBefore; })) {
+        // The import is whole at its last commit: the feed runs its month again and draws the
+        // imported days.
+        if (!spinUntil([&] { return feed.days() > daysBefore; }, 120000)) {
             state.SkipWithError("The feed did not show the import");
             return;
         }
@@ -154,14 +149,17 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
         const double seconds = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         feedSamples.push_back(seconds * 1000);
-        writtenSamples.push_back(writtenMs);
-        drawnSamples.push_back(seconds * 1000 - writtenMs);
+        // What the import does after that commit (its held rows deleted) ends too.
+        if (!spinUntil([&] { return out.has_value(); }, 120000) || out->expenseIds.size() != kRows) {
+            state.SkipWithError("not every row was written");
+            return;
+        }
+        endedSamples.push_back(t.nsecsElapsed() / 1e6);
     }
-    reportMedian(state, writtenSamples, "written_", false);
-    reportMedian(state, drawnSamples, "thenDrawn_", false);
     reportMedian(state, feedSamples);
     reportMedian(state, enterAlone, "enterAlone_", false);
     reportMedian(state, enterDuring, "enterDuringImport_");
+    reportMedian(state, endedSamples, "importEnded_", false);
 }
 BENCHMARK(BM_ImportUntilFeedDrawn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
