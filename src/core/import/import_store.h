@@ -69,7 +69,10 @@ QCoro::Task<ImportOutcome> writeImport(AppDatabase& db, QList<PlannedRow> rows,
 // else reads; nothing when cancelled. Release: the staged rows into the expenses, a slice at a
 // time, where a push passes over them; false when cancelled, then the import is taken back.
 // Finish: the new tags, and the hold ended in the same transaction, so the import is whole from
-// that commit on and syncs; a cancel before it takes the import back.
+// that commit on and syncs; a cancel before it takes the import back. Released rows are not
+// announced to the store's queries until the finish, so the feed shows the import whole; a
+// reader that goes to the table meanwhile (a search, an export, a query run again in full
+// after a sync) sees those already released.
 QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<PlannedRow> rows,
     QHash<QString, QString> tagIds, std::shared_ptr<ImportProgress> progress);
 QCoro::Task<bool> releaseImport(
