@@ -1,8 +1,9 @@
 // A bank's 100,000-row CSV from the file to rows committed in the store, as the import sheet
-// does it (read, guess, plan, duplicates against the store, one transaction), and how long a
-// quick-add write made just after the import starts waits for it.
+// does it (read, guess, plan, duplicates against the store, the write in slices), and how long
+// quick-add writes made while it runs wait: one right after the import starts, then one about
+// every frame until it ends. Then the import's undo, which is one transaction.
 //
-//   bench_import     "import" is the whole path; "writeWait" the quick-add write's wait
+//   bench_import     the time is the whole path; quickAdd*WaitMs the writes' waits; undoMs
 #include "core/db/database.h"
 #include "core/import/import_file.h"
 #include "core/import/import_store.h"
@@ -16,8 +17,11 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
+#include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace dravik {
 namespace {
@@ -75,7 +79,9 @@ void BM_ImportBankFile(benchmark::State& state)
 {
     QTemporaryDir files;
     const QString path = bankFile(files);
-    double waitMs = 0;
+    std::vector<double> waits;
+    std::vector<double> firstWaits;
+    double undoMs = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
         AppDatabase db(dir.filePath(QStringLiteral("tallo.sqlite")), storeClock());
@@ -95,34 +101,56 @@ void BM_ImportBankFile(benchmark::State& state)
         const QHash<QString, QString> tagIds = tagIndex(run(liveTags(db)));
         auto progress = std::make_shared<ImportProgress>();
         state.counters["readPlanMs"] = double(t.nsecsElapsed()) / 1e6;
-        // The write starts on the worker; a quick-add Enter comes right behind it.
+        // The write starts on the worker; quick-add Enters come one after another while it
+        // runs, the first right behind it, each timed from its call to its commit.
         auto write = writeImport(db, rows, tagIds, {}, progress);
-        ExpensesCompanion c;
-        c.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = std::int64_t(25000);
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2026-01-01");
-        c.updatedAtMs = std::int64_t(0);
-        QElapsedTimer w;
-        w.start();
-        bool quickDone = false;
+        bool importDone = false;
+        int quickAdds = 0;
         auto quick = [&]() -> QCoro::Task<bool> {
-            auto task = db.upsertExpense(c);
-            co_await std::move(task);
-            waitMs = double(w.nsecsElapsed()) / 1e6;
-            quickDone = true;
+            while (!importDone) {
+                ExpensesCompanion c;
+                c.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                c.title = QStringLiteral("Coffee");
+                c.amountMinor = std::int64_t(25000);
+                c.currency = QStringLiteral("RUB");
+                c.spentOn = QStringLiteral("2026-01-01");
+                c.updatedAtMs = std::int64_t(0);
+                QElapsedTimer w;
+                w.start();
+                auto task = db.upsertExpense(c);
+                co_await std::move(task);
+                const double ms = double(w.nsecsElapsed()) / 1e6;
+                if (quickAdds++ == 0)
+                    firstWaits.push_back(ms);
+                waits.push_back(ms);
+                // About a frame between two Enters.
+                auto pausing = QCoro::sleepFor(std::chrono::milliseconds(16));
+                co_await std::move(pausing);
+            }
             co_return true;
         };
         auto waiting = quick();
         const ImportOutcome out = run(std::move(write));
-        run(std::move(waiting));
+        importDone = true;
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        if (out.expenseIds.size() != kRows || !quickDone)
+        run(std::move(waiting));
+        if (out.expenseIds.size() != kRows || quickAdds == 0)
             state.SkipWithError("not every row was written");
+        // The undo is still one transaction: a write made meanwhile waits for all of it.
+        QElapsedTimer u;
+        u.start();
+        run(undoImport(db, out));
+        undoMs = double(u.nsecsElapsed()) / 1e6;
+    }
+    state.counters["undoMs"] = undoMs;
+    std::sort(waits.begin(), waits.end());
+    state.counters["quickAddFirstWaitMs"] = firstWaits.empty() ? 0 : firstWaits.back();
+    if (!waits.empty()) {
+        state.counters["quickAddMedianWaitMs"] = waits[waits.size() / 2];
+        state.counters["quickAddMaxWaitMs"] = waits.back();
+        state.counters["quickAdds"] = double(waits.size());
     }
     state.counters["rows"] = kRows;
-    state.counters["quickAddWaitMs"] = waitMs;
 }
 BENCHMARK(BM_ImportBankFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

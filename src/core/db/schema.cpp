@@ -1,5 +1,6 @@
 #include "core/db/schema.h"
 
+#include "core/db/import_hold.h"
 #include "core/db/sql.h"
 #include "core/db/sync_refusals.h"
 
@@ -97,6 +98,8 @@ void migrateSchema(SqlConnection& db)
     // This device's own table, outside the version of the synced ones: a file of any
     // version gains it, and an older release opening the file again ignores it.
     db.execute(kCreateSyncRefusals);
+    db.execute(kCreateImportHeldRows);
+    import_hold::recoverAtOpen(db);
 }
 
 } // namespace dravik

@@ -1,5 +1,6 @@
 #include "core/db/table_scans.h"
 
+#include "core/db/import_hold.h"
 #include "core/db/job.h"
 #include "core/db/select_rows.h"
 #include "core/db/sql.h"
@@ -265,6 +266,9 @@ Walk<R> walkPending(SqlConnection& db, const std::string& table, const QString& 
 {
     Walk<R> out;
     const QHash<QString, std::int64_t> refused = refusedVersions(db, table);
+    // Held rows are few beside a walk's budget only while an import finishes: looked up one
+    // by one then, never otherwise.
+    const bool importing = import_hold::any(db);
     SqlStatement& walk
         = db.cached("SELECT * FROM \"" + table + R"(" WHERE "id" > ? ORDER BY "id")");
     walk.bindAll(afterId);
@@ -274,7 +278,8 @@ Walk<R> walkPending(SqlConnection& db, const std::string& table, const QString& 
         const SqlRow row = walk.row();
         if (row.boolean("pending")) {
             const auto it = refused.constFind(row.text("id"));
-            if (it == refused.constEnd() || *it != row.int64("updated_at_ms"))
+            if ((it == refused.constEnd() || *it != row.int64("updated_at_ms"))
+                && !(importing && import_hold::holds(db, row.text("id"))))
                 out.rows.append(R::fromRow(row));
         }
         if (budget == 1) {
@@ -301,7 +306,7 @@ public:
     {
         SqlStatement& st = db.cached("SELECT \"id\" FROM \"" + table
             + R"(" AS t WHERE t."rowid" > ? AND t."rowid" <= ? AND t."pending" = 1 AND t."id" > ?)"
-            + kNotRefused);
+            + kNotRefused + kNotHeldByImport);
         st.bindAll(from, upTo, after_, QString::fromStdString(table));
         while (st.step()) {
             const std::string text = st.row().utf8("id");
@@ -481,7 +486,7 @@ QCoro::Task<SyncBacklog> syncBacklog(std::shared_ptr<StoreCore> core)
         SliceRead read = [count, name](SqlConnection& db, std::int64_t after, std::int64_t upTo) {
             SqlStatement& st = db.cached(R"(SELECT count(*) AS "n" FROM ")" + name
                 + R"(" AS t WHERE t."rowid" > ? AND t."rowid" <= ? AND t."pending" = 1)"
-                + kNotRefused);
+                + kNotRefused + kNotHeldByImport);
             *count += st.bindAll(after, upTo, QString::fromStdString(name))
                           .first([](const SqlRow& r) { return r.int64("n"); })
                           .value_or(0);

@@ -70,10 +70,11 @@ TEST_F(SchemaTest, FreshInstallCreatesFileInDocumentsAtVersion3)
 
     SqlConnection c(file);
     EXPECT_EQ(c.userVersion(), 3);
-    // The four of the schema, then this device's own list of refused versions.
+    // The four of the schema, then this device's own lists of refused versions and of the
+    // rows an unfinished import holds.
     EXPECT_EQ(schemaObjects(c, "table"),
-        (std::vector<std::string>{
-            "tags", "expenses", "wishlist_items", "key_values", "sync_refusals"}));
+        (std::vector<std::string>{"tags", "expenses", "wishlist_items", "key_values",
+            "sync_refusals", "import_held_rows"}));
     // Only the primary keys' own indexes.
     for (const std::string& index : schemaObjects(c, "index"))
         EXPECT_EQ(index.rfind("sqlite_autoindex_", 0), 0u) << index;
@@ -215,9 +216,9 @@ TEST_F(SchemaTest, NewerFileIsLeftAsItIs)
     }
     SqlConnection c(file);
     EXPECT_EQ(c.userVersion(), 4);
-    // The synced tables untouched; only the device's own list is added.
+    // The synced tables untouched; only the device's own lists are added.
     EXPECT_EQ(schemaObjects(c, "table"),
-        (std::vector<std::string>{"key_values", "sync_refusals"}));
+        (std::vector<std::string>{"key_values", "sync_refusals", "import_held_rows"}));
 }
 
 TEST_F(SchemaTest, FileThatCannotBeOpenedFailsEveryStatement)

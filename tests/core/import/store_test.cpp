@@ -7,6 +7,10 @@
 
 #include <QUuid>
 
+#include <optional>
+#include <ostream>
+#include <string>
+
 namespace dravik {
 namespace {
 
@@ -87,6 +91,107 @@ TEST_F(ImportStoreTest, CancelLeavesNothingWritten)
     EXPECT_TRUE(out.cancelled);
     EXPECT_TRUE(await(db->allExpensesOnce()).isEmpty());
     EXPECT_TRUE(await(db->pendingTags()).isEmpty());
+}
+
+// Where a cancel lands: while the rows are staged, or while they are copied into the expenses.
+struct CancelPoint {
+    const char* name;
+    double doneShare; // of the rows, as the progress counts them
+};
+
+void PrintTo(const CancelPoint& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+class ImportCancelTest : public ImportStoreTest, public ::testing::WithParamInterface<CancelPoint> {
+protected:
+    static constexpr int kRows = 12'000;
+
+    std::int64_t heldRows()
+    {
+        auto count = [](SqlConnection& c) {
+            return c.cached(R"(SELECT COUNT(*) AS "n" FROM "import_held_rows")")
+                .first([](const SqlRow& r) { return r.int64("n"); })
+                .value_or(-1);
+        };
+        return await(db->transaction(std::move(count), Written()));
+    }
+};
+
+TEST_P(ImportCancelTest, CancelMidImportLeavesNothingButKeepsAWriteMadeMeanwhile)
+{
+    await(db->seedIfEmpty());
+    const qsizetype seededTags = await(db->pendingTags()).size();
+    QList<PlannedRow> many;
+    for (int i = 0; i < kRows; ++i)
+        many.append(row("2026-02-01", 100 + i, "Row", i % 2 ? "Еда" : "New tag"));
+    auto progress = std::make_shared<ImportProgress>();
+    std::optional<ImportOutcome> out;
+    const QHash<QString, QString> tagIds = {{tagKey(QStringLiteral("Еда")), QStringLiteral("t-food")},
+        {tagKey(QStringLiteral("New tag")), QStringLiteral("t-new")}};
+    const QList<NewTag> newTags
+        = {NewTag{QStringLiteral("t-new"), QStringLiteral("New tag"), QStringLiteral("#419AED")}};
+    auto importing = [&]() -> QCoro::Task<> {
+        auto task = writeImport(*db, many, tagIds, newTags, progress);
+        out = co_await std::move(task);
+    };
+    auto running = importing();
+    ASSERT_TRUE(test::waitUntil([&] { return progress->done.load() >= GetParam().doneShare * kRows; }));
+    ASSERT_FALSE(out.has_value());
+    // A quick-add while the import runs: it waits for one slice, not for the import.
+    await(db->upsertExpense(expense(QStringLiteral("quick"), QStringLiteral("2026-02-01"), 250)));
+    ASSERT_FALSE(out.has_value()) << "the import ended before the cancel";
+    progress->cancelled = true;
+    ASSERT_TRUE(test::waitUntil([&] { return out.has_value(); }));
+    EXPECT_TRUE(out->cancelled);
+
+    const QList<Expense> live = await(db->allExpensesOnce());
+    EXPECT_EQ(ids(live), QStringList{QStringLiteral("quick")});
+    EXPECT_EQ(ids(await(db->pendingExpenses())), QStringList{QStringLiteral("quick")});
+    EXPECT_EQ(await(db->pendingTags()).size(), seededTags);
+    EXPECT_EQ(heldRows(), 0);
+    EXPECT_EQ(await(db->syncBacklogOnce()).pending, seededTags + 1);
+    // The store's import lock went with it: the next import goes in whole.
+    EXPECT_EQ(write({row("2026-02-02", 100, "Again")}).expenseIds.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ImportCancelTest,
+    ::testing::Values(CancelPoint{"staging", 0.1}, CancelPoint{"releasing", 0.7}),
+    [](const auto& point) { return std::string(point.param.name); });
+
+TEST_F(ImportStoreTest, AHeldImportIsNeitherPushedNorTakenBackByASecondOpenOfTheStore)
+{
+    QList<PlannedRow> rows;
+    for (int i = 0; i < 1200; ++i)
+        rows.append(row("2026-04-01", 100 + i, "Held"));
+    auto progress = std::make_shared<ImportProgress>();
+    const std::shared_ptr<HeldImport> held
+        = await(stageImport(*db, rows, {}, progress));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(await(releaseImport(*db, held, progress)));
+    // Every row is in the expenses now, pending, yet none goes out with a push.
+    EXPECT_EQ(await(db->expensesByIdsOnce(held->expenseIds)).size(), 1200);
+    EXPECT_TRUE(await(db->pendingExpensesAfter(QString(), 1000)).isEmpty());
+    EXPECT_EQ(await(db->syncBacklogOnce()).pending, 0);
+
+    // Another store object on the file (another window's) opens it while the import is held:
+    // it must not take the import back, and it cannot start one of its own.
+    {
+        AppDatabase other(path(QString::fromLatin1(AppDatabase::kFileName)), clock_);
+        EXPECT_EQ(await(other.expensesByIdsOnce(held->expenseIds)).size(), 1200);
+        EXPECT_THROW(await(writeImport(other, {row("2026-04-02", 1, "Second")}, {}, {},
+                         std::make_shared<ImportProgress>())),
+            StoreError);
+        EXPECT_TRUE(await(other.allExpensesOnce()).size() == 1200);
+    }
+
+    const ImportOutcome out = await(finishImport(*db, held, {}, progress));
+    ASSERT_FALSE(out.cancelled);
+    EXPECT_EQ(out.expenseIds.size(), 1200);
+    EXPECT_EQ(await(db->syncBacklogOnce()).pending, 1200);
+    const QList<Expense> page = await(db->pendingExpensesAfter(QString(), 1000));
+    EXPECT_EQ(page.size(), 1000);
 }
 
 TEST_F(ImportStoreTest, UndoDeletesTheImportButNotWhatChangedSince)
