@@ -3,6 +3,7 @@
 #include "core/providers/app_entry_controller.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/backup_service.h"
+#include "core/providers/language_nodes.h"
 #include "core/providers/locale_controller.h"
 #include "core/providers/recurring_materializer.h"
 #include "core/providers/session.h"
@@ -10,11 +11,7 @@
 #include "core/theme/typography.h"
 #include "core/update/update_service.h"
 
-#include "l10n/texts.h"
-#include "l10n/app_localizations.h"
-
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
@@ -22,19 +19,6 @@
 namespace dravik {
 
 namespace {
-
-std::optional<QStringList>& systemLanguagesOverride()
-{
-    static std::optional<QStringList> languages;
-    return languages;
-}
-
-QStringList systemLanguages()
-{
-    if (systemLanguagesOverride())
-        return *systemLanguagesOverride();
-    return QLocale::system().uiLanguages();
-}
 
 QCoro::Task<> syncInForeground(QPointer<Session> session)
 {
@@ -56,11 +40,6 @@ QCoro::Task<> followUp(QPointer<Session> session)
 
 } // namespace
 
-void TalloAppState::setSystemLanguagesForTesting(std::optional<QStringList> languages)
-{
-    systemLanguagesOverride() = std::move(languages);
-}
-
 TalloAppState* TalloAppState::create(QQmlEngine* engine, QJSEngine*)
 {
     Session* session = Session::requireFor(engine, "TalloAppState");
@@ -71,6 +50,7 @@ TalloAppState::TalloAppState(Session& session, QObject* parent)
     : QObject(parent)
     , session_(&session)
 {
+    scope_.watch(session.container(), languageProvider, [this] { applyLanguage(); });
     applyLanguage();
 }
 
@@ -97,11 +77,10 @@ void TalloAppState::start()
     // Reading the update service's node creates it, which starts its first check.
     c.read(updateServiceProvider);
 
-    // The language and the entry first: the store runs its jobs in turn, and the regular
-    // payments' query reads the whole expense table (a second or more at a million rows).
-    scope_.watch(c, localeControllerProvider, [this] { readLocale(); });
+    // The entry first (the language is followed from the start): the store runs its jobs in
+    // turn, and the regular payments' query reads the whole expense table (a second or more
+    // at a million rows).
     scope_.watch(c, appEntryProvider, [this] { readEntry(); });
-    readLocale();
     readEntry();
 }
 
@@ -144,18 +123,6 @@ void TalloAppState::runMaterializer()
 {
     if (session_)
         session_->startBackground(session_->container().read(recurringMaterializerProvider)->run());
-}
-
-void TalloAppState::readLocale()
-{
-    if (!session_)
-        return;
-    // Loading, or a choice that cannot be read, follows the system.
-    requested_ = readOr(session_->container(), std::optional<QString>(), [](auto& c) {
-        const auto v = c.read(localeControllerProvider);
-        return v.hasError() ? std::nullopt : v.valueOrNull().value_or(std::nullopt);
-    });
-    applyLanguage();
 }
 
 void TalloAppState::readEntry()
@@ -226,9 +193,11 @@ void TalloAppState::onApplicationStateChanged(Qt::ApplicationState state)
 
 void TalloAppState::applyLanguage()
 {
-    const QString code = resolveLanguage(requested_, systemLanguages());
+    if (!session_)
+        return;
+    const QString code = readOr(session_->container(), QStringLiteral("en"),
+        [](ProviderContainer& c) { return c.read(languageProvider); });
     toolkit_.apply(code);
-    Texts::instance()->setLanguage(code);
     if (code == language_)
         return;
     language_ = code;

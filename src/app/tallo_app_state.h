@@ -52,9 +52,6 @@ public:
     // languageSaveFailed with the reason.
     Q_INVOKABLE void setLocale(const QString& code);
 
-    // The system's preferred languages; tests replace them.
-    static void setSystemLanguagesForTesting(std::optional<QStringList> languages);
-
 signals:
     void entryChanged();
     void languageChanged();
@@ -64,7 +61,6 @@ private:
     static QCoro::Task<> _saveLocale(
         QPointer<TalloAppState> self, QPointer<Session> session, std::optional<QString> code);
     void readEntry();
-    void readLocale();
     void runMaterializer();
     void startFollowUp();
     void afterMonth(bool anyway);
@@ -78,7 +74,6 @@ private:
     bool wasActive_ = false;
     Entry entry_ = Loading;
     QString language_;
-    std::optional<QString> requested_;
     ToolkitTranslations toolkit_;
     // Last: its subscriptions close before anything they call goes.
     StateScope scope_;
