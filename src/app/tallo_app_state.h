@@ -21,7 +21,7 @@ class Session;
 // The root's state: the start-up jobs, the lifecycle sync, the listener on the
 // regular-payment templates, the language in effect and the entry gate's decision, all on the
 // session of its engine.
-class TalloAppState : public SessionViewModel {
+class TalloAppState : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -19,7 +19,7 @@ class UndoHistory;
 
 // The run's undo history as the shell uses it: Ctrl+Z, Ctrl+Shift+Z and the message bar's
 // "Undo" button.
-class UndoActions : public SessionViewModel {
+class UndoActions : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

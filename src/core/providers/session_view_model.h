@@ -14,7 +14,8 @@ class AppLocalizations;
 class Session;
 
 // What every view model shares: it finds its session, follows the session's language, and
-// holds its subscriptions to state nodes.
+// holds its subscriptions to state nodes. Derived classes name it `dravik::SessionViewModel`
+// in full: the QML type registrar finds a base of another module only by its full name.
 //
 // Made by QML, it takes the session of its engine in `classBegin` (Session::require: without
 // one the engine reports it, and the view model shows nothing and does nothing); made in

@@ -17,7 +17,7 @@ class SyncScheduler;
 // the sheet is closing (`saved`, once), so a second Enter or click does nothing; a refused
 // write changes nothing (each is one transaction) and leaves the sheet open, as it was, for
 // another try.
-class SheetWrite : public SessionViewModel {
+class SheetWrite : public dravik::SessionViewModel {
     Q_OBJECT
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 

@@ -15,7 +15,7 @@ class Session;
 
 // The sign-in screen's state and its two requests. The screen binds the fields both ways
 // and reacts to `completed`, which it turns into its opener's completion callback.
-class LoginModel : public SessionViewModel {
+class LoginModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // 0 for the e-mail step, 1 for the code step.

@@ -26,7 +26,7 @@ class Session;
 // day's card. It also keeps the screen's own state: the selected day and the month changes
 // by arrows, wheel, trackpad and flings. Node changes recompute it on the next turn of the
 // event loop; each group of properties notifies only when it changed.
-class CalendarModel : public SessionViewModel {
+class CalendarModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The key of day 1 of the month on show: the grid's identity for its transition.

@@ -14,7 +14,7 @@ class Session;
 
 // What the quick-add sheet's date picker shows: the month on show, which of its days can be
 // chosen, which is today, and whether it can move back or forward.
-class DatePickerModel : public SessionViewModel {
+class DatePickerModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int shownYear READ shownYear NOTIFY changed)

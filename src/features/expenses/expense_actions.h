@@ -17,7 +17,7 @@ class Session;
 
 // What expense rows need from outside themselves, wherever they are shown: the tags by id
 // (from the tags node), money display and the swipe's delete.
-class ExpenseActions : public SessionViewModel {
+class ExpenseActions : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -19,7 +19,7 @@ class Session;
 // their labels and totals, the month header, the budget line and the upcoming card. Every
 // notified change recomputes it all once, on the next turn of the event loop; the day cards
 // are then diffed into `dayModel` and each group of properties notifies only when it changed.
-class HomeModel : public SessionViewModel {
+class HomeModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // No feed rows and no upcoming items.

@@ -10,7 +10,7 @@ namespace dravik {
 
 // Brings a day's month on show in the feed, the calendar and the statistics (they share
 // selectedMonthProvider): the "Show" of the notice after an expense saved to another month.
-class MonthJump : public SessionViewModel {
+class MonthJump : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
 

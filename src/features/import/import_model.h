@@ -25,7 +25,7 @@ class Session;
 //
 // States: "choose" (no file yet), "loading", "ready" (preview shown), "error" (the file is
 // refused: `errorText`), "importing", "done" (`doneText`, undo offered), "undone".
-class ImportModel : public SessionViewModel {
+class ImportModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString state READ state NOTIFY changed)

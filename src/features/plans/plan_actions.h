@@ -14,7 +14,7 @@ namespace dravik {
 class Session;
 
 // What plan tiles do without opening a sheet: the Delete key's soft delete.
-class PlanActions : public SessionViewModel {
+class PlanActions : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -21,7 +21,7 @@ class Session;
 std::optional<QString> planTagIcon(const WishlistItem& item, const QList<TagValue>& tags);
 
 // What `PlanTile` (the calendar's plan row) shows for one item.
-class PlanTileModel : public SessionViewModel {
+class PlanTileModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The item, a map (planToVariant).

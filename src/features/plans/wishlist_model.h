@@ -23,7 +23,7 @@ struct Expense;
 // What the plans section shows, from the wishlist, the regular payments and today: the
 // priority totals, the rule tiles, one tile model per priority and the purchased ones.
 // Every notified change recomputes it once, on the next turn of the event loop.
-class WishlistModel : public SessionViewModel {
+class WishlistModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // Priorities without an amount left out.

@@ -28,7 +28,7 @@ class Session;
 // the shown one once complete.
 //
 // States: "empty" (nothing asked), "searching", "done".
-class SearchModel : public SessionViewModel {
+class SearchModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY queryChanged)

@@ -22,7 +22,7 @@ class Session;
 
 // The account card: whether someone is signed in and as whom, the sync status, sync now,
 // sign out, and the server address for the next sign-in.
-class AccountModel : public SessionViewModel {
+class AccountModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // Signed in only when a token is known to be stored; unknown counts as signed out.

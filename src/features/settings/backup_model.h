@@ -20,7 +20,7 @@ class Session;
 
 // The backups card and the restore page: the newest snapshot, "Back up now" with its
 // progress, a failed snapshot's reason, the list of snapshots and their restore.
-class BackupModel : public SessionViewModel {
+class BackupModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The run has a data folder to keep snapshots in.

@@ -16,7 +16,7 @@ class Session;
 // "Export to CSV": every expense that is not deleted, oldest day first, into a file the
 // person picks in the save-file dialog. A cancelled dialog does nothing; a file that cannot
 // be written is not reported.
-class CsvExporter : public SessionViewModel {
+class CsvExporter : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)

@@ -53,7 +53,7 @@ private:
 
 // The page of recently deleted rows: what was deleted in the last 30 days, newest first, a
 // selection, and their restore. Read when the page opens and again after every restore.
-class RecentlyDeletedModel : public SessionViewModel {
+class RecentlyDeletedModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(dravik::RecentlyDeletedRows* rows READ rows CONSTANT)

@@ -14,7 +14,7 @@ class Session;
 
 // The settings page's header, language card and budget card: the chosen language, the
 // version, the stored budgets, and the writes of the language and budgets.
-class SettingsModel : public SessionViewModel {
+class SettingsModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The selected language segment: "system", "ru" or "en".

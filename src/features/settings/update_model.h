@@ -10,7 +10,7 @@ namespace dravik {
 class Session;
 
 // What the update banner and the update card show, and their one action.
-class UpdateModel : public SessionViewModel {
+class UpdateModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)

@@ -18,7 +18,7 @@ class Session;
 // Every notified change recomputes it once, on the next turn of the event loop; the cards
 // are diffed into `cards`, keyed by month and currency, so a new month's cards enter afresh
 // while a change within the month updates the cards on show.
-class StatsModel : public SessionViewModel {
+class StatsModel : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The selected month's abbreviated name, "Mar" / "мар.".
