@@ -10,11 +10,7 @@
 #include "core/theme/typography.h"
 #include "core/update/update_service.h"
 
-#include "l10n/texts.h"
-#include "l10n/app_localizations.h"
-
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
@@ -22,19 +18,6 @@
 namespace dravik {
 
 namespace {
-
-std::optional<QStringList>& systemLanguagesOverride()
-{
-    static std::optional<QStringList> languages;
-    return languages;
-}
-
-QStringList systemLanguages()
-{
-    if (systemLanguagesOverride())
-        return *systemLanguagesOverride();
-    return QLocale::system().uiLanguages();
-}
 
 QCoro::Task<> syncInForeground(QPointer<Session> session)
 {
@@ -56,11 +39,6 @@ QCoro::Task<> followUp(QPointer<Session> session)
 
 } // namespace
 
-void TalloAppState::setSystemLanguagesForTesting(std::optional<QStringList> languages)
-{
-    systemLanguagesOverride() = std::move(languages);
-}
-
 TalloAppState* TalloAppState::create(QQmlEngine* engine, QJSEngine*)
 {
     Session* session = Session::requireFor(engine, "TalloAppState");
@@ -68,10 +46,14 @@ TalloAppState* TalloAppState::create(QQmlEngine* engine, QJSEngine*)
 }
 
 TalloAppState::TalloAppState(Session& session, QObject* parent)
-    : QObject(parent)
-    , session_(&session)
+    : SessionViewModel(parent)
 {
-    applyLanguage();
+    attach(session);
+}
+
+void TalloAppState::attached(Session&)
+{
+    toolkit_.apply(textLanguage());
 }
 
 TalloAppState::~TalloAppState() = default;
@@ -83,10 +65,10 @@ void TalloAppState::loadFonts()
 
 void TalloAppState::start()
 {
-    if (started_ || !session_)
+    if (started_ || !session())
         return;
     started_ = true;
-    Session& session = *session_;
+    Session& session = *this->session();
     ProviderContainer& c = session.container();
 
     wasActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
@@ -97,23 +79,21 @@ void TalloAppState::start()
     // Reading the update service's node creates it, which starts its first check.
     c.read(updateServiceProvider);
 
-    // The language and the entry first: the store runs its jobs in turn, and the regular
-    // payments' query reads the whole expense table (a second or more at a million rows).
-    scope_.watch(c, localeControllerProvider, [this] { readLocale(); });
-    scope_.watch(c, appEntryProvider, [this] { readEntry(); });
-    readLocale();
+    // The entry first (the language is followed from the start): the store runs its jobs in
+    // turn, and the regular payments' query reads the whole expense table (a second or more
+    // at a million rows).
+    watch(appEntryProvider, [this] { readEntry(); });
     readEntry();
 }
 
 void TalloAppState::startFollowUp()
 {
-    if (followUpStarted_ || !session_)
+    if (followUpStarted_ || !session())
         return;
     followUpStarted_ = true;
     // The current month first, which the feed shows: the store runs its jobs in turn, and
     // the regular payments' query and the materializer each read the whole expense table.
-    ProviderContainer& c = session_->container();
-    scope_.watch(c, monthExpensesProvider, [this] { afterMonth(false); });
+    watch(monthExpensesProvider, [this] { afterMonth(false); });
     afterMonth(false);
     // Whatever becomes of the month, the payments are written down without much delay.
     QTimer::singleShot(2000, this, [this] { afterMonth(true); });
@@ -121,9 +101,9 @@ void TalloAppState::startFollowUp()
 
 void TalloAppState::afterMonth(bool anyway)
 {
-    if (paymentsStarted_ || !session_)
+    if (paymentsStarted_ || !session())
         return;
-    ProviderContainer& c = session_->container();
+    ProviderContainer& c = session()->container();
     const bool settled = readOr(c, false, [](auto& from) {
         const auto month = from.read(monthExpensesProvider);
         return month.hasValue() || month.hasError();
@@ -132,8 +112,8 @@ void TalloAppState::afterMonth(bool anyway)
         return;
     paymentsStarted_ = true;
     // The regular payments' watch, the materializer, then the first sync.
-    scope_.watch(c, recurringProvider, [this] { runMaterializer(); });
-    session_->startBackground(followUp(session_));
+    watch(recurringProvider, [this] { runMaterializer(); });
+    session()->startBackground(followUp(session()));
     // The snapshot of the store at start, once the month is on screen, and then daily.
     if (auto backups = readOr(c, std::shared_ptr<BackupService>(),
             [](auto& from) { return from.read(backupServiceProvider); }))
@@ -142,27 +122,15 @@ void TalloAppState::afterMonth(bool anyway)
 
 void TalloAppState::runMaterializer()
 {
-    if (session_)
-        session_->startBackground(session_->container().read(recurringMaterializerProvider)->run());
-}
-
-void TalloAppState::readLocale()
-{
-    if (!session_)
-        return;
-    // Loading, or a choice that cannot be read, follows the system.
-    requested_ = readOr(session_->container(), std::optional<QString>(), [](auto& c) {
-        const auto v = c.read(localeControllerProvider);
-        return v.hasError() ? std::nullopt : v.valueOrNull().value_or(std::nullopt);
-    });
-    applyLanguage();
+    if (session())
+        session()->startBackground(session()->container().read(recurringMaterializerProvider)->run());
 }
 
 void TalloAppState::readEntry()
 {
-    if (!session_)
+    if (!session())
         return;
-    const Entry next = readOr(session_->container(), Failed, [](auto& c) {
+    const Entry next = readOr(session()->container(), Failed, [](auto& c) {
         const auto v = c.read(appEntryProvider);
         if (v.hasError())
             return Failed;
@@ -180,10 +148,10 @@ void TalloAppState::readEntry()
 
 void TalloAppState::enterHome(bool skipped)
 {
-    if (!session_)
+    if (!session())
         return;
-    auto& entry = session_->container().controller(appEntryProvider);
-    session_->startBackground(entry.enterHome(skipped));
+    auto& entry = session()->container().controller(appEntryProvider);
+    session()->startBackground(entry.enterHome(skipped));
 }
 
 void TalloAppState::setLocale(const QString& code)
@@ -191,8 +159,8 @@ void TalloAppState::setLocale(const QString& code)
     std::optional<QString> choice;
     if (!code.isEmpty())
         choice = code;
-    if (session_)
-        session_->startBackground(_saveLocale(this, session_, std::move(choice)));
+    if (session())
+        session()->startBackground(_saveLocale(this, session(), std::move(choice)));
 }
 
 QCoro::Task<> TalloAppState::_saveLocale(
@@ -219,19 +187,14 @@ void TalloAppState::onApplicationStateChanged(Qt::ApplicationState state)
     if (state != Qt::ApplicationActive) {
         return;
     }
-    if (wasActive_ && session_)
-        session_->startBackground(syncInForeground(session_));
+    if (wasActive_ && session())
+        session()->startBackground(syncInForeground(session()));
     wasActive_ = true;
 }
 
-void TalloAppState::applyLanguage()
+void TalloAppState::onLanguageChanged()
 {
-    const QString code = resolveLanguage(requested_, systemLanguages());
-    toolkit_.apply(code);
-    Texts::instance()->setLanguage(code);
-    if (code == language_)
-        return;
-    language_ = code;
+    toolkit_.apply(textLanguage());
     if (QQmlEngine* engine = qmlEngine(this))
         engine->retranslate();
     emit languageChanged();

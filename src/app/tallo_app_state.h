@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/language.h"
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +21,7 @@ class Session;
 // The root's state: the start-up jobs, the lifecycle sync, the listener on the
 // regular-payment templates, the language in effect and the entry gate's decision, all on the
 // session of its engine.
-class TalloAppState : public QObject {
+class TalloAppState : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -38,7 +38,8 @@ public:
     ~TalloAppState() override;
 
     Entry entry() const { return entry_; }
-    QString language() const { return language_; }
+    // The interface language in effect (the session's language node).
+    QString language() const { return textLanguage(); }
 
     // Runs once, when the root is first shown: lifecycle observer, seeding, update
     // service, and (after the first build) the materializer followed by one sync.
@@ -52,9 +53,6 @@ public:
     // languageSaveFailed with the reason.
     Q_INVOKABLE void setLocale(const QString& code);
 
-    // The system's preferred languages; tests replace them.
-    static void setSystemLanguagesForTesting(std::optional<QStringList> languages);
-
 signals:
     void entryChanged();
     void languageChanged();
@@ -64,24 +62,19 @@ private:
     static QCoro::Task<> _saveLocale(
         QPointer<TalloAppState> self, QPointer<Session> session, std::optional<QString> code);
     void readEntry();
-    void readLocale();
     void runMaterializer();
     void startFollowUp();
     void afterMonth(bool anyway);
-    void applyLanguage();
+    void attached(Session& session) override;
+    void onLanguageChanged() override;
     void onApplicationStateChanged(Qt::ApplicationState state);
 
-    QPointer<Session> session_;
     bool started_ = false;
     bool followUpStarted_ = false;
     bool paymentsStarted_ = false;
     bool wasActive_ = false;
     Entry entry_ = Loading;
-    QString language_;
-    std::optional<QString> requested_;
     ToolkitTranslations toolkit_;
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -31,10 +31,10 @@ UndoActions* UndoActions::create(QQmlEngine* engine, QJSEngine*)
 }
 
 UndoActions::UndoActions(Session& session, QObject* parent)
-    : QObject(parent)
-    , session_(&session)
+    : SessionViewModel(parent)
     , history_(session.container().read(undoHistoryProvider))
 {
+    attach(session);
     connect(history_.get(), &UndoHistory::changed, this, &UndoActions::changed);
     connect(history_.get(), &UndoHistory::refused, this, &UndoActions::refused);
     connect(history_.get(), &UndoHistory::noticed, this, [this](UndoHistory::Notice n) {
@@ -79,14 +79,14 @@ QVariantList UndoActions::redoKeys()
 
 void UndoActions::undo()
 {
-    if (session_)
-        session_->startBackground(settle(history_->undo()));
+    if (session())
+        session()->startBackground(settle(history_->undo()));
 }
 
 void UndoActions::redo()
 {
-    if (session_)
-        session_->startBackground(settle(history_->redo()));
+    if (session())
+        session()->startBackground(settle(history_->redo()));
 }
 
 } // namespace dravik

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/providers/session_view_model.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +19,7 @@ class UndoHistory;
 
 // The run's undo history as the shell uses it: Ctrl+Z, Ctrl+Shift+Z and the message bar's
 // "Undo" button.
-class UndoActions : public QObject {
+class UndoActions : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -51,7 +52,6 @@ signals:
     void refused();
 
 private:
-    QPointer<Session> session_;
     std::shared_ptr<UndoHistory> history_;
 };
 

@@ -1,28 +1,36 @@
 #include "l10n/texts.h"
 
+#include "core/providers/language_nodes.h"
+#include "core/providers/session.h"
+
 #include <QQmlEngine>
 
 namespace dravik {
 
-Texts* Texts::instance()
+Texts* Texts::create(QQmlEngine* engine, QJSEngine*)
 {
-    static Texts* texts = new Texts;
-    return texts;
+    return new Texts(Session::of(engine));
 }
 
-Texts* Texts::create(QQmlEngine*, QJSEngine*)
+Texts::Texts(Session* session, QObject* parent)
+    : QObject(parent)
 {
-    Texts* texts = instance();
-    QQmlEngine::setObjectOwnership(texts, QQmlEngine::CppOwnership);
-    return texts;
-}
-
-void Texts::setLanguage(const QString& code)
-{
-    const AppLocalizations& next = appLocalizationsOrEnglish(code);
-    if (next.localeName() == language())
+    if (!session)
         return;
-    set_ = next;
+    ProviderContainer& c = session->container();
+    scope_.watch(c, languageProvider, [this, &c] { readLanguage(c); });
+    readLanguage(c);
+}
+
+Texts::~Texts() = default;
+
+void Texts::readLanguage(ProviderContainer& container)
+{
+    const QString code = readOr(container, language(),
+        [](ProviderContainer& from) { return from.read(languageProvider); });
+    if (code == language())
+        return;
+    set_ = appLocalizationsOrEnglish(code);
     emit languageChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/state_scope.h"
 #include "l10n/app_localizations.h"
 
 #include <QObject>
@@ -11,6 +12,8 @@ class QQmlEngine;
 
 namespace dravik {
 
+class Session;
+
 // AppLocalizations (built outside this module) as a QML value type, so that tools know the
 // members behind `Texts.set`.
 struct AppLocalizationsForeign {
@@ -20,8 +23,9 @@ struct AppLocalizationsForeign {
 };
 
 // The text set of the language in effect, for QML: `Texts.set.feed`,
-// `Texts.set.spentIn(month)`. Switching the language replaces the set, so every bound text
-// redraws; view models that make texts follow `Texts.language`.
+// `Texts.set.spentIn(month)`. One per engine, following the language node of the engine's
+// session; switching the language replaces the set, so every bound text redraws. An engine
+// without a session shows English.
 class Texts : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,22 +34,24 @@ class Texts : public QObject {
     Q_PROPERTY(dravik::AppLocalizations set READ set NOTIFY languageChanged)
 
 public:
-    // One instance for the process; every engine shares it.
-    static Texts* instance();
-    static Texts* create(QQmlEngine*, QJSEngine*);
+    static Texts* create(QQmlEngine* engine, QJSEngine*);
+    // Follows the language of `session`, or English for none.
+    explicit Texts(Session* session, QObject* parent = nullptr);
+    ~Texts() override;
 
     // "en" or "ru".
     QString language() const { return set_.localeName(); }
     AppLocalizations set() const { return set_; }
-    // Switches to the text set of `code` (English for a code without one).
-    void setLanguage(const QString& code);
 
 signals:
     void languageChanged();
 
 private:
-    Texts() = default;
+    void readLanguage(ProviderContainer& container);
+
     AppLocalizations set_;
+    // Last: its subscription closes before anything it calls goes.
+    StateScope scope_;
 };
 
 } // namespace dravik

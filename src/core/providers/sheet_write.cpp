@@ -8,11 +8,12 @@
 
 namespace dravik {
 
-void SheetWrite::startWrite(Session& session, QCoro::Task<> task)
+void SheetWrite::startWrite(QCoro::Task<> task)
 {
+    Q_ASSERT(canWrite());
     setBusy(true);
-    auto scheduler = session.container().read(syncSchedulerProvider);
-    session.startBackground(write(std::move(scheduler), std::move(task)));
+    auto scheduler = session()->container().read(syncSchedulerProvider);
+    session()->startBackground(write(std::move(scheduler), std::move(task)));
 }
 
 QCoro::Task<> SheetWrite::write(std::shared_ptr<SyncScheduler> scheduler, QCoro::Task<> task)

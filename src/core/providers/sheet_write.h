@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/session_view_model.h"
+
 #include <QObject>
 
 #include <qcoro/qcorotask.h>
@@ -8,7 +10,6 @@
 
 namespace dravik {
 
-class Session;
 class SyncScheduler;
 
 // The one write an open sheet makes (a save or a delete), for the view models of the
@@ -16,12 +17,12 @@ class SyncScheduler;
 // the sheet is closing (`saved`, once), so a second Enter or click does nothing; a refused
 // write changes nothing (each is one transaction) and leaves the sheet open, as it was, for
 // another try.
-class SheetWrite : public QObject {
+class SheetWrite : public dravik::SessionViewModel {
     Q_OBJECT
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    using QObject::QObject;
+    using SessionViewModel::SessionViewModel;
 
     bool busy() const { return busy_; }
 
@@ -31,11 +32,11 @@ signals:
     void saved();
 
 protected:
-    // No write running and none done.
-    bool canWrite() const { return !busy_ && !done_; }
+    // A session, no write running and none done.
+    bool canWrite() const { return session() && !busy_ && !done_; }
     // Busy at once, so a second Enter in the same turn is refused too; `task` then runs as
-    // background work of `session`.
-    void startWrite(Session& session, QCoro::Task<> task);
+    // background work of the session. Only when canWrite().
+    void startWrite(QCoro::Task<> task);
 
 private:
     QCoro::Task<> write(std::shared_ptr<SyncScheduler> scheduler, QCoro::Task<> task);

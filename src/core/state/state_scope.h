@@ -55,4 +55,15 @@ template <typename T, typename Read> T readOr(ProviderContainer& container, T fa
     }
 }
 
+// The last data of the async node `p`, kept through its reloads and errors, or `fallback`
+// while it never had any (or when the read throws): the value rule of the screens.
+template <NodeDeclaration P, typename T>
+T lastValue(ProviderContainer& container, const P& p, T fallback)
+{
+    return readOr(container, fallback, [&p, &fallback](ProviderContainer& c) {
+        auto data = c.read(p).valueOrNull();
+        return data ? std::move(*data) : fallback;
+    });
+}
+
 } // namespace dravik

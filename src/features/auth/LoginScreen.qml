@@ -21,7 +21,6 @@ Rectangle {
     LoginModel {
         id: login
         objectName: "loginModel"
-        language: Texts.language
         onCompleted: screen.finished(false)
         onStepChanged: focusTimer.restart()
     }

@@ -9,19 +9,14 @@
 namespace dravik {
 
 LoginModel::LoginModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
 LoginModel::LoginModel(Session& session, QObject* parent)
-    : QObject(parent)
-    , session_(&session)
+    : LoginModel(parent)
 {
-}
-
-void LoginModel::classBegin()
-{
-    session_ = Session::require(this);
+    attach(session);
 }
 
 LoginModel::~LoginModel() = default;
@@ -40,19 +35,15 @@ void LoginModel::announce(const LoginFlow& before)
         emit codeChanged();
 }
 
-void LoginModel::setLanguage(const QString& code)
+void LoginModel::onLanguageChanged()
 {
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
     if (flow_.error().kind != LoginFailure::none)
         emit errorChanged();
 }
 
 QString LoginModel::error() const
 {
-    return loginErrorText(flow_.error().kind, appLocalizationsOrEnglish(language_));
+    return loginErrorText(flow_.error().kind, texts());
 }
 
 void LoginModel::setEmail(const QString& text)
@@ -74,26 +65,26 @@ void LoginModel::setCode(const QString& text)
 
 void LoginModel::requestCode()
 {
-    if (!session_)
+    if (!session())
         return;
     const LoginFlow before = flow_;
     const auto address = flow_.beginRequestCode();
     announce(before);
     if (!address)
         return;
-    session_->startBackground(_requestCode(*address));
+    session()->startBackground(_requestCode(*address));
 }
 
 void LoginModel::verify()
 {
-    if (!session_)
+    if (!session())
         return;
     const LoginFlow before = flow_;
     const auto request = flow_.beginVerify();
     if (!request)
         return;
     announce(before);
-    session_->startBackground(_verify(request->email, request->code));
+    session()->startBackground(_verify(request->email, request->code));
 }
 
 void LoginModel::useDifferentEmail()
@@ -105,7 +96,7 @@ void LoginModel::useDifferentEmail()
 
 QCoro::Task<> LoginModel::_requestCode(QString address)
 {
-    auto service = session_->container().read(signInServiceProvider);
+    auto service = container()->read(signInServiceProvider);
     QPointer<LoginModel> self(this);
     std::exception_ptr failure;
     try {
@@ -127,7 +118,7 @@ QCoro::Task<> LoginModel::_requestCode(QString address)
 
 QCoro::Task<> LoginModel::_verify(QString address, QString code)
 {
-    auto service = session_->container().read(signInServiceProvider);
+    auto service = container()->read(signInServiceProvider);
     QPointer<LoginModel> self(this);
     std::exception_ptr failure;
     try {

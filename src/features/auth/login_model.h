@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/providers/session_view_model.h"
 #include "features/auth/login_flow.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,15 +15,12 @@ class Session;
 
 // The sign-in screen's state and its two requests. The screen binds the fields both ways
 // and reacts to `completed`, which it turns into its opener's completion callback.
-class LoginModel : public QObject, public QQmlParserStatus {
+class LoginModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // 0 for the e-mail step, 1 for the code step.
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // "en" or "ru": the language of the messages.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The sentence telling what went wrong, in the language; empty when no message is shown.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     // What the server or the system said, shown smaller under the sentence; may be empty.
@@ -45,13 +41,8 @@ public:
     explicit LoginModel(Session& session, QObject* parent = nullptr);
     ~LoginModel() override;
 
-    void classBegin() override;
-    void componentComplete() override { }
-
     int step() const { return flow_.step() == LoginStep::email ? EmailStep : CodeStep; }
     bool busy() const { return flow_.busy(); }
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QString error() const;
     QString errorDetail() const { return flow_.error().detail; }
     QString email() const { return flow_.email(); }
@@ -72,7 +63,6 @@ public:
 signals:
     void stepChanged();
     void busyChanged();
-    void languageChanged();
     void errorChanged();
     void emailChanged();
     void codeChanged();
@@ -84,9 +74,8 @@ private:
     QCoro::Task<> _verify(QString address, QString code);
     // Emits the change signals for whatever differs from `before`.
     void announce(const LoginFlow& before);
+    void onLanguageChanged() override;
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     LoginFlow flow_;
 };
 

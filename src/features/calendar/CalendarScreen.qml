@@ -14,7 +14,7 @@ Item {
     readonly property bool split: Ui.isSplit(width)
     readonly property alias model: calendar
 
-    CalendarModel { id: calendar; language: Texts.language }
+    CalendarModel { id: calendar }
 
     function openQuickAdd() {
         return QuickAdd.showQuickAddSheet(screen, { "initialDate": calendar.selectedDay })

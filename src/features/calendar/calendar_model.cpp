@@ -17,15 +17,6 @@ namespace dravik {
 
 namespace {
 
-// The value rule of the screens: the last data, or nothing while there never was any.
-template <typename T> QList<T> lastOrEmpty(ProviderContainer& c, const StreamProvider<QList<T>>& p)
-{
-    return readOr(c, QList<T>(), [&p](ProviderContainer& container) {
-        const auto& data = container.read(p).valueOrNull();
-        return data ? *data : QList<T>();
-    });
-}
-
 std::int64_t steadyMs()
 {
     using namespace std::chrono;
@@ -68,7 +59,7 @@ CalendarCell shownCell(const calendar::Cell& cell, const AppLocalizations& texts
 } // namespace
 
 CalendarModel::CalendarModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
     , monotonicMs_(steadyMs)
     , dayExpenses_(new DayRowsModel("expense", this))
     , dayComing_(new DayRowsModel("expense", this))
@@ -85,36 +76,19 @@ CalendarModel::CalendarModel(Session& session, QObject* parent)
 
 CalendarModel::~CalendarModel() = default;
 
-void CalendarModel::classBegin()
-{
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
 void CalendarModel::componentComplete()
 {
     refresh();
 }
 
-void CalendarModel::attach(Session& session)
+void CalendarModel::attached(Session& session)
 {
-    session_ = &session;
     selected_ = Dates::today(session.clock());
-    ProviderContainer& c = session.container();
-    updates_.watch(c, selectedMonthProvider);
-    updates_.watch(c, monthExpensesProvider);
-    updates_.watch(c, recurringProvider);
-    updates_.watch(c, wishlistProvider);
-    updates_.watch(c, todayProvider);
-}
-
-void CalendarModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
-    refresh();
+    refreshOn(selectedMonthProvider);
+    refreshOn(monthExpensesProvider);
+    refreshOn(recurringProvider);
+    refreshOn(wishlistProvider);
+    refreshOn(todayProvider);
 }
 
 void CalendarModel::setMonotonicClock(std::function<std::int64_t()> clock)
@@ -124,20 +98,20 @@ void CalendarModel::setMonotonicClock(std::function<std::int64_t()> clock)
 
 void CalendarModel::refresh()
 {
-    updates_.markFresh();
-    if (!session_)
+    markFresh();
+    if (!session())
         return;
-    ProviderContainer& c = session_->container();
-    const Clock& clock = session_->clock();
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    ProviderContainer& c = *container();
+    const Clock& clock = session()->clock();
+    const AppLocalizations& texts = this->texts();
 
     today_ = readOr(c, Dates::today(clock), [](auto& from) { return from.read(todayProvider); });
     const QDate month = readOr(c, Dates::monthStart(clock.now().date()),
         [](auto& from) { return from.read(selectedMonthProvider); })
                             .date();
-    const QList<Expense> monthList = lastOrEmpty(c, monthExpensesProvider);
-    const QList<Expense> rules = lastOrEmpty(c, recurringProvider);
-    const QList<WishlistItem> wishlist = lastOrEmpty(c, wishlistProvider);
+    const QList<Expense> monthList = lastValue(c, monthExpensesProvider, QList<Expense>());
+    const QList<Expense> rules = lastValue(c, recurringProvider, QList<Expense>());
+    const QList<WishlistItem> wishlist = lastValue(c, wishlistProvider, QList<WishlistItem>());
 
     // A month changed by the arrows, the wheel or the feed brings the selection with it.
     const QString kept = calendar::dayInMonth(selected_, month, today_);
@@ -149,8 +123,8 @@ void CalendarModel::refresh()
     for (const calendar::Cell& cell : calendar::monthCells(month, today_, items_))
         cells.append(shownCell(cell, texts));
     const QString monthKey = Dates::key(month);
-    const QString title = calendar::monthTitle(month, language_);
-    const QStringList weekdays = calendar::weekdayNames(language_);
+    const QString title = calendar::monthTitle(month, textLanguage());
+    const QStringList weekdays = calendar::weekdayNames(textLanguage());
     month_ = month;
 
     // A new list rebuilds the grid's cells: hand it over only when it differs.
@@ -172,10 +146,10 @@ void CalendarModel::refresh()
 
 void CalendarModel::updateTodayShown()
 {
-    if (!session_)
+    if (!session())
         return;
     const bool shown = calendar::todayButtonShown(
-        month_, session_->clock().now().date(), selected_, today_);
+        month_, session()->clock().now().date(), selected_, today_);
     if (shown != todayShown_) {
         todayShown_ = shown;
         emit todayShownChanged();
@@ -184,14 +158,14 @@ void CalendarModel::updateTodayShown()
 
 void CalendarModel::updateDay()
 {
-    if (!session_)
+    if (!session())
         return;
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& texts = this->texts();
     const calendar::DayItems& day = items_.day(selected_);
     const auto date = Dates::parseDay(selected_);
     const int number = date ? date->day() : 0;
     const QString heading = calendar::dayHeading(
-        selected_, today_, Dates::yesterdayKey(session_->clock()), texts);
+        selected_, today_, Dates::yesterdayKey(session()->clock()), texts);
     QList<FeedAmount> totals;
     for (const auto& [currency, sum] : calendar::cardTotals(day))
         totals.append({Money::format(sum, currency), currencyCode(currency)});
@@ -230,7 +204,7 @@ void CalendarModel::selectDay(const QString& key)
 
 void CalendarModel::moveSelection(int days)
 {
-    if (!session_)
+    if (!session())
         return;
     const QString next = calendar::movedSelection(selected_, month_, today_, days);
     const auto date = Dates::parseDay(next);
@@ -244,21 +218,21 @@ void CalendarModel::moveSelection(int days)
     shifter_.steppedTo(first > month_ ? 1 : -1);
     selected_ = next;
     emit selectedDayChanged();
-    session_->container().controller(selectedMonthProvider).set(Dates::monthStart(first));
+    session()->container().controller(selectedMonthProvider).set(Dates::monthStart(first));
 }
 
 void CalendarModel::jumpToToday()
 {
-    if (!session_)
+    if (!session())
         return;
-    const Clock& clock = session_->clock();
+    const Clock& clock = session()->clock();
     shifter_.jumpedToToday();
     const QString today = Dates::today(clock);
     if (today != selected_) {
         selected_ = today;
         emit selectedDayChanged();
     }
-    session_->container().controller(selectedMonthProvider).set(Dates::monthStart(clock.now()));
+    session()->container().controller(selectedMonthProvider).set(Dates::monthStart(clock.now()));
     // Selecting today within the month on show changes no node: show it now.
     updateTodayShown();
     updateDay();
@@ -281,9 +255,9 @@ void CalendarModel::fling(double velocityY)
 
 void CalendarModel::apply(int step)
 {
-    if (step == 0 || !session_)
+    if (step == 0 || !session())
         return;
-    ProviderContainer& c = session_->container();
+    ProviderContainer& c = session()->container();
     const QDate shown = c.read(selectedMonthProvider).date();
     const QDate first(shown.year(), shown.month(), 1);
     c.controller(selectedMonthProvider).set(Dates::monthStart(first.addMonths(step)));

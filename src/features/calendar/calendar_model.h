@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/queued_refresh.h"
+#include "core/providers/session_view_model.h"
 #include "features/calendar/calendar_logic.h"
 #include "features/calendar/calendar_values.h"
 #include "features/calendar/day_rows_model.h"
@@ -9,8 +9,6 @@
 
 #include <QDate>
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -28,12 +26,9 @@ class Session;
 // day's card. It also keeps the screen's own state: the selected day and the month changes
 // by arrows, wheel, trackpad and flings. Node changes recompute it on the next turn of the
 // event loop; each group of properties notifies only when it changed.
-class CalendarModel : public QObject, public QQmlParserStatus {
+class CalendarModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "en" or "ru".
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The key of day 1 of the month on show: the grid's identity for its transition.
     Q_PROPERTY(QString monthKey READ monthKey NOTIFY gridChanged)
     // "March 2026".
@@ -67,11 +62,7 @@ public:
     explicit CalendarModel(Session& session, QObject* parent = nullptr);
     ~CalendarModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
-
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
 
     QString monthKey() const { return monthKey_; }
     QString monthTitle() const { return monthTitle_; }
@@ -111,10 +102,9 @@ public:
     void setMonotonicClock(std::function<std::int64_t()> clock);
 
     // Recomputes now instead of on the next turn (tests).
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() override;
 
 signals:
-    void languageChanged();
     void gridChanged();
     void todayShownChanged();
     void selectedDayChanged();
@@ -123,14 +113,13 @@ signals:
     void changed();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override { refresh(); }
     void shiftMonth(int step);
     void apply(int step);
     void updateDay();
     void updateTodayShown();
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     std::function<std::int64_t()> monotonicMs_;
     calendar::MonthShifter shifter_;
     int gridDirection_ = 1;
@@ -153,8 +142,6 @@ private:
     DayRowsModel* dayComing_;
     DayRowsModel* dayPlans_;
     bool dayEmpty_ = true;
-    // Last: its subscriptions close before anything they call goes.
-    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 } // namespace dravik

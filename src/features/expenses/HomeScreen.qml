@@ -15,7 +15,7 @@ Item {
     readonly property bool columns: Ui.hasColumns(width)
     readonly property alias model: feed
 
-    HomeModel { id: feed; language: Texts.language }
+    HomeModel { id: feed }
 
     // Day keys whose card has played its entry, looked up by key so a redraw does not replay it.
     property var entered: ({})

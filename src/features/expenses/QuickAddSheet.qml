@@ -28,7 +28,6 @@ FocusScope {
 
     QuickAddModel {
         id: quick
-        language: Texts.language
         onSaved: {
             // An entry saved to another month would leave the screen without a word.
             const notice = quick.savedNotice()

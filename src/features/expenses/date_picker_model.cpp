@@ -2,14 +2,13 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
-#include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "features/expenses/date_picker_range.h"
 
 namespace dravik {
 
 DatePickerModel::DatePickerModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
     , from_(2020, 1, 1)
     , to_(2040, 1, 1)
     , shown_(QDate(2020, 1, 1))
@@ -19,12 +18,7 @@ DatePickerModel::DatePickerModel(QObject* parent)
 DatePickerModel::DatePickerModel(Session& session, QObject* parent)
     : DatePickerModel(parent)
 {
-    session_ = &session;
-}
-
-void DatePickerModel::classBegin()
-{
-    session_ = Session::require(this);
+    attach(session);
 }
 
 void DatePickerModel::open(
@@ -57,10 +51,9 @@ QString DatePickerModel::cursorKey() const
 
 QString DatePickerModel::todayKey() const
 {
-    if (!session_)
+    if (!session())
         return {};
-    return readOr(session_->container(), Dates::today(session_->clock()),
-        [](auto& from) { return from.read(todayProvider); });
+    return readNode(Dates::today(session()->clock()), [](auto& from) { return from.read(todayProvider); });
 }
 
 void DatePickerModel::shiftMonths(int months)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/providers/session_view_model.h"
+
 #include <QDate>
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -14,9 +14,8 @@ class Session;
 
 // What the quick-add sheet's date picker shows: the month on show, which of its days can be
 // chosen, which is today, and whether it can move back or forward.
-class DatePickerModel : public QObject, public QQmlParserStatus {
+class DatePickerModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int shownYear READ shownYear NOTIFY changed)
     // 0-11, as MonthGrid counts.
@@ -37,9 +36,6 @@ public:
     explicit DatePickerModel(QObject* parent = nullptr);
     // Made in C++: today is `session`'s.
     explicit DatePickerModel(Session& session, QObject* parent = nullptr);
-
-    void classBegin() override;
-    void componentComplete() override { }
 
     // Shows the month of `initialKey`, held within the range `fromKey`..`toKey` (day keys).
     Q_INVOKABLE void open(const QString& initialKey, const QString& fromKey, const QString& toKey);
@@ -64,7 +60,6 @@ private:
     void show(const QDate& month);
     QString todayKey() const;
 
-    QPointer<Session> session_;
     QDate from_;
     QDate to_;
     QDate shown_;

@@ -3,7 +3,7 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/money.h"
-#include "features/expenses/expense_variant.h"
+#include "core/widgets/tag_values.h"
 #include "features/expenses/home_model.h"
 
 #include <QPointer>
@@ -19,29 +19,27 @@ ExpenseActions* ExpenseActions::create(QQmlEngine* engine, QJSEngine*)
 }
 
 ExpenseActions::ExpenseActions(Session& session, QObject* parent)
-    : QObject(parent)
-    , session_(&session)
+    : SessionViewModel(parent)
 {
-    scope_.watch(session.container(), tagsProvider, [this] {
+    attach(session);
+}
+
+ExpenseActions::~ExpenseActions() = default;
+
+void ExpenseActions::attached(Session&)
+{
+    watch(tagValuesProvider, [this] {
         readTags();
         emit tagsChanged();
     });
     readTags();
 }
 
-ExpenseActions::~ExpenseActions() = default;
-
 void ExpenseActions::readTags()
 {
     tagsById_.clear();
-    if (!session_)
-        return;
-    const QList<Tag> tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
-        const auto& data = c.read(tagsProvider).valueOrNull();
-        return data ? *data : QList<Tag>();
-    });
-    for (const Tag& t : tags)
-        tagsById_.insert(t.id, QVariant::fromValue(tagValue(t)));
+    for (const TagValue& t : readNode(QList<TagValue>(), [](auto& c) { return c.read(tagValuesProvider); }))
+        tagsById_.insert(t.id, QVariant::fromValue(t));
 }
 
 QString ExpenseActions::formatMoney(double amountMinor, const QString& code) const
@@ -51,10 +49,10 @@ QString ExpenseActions::formatMoney(double amountMinor, const QString& code) con
 
 void ExpenseActions::deleteExpense(const QString& id)
 {
-    if (!session_)
+    if (!session())
         return;
     QPointer<ExpenseActions> self(this);
-    deleteExpenseFromFeed(*session_, id, [self, id] {
+    deleteExpenseFromFeed(*session(), id, [self, id] {
         if (self)
             emit self->deleteFailed(id);
     });

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
 #include "core/widgets/tag_value.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +17,7 @@ class Session;
 
 // What expense rows need from outside themselves, wherever they are shown: the tags by id
 // (from the tags node), money display and the swipe's delete.
-class ExpenseActions : public QObject {
+class ExpenseActions : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -48,12 +47,10 @@ signals:
     void deleteFailed(const QString& id);
 
 private:
+    void attached(Session& session) override;
     void readTags();
 
-    QPointer<Session> session_;
     QVariantMap tagsById_;
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -58,9 +58,4 @@ Expense expenseFromVariant(const QVariantMap& m)
     return e;
 }
 
-TagValue tagValue(const Tag& t)
-{
-    return {t.id, t.name, t.color, t.icon};
-}
-
 } // namespace dravik

@@ -14,7 +14,4 @@ QVariantMap expenseToVariant(const Expense& expense);
 // The record back from such a map; missing fields take the record's defaults.
 Expense expenseFromVariant(const QVariantMap& map);
 
-// A tag as the chips take it.
-TagValue tagValue(const Tag& tag);
-
 } // namespace dravik

@@ -18,13 +18,6 @@ namespace dravik {
 
 namespace {
 
-// The value rule of the screens: the last data, or `fallback` while there never was any.
-template <typename T> T lastOr(const AsyncValue<T>& v, T fallback)
-{
-    const auto& data = v.valueOrNull();
-    return data ? *data : std::move(fallback);
-}
-
 QString kindName(UpcomingKind kind)
 {
     switch (kind) {
@@ -140,7 +133,7 @@ void deleteExpenseFromFeed(Session& session, const QString& id, std::function<vo
 }
 
 HomeModel::HomeModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
     , dayModel_(new FeedDaysModel(this))
 {
 }
@@ -152,62 +145,43 @@ HomeModel::HomeModel(Session& session, QObject* parent)
     refresh();
 }
 
-void HomeModel::classBegin()
-{
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
 void HomeModel::componentComplete()
 {
     refresh();
 }
 
-void HomeModel::attach(Session& session)
+void HomeModel::attached(Session&)
 {
-    session_ = &session;
-    ProviderContainer& c = session.container();
-    updates_.watch(c, monthExpensesProvider);
-    updates_.watch(c, upcomingProvider);
-    updates_.watch(c, todayProvider);
-    updates_.watch(c, selectedMonthProvider);
-    updates_.watch(c, monthTotalsProvider);
-    updates_.watch(c, budgetProvider);
-    updates_.watch(c, undatedPlansTotalsProvider);
+    refreshOn(monthExpensesProvider);
+    refreshOn(upcomingProvider);
+    refreshOn(todayProvider);
+    refreshOn(selectedMonthProvider);
+    refreshOn(monthTotalsProvider);
+    refreshOn(budgetProvider);
+    refreshOn(undatedPlansTotalsProvider);
 }
 
 HomeModel::~HomeModel() = default;
 
-void HomeModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
-    refresh();
-}
-
 void HomeModel::refresh()
 {
-    updates_.markFresh();
-    if (!session_)
+    markFresh();
+    if (!session())
         return;
-    ProviderContainer& c = session_->container();
-    const Clock& clock = session_->clock();
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    ProviderContainer& c = *container();
+    const Clock& clock = session()->clock();
+    const AppLocalizations& texts = this->texts();
 
     const QString today = readOr(
         c, Dates::today(clock), [](auto& from) { return from.read(todayProvider); });
     const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),
         [](auto& from) { return from.read(selectedMonthProvider); });
-    const QList<Expense> monthList = readOr(c, QList<Expense>(),
-        [](auto& from) { return lastOr(from.read(monthExpensesProvider), QList<Expense>()); });
+    const QList<Expense> monthList = lastValue(c, monthExpensesProvider, QList<Expense>());
     const Upcoming upcoming
         = readOr(c, Upcoming(), [](auto& from) { return from.read(upcomingProvider); });
     const CurrencyTotals monthTotals
         = readOr(c, CurrencyTotals(), [](auto& from) { return from.read(monthTotalsProvider); });
-    const CurrencyTotals limits = readOr(c, CurrencyTotals(),
-        [](auto& from) { return lastOr(from.read(budgetProvider), CurrencyTotals()); });
+    const CurrencyTotals limits = lastValue(c, budgetProvider, CurrencyTotals());
     const CurrencyTotals undated
         = readOr(c, CurrencyTotals(), [](auto& from) { return from.read(undatedPlansTotalsProvider); });
 
@@ -267,9 +241,9 @@ void HomeModel::refresh()
 
 void HomeModel::shiftMonth(int months)
 {
-    if (!session_)
+    if (!session())
         return;
-    ProviderContainer& c = session_->container();
+    ProviderContainer& c = *container();
     const QDate shown = c.read(selectedMonthProvider).date();
     c.controller(selectedMonthProvider).set(Dates::monthStart(shown.addMonths(months)));
 }
@@ -285,8 +259,8 @@ void HomeModel::nextMonth()
 
 void HomeModel::deleteExpense(const QString& id)
 {
-    if (session_)
-        deleteExpenseFromFeed(*session_, id);
+    if (session())
+        deleteExpenseFromFeed(*session(), id);
 }
 
 } // namespace dravik

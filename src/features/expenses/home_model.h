@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/state/queued_refresh.h"
+#include "core/providers/session_view_model.h"
 #include "features/expenses/feed_days_model.h"
 #include "features/expenses/feed_values.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
@@ -21,12 +19,9 @@ class Session;
 // their labels and totals, the month header, the budget line and the upcoming card. Every
 // notified change recomputes it all once, on the next turn of the event loop; the day cards
 // are then diffed into `dayModel` and each group of properties notifies only when it changed.
-class HomeModel : public QObject, public QQmlParserStatus {
+class HomeModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "en" or "ru": the language of the labels and dates.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // No feed rows and no upcoming items.
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     // The day cards, newest first, for the list views.
@@ -50,11 +45,7 @@ public:
     explicit HomeModel(Session& session, QObject* parent = nullptr);
     ~HomeModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
-
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
 
     bool empty() const { return empty_; }
     FeedDaysModel* dayModel() const { return dayModel_; }
@@ -73,10 +64,9 @@ public:
     Q_INVOKABLE void deleteExpense(const QString& id);
 
     // Recomputes now instead of on the next turn (tests).
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() override;
 
 signals:
-    void languageChanged();
     void emptyChanged();
     void headerChanged();
     void upcomingChanged();
@@ -84,11 +74,9 @@ signals:
     void changed();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override { refresh(); }
     void shiftMonth(int months);
-
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
 
     bool empty_ = true;
     FeedDaysModel* dayModel_;
@@ -99,9 +87,6 @@ private:
     QList<FeedUpcoming> upcomingItems_;
     QList<FeedAmount> upcomingTotals_;
     QList<FeedAmount> undatedTotals_;
-    // Last: its subscriptions close, and a queued refresh is dropped, before anything
-    // they call goes.
-    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 // Deletes an expense the way a swipe does: soft delete as background work of the session,

@@ -1,7 +1,6 @@
 #include "features/expenses/month_jump.h"
 
 #include "core/providers/app_providers.h"
-#include "core/providers/session.h"
 #include "core/utils/dates.h"
 
 namespace dravik {
@@ -9,10 +8,8 @@ namespace dravik {
 void MonthJump::show(const QString& day)
 {
     const auto date = Dates::parseDay(day);
-    Session* session = date ? Session::require(this) : nullptr;
-    if (!session)
-        return;
-    session->container().controller(selectedMonthProvider).set(Dates::monthStart(*date));
+    if (ProviderContainer* c = container(); c && date)
+        c->controller(selectedMonthProvider).set(Dates::monthStart(*date));
 }
 
 } // namespace dravik

@@ -5,6 +5,7 @@
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
+#include "core/widgets/tag_values.h"
 #include "features/expenses/expense_variant.h"
 #include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
@@ -23,29 +24,22 @@ QuickAddModel::QuickAddModel(Session& session, QObject* parent)
     attach(session);
 }
 
-void QuickAddModel::classBegin()
+void QuickAddModel::attached(Session&)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void QuickAddModel::attach(Session& session)
-{
-    session_ = &session;
     date_ = todayKey();
-    ProviderContainer& c = session.container();
-    scope_.watch(c, tagsProvider, [this] { readTags(); });
-    scope_.watch(c, suggestionsProvider, [this] { readSuggestions(); });
+    // Watching the suggestions keeps that auto-disposed node alive exactly as long as the
+    // sheet.
+    watch(tagValuesProvider, [this] { readTags(); });
+    watch(suggestionsProvider, [this] { readSuggestions(); });
     readTags();
     readSuggestions();
 }
 
 QString QuickAddModel::todayKey() const
 {
-    if (!session_)
+    if (!session())
         return {};
-    return readOr(session_->container(), Dates::today(session_->clock()),
-        [](auto& c) { return c.read(todayProvider); });
+    return readNode(Dates::today(session()->clock()), [](auto& c) { return c.read(todayProvider); });
 }
 
 QuickAddModel::~QuickAddModel() = default;
@@ -79,31 +73,18 @@ void QuickAddModel::start(
     emit suggestionsChanged();
 }
 
-void QuickAddModel::setLanguage(const QString& code)
+void QuickAddModel::onLanguageChanged()
 {
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
     emit fieldsChanged();
     readSuggestions();
 }
 
-#define DRAVIK_SETTER(name, member)                                                                \
-    void QuickAddModel::name(const QString& v)                                                     \
-    {                                                                                              \
-        if (member == v)                                                                           \
-            return;                                                                                \
-        member = v;                                                                                \
-        emit fieldsChanged();                                                                      \
-    }
-DRAVIK_SETTER(setAmount, amount_)
-DRAVIK_SETTER(setTitle, title_)
-DRAVIK_SETTER(setNote, note_)
-DRAVIK_SETTER(setTagId, tagId_)
-DRAVIK_SETTER(setDate, date_)
-DRAVIK_SETTER(setUntil, until_)
-#undef DRAVIK_SETTER
+DRAVIK_SETTER(QuickAddModel, setAmount, amount_, fieldsChanged)
+DRAVIK_SETTER(QuickAddModel, setTitle, title_, fieldsChanged)
+DRAVIK_SETTER(QuickAddModel, setNote, note_, fieldsChanged)
+DRAVIK_SETTER(QuickAddModel, setTagId, tagId_, fieldsChanged)
+DRAVIK_SETTER(QuickAddModel, setDate, date_, fieldsChanged)
+DRAVIK_SETTER(QuickAddModel, setUntil, until_, fieldsChanged)
 
 void QuickAddModel::setCurrency(const QString& v)
 {
@@ -135,31 +116,31 @@ void QuickAddModel::setShowNote(bool v)
 
 QString QuickAddModel::sheetTitle() const
 {
-    return quick_add::sheetTitle(isEdit(), isRule(), appLocalizationsOrEnglish(language_));
+    return quick_add::sheetTitle(isEdit(), isRule(), texts());
 }
 
 QString QuickAddModel::dateLabel() const
 {
     return quick_add::datePillLabel(
-        date_, todayKey(), isRule(), appLocalizationsOrEnglish(language_));
+        date_, todayKey(), isRule(), texts());
 }
 
 QString QuickAddModel::endLabel() const
 {
     return quick_add::endPillLabel(until_.isEmpty() ? std::nullopt : std::optional<QString>(until_),
-        appLocalizationsOrEnglish(language_));
+        texts());
 }
 
 QString QuickAddModel::recurrenceLabel() const
 {
-    return quick_add::recurrenceLabel(recurrence_, appLocalizationsOrEnglish(language_));
+    return quick_add::recurrenceLabel(recurrence_, texts());
 }
 
 QList<RecurrenceOption> QuickAddModel::recurrenceOptions() const
 {
     QList<RecurrenceOption> out;
     for (const QString& v : quick_add::recurrenceValues())
-        out.append({v, quick_add::recurrenceLabel(v, appLocalizationsOrEnglish(language_))});
+        out.append({v, quick_add::recurrenceLabel(v, texts())});
     return out;
 }
 
@@ -170,29 +151,19 @@ QList<QuickAddSuggestion> QuickAddModel::suggestions() const
 
 void QuickAddModel::readTags()
 {
-    if (!session_)
+    if (!session())
         return;
-    const QList<Tag> tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
-        const auto& data = c.read(tagsProvider).valueOrNull();
-        return data ? *data : QList<Tag>();
-    });
-    tags_.clear();
-    for (const Tag& t : tags)
-        tags_.append(tagValue(t));
+    tags_ = readNode(QList<TagValue>(), [](auto& c) { return c.read(tagValuesProvider); });
     emit tagsChanged();
     readSuggestions(); // chip dots take their tag's colour
 }
 
 void QuickAddModel::readSuggestions()
 {
-    if (!session_)
+    if (!session())
         return;
     // A failed read shows no suggestions.
-    const QList<ExpenseSuggestion> list
-        = readOr(session_->container(), QList<ExpenseSuggestion>(), [](auto& c) {
-              const auto& data = c.read(suggestionsProvider).valueOrNull();
-              return data ? *data : QList<ExpenseSuggestion>();
-          });
+    const QList<ExpenseSuggestion> list = lastOf(suggestionsProvider, QList<ExpenseSuggestion>());
     suggestionList_.clear();
     for (const ExpenseSuggestion& s : list) {
         QString color;
@@ -235,7 +206,7 @@ void QuickAddModel::clearUntil()
 
 void QuickAddModel::save()
 {
-    if (!canWrite() || !session_)
+    if (!canWrite())
         return;
     quick_add::Fields f;
     f.amount = amount_;
@@ -246,19 +217,20 @@ void QuickAddModel::save()
     f.date = date_;
     f.recurrence = recurrence_;
     f.until = until_.isEmpty() ? std::nullopt : std::optional<QString>(until_);
-    auto db = session_->container().read(dbProvider);
+    ProviderContainer& c = *container();
+    auto db = c.read(dbProvider);
     auto changes = quick_add::buildChangeSet(f, editId_, quick_add::newExpenseId, db->nowMs());
     if (!changes)
         return; // nothing to save: the form stays as it is
     keepStoredCurrency(*changes);
-    startWrite(*session_, session_->container().read(undoHistoryProvider)->saveExpense(*changes));
+    startWrite(c.read(undoHistoryProvider)->saveExpense(*changes));
 }
 
 void QuickAddModel::remove()
 {
-    if (!canWrite() || !editId_ || !session_)
+    if (!canWrite() || !editId_)
         return;
-    startWrite(*session_, session_->container().read(undoHistoryProvider)->deleteExpense(*editId_));
+    startWrite(container()->read(undoHistoryProvider)->deleteExpense(*editId_));
 }
 
 template <typename Changes> void QuickAddModel::keepStoredCurrency(Changes& changes) const
@@ -271,14 +243,12 @@ template <typename Changes> void QuickAddModel::keepStoredCurrency(Changes& chan
 
 QString QuickAddModel::savedNotice() const
 {
-    if (!session_)
+    if (!session())
         return {};
-    ProviderContainer& c = session_->container();
-    const QDate shown = readOr(c, Dates::monthStart(session_->clock().now().date()),
+    const QDate shown = readNode(Dates::monthStart(session()->clock().now().date()),
         [](auto& from) { return from.read(selectedMonthProvider); })
                             .date();
-    return quick_add::savedElsewhere(
-        date_, recurrence_, shown, todayKey(), appLocalizationsOrEnglish(language_))
+    return quick_add::savedElsewhere(date_, recurrence_, shown, todayKey(), texts())
         .value_or(QString());
 }
 

@@ -2,13 +2,10 @@
 
 #include "core/providers/sheet_write.h"
 #include "core/providers/suggestions.h"
-#include "core/state/state_scope.h"
 #include "core/widgets/tag_value.h"
 #include "features/expenses/feed_values.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QList>
@@ -23,11 +20,9 @@ class Session;
 // The state of one open quick-add sheet: its fields, the labels derived from them, the tags
 // and suggestions it offers, and its save and delete. Once a save or a delete has been
 // written the sheet is closing: a second Enter or click does nothing.
-class QuickAddModel : public dravik::SheetWrite, public QQmlParserStatus {
+class QuickAddModel : public dravik::SheetWrite {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
 
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY fieldsChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY fieldsChanged)
@@ -50,7 +45,7 @@ class QuickAddModel : public dravik::SheetWrite, public QQmlParserStatus {
     Q_PROPERTY(QString recurrenceLabel READ recurrenceLabel NOTIFY fieldsChanged)
     // In menu order.
     Q_PROPERTY(QList<dravik::RecurrenceOption> recurrenceOptions READ recurrenceOptions NOTIFY
-            languageChanged)
+            textsChanged)
     // In the tags node's order.
     Q_PROPERTY(QList<dravik::TagValue> tags READ tags NOTIFY tagsChanged)
     // Shown only for a new one-off entry.
@@ -63,9 +58,6 @@ public:
     // Made in C++: works on `session`.
     explicit QuickAddModel(Session& session, QObject* parent = nullptr);
     ~QuickAddModel() override;
-
-    void classBegin() override;
-    void componentComplete() override { }
 
     // Sets the fields from the sheet's inputs: `edit` an expense map (or nothing),
     // `initialDate` a day key or "", `initialRecurrence` a recurrence or "".
@@ -84,8 +76,6 @@ public:
     // one on show, else an empty text.
     Q_INVOKABLE QString savedNotice() const;
 
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QString amount() const { return amount_; }
     void setAmount(const QString& v);
     QString title() const { return title_; }
@@ -116,19 +106,17 @@ public:
     QList<QuickAddSuggestion> suggestions() const;
 
 signals:
-    void languageChanged();
     void fieldsChanged();
     void tagsChanged();
     void suggestionsChanged();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override;
     QString todayKey() const;
     void readTags();
     void readSuggestions();
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     std::optional<QString> editId_;
     QString amount_;
     QString title_;
@@ -146,9 +134,6 @@ private:
     QList<TagValue> tags_;
     QList<QuickAddSuggestion> suggestionList_;
     QList<ExpenseSuggestion> suggestionData_; // the suggestions' own fields, for applySuggestion
-    // Last: its subscriptions close before anything they call goes. Watching the suggestions
-    // keeps that auto-disposed node alive exactly as long as the sheet.
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -26,7 +26,6 @@ FocusScope {
 
     ImportModel {
         id: importer
-        language: Texts.language
     }
 
     FileDialog {

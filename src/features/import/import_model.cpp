@@ -50,7 +50,7 @@ int* slotOf(Mapping& m, const QString& role)
 } // namespace
 
 ImportModel::ImportModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
     // The worker counts rows; the window looks at the count a few times a second.
     progressTimer_.setInterval(100);
@@ -60,7 +60,7 @@ ImportModel::ImportModel(QObject* parent)
 ImportModel::ImportModel(Session& session, QObject* parent)
     : ImportModel(parent)
 {
-    session_ = &session;
+    attach(session);
 }
 
 ImportModel::~ImportModel()
@@ -70,17 +70,8 @@ ImportModel::~ImportModel()
         progress_->cancelled = true;
 }
 
-void ImportModel::classBegin()
+void ImportModel::onLanguageChanged()
 {
-    if (Session* session = Session::require(this))
-        session_ = session;
-}
-
-void ImportModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
     if (!file_.path.isEmpty() || !rows_.isEmpty())
         replan();
     emit changed();
@@ -94,7 +85,7 @@ void ImportModel::setState(const QString& state)
 
 void ImportModel::fail(FileProblem problem)
 {
-    const AppLocalizations& t = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& t = texts();
     switch (problem) {
     case FileProblem::notText:
         errorText_ = t.importNotText();
@@ -125,16 +116,16 @@ void ImportModel::load(const QUrl& url)
 
 void ImportModel::loadPath(const QString& path)
 {
-    if (!session_ || state_ == QLatin1String("importing") || path.isEmpty())
+    if (!session() || state_ == QLatin1String("importing") || path.isEmpty())
         return;
     setState(QStringLiteral("loading"));
-    session_->startBackground(loadTask(path));
+    session()->startBackground(loadTask(path));
 }
 
 QCoro::Task<> ImportModel::loadTask(QString path)
 {
     QPointer<ImportModel> self(this);
-    auto db = session_->container().read(dbProvider);
+    auto db = container()->read(dbProvider);
     QList<Tag> tags;
     try {
         auto read = liveTags(*db);
@@ -188,15 +179,15 @@ void ImportModel::replan()
     counts_ = countRows(rows_);
     emit changed();
     // The store's expenses of the file's days, read once for a range and then kept.
-    if (!from.isEmpty() && session_
+    if (!from.isEmpty() && session()
         && (existingFrom_.isEmpty() || from < existingFrom_ || to > existingTo_))
-        session_->startBackground(refreshDuplicates(from, to));
+        session()->startBackground(refreshDuplicates(from, to));
 }
 
 QCoro::Task<> ImportModel::refreshDuplicates(QString from, QString to)
 {
     QPointer<ImportModel> self(this);
-    auto db = session_->container().read(dbProvider);
+    auto db = container()->read(dbProvider);
     QSet<QString> keys;
     try {
         auto read = duplicateKeysBetween(*db, from, to);
@@ -268,7 +259,7 @@ void ImportModel::setEncoding(const QString& encoding)
 
 QStringList ImportModel::delimiterLabels() const
 {
-    return {QStringLiteral(","), QStringLiteral(";"), appLocalizationsOrEnglish(language_).importDelimiterTab()};
+    return {QStringLiteral(","), QStringLiteral(";"), texts().importDelimiterTab()};
 }
 
 int ImportModel::delimiterIndex() const
@@ -301,7 +292,7 @@ void ImportModel::setHeader(bool header)
 
 QStringList ImportModel::columnLabels() const
 {
-    const AppLocalizations& t = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& t = texts();
     QStringList labels{t.importColumnNone()};
     if (!isCsv() || file_.csvRows.isEmpty())
         return labels;
@@ -449,7 +440,7 @@ QVariantList ImportModel::unknownTags() const
 
 QStringList ImportModel::tagChoiceLabels() const
 {
-    const AppLocalizations& t = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& t = texts();
     QStringList labels{t.importNewTag(), t.noTag()};
     for (const Tag& tag : tags_)
         labels.append(tag.name);
@@ -472,15 +463,15 @@ void ImportModel::setTagChoice(const QString& name, int choice)
 
 QString ImportModel::newTagsText() const
 {
-    const AppLocalizations& t = appLocalizationsOrEnglish(language_);
-    const QLocale locale(language_);
+    const AppLocalizations& t = texts();
+    const QLocale locale(textLanguage());
     return t.importNewTags(int(newTagNames_.size()), locale.toString(newTagNames_.size())) + QStringLiteral(": ")
         + newTagNames_.join(QStringLiteral(", "));
 }
 
 QString ImportModel::problemText(RowProblem problem) const
 {
-    const AppLocalizations& t = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& t = texts();
     switch (problem) {
     case RowProblem::none:
         return {};
@@ -514,7 +505,7 @@ QString ImportModel::amountText(std::int64_t minor, const QString& currency) con
 QString ImportModel::dayText(const QString& key) const
 {
     const QDate day = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? QLocale(language_).toString(day, QLocale::ShortFormat) : key;
+    return day.isValid() ? QLocale(textLanguage()).toString(day, QLocale::ShortFormat) : key;
 }
 
 QVariantList ImportModel::previewRows() const
@@ -545,8 +536,8 @@ QVariantList ImportModel::previewRows() const
 
 QString ImportModel::countsText() const
 {
-    const AppLocalizations& t = appLocalizationsOrEnglish(language_);
-    const QLocale locale(language_);
+    const AppLocalizations& t = texts();
+    const QLocale locale(textLanguage());
     QStringList parts{t.importWillImport(counts_.toImport, locale.toString(counts_.toImport))};
     if (counts_.duplicates > 0)
         parts.append(t.importDuplicates(counts_.duplicates, locale.toString(counts_.duplicates)));
@@ -566,20 +557,20 @@ double ImportModel::progress() const
 
 void ImportModel::startImport()
 {
-    if (!session_ || state_ != QLatin1String("ready") || counts_.toImport == 0)
+    if (!session() || state_ != QLatin1String("ready") || counts_.toImport == 0)
         return;
     progress_ = std::make_shared<ImportProgress>();
     progressTotal_ = counts_.toImport;
     progressTimer_.start();
     setState(QStringLiteral("importing"));
-    session_->startBackground(importTask());
+    session()->startBackground(importTask());
 }
 
 QCoro::Task<> ImportModel::importTask()
 {
     QPointer<ImportModel> self(this);
-    auto db = session_->container().read(dbProvider);
-    auto scheduler = session_->container().read(syncSchedulerProvider);
+    auto db = container()->read(dbProvider);
+    auto scheduler = container()->read(syncSchedulerProvider);
     QHash<QString, QString> tagIds = tagIds_;
     QList<NewTag> newTags;
     int made = 0;
@@ -613,7 +604,7 @@ QCoro::Task<> ImportModel::importTask()
     if (!self)
         co_return;
     self->progressTimer_.stop();
-    const AppLocalizations& t = appLocalizationsOrEnglish(self->language_);
+    const AppLocalizations& t = self->texts();
     if (failed || outcome.cancelled) {
         self->errorText_ = failed ? t.importFailed() : t.importCancelled();
         self->progress_.reset();
@@ -622,7 +613,7 @@ QCoro::Task<> ImportModel::importTask()
     }
     self->outcome_ = outcome;
     const int n = int(outcome.expenseIds.size());
-    self->doneText_ = t.importDone(n, QLocale(self->language_).toString(n));
+    self->doneText_ = t.importDone(n, QLocale(self->textLanguage()).toString(n));
     self->errorText_.clear();
     self->setState(QStringLiteral("done"));
     emit self->progressChanged();
@@ -636,17 +627,17 @@ void ImportModel::cancel()
 
 void ImportModel::undo()
 {
-    if (!session_ || state_ != QLatin1String("done"))
+    if (!session() || state_ != QLatin1String("done"))
         return;
     setState(QStringLiteral("importing"));
-    session_->startBackground(undoTask());
+    session()->startBackground(undoTask());
 }
 
 QCoro::Task<> ImportModel::undoTask()
 {
     QPointer<ImportModel> self(this);
-    auto db = session_->container().read(dbProvider);
-    auto scheduler = session_->container().read(syncSchedulerProvider);
+    auto db = container()->read(dbProvider);
+    auto scheduler = container()->read(syncSchedulerProvider);
     bool failed = false;
     try {
         auto undo = undoImport(*db, outcome_);
@@ -658,7 +649,7 @@ QCoro::Task<> ImportModel::undoTask()
         scheduler->scheduleSync();
     if (!self)
         co_return;
-    const AppLocalizations& t = appLocalizationsOrEnglish(self->language_);
+    const AppLocalizations& t = self->texts();
     if (failed) {
         self->setState(QStringLiteral("done"));
         co_return;

@@ -2,10 +2,9 @@
 
 #include "core/import/import_file.h"
 #include "core/import/import_store.h"
+#include "core/providers/session_view_model.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -26,11 +25,9 @@ class Session;
 //
 // States: "choose" (no file yet), "loading", "ready" (preview shown), "error" (the file is
 // refused: `errorText`), "importing", "done" (`doneText`, undo offered), "undone".
-class ImportModel : public QObject, public QQmlParserStatus {
+class ImportModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
@@ -79,9 +76,6 @@ public:
     explicit ImportModel(Session& session, QObject* parent = nullptr);
     ~ImportModel() override;
 
-    void classBegin() override;
-    void componentComplete() override { }
-
     // Reads the file at `url` (a local file URL or a path) and guesses its settings.
     Q_INVOKABLE void load(const QUrl& url);
     Q_INVOKABLE void loadPath(const QString& path);
@@ -98,8 +92,6 @@ public:
     // Takes a finished import back.
     Q_INVOKABLE void undo();
 
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QString state() const { return state_; }
     QString errorText() const { return errorText_; }
     QString fileName() const;
@@ -158,6 +150,7 @@ private:
     {
         return state_ == QLatin1String("ready") || state_ == QLatin1String("importing");
     }
+    void onLanguageChanged() override;
     void setState(const QString& state);
     void fail(import::FileProblem problem);
     void replan();
@@ -169,8 +162,6 @@ private:
     QString amountText(std::int64_t minor, const QString& currency) const;
     QString dayText(const QString& key) const;
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     QString state_ = QStringLiteral("choose");
     QString errorText_;
     QString doneText_;

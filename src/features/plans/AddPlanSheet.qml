@@ -30,7 +30,6 @@ FocusScope {
 
     AddPlanModel {
         id: plan
-        language: Texts.language
         onSaved: {
             if (form.sheet)
                 form.sheet.finish(true)

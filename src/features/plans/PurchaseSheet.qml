@@ -28,7 +28,6 @@ FocusScope {
 
     PurchaseModel {
         id: purchase
-        language: Texts.language
         onSaved: {
             if (form.sheet)
                 form.sheet.finish(true)

@@ -18,7 +18,7 @@ Item {
     // Whether the purchased list is unfolded; folded again each time the section is built.
     property bool purchasedUnfolded: false
 
-    WishlistModel { id: wishlist; language: Texts.language }
+    WishlistModel { id: wishlist }
 
     function openPayment() {
         return QuickAdd.showQuickAddSheet(screen, { "initialRecurrence": "monthly" })

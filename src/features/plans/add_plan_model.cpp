@@ -4,7 +4,7 @@
 #include "core/providers/undo_history.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
-#include "features/expenses/expense_variant.h"
+#include "core/widgets/tag_values.h"
 #include "features/plans/plan_variant.h"
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
@@ -24,30 +24,17 @@ AddPlanModel::AddPlanModel(Session& session, QObject* parent)
 
 AddPlanModel::~AddPlanModel() = default;
 
-void AddPlanModel::classBegin()
+void AddPlanModel::attached(Session&)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void AddPlanModel::attach(Session& session)
-{
-    session_ = &session;
-    scope_.watch(session.container(), tagsProvider, [this] { readTags(); });
+    watch(tagValuesProvider, [this] { readTags(); });
     readTags();
 }
 
 void AddPlanModel::readTags()
 {
-    if (!session_)
+    if (!session())
         return;
-    const QList<Tag> tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
-        const auto& data = c.read(tagsProvider).valueOrNull();
-        return data ? *data : QList<Tag>();
-    });
-    tags_.clear();
-    for (const Tag& t : tags)
-        tags_.append(tagValue(t));
+    tags_ = readNode(QList<TagValue>(), [](auto& c) { return c.read(tagValuesProvider); });
     emit tagsChanged();
 }
 
@@ -73,28 +60,10 @@ void AddPlanModel::start(const QVariant& edit)
     emit fieldsChanged();
 }
 
-void AddPlanModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
-    emit fieldsChanged();
-}
-
-#define DRAVIK_SETTER(name, member)                                                                \
-    void AddPlanModel::name(const QString& v)                                                      \
-    {                                                                                              \
-        if (member == v)                                                                           \
-            return;                                                                                \
-        member = v;                                                                                \
-        emit fieldsChanged();                                                                      \
-    }
-DRAVIK_SETTER(setTitle, title_)
-DRAVIK_SETTER(setAmount, amount_)
-DRAVIK_SETTER(setNote, note_)
-DRAVIK_SETTER(setTagId, tagId_)
-#undef DRAVIK_SETTER
+DRAVIK_SETTER(AddPlanModel, setTitle, title_, fieldsChanged)
+DRAVIK_SETTER(AddPlanModel, setAmount, amount_, fieldsChanged)
+DRAVIK_SETTER(AddPlanModel, setNote, note_, fieldsChanged)
+DRAVIK_SETTER(AddPlanModel, setTagId, tagId_, fieldsChanged)
 
 void AddPlanModel::setCurrency(const QString& v)
 {
@@ -129,9 +98,9 @@ void AddPlanModel::toggleTag(const QString& id)
 
 QString AddPlanModel::dateLabel() const
 {
-    const QString today = session_ ? Dates::today(session_->clock()) : QString();
+    const QString today = session() ? Dates::today(session()->clock()) : QString();
     return plans::plannedDayLabel(plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_),
-        today, appLocalizationsOrEnglish(language_));
+        today, texts());
 }
 
 namespace {
@@ -145,31 +114,30 @@ plans::PickerRange rangeFor(const QString& plannedOn, Session* session)
 
 QString AddPlanModel::pickerFrom() const
 {
-    return rangeFor(plannedOn_, session_).from;
+    return rangeFor(plannedOn_, session()).from;
 }
 
 QString AddPlanModel::pickerInitial() const
 {
-    return rangeFor(plannedOn_, session_).initial;
+    return rangeFor(plannedOn_, session()).initial;
 }
 
 QString AddPlanModel::pickerTo() const
 {
-    return rangeFor(plannedOn_, session_).to;
+    return rangeFor(plannedOn_, session()).to;
 }
 
 QList<PriorityOption> AddPlanModel::priorities() const
 {
     QList<PriorityOption> out;
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
     for (int p = 1; p <= plans::kPriorities; ++p)
-        out.append(PriorityOption{p, plans::priorityLabel(p, texts)});
+        out.append(PriorityOption{p, plans::priorityLabel(p, texts())});
     return out;
 }
 
 void AddPlanModel::save()
 {
-    if (!canWrite() || !session_)
+    if (!canWrite())
         return;
     plans::PlanFields f;
     f.title = title_;
@@ -179,19 +147,20 @@ void AddPlanModel::save()
     f.priority = priority_;
     f.tagId = tagId_.isEmpty() ? std::nullopt : std::optional(tagId_);
     f.plannedOn = plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_);
-    auto db = session_->container().read(dbProvider);
+    ProviderContainer& c = *container();
+    auto db = c.read(dbProvider);
     auto changes = plans::buildPlan(f, edit_, plans::newId, db->nowMs());
     if (!changes)
         return; // a blank title: the sheet stays as it is
     keepStoredCurrency(*changes);
-    startWrite(*session_, session_->container().read(undoHistoryProvider)->savePlan(*changes));
+    startWrite(c.read(undoHistoryProvider)->savePlan(*changes));
 }
 
 void AddPlanModel::remove()
 {
-    if (!canWrite() || !edit_ || !session_)
+    if (!canWrite() || !edit_)
         return;
-    startWrite(*session_, session_->container().read(undoHistoryProvider)->deletePlan(edit_->id));
+    startWrite(container()->read(undoHistoryProvider)->deletePlan(edit_->id));
 }
 
 template <typename Changes> void AddPlanModel::keepStoredCurrency(Changes& changes) const

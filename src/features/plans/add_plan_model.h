@@ -2,13 +2,10 @@
 
 #include "core/db/records.h"
 #include "core/providers/sheet_write.h"
-#include "core/state/state_scope.h"
 #include "core/widgets/tag_value.h"
 #include "features/plans/plan_values.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -23,11 +20,9 @@ class Session;
 // The state of one open add-plan sheet: its fields, the labels derived from them, the tags
 // it offers, and its save and delete. Once a save or a delete has been written the sheet is
 // closing: a second Enter or click does nothing.
-class AddPlanModel : public dravik::SheetWrite, public QQmlParserStatus {
+class AddPlanModel : public dravik::SheetWrite {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
 
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY fieldsChanged)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY fieldsChanged)
@@ -47,7 +42,7 @@ class AddPlanModel : public dravik::SheetWrite, public QQmlParserStatus {
     Q_PROPERTY(QString pickerInitial READ pickerInitial NOTIFY fieldsChanged)
     Q_PROPERTY(QString pickerTo READ pickerTo NOTIFY fieldsChanged)
     // 1, 2 and 3 with their labels.
-    Q_PROPERTY(QList<dravik::PriorityOption> priorities READ priorities NOTIFY languageChanged)
+    Q_PROPERTY(QList<dravik::PriorityOption> priorities READ priorities NOTIFY textsChanged)
     // In the tags node's order.
     Q_PROPERTY(QList<dravik::TagValue> tags READ tags NOTIFY tagsChanged)
 
@@ -55,9 +50,6 @@ public:
     explicit AddPlanModel(QObject* parent = nullptr);
     explicit AddPlanModel(Session& session, QObject* parent = nullptr);
     ~AddPlanModel() override;
-
-    void classBegin() override;
-    void componentComplete() override { }
 
     // Sets the fields from `edit`, an item map (planToVariant), or for a new plan when it
     // is not one.
@@ -68,8 +60,6 @@ public:
     // Starts `_delete` (edit only); `saved` follows.
     Q_INVOKABLE void remove();
 
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QString title() const { return title_; }
     void setTitle(const QString& v);
     QString amount() const { return amount_; }
@@ -94,16 +84,14 @@ public:
     QList<TagValue> tags() const { return tags_; }
 
 signals:
-    void languageChanged();
     void fieldsChanged();
     void tagsChanged();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override { emit fieldsChanged(); }
     void readTags();
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     std::optional<WishlistItem> edit_;
     QString title_;
     QString amount_;
@@ -116,7 +104,6 @@ private:
     QString tagId_;
     QString plannedOn_;
     QList<TagValue> tags_;
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -29,19 +29,19 @@ PlanActions* PlanActions::create(QQmlEngine* engine, QJSEngine*)
 }
 
 PlanActions::PlanActions(Session& session, QObject* parent)
-    : QObject(parent)
-    , session_(&session)
+    : SessionViewModel(parent)
 {
+    attach(session);
 }
 
 void PlanActions::deletePlan(const QString& id)
 {
-    if (!session_ || id.isEmpty())
+    if (!session() || id.isEmpty())
         return;
-    ProviderContainer& c = session_->container();
+    ProviderContainer& c = *container();
     auto history = c.read(undoHistoryProvider);
     auto scheduler = c.read(syncSchedulerProvider);
-    session_->startBackground(softDelete(std::move(history), id));
+    session()->startBackground(softDelete(std::move(history), id));
     scheduler->scheduleSync();
 }
 

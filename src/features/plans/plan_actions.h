@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/providers/session_view_model.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +14,7 @@ namespace dravik {
 class Session;
 
 // What plan tiles do without opening a sheet: the Delete key's soft delete.
-class PlanActions : public QObject {
+class PlanActions : public dravik::SessionViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -26,9 +27,6 @@ public:
     // The add-plan sheet's delete: soft delete, not awaited, then a sync is asked for. A
     // refused write leaves the plan listed.
     Q_INVOKABLE void deletePlan(const QString& id);
-
-private:
-    QPointer<Session> session_;
 };
 
 } // namespace dravik

@@ -3,23 +3,24 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/money.h"
+#include "core/widgets/tag_values.h"
 #include "features/plans/plan_variant.h"
 #include "features/plans/plans_logic.h"
 
 namespace dravik {
 
-std::optional<QString> planTagIcon(const WishlistItem& item, const QList<Tag>& tags)
+std::optional<QString> planTagIcon(const WishlistItem& item, const QList<TagValue>& tags)
 {
     if (!item.tagId)
         return std::nullopt;
-    for (const Tag& t : tags)
+    for (const TagValue& t : tags)
         if (t.id == *item.tagId)
             return t.icon;
     return std::nullopt;
 }
 
 PlanTileModel::PlanTileModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
@@ -31,16 +32,9 @@ PlanTileModel::PlanTileModel(Session& session, QObject* parent)
 
 PlanTileModel::~PlanTileModel() = default;
 
-void PlanTileModel::classBegin()
+void PlanTileModel::attached(Session&)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void PlanTileModel::attach(Session& session)
-{
-    session_ = &session;
-    scope_.watch(session.container(), tagsProvider, [this] { update(); });
+    watch(tagValuesProvider, [this] { update(); });
 }
 
 void PlanTileModel::setPlan(const QVariant& v)
@@ -52,13 +46,8 @@ void PlanTileModel::setPlan(const QVariant& v)
 
 void PlanTileModel::update()
 {
-    QList<Tag> tags;
-    if (session_)
-        tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
-            const auto& data = c.read(tagsProvider).valueOrNull();
-            return data ? *data : QList<Tag>();
-        });
-    tagIcon_ = planTagIcon(item_, tags);
+    tagIcon_ = planTagIcon(
+        item_, readNode(QList<TagValue>(), [](auto& c) { return c.read(tagValuesProvider); }));
     emit changed();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/db/records.h"
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
+#include "core/widgets/tag_value.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -19,12 +18,11 @@ class Session;
 
 // The tag icon key a plan tile shows: the key of the item's tag when that tag is among
 // `tags`, nothing otherwise (no tag, or one deleted since).
-std::optional<QString> planTagIcon(const WishlistItem& item, const QList<Tag>& tags);
+std::optional<QString> planTagIcon(const WishlistItem& item, const QList<TagValue>& tags);
 
 // What `PlanTile` (the calendar's plan row) shows for one item.
-class PlanTileModel : public QObject, public QQmlParserStatus {
+class PlanTileModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The item, a map (planToVariant).
     Q_PROPERTY(QVariant plan READ plan WRITE setPlan NOTIFY changed)
@@ -43,9 +41,6 @@ public:
     explicit PlanTileModel(Session& session, QObject* parent = nullptr);
     ~PlanTileModel() override;
 
-    void classBegin() override;
-    void componentComplete() override { }
-
     QVariant plan() const { return plan_; }
     void setPlan(const QVariant& v);
     QString title() const { return item_.title; }
@@ -60,14 +55,12 @@ signals:
     void changed();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
     void update();
 
-    QPointer<Session> session_;
     QVariant plan_;
     WishlistItem item_;
     std::optional<QString> tagIcon_;
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -3,7 +3,6 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/undo_history.h"
 #include "core/providers/session.h"
-#include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
 #include "features/plans/plan_variant.h"
@@ -20,41 +19,27 @@ PurchaseModel::PurchaseModel(QObject* parent)
 PurchaseModel::PurchaseModel(Session& session, QObject* parent)
     : PurchaseModel(parent)
 {
-    session_ = &session;
-    date_ = todayKey();
+    attach(session);
 }
 
 PurchaseModel::~PurchaseModel() = default;
 
-void PurchaseModel::classBegin()
+void PurchaseModel::attached(Session&)
 {
-    if (Session* session = Session::require(this)) {
-        session_ = session;
-        date_ = todayKey();
-    }
+    date_ = todayKey();
 }
 
 QString PurchaseModel::todayKey() const
 {
-    if (!session_)
+    if (!session())
         return {};
-    return readOr(session_->container(), Dates::today(session_->clock()),
-        [](auto& c) { return c.read(todayProvider); });
+    return readNode(Dates::today(session()->clock()), [](auto& c) { return c.read(todayProvider); });
 }
 
 void PurchaseModel::start(const QVariant& item)
 {
     item_ = planFromVariant(item.toMap());
     amount_ = plans::amountText(item_.amountMinor);
-    emit fieldsChanged();
-}
-
-void PurchaseModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
     emit fieldsChanged();
 }
 
@@ -81,19 +66,19 @@ QString PurchaseModel::currencySymbol() const
 
 QString PurchaseModel::dateLabel() const
 {
-    return plans::purchaseDayLabel(date_, todayKey(), appLocalizationsOrEnglish(language_));
+    return plans::purchaseDayLabel(date_, todayKey(), texts());
 }
 
 void PurchaseModel::save()
 {
-    if (!canWrite() || !session_ || item_.id.isEmpty())
+    if (!canWrite() || item_.id.isEmpty())
         return;
-    auto db = session_->container().read(dbProvider);
+    ProviderContainer& c = *container();
+    auto db = c.read(dbProvider);
     auto purchase = plans::buildPurchase(item_, amount_, date_, plans::newId, db->nowMs());
     if (!purchase)
         return; // nothing to pay: the sheet stays open
-    startWrite(*session_,
-        session_->container().read(undoHistoryProvider)
+    startWrite(c.read(undoHistoryProvider)
             ->purchase(std::move(purchase->expense), std::move(purchase->item)));
 }
 

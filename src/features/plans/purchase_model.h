@@ -4,8 +4,6 @@
 #include "core/providers/sheet_write.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -19,11 +17,9 @@ class Session;
 // The state of one open purchase sheet: the amount paid and the day, and the save that
 // writes the expense and marks the plan purchased in one store transaction. Once written,
 // a second Enter or click does nothing.
-class PurchaseModel : public dravik::SheetWrite, public QQmlParserStatus {
+class PurchaseModel : public dravik::SheetWrite {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY fieldsChanged)
     // The day of the expense, a day key; today at first.
     Q_PROPERTY(QString date READ date WRITE setDate NOTIFY fieldsChanged)
@@ -42,17 +38,12 @@ public:
     explicit PurchaseModel(Session& session, QObject* parent = nullptr);
     ~PurchaseModel() override;
 
-    void classBegin() override;
-    void componentComplete() override { }
-
     // The plan being bought, an item map (planToVariant).
     Q_INVOKABLE void start(const QVariant& item);
     // Starts `_save`; `saved` follows a successful write. An amount that does not parse or
     // is 0 does nothing.
     Q_INVOKABLE void save();
 
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QString amount() const { return amount_; }
     void setAmount(const QString& v);
     QString date() const { return date_; }
@@ -65,14 +56,13 @@ public:
     QString pickerTo() const { return todayKey(); }
 
 signals:
-    void languageChanged();
     void fieldsChanged();
 
 private:
+    void attached(Session& session) override;
+    void onLanguageChanged() override { emit fieldsChanged(); }
     QString todayKey() const;
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     WishlistItem item_;
     QString amount_;
     QString date_;

@@ -14,15 +14,6 @@ namespace dravik {
 
 namespace {
 
-// The value rule of the screens: the last data, or nothing while there never was any.
-template <typename T> QList<T> lastOrEmpty(ProviderContainer& c, const StreamProvider<QList<T>>& p)
-{
-    return readOr(c, QList<T>(), [&p](ProviderContainer& container) {
-        const auto& data = container.read(p).valueOrNull();
-        return data ? *data : QList<T>();
-    });
-}
-
 QString spoken(const QStringList& parts)
 {
     QStringList shown;
@@ -68,7 +59,7 @@ const PlanRow& WishlistModel::rowFor(
 }
 
 WishlistModel::WishlistModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
     , sections_{new PlanRowsModel(this), new PlanRowsModel(this), new PlanRowsModel(this)}
     , purchasedModel_(new PlanRowsModel(this))
 {
@@ -83,48 +74,36 @@ WishlistModel::WishlistModel(Session& session, QObject* parent)
 
 WishlistModel::~WishlistModel() = default;
 
-void WishlistModel::classBegin()
-{
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
 void WishlistModel::componentComplete()
 {
     refresh();
 }
 
-void WishlistModel::attach(Session& session)
+void WishlistModel::attached(Session&)
 {
-    session_ = &session;
-    ProviderContainer& c = session.container();
-    updates_.watch(c, wishlistProvider);
-    updates_.watch(c, recurringProvider);
+    refreshOn(wishlistProvider);
+    refreshOn(recurringProvider);
     // The rules' next days move on at midnight.
-    updates_.watch(c, todayProvider);
+    refreshOn(todayProvider);
 }
 
-void WishlistModel::setLanguage(const QString& code)
+void WishlistModel::onLanguageChanged()
 {
-    if (code == language_)
-        return;
-    language_ = code;
     rowCache_.clear();
-    emit languageChanged();
     refresh();
 }
 
 void WishlistModel::refresh()
 {
-    updates_.markFresh();
-    if (!session_)
+    markFresh();
+    if (!session())
         return;
-    ProviderContainer& c = session_->container();
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    ProviderContainer& c = *container();
+    const AppLocalizations& texts = this->texts();
     const QString today = readOr(
-        c, Dates::today(session_->clock()), [](auto& from) { return from.read(todayProvider); });
-    const QList<WishlistItem> items = lastOrEmpty(c, wishlistProvider);
-    const QList<Expense> templates = lastOrEmpty(c, recurringProvider);
+        c, Dates::today(session()->clock()), [](auto& from) { return from.read(todayProvider); });
+    const QList<WishlistItem> items = lastValue(c, wishlistProvider, QList<WishlistItem>());
+    const QList<Expense> templates = lastValue(c, recurringProvider, QList<Expense>());
 
     const plans::Grouped grouped = plans::group(items);
     for (int p = 0; p < plans::kPriorities; ++p) {
@@ -162,7 +141,7 @@ void WishlistModel::refresh()
         emit totalsChanged();
     }
 
-    const QDateTime now = session_->clock().now();
+    const QDateTime now = session()->clock().now();
     QList<PlanRule> rules;
     for (const Expense& r : templates) {
         const QString details = plans::ruleDetails(r, now, texts);

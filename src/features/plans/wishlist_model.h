@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/state/queued_refresh.h"
+#include "core/providers/session_view_model.h"
 #include "features/plans/plan_rows_model.h"
 #include "features/plans/plan_values.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -25,11 +23,9 @@ struct Expense;
 // What the plans section shows, from the wishlist, the regular payments and today: the
 // priority totals, the rule tiles, one tile model per priority and the purchased ones.
 // Every notified change recomputes it once, on the next turn of the event loop.
-class WishlistModel : public QObject, public QQmlParserStatus {
+class WishlistModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // Priorities without an amount left out.
     Q_PROPERTY(QList<dravik::PriorityTotalLine> totals READ totals NOTIFY totalsChanged)
     Q_PROPERTY(QList<dravik::PlanRule> rules READ rules NOTIFY rulesChanged)
@@ -47,11 +43,7 @@ public:
     explicit WishlistModel(Session& session, QObject* parent = nullptr);
     ~WishlistModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
-
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QList<PriorityTotalLine> totals() const { return totals_; }
     QList<PlanRule> rules() const { return rules_; }
     int openCount() const { return openCount_; }
@@ -62,10 +54,9 @@ public:
     PlanRowsModel* purchasedModel() const { return purchasedModel_; }
 
     // Recomputes now instead of on the next turn (tests).
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() override;
 
 signals:
-    void languageChanged();
     void totalsChanged();
     void rulesChanged();
     void countsChanged();
@@ -73,14 +64,13 @@ signals:
     void changed();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override;
     // The tile of `item`, made again only when the item changed (dates and amounts are
     // formatted through ICU, which a list of thousands feels on every write).
     const PlanRow& rowFor(
         const WishlistItem& item, const QString& today, const AppLocalizations& texts);
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     QList<PriorityTotalLine> totals_;
     QList<PlanRule> rules_;
     int openCount_ = 0;
@@ -88,9 +78,6 @@ private:
     QHash<QString, std::shared_ptr<CachedRow>> rowCache_;
     PlanRowsModel* sections_[3];
     PlanRowsModel* purchasedModel_;
-    // Last: its subscriptions close, and a queued refresh is dropped, before anything
-    // they call goes.
-    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 // The tile of one item, in `language`, on `today` (a day key).

@@ -28,7 +28,6 @@ FocusScope {
 
     SearchModel {
         id: finder
-        language: Texts.language
     }
 
     Rectangle {

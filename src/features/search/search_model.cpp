@@ -43,14 +43,14 @@ QString dayLabel(const QString& day, const QString& today, const AppLocalization
 } // namespace
 
 SearchModel::SearchModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
 SearchModel::SearchModel(Session& session, QObject* parent)
-    : QObject(parent)
+    : SearchModel(parent)
 {
-    attachTo(session);
+    attach(session);
 }
 
 SearchModel::~SearchModel()
@@ -59,15 +59,8 @@ SearchModel::~SearchModel()
     generation_->fetch_add(1);
 }
 
-void SearchModel::classBegin()
+void SearchModel::attached(Session& session)
 {
-    if (Session* session = Session::require(this))
-        attachTo(*session);
-}
-
-void SearchModel::attachTo(Session& session)
-{
-    session_ = &session;
     std::shared_ptr<AppDatabase> db;
     try {
         db = session.container().read(dbProvider);
@@ -87,15 +80,6 @@ void SearchModel::attachTo(Session& session)
                       if (state_ != QLatin1String("empty"))
                           restart(true);
                   });
-}
-
-void SearchModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
-    rebuild();
 }
 
 void SearchModel::setText(const QString& text)
@@ -182,8 +166,8 @@ SearchQuery SearchModel::query() const
     q.text = text_.trimmed();
     q.currency = currency_;
     q.tagIds = tagIds_;
-    if (period_ != 0 && session_) {
-        const auto [from, to] = periodDays(period_, Dates::today(session_->clock()));
+    if (period_ != 0 && session()) {
+        const auto [from, to] = periodDays(period_, Dates::today(session()->clock()));
         q.fromDay = from;
         q.toDay = to;
     }
@@ -198,7 +182,7 @@ void SearchModel::restart(bool quiet)
 {
     const std::uint64_t mine = generation_->fetch_add(1) + 1;
     const SearchQuery q = query();
-    if (q.isEmpty() || !session_) {
+    if (q.isEmpty() || !session()) {
         show(Found(), false);
         state_ = QStringLiteral("empty");
         emit resultsChanged();
@@ -208,7 +192,7 @@ void SearchModel::restart(bool quiet)
         state_ = QStringLiteral("searching");
         emit resultsChanged();
     }
-    session_->startBackground(run(q, mine, quiet));
+    session()->startBackground(run(q, mine, quiet));
 }
 
 QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet)
@@ -216,7 +200,7 @@ QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet
     QPointer<SearchModel> self(this);
     std::shared_ptr<AppDatabase> db;
     try {
-        db = session_->container().read(dbProvider);
+        db = container()->read(dbProvider);
     } catch (...) {
         co_return;
     }
@@ -279,7 +263,7 @@ void SearchModel::show(Found found, bool done)
 
 QString SearchModel::summary() const
 {
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& texts = this->texts();
     QString out = texts.searchFound(QString::number(count_));
     // Roubles first, then dollars, as every total of the app.
     for (const char* code : {"RUB", "USD"})
@@ -291,8 +275,8 @@ QString SearchModel::summary() const
 
 void SearchModel::rebuild()
 {
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
-    const QString today = session_ ? Dates::today(session_->clock()) : QString();
+    const AppLocalizations& texts = this->texts();
+    const QString today = session() ? Dates::today(session()->clock()) : QString();
     QVariantList days;
     QVariantMap day;
     QVariantList rows;

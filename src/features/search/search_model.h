@@ -2,11 +2,10 @@
 
 #include "core/db/expense_search.h"
 #include "core/db/records.h"
+#include "core/providers/session_view_model.h"
 #include "core/utils/subscription.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -29,12 +28,9 @@ class Session;
 // the shown one once complete.
 //
 // States: "empty" (nothing asked), "searching", "done".
-class SearchModel : public QObject, public QQmlParserStatus {
+class SearchModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "en" or "ru": the language of the labels and dates.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY queryChanged)
     // "", "RUB" or "USD".
     Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY queryChanged)
@@ -66,12 +62,6 @@ public:
     explicit SearchModel(QObject* parent = nullptr);
     explicit SearchModel(Session& session, QObject* parent = nullptr);
     ~SearchModel() override;
-
-    void classBegin() override;
-    void componentComplete() override { }
-
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QString text() const { return text_; }
     void setText(const QString& text);
     QString currency() const { return currency_; }
@@ -107,7 +97,6 @@ public:
     static std::pair<QString, QString> periodDays(int period, const QString& today);
 
 signals:
-    void languageChanged();
     void queryChanged();
     void resultsChanged();
     // The lists shown changed (not sent when a search ends with the rows already shown, so
@@ -123,16 +112,15 @@ private:
         QList<WishlistItem> plans;
     };
 
-    void attachTo(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override { rebuild(); }
     void restart(bool quiet);
     QCoro::Task<> run(SearchQuery query, std::uint64_t mine, bool quiet);
     void take(Found& into, const SearchFinds& finds) const;
     void show(Found found, bool done);
     void rebuild();
 
-    QPointer<Session> session_;
     Subscription writes_;
-    QString language_ = QStringLiteral("en");
     QString text_;
     QString currency_;
     int period_ = 0;

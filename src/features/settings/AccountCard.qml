@@ -19,7 +19,6 @@ GlassCard {
 
     AccountModel {
         id: account
-        language: Texts.language
     }
 
     // The server field is filled the first time "Advanced" opens; later openings leave it.

@@ -22,7 +22,6 @@ GlassCard {
 
     BackupModel {
         id: backups
-        language: Texts.language
     }
 
     Column {

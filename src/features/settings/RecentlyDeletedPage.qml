@@ -24,7 +24,6 @@ FocusScope {
     RecentlyDeletedModel {
         id: deleted
         objectName: "recentlyDeletedModel"
-        language: Texts.language
         onRestored: function (count) {
             messageBar.show(Texts.set.restoredCount(String(count)))
             list.forceActiveFocus()
@@ -89,7 +88,7 @@ FocusScope {
         // A list read anew starts at its first row.
         onCountChanged: if (count > 0 && (currentIndex < 0 || currentIndex >= count)) currentIndex = 0
         boundsBehavior: Flickable.StopAtBounds
-        model: deleted
+        model: deleted.rows
         reuseItems: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Accessible.role: Accessible.List

@@ -29,7 +29,6 @@ FocusScope {
     BackupModel {
         id: backups
         objectName: "restoreBackups"
-        language: Texts.language
         onRestoreFinished: function (ok, message) {
             confirm.close()
             messageBar.show(message)

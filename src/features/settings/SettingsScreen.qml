@@ -38,7 +38,7 @@ FocusScope {
 
     Keys.onEscapePressed: close()
 
-    SettingsModel { id: settingsModel; interfaceLanguage: Texts.language }
+    SettingsModel { id: settingsModel }
     CsvExporter {
         id: exporter
         onExported: messageBar.show(Texts.set.exportDone)

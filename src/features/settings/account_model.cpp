@@ -12,30 +12,23 @@
 namespace dravik {
 
 AccountModel::AccountModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
 AccountModel::AccountModel(Session& session, QObject* parent)
-    : QObject(parent)
+    : AccountModel(parent)
 {
     attach(session);
 }
 
 AccountModel::~AccountModel() = default;
 
-void AccountModel::classBegin()
+void AccountModel::attached(Session& session)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void AccountModel::attach(Session& session)
-{
-    session_ = &session;
     ProviderContainer& c = session.container();
-    scope_.watch(c, authStateProvider, [this] { onAuthChanged(); });
-    scope_.watch(c, syncControllerProvider, [this] {
+    watch(authStateProvider, [this] { onAuthChanged(); });
+    watch(syncControllerProvider, [this] {
         emit statusChanged();
         refreshBacklog();
     });
@@ -49,9 +42,9 @@ void AccountModel::attach(Session& session)
 
 void AccountModel::followController()
 {
-    if (controllerConnection_ || !session_)
+    if (controllerConnection_)
         return;
-    SyncController* controller = readOr(session_->container(), static_cast<SyncController*>(nullptr),
+    SyncController* controller = readNode(static_cast<SyncController*>(nullptr),
         [](ProviderContainer& c) { return c.controller(syncControllerProvider).syncController(); });
     if (!controller)
         return;
@@ -65,12 +58,11 @@ settings::SyncView AccountModel::syncView() const
 {
     settings::SyncView view;
     view.pending = backlog_.pending;
-    if (!session_)
+    if (!session())
         return view;
-    view.status = readOr(session_->container(), SyncStatus::idle,
+    view.status = readNode(SyncStatus::idle,
         [](ProviderContainer& c) { return c.read(syncControllerProvider); });
-    if (SyncController* controller = readOr(session_->container(),
-            static_cast<SyncController*>(nullptr),
+    if (SyncController* controller = readNode(static_cast<SyncController*>(nullptr),
             [](ProviderContainer& c) { return c.controller(syncControllerProvider).syncController(); })) {
         view.failuresInARow = controller->failuresInARow();
         view.failure = controller->lastFailure();
@@ -80,14 +72,14 @@ settings::SyncView AccountModel::syncView() const
 
 void AccountModel::refreshBacklog()
 {
-    if (!session_)
+    if (!session())
         return;
     if (backlogReading_) {
         backlogAgain_ = true;
         return;
     }
     backlogReading_ = true;
-    session_->startBackground(_readBacklog(this, session_));
+    session()->startBackground(_readBacklog(this, session()));
 }
 
 QCoro::Task<> AccountModel::_readBacklog(QPointer<AccountModel> self, QPointer<Session> session)
@@ -124,35 +116,35 @@ QCoro::Task<> AccountModel::_readBacklog(QPointer<AccountModel> self, QPointer<S
 
 QString AccountModel::failureText() const
 {
-    return settings::failureText(syncView(), appLocalizationsOrEnglish(language_));
+    return settings::failureText(syncView(), texts());
 }
 
 QString AccountModel::lastSyncedText() const
 {
-    if (!session_ || !signedIn())
+    if (!signedIn())
         return QString();
-    const std::int64_t now = readOr(session_->container(), std::int64_t(0),
+    const std::int64_t now = readNode(std::int64_t(0),
         [](ProviderContainer& c) { return c.read(clockProvider)->nowMs(); });
-    return settings::lastSyncedText(lastSyncedMs_, now, appLocalizationsOrEnglish(language_));
+    return settings::lastSyncedText(lastSyncedMs_, now, texts());
 }
 
 QString AccountModel::pendingText() const
 {
     if (!signedIn())
         return QString();
-    return settings::pendingText(backlog_.pending, appLocalizationsOrEnglish(language_));
+    return settings::pendingText(backlog_.pending, texts());
 }
 
 QString AccountModel::refusedText() const
 {
     if (backlog_.refused.isEmpty())
         return QString();
-    return appLocalizationsOrEnglish(language_).notSynced(int(backlog_.refused.size()));
+    return texts().notSynced(int(backlog_.refused.size()));
 }
 
 QVariantList AccountModel::refusedRows() const
 {
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& texts = this->texts();
     QVariantList out;
     for (const RefusedRow& r : backlog_.refused) {
         QVariantMap row;
@@ -183,12 +175,8 @@ QVariantList AccountModel::refusedRows() const
     return out;
 }
 
-void AccountModel::setLanguage(const QString& code)
+void AccountModel::onLanguageChanged()
 {
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
     emit statusChanged();
     emit backlogChanged();
     emit lastSyncedChanged();
@@ -196,9 +184,7 @@ void AccountModel::setLanguage(const QString& code)
 
 bool AccountModel::signedIn() const
 {
-    if (!session_)
-        return false;
-    return readOr(session_->container(), false, [](ProviderContainer& c) {
+    return readNode(false, [](ProviderContainer& c) {
         return c.read(authStateProvider).valueOrNull().value_or(false);
     });
 }
@@ -212,8 +198,8 @@ void AccountModel::onAuthChanged()
         emit backlogChanged();
         emit lastSyncedChanged();
     }
-    if (now && session_) {
-        session_->startBackground(_readEmail(this, session_));
+    if (now && session()) {
+        session()->startBackground(_readEmail(this, session()));
     } else if (!email_.isEmpty()) {
         email_.clear();
         emit emailChanged();
@@ -235,7 +221,7 @@ QCoro::Task<> AccountModel::_readEmail(QPointer<AccountModel> self, QPointer<Ses
 
 QString AccountModel::statusText() const
 {
-    return settings::shownStatusText(syncView(), appLocalizationsOrEnglish(language_));
+    return settings::shownStatusText(syncView(), texts());
 }
 
 QString AccountModel::statusTone() const
@@ -257,14 +243,14 @@ QCoro::Task<> syncInForeground(QPointer<Session> session)
 
 void AccountModel::syncNow()
 {
-    if (session_)
-        session_->startBackground(syncInForeground(session_));
+    if (session())
+        session()->startBackground(syncInForeground(session()));
 }
 
 void AccountModel::signOut()
 {
-    if (session_)
-        session_->startBackground(_signOut(this, session_));
+    if (session())
+        session()->startBackground(_signOut(this, session()));
 }
 
 QCoro::Task<> AccountModel::_signOut(QPointer<AccountModel> self, QPointer<Session> session)
@@ -282,14 +268,14 @@ QCoro::Task<> AccountModel::_signOut(QPointer<AccountModel> self, QPointer<Sessi
 
 void AccountModel::refreshSignIn()
 {
-    if (session_)
-        session_->container().invalidate(authStateProvider);
+    if (ProviderContainer* c = container())
+        c->invalidate(authStateProvider);
 }
 
 void AccountModel::readServerUrl()
 {
-    if (session_)
-        session_->startBackground(_readServerUrl(this, session_));
+    if (session())
+        session()->startBackground(_readServerUrl(this, session()));
 }
 
 QCoro::Task<> AccountModel::_readServerUrl(QPointer<AccountModel> self, QPointer<Session> session)
@@ -302,10 +288,10 @@ QCoro::Task<> AccountModel::_readServerUrl(QPointer<AccountModel> self, QPointer
 
 void AccountModel::saveServerUrl(const QString& text)
 {
-    if (!session_)
+    if (!session())
         return;
-    auto engine = session_->container().read(syncEngineProvider);
-    session_->startBackground(engine->setServerOverride(text));
+    auto engine = container()->read(syncEngineProvider);
+    session()->startBackground(engine->setServerOverride(text));
 }
 
 } // namespace dravik

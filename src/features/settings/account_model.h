@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/db/sync_refusals.h"
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
 #include "core/utils/clock.h"
 #include "features/settings/settings_logic.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -23,11 +22,9 @@ class Session;
 
 // The account card: whether someone is signed in and as whom, the sync status, sync now,
 // sign out, and the server address for the next sign-in.
-class AccountModel : public QObject, public QQmlParserStatus {
+class AccountModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // Signed in only when a token is known to be stored; unknown counts as signed out.
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
     // The stored address of the signed-in account; empty while it is read or when none is.
@@ -52,12 +49,6 @@ public:
     explicit AccountModel(QObject* parent = nullptr);
     explicit AccountModel(Session& session, QObject* parent = nullptr);
     ~AccountModel() override;
-
-    void classBegin() override;
-    void componentComplete() override { }
-
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     bool signedIn() const;
     QString email() const { return email_; }
     QString statusText() const;
@@ -82,7 +73,6 @@ public:
     Q_INVOKABLE void refreshBacklog();
 
 signals:
-    void languageChanged();
     void signedInChanged();
     void emailChanged();
     void statusChanged();
@@ -94,7 +84,8 @@ signals:
     void lastSyncedChanged();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override;
     void onAuthChanged();
     static QCoro::Task<> _readEmail(QPointer<AccountModel> self, QPointer<Session> session);
     static QCoro::Task<> _signOut(QPointer<AccountModel> self, QPointer<Session> session);
@@ -103,8 +94,6 @@ private:
     settings::SyncView syncView() const;
     void followController();
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     QString email_;
     bool wasSignedIn_ = false;
     SyncBacklog backlog_;
@@ -114,8 +103,6 @@ private:
     QMetaObject::Connection controllerConnection_;
     // Moves "Synced 2 minutes ago" on.
     std::unique_ptr<TimerHandle> tick_;
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -14,12 +14,12 @@
 namespace dravik {
 
 BackupModel::BackupModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
 BackupModel::BackupModel(Session& session, QObject* parent)
-    : QObject(parent)
+    : BackupModel(parent)
 {
     attach(session);
 }
@@ -29,30 +29,14 @@ BackupModel::~BackupModel()
     QObject::disconnect(connection_);
 }
 
-void BackupModel::classBegin()
+void BackupModel::attached(Session& session)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void BackupModel::attach(Session& session)
-{
-    session_ = &session;
     ProviderContainer& c = session.container();
     service_ = readOr(c, std::shared_ptr<BackupService>(),
         [](ProviderContainer& from) { return from.read(backupServiceProvider); });
     if (service_)
         connection_ = connect(service_.get(), &BackupService::changed, this, &BackupModel::changed);
-    scope_.watch(c, authStateProvider, [this] { emit signedInChanged(); });
-}
-
-void BackupModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
-    emit changed();
+    watch(authStateProvider, [this] { emit signedInChanged(); });
 }
 
 bool BackupModel::available() const
@@ -77,7 +61,7 @@ double BackupModel::progress() const
 
 QString BackupModel::statusText() const
 {
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& texts = this->texts();
     if (!available())
         return texts.backupsUnavailable();
     if (running())
@@ -85,7 +69,7 @@ QString BackupModel::statusText() const
     for (const SnapshotInfo& s : service_->snapshots())
         if (!s.beforeRestore)
             return texts.lastBackup(
-                momentText(s.takenAt, language_), sizeText(s.sizeBytes, language_));
+                momentText(s.takenAt, textLanguage()), sizeText(s.sizeBytes, textLanguage()));
     return texts.noBackupYet();
 }
 
@@ -93,8 +77,8 @@ QString BackupModel::errorText() const
 {
     if (!service_ || service_->lastError().isEmpty() || running())
         return {};
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
-    return texts.backupFailed(backupFailureReason(service_->lastError(), language_));
+    const AppLocalizations& texts = this->texts();
+    return texts.backupFailed(backupFailureReason(service_->lastError(), textLanguage()));
 }
 
 
@@ -103,10 +87,10 @@ QVariantList BackupModel::snapshots() const
     QVariantList out;
     if (!service_)
         return out;
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    const AppLocalizations& texts = this->texts();
     for (const SnapshotInfo& s : service_->snapshots()) {
-        const QString when = momentText(s.takenAt, language_);
-        const QString size = sizeText(s.sizeBytes, language_);
+        const QString when = momentText(s.takenAt, textLanguage());
+        const QString size = sizeText(s.sizeBytes, textLanguage());
         QString spoken = when + QStringLiteral(", ") + size;
         if (s.beforeRestore)
             spoken += QStringLiteral(", ") + texts.beforeRestoreCopy();
@@ -120,17 +104,15 @@ QVariantList BackupModel::snapshots() const
 
 bool BackupModel::signedIn() const
 {
-    if (!session_)
-        return false;
-    return readOr(session_->container(), false, [](ProviderContainer& c) {
+    return readNode(false, [](ProviderContainer& c) {
         return c.read(authStateProvider).valueOrNull().value_or(false);
     });
 }
 
 void BackupModel::backUpNow()
 {
-    if (session_ && service_)
-        session_->startBackground(service_->backupNow());
+    if (session() && service_)
+        session()->startBackground(service_->backupNow());
 }
 
 QString BackupModel::confirmText(const QString& fileName) const
@@ -139,14 +121,14 @@ QString BackupModel::confirmText(const QString& fileName) const
     if (service_)
         for (const SnapshotInfo& s : service_->snapshots())
             if (s.fileName == fileName)
-                when = momentText(s.takenAt, language_);
-    return appLocalizationsOrEnglish(language_).restoreConfirmText(when);
+                when = momentText(s.takenAt, textLanguage());
+    return texts().restoreConfirmText(when);
 }
 
 void BackupModel::restore(const QString& fileName)
 {
-    if (session_ && service_)
-        session_->startBackground(_restore(this, service_, fileName));
+    if (session() && service_)
+        session()->startBackground(_restore(this, service_, fileName));
 }
 
 QCoro::Task<> BackupModel::_restore(
@@ -165,7 +147,7 @@ QCoro::Task<> BackupModel::_restore(
     }
     if (!self)
         co_return;
-    const AppLocalizations& texts = appLocalizationsOrEnglish(self->language_);
+    const AppLocalizations& texts = self->texts();
     emit self->restoreFinished(ok, ok ? texts.restoreDone() : texts.restoreFailed(failure));
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -21,11 +20,9 @@ class Session;
 
 // The backups card and the restore page: the newest snapshot, "Back up now" with its
 // progress, a failed snapshot's reason, the list of snapshots and their restore.
-class BackupModel : public QObject, public QQmlParserStatus {
+class BackupModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The run has a data folder to keep snapshots in.
     Q_PROPERTY(bool available READ available NOTIFY changed)
     Q_PROPERTY(bool running READ running NOTIFY changed)
@@ -45,12 +42,6 @@ public:
     explicit BackupModel(QObject* parent = nullptr);
     explicit BackupModel(Session& session, QObject* parent = nullptr);
     ~BackupModel() override;
-
-    void classBegin() override;
-    void componentComplete() override { }
-
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     bool available() const;
     bool running() const;
     bool restoring() const;
@@ -66,26 +57,22 @@ public:
     // Restores the snapshot of that name; `restoreFinished` tells how it went.
     Q_INVOKABLE void restore(const QString& fileName);
     // Reads the folder again.
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() override;
 
 signals:
-    void languageChanged();
     void changed();
     void signedInChanged();
     // `message` is the text to show: done, or the reason it failed.
     void restoreFinished(bool ok, const QString& message);
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override { emit changed(); }
     static QCoro::Task<> _restore(
         QPointer<BackupModel> self, std::shared_ptr<BackupService> service, QString fileName);
 
-    QPointer<Session> session_;
     std::shared_ptr<BackupService> service_;
     QMetaObject::Connection connection_;
-    QString language_ = QStringLiteral("en");
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -2,34 +2,29 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
+#include "core/widgets/tag_values.h"
 #include "features/settings/csv_export.h"
 #include "features/settings/save_file_dialog_node.h"
 
 namespace dravik {
 
 CsvExporter::CsvExporter(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
 CsvExporter::CsvExporter(Session& session, QObject* parent)
-    : QObject(parent)
+    : CsvExporter(parent)
 {
     attach(session);
 }
 
 CsvExporter::~CsvExporter() = default;
 
-void CsvExporter::classBegin()
+void CsvExporter::attached(Session&)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void CsvExporter::attach(Session& session)
-{
-    session_ = &session;
-    scope_.watch(session.container(), tagsProvider, [] { });
+    // Keeps the tags read while the export can be asked for, so their names are there.
+    watch(tagValuesProvider, [] { });
 }
 
 void CsvExporter::setBusy(bool busy)
@@ -42,10 +37,10 @@ void CsvExporter::setBusy(bool busy)
 
 void CsvExporter::exportCsv(QObject* context)
 {
-    if (!session_ || busy_)
+    if (!session() || busy_)
         return;
     setBusy(true);
-    session_->startBackground(_exportCsv(this, session_, context));
+    session()->startBackground(_exportCsv(this, session(), context));
 }
 
 QCoro::Task<> CsvExporter::_exportCsv(
@@ -62,12 +57,10 @@ QCoro::Task<> CsvExporter::_exportCsv(
 
     auto db = session->container().read(dbProvider);
     // Tags not read yet mean no names.
-    const QList<Tag> tags
-        = readOr(session->container(), QList<Tag>(), [](ProviderContainer& container) {
-              return container.read(tagsProvider).valueOrNull().value_or(QList<Tag>());
-          });
+    const QList<TagValue> tags = readOr(session->container(), QList<TagValue>(),
+        [](ProviderContainer& container) { return container.read(tagValuesProvider); });
     QHash<QString, QString> names;
-    for (const Tag& t : tags)
+    for (const TagValue& t : tags)
         names.insert(t.id, t.name);
     // The lines are made on the store's worker as the rows are read, in batches: a million
     // expenses neither sit in memory as records nor hold up the window while they are

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,9 +16,8 @@ class Session;
 // "Export to CSV": every expense that is not deleted, oldest day first, into a file the
 // person picks in the save-file dialog. A cancelled dialog does nothing; a file that cannot
 // be written is not reported.
-class CsvExporter : public QObject, public QQmlParserStatus {
+class CsvExporter : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
@@ -27,9 +25,6 @@ public:
     explicit CsvExporter(QObject* parent = nullptr);
     explicit CsvExporter(Session& session, QObject* parent = nullptr);
     ~CsvExporter() override;
-
-    void classBegin() override;
-    void componentComplete() override { }
 
     bool busy() const { return busy_; }
     // Runs the export; the dialog opens over the window of `context`.
@@ -44,13 +39,9 @@ private:
     static QCoro::Task<> _exportCsv(
         QPointer<CsvExporter> self, QPointer<Session> session, QPointer<QObject> context);
     void setBusy(bool busy);
+    void attached(Session& session) override;
 
-    void attach(Session& session);
-
-    QPointer<Session> session_;
     bool busy_ = false;
-    // Keeps the tags read while the export can be asked for, so their names are there.
-    StateScope scope_;
 };
 
 } // namespace dravik

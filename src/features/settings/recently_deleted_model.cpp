@@ -40,60 +40,38 @@ QString kindText(DeletedItem::Kind kind, const AppLocalizations& texts)
 
 } // namespace
 
-RecentlyDeletedModel::RecentlyDeletedModel(QObject* parent)
-    : QAbstractListModel(parent)
+RecentlyDeletedRows::RecentlyDeletedRows(RecentlyDeletedModel& owner)
+    : QAbstractListModel(&owner)
+    , owner_(owner)
 {
 }
 
-RecentlyDeletedModel::RecentlyDeletedModel(Session& session, QObject* parent)
-    : QAbstractListModel(parent)
+int RecentlyDeletedRows::rowCount(const QModelIndex& parent) const
 {
-    attach(session);
+    return parent.isValid() ? 0 : int(owner_.items_.size());
 }
 
-RecentlyDeletedModel::~RecentlyDeletedModel() = default;
-
-void RecentlyDeletedModel::classBegin()
-{
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void RecentlyDeletedModel::componentComplete()
-{
-    reload();
-}
-
-void RecentlyDeletedModel::attach(Session& session)
-{
-    session_ = &session;
-}
-
-int RecentlyDeletedModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(items_.size());
-}
-
-QHash<int, QByteArray> RecentlyDeletedModel::roleNames() const
+QHash<int, QByteArray> RecentlyDeletedRows::roleNames() const
 {
     return {{ItemIdRole, "itemId"}, {KindRole, "kind"}, {KindTextRole, "kindText"},
         {TitleRole, "title"}, {AmountTextRole, "amountText"}, {DayTextRole, "dayText"},
         {DeletedTextRole, "deletedText"}, {SelectedRole, "selected"}, {SpokenRole, "spoken"}};
 }
 
-QVariant RecentlyDeletedModel::data(const QModelIndex& index, int role) const
+QVariant RecentlyDeletedRows::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= items_.size())
+    if (!index.isValid() || index.row() >= owner_.items_.size())
         return {};
-    const DeletedItem& item = items_[index.row()];
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
-    const auto day = [&] { return item.day ? dayText(*item.day, language_) : QString(); };
+    const DeletedItem& item = owner_.items_[index.row()];
+    const AppLocalizations& texts = owner_.texts();
+    const QString language = owner_.textLanguage();
+    const auto day = [&] { return item.day ? dayText(*item.day, language) : QString(); };
     const auto amount = [&] {
         return Money::format(item.amountMinor, currencyFromCode(item.currency));
     };
     const auto deleted = [&] {
         return texts.deletedOn(
-            momentText(QDateTime::fromMSecsSinceEpoch(item.deletedAtMs), language_));
+            momentText(QDateTime::fromMSecsSinceEpoch(item.deletedAtMs), language));
     };
     switch (role) {
     case ItemIdRole:
@@ -111,7 +89,7 @@ QVariant RecentlyDeletedModel::data(const QModelIndex& index, int role) const
     case DeletedTextRole:
         return deleted();
     case SelectedRole:
-        return selected_.contains(item.id);
+        return owner_.selected_.contains(item.id);
     case SpokenRole: {
         QStringList parts{kindText(item.kind, texts), item.title, amount()};
         if (item.day)
@@ -124,25 +102,40 @@ QVariant RecentlyDeletedModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void RecentlyDeletedModel::setLanguage(const QString& code)
+RecentlyDeletedModel::RecentlyDeletedModel(QObject* parent)
+    : SessionViewModel(parent)
+    , rows_(new RecentlyDeletedRows(*this))
 {
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
+}
+
+RecentlyDeletedModel::RecentlyDeletedModel(Session& session, QObject* parent)
+    : RecentlyDeletedModel(parent)
+{
+    attach(session);
+}
+
+RecentlyDeletedModel::~RecentlyDeletedModel() = default;
+
+void RecentlyDeletedModel::componentComplete()
+{
+    reload();
+}
+
+void RecentlyDeletedModel::onLanguageChanged()
+{
     if (!items_.isEmpty())
-        emit dataChanged(index(0), index(int(items_.size()) - 1));
+        emit rows_->dataChanged(rows_->index(0), rows_->index(int(items_.size()) - 1));
 }
 
 void RecentlyDeletedModel::reload()
 {
-    if (!session_)
+    if (!session())
         return;
     if (!loading_) {
         loading_ = true;
         emit loadingChanged();
     }
-    session_->startBackground(_read(this, session_));
+    session()->startBackground(_read(this, session()));
 }
 
 QCoro::Task<> RecentlyDeletedModel::_read(
@@ -172,7 +165,7 @@ QCoro::Task<> RecentlyDeletedModel::_read(
 
 void RecentlyDeletedModel::setItems(QList<DeletedItem> items)
 {
-    beginResetModel();
+    rows_->beginResetModel();
     items_ = std::move(items);
     QSet<QString> still;
     for (const DeletedItem& i : items_)
@@ -180,7 +173,7 @@ void RecentlyDeletedModel::setItems(QList<DeletedItem> items)
             still.insert(i.id);
     const bool selectionMoved = still != selected_;
     selected_ = std::move(still);
-    endResetModel();
+    rows_->endResetModel();
     emit countChanged();
     if (selectionMoved)
         emit selectionChanged();
@@ -193,7 +186,8 @@ void RecentlyDeletedModel::toggle(int row)
     const QString& id = items_[row].id;
     if (!selected_.remove(id))
         selected_.insert(id);
-    emit dataChanged(index(row), index(row), {SelectedRole});
+    emit rows_->dataChanged(
+        rows_->index(row), rows_->index(row), {RecentlyDeletedRows::SelectedRole});
     emit selectionChanged();
 }
 
@@ -216,11 +210,11 @@ void RecentlyDeletedModel::restoreSelected()
 
 void RecentlyDeletedModel::restoreRefs(QList<DeletedRef> refs)
 {
-    if (!session_ || busy_)
+    if (!session() || busy_)
         return;
     busy_ = true;
     emit busyChanged();
-    session_->startBackground(_restore(this, session_, std::move(refs)));
+    session()->startBackground(_restore(this, session(), std::move(refs)));
 }
 
 QCoro::Task<> RecentlyDeletedModel::_restore(

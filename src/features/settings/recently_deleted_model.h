@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/providers/recently_deleted.h"
+#include "core/providers/session_view_model.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,19 +14,14 @@
 
 namespace dravik {
 
+class RecentlyDeletedModel;
 class Session;
 
-// The page of recently deleted rows: what was deleted in the last 30 days, newest first, a
-// selection, and their restore. Read when the page opens and again after every restore.
-class RecentlyDeletedModel : public QAbstractListModel, public QQmlParserStatus {
+// The list of the recently deleted page, one row per item of its RecentlyDeletedModel.
+class RecentlyDeletedRows : public QAbstractListModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(int count READ rowCountProperty NOTIFY countChanged)
-    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    QML_UNCREATABLE("Made by RecentlyDeletedModel")
 
 public:
     enum Role {
@@ -45,19 +40,36 @@ public:
         SpokenRole,
     };
 
-    explicit RecentlyDeletedModel(QObject* parent = nullptr);
-    explicit RecentlyDeletedModel(Session& session, QObject* parent = nullptr);
-    ~RecentlyDeletedModel() override;
-
-    void classBegin() override;
-    void componentComplete() override;
+    explicit RecentlyDeletedRows(RecentlyDeletedModel& owner);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
+private:
+    friend class RecentlyDeletedModel;
+    RecentlyDeletedModel& owner_;
+};
+
+// The page of recently deleted rows: what was deleted in the last 30 days, newest first, a
+// selection, and their restore. Read when the page opens and again after every restore.
+class RecentlyDeletedModel : public dravik::SessionViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(dravik::RecentlyDeletedRows* rows READ rows CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(int count READ rowCountProperty NOTIFY countChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit RecentlyDeletedModel(QObject* parent = nullptr);
+    explicit RecentlyDeletedModel(Session& session, QObject* parent = nullptr);
+    ~RecentlyDeletedModel() override;
+
+    void componentComplete() override;
+
+    RecentlyDeletedRows* rows() const { return rows_; }
     bool loading() const { return loading_; }
     int rowCountProperty() const { return int(items_.size()); }
     int selectedCount() const { return int(selected_.size()); }
@@ -70,7 +82,6 @@ public:
     Q_INVOKABLE void restoreSelected();
 
 signals:
-    void languageChanged();
     void loadingChanged();
     void countChanged();
     void selectionChanged();
@@ -79,15 +90,15 @@ signals:
     void restored(int count);
 
 private:
-    void attach(Session& session);
+    friend class RecentlyDeletedRows;
+    void onLanguageChanged() override;
     void restoreRefs(QList<DeletedRef> refs);
     void setItems(QList<DeletedItem> items);
     static QCoro::Task<> _read(QPointer<RecentlyDeletedModel> self, QPointer<Session> session);
     static QCoro::Task<> _restore(
         QPointer<RecentlyDeletedModel> self, QPointer<Session> session, QList<DeletedRef> refs);
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
+    RecentlyDeletedRows* rows_;
     QList<DeletedItem> items_;
     QSet<QString> selected_; // ids
     bool loading_ = false;

@@ -1,7 +1,10 @@
 #include "features/settings/save_file_dialog_node.h"
 
+#include "core/providers/language_nodes.h"
 #include "core/providers/service_nodes.h"
-#include "l10n/texts.h"
+#include "core/providers/session.h"
+#include "core/state/state_scope.h"
+#include "l10n/app_localizations.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -35,6 +38,16 @@ const Provider<std::shared_ptr<SaveFileDialog>> saveFileDialogProvider("saveFile
     });
 
 namespace {
+
+// The texts of the window `context` is shown in: the language of its engine's session.
+AppLocalizations textsOf(const QObject* context)
+{
+    Session* session = context ? Session::of(qmlEngine(context)) : nullptr;
+    const QString code = session ? readOr(session->container(), QString(),
+                                       [](ProviderContainer& c) { return c.read(languageProvider); })
+                                 : QString();
+    return appLocalizationsOrEnglish(code);
+}
 
 const char* const kDialog = R"(
 import QtQuick
@@ -187,7 +200,7 @@ QCoro::Task<std::optional<QString>> askOnce(
         = makeOver(item, kDialog, "qrc:/dravik/save_file_dialog.qml");
     if (!dialog)
         co_return std::nullopt;
-    const AppLocalizations texts = Texts::instance()->set();
+    const AppLocalizations texts = textsOf(item);
     dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(item->window()));
     dialog->setProperty("title", texts.exportCsv());
     dialog->setProperty("acceptLabel", texts.save());
@@ -222,7 +235,7 @@ QCoro::Task<bool> mayReplace(QPointer<QQuickItem> item, QString path)
         = makeOver(item, kReplaceQuestion, "qrc:/dravik/replace_question.qml");
     if (!question)
         co_return false;
-    const AppLocalizations texts = Texts::instance()->set();
+    const AppLocalizations texts = textsOf(item);
     question->setProperty("parent", QVariant::fromValue(item->window()->contentItem()));
     question->setProperty("message", texts.replaceQuestion(QFileInfo(path).fileName()));
     question->setProperty("replaceText", texts.replace());
@@ -304,7 +317,7 @@ QCoro::Task<std::optional<QString>> PortalSaveFileDialog::askSavePath(
 {
     QPointer<QQuickItem> item = qobject_cast<QQuickItem*>(context);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const AppLocalizations texts = Texts::instance()->set();
+    const AppLocalizations texts = textsOf(item);
     const QString folder = homeIfEmpty(startFolder_);
 
     // The answer comes as a signal on a request object whose path the token fixes: listen

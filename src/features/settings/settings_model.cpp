@@ -11,52 +11,34 @@
 namespace dravik {
 
 SettingsModel::SettingsModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
 SettingsModel::SettingsModel(Session& session, QObject* parent)
-    : QObject(parent)
+    : SettingsModel(parent)
 {
     attach(session);
 }
 
 SettingsModel::~SettingsModel() = default;
 
-void SettingsModel::classBegin()
+void SettingsModel::attached(Session&)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void SettingsModel::attach(Session& session)
-{
-    session_ = &session;
-    ProviderContainer& c = session.container();
-    scope_.watch(c, localeControllerProvider, [this] { emit languageChanged(); });
-    scope_.watch(c, appVersionProvider, [this] { emit versionChanged(); });
-    scope_.watch(c, budgetProvider, [this] { emit budgetsChanged(); });
-}
-
-void SettingsModel::setInterfaceLanguage(const QString& code)
-{
-    if (code == interfaceLanguage_)
-        return;
-    interfaceLanguage_ = code;
-    emit interfaceLanguageChanged();
+    watch(localeControllerProvider, [this] { emit languageChanged(); });
+    watch(appVersionProvider, [this] { emit versionChanged(); });
+    watch(budgetProvider, [this] { emit budgetsChanged(); });
 }
 
 QList<ChoiceOption> SettingsModel::languageOptions() const
 {
-    return settings::languageOptions(appLocalizationsOrEnglish(interfaceLanguage_));
+    return settings::languageOptions(texts());
 }
 
 QString SettingsModel::language() const
 {
-    if (!session_)
-        return settings::languageSegment(std::nullopt);
     const std::optional<QString> stored
-        = readOr(session_->container(), std::optional<QString>(), [](ProviderContainer& c) {
+        = readNode(std::optional<QString>(), [](ProviderContainer& c) {
               return c.read(localeControllerProvider).valueOrNull().value_or(std::nullopt);
           });
     return settings::languageSegment(stored);
@@ -64,27 +46,21 @@ QString SettingsModel::language() const
 
 QString SettingsModel::version() const
 {
-    if (!session_)
-        return {};
-    return readOr(session_->container(), QString(), [](ProviderContainer& c) {
-        return c.read(appVersionProvider).valueOrNull().value_or(QString());
-    });
+    return lastOf(appVersionProvider, QString());
 }
 
 bool SettingsModel::budgetsLoaded() const
 {
-    if (!session_)
-        return false;
-    return readOr(session_->container(), false,
+    return readNode(false,
         [](ProviderContainer& c) { return c.read(budgetProvider).valueOrNull().has_value(); });
 }
 
 QString SettingsModel::budgetText(const QString& currencyCode) const
 {
-    if (!session_)
+    if (!session())
         return {};
     const Currency currency = currencyFromCode(currencyCode);
-    const std::optional<std::int64_t> stored = readOr(session_->container(),
+    const std::optional<std::int64_t> stored = readNode(
         std::optional<std::int64_t>(), [currency](ProviderContainer& c) {
             const auto budgets = c.read(budgetProvider).valueOrNull();
             return budgets ? budgets->find(currency) : std::nullopt;
@@ -94,13 +70,12 @@ QString SettingsModel::budgetText(const QString& currencyCode) const
 
 void SettingsModel::chooseLanguage(const QString& segment)
 {
-    if (!session_)
+    if (!session())
         return;
     // A choice that cannot be stored leaves the language, and so the selected segment, as
     // they were.
-    session_->startBackground(session_->container()
-                                  .controller(localeControllerProvider)
-                                  .setLocale(settings::languageChoice(segment)));
+    session()->startBackground(
+        container()->controller(localeControllerProvider).setLocale(settings::languageChoice(segment)));
 }
 
 QString SettingsModel::budgetInput(const QString& text) const
@@ -110,9 +85,9 @@ QString SettingsModel::budgetInput(const QString& text) const
 
 void SettingsModel::saveBudget(const QString& currencyCode, const QString& text)
 {
-    if (!session_)
+    if (!session())
         return;
-    session_->startBackground(session_->container().read(undoHistoryProvider)->setBudget(
+    session()->startBackground(container()->read(undoHistoryProvider)->setBudget(
         currencyFromCode(currencyCode), settings::budgetFromText(text)));
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
 #include "core/widgets/choice_option.h"
 
 #include <QObject>
 #include <QList>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,18 +14,14 @@ class Session;
 
 // The settings page's header, language card and budget card: the chosen language, the
 // version, the stored budgets, and the writes of the language and budgets.
-class SettingsModel : public QObject, public QQmlParserStatus {
+class SettingsModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The selected language segment: "system", "ru" or "en".
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
-    // The language the segments are labelled in: "en" or "ru".
-    Q_PROPERTY(QString interfaceLanguage READ interfaceLanguage WRITE setInterfaceLanguage NOTIFY
-            interfaceLanguageChanged)
-    // The language segments, in order.
+    // The language segments, in order, labelled in the interface language.
     Q_PROPERTY(QList<dravik::ChoiceOption> languageOptions READ languageOptions NOTIFY
-            interfaceLanguageChanged)
+            textsChanged)
     // The installed version's name; empty while it is being read.
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     // Whether the budgets have been read once; the fields fill from them then.
@@ -38,12 +32,7 @@ public:
     explicit SettingsModel(Session& session, QObject* parent = nullptr);
     ~SettingsModel() override;
 
-    void classBegin() override;
-    void componentComplete() override { }
-
     QString language() const;
-    QString interfaceLanguage() const { return interfaceLanguage_; }
-    void setInterfaceLanguage(const QString& code);
     QList<ChoiceOption> languageOptions() const;
     QString version() const;
     bool budgetsLoaded() const;
@@ -59,17 +48,11 @@ public:
 
 signals:
     void languageChanged();
-    void interfaceLanguageChanged();
     void versionChanged();
     void budgetsChanged();
 
 private:
-    void attach(Session& session);
-
-    QPointer<Session> session_;
-    QString interfaceLanguage_ = QStringLiteral("en");
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
+    void attached(Session& session) override;
 };
 
 } // namespace dravik

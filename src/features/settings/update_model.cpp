@@ -6,28 +6,21 @@
 namespace dravik {
 
 UpdateModel::UpdateModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
 {
 }
 
 UpdateModel::UpdateModel(Session& session, QObject* parent)
-    : QObject(parent)
+    : UpdateModel(parent)
 {
     attach(session);
 }
 
 UpdateModel::~UpdateModel() = default;
 
-void UpdateModel::classBegin()
+void UpdateModel::attached(Session&)
 {
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
-void UpdateModel::attach(Session& session)
-{
-    session_ = &session;
-    scope_.watch(session.container(), updateAvailableProvider, [this] {
+    watch(updateAvailableProvider, [this] {
         const bool now = available();
         if (now != available_) {
             available_ = now;
@@ -39,10 +32,7 @@ void UpdateModel::attach(Session& session)
 
 bool UpdateModel::available() const
 {
-    if (!session_)
-        return false;
-    return readOr(session_->container(), false,
-        [](ProviderContainer& c) { return c.read(updateAvailableProvider); });
+    return readNode(false, [](ProviderContainer& c) { return c.read(updateAvailableProvider); });
 }
 
 bool UpdateModel::managedBySystem() const
@@ -52,12 +42,10 @@ bool UpdateModel::managedBySystem() const
 
 void UpdateModel::checkForUpdates()
 {
-    if (!session_)
-        return;
-    auto service = readOr(session_->container(), std::shared_ptr<UpdateService>(),
+    auto service = readNode(std::shared_ptr<UpdateService>(),
         [](ProviderContainer& c) { return c.read(updateServiceProvider); });
     if (service)
-        session_->startBackground(service->checkForUpdates());
+        session()->startBackground(service->checkForUpdates());
 }
 
 } // namespace dravik

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/state/state_scope.h"
+#include "core/providers/session_view_model.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace dravik {
@@ -12,9 +10,8 @@ namespace dravik {
 class Session;
 
 // What the update banner and the update card show, and their one action.
-class UpdateModel : public QObject, public QQmlParserStatus {
+class UpdateModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
     // A distribution package: the system's package manager brings new versions.
@@ -24,9 +21,6 @@ public:
     explicit UpdateModel(QObject* parent = nullptr);
     explicit UpdateModel(Session& session, QObject* parent = nullptr);
     ~UpdateModel() override;
-
-    void classBegin() override;
-    void componentComplete() override { }
 
     bool available() const;
     bool managedBySystem() const;
@@ -38,12 +32,9 @@ signals:
     void availableChanged();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
 
-    QPointer<Session> session_;
     bool available_ = false;
-    // Last: its subscriptions close before anything they call goes.
-    StateScope scope_;
 };
 
 } // namespace dravik

@@ -18,7 +18,7 @@ Item {
     // The shell's other sections keep 24 from the edge once they are in columns.
     readonly property real margin: Ui.hasColumns(width) ? 24 : 16
 
-    StatsModel { id: stats; language: Texts.language }
+    StatsModel { id: stats }
 
     Flickable {
         id: flick

@@ -60,7 +60,7 @@ QList<StatsCardRow> statsCardRows(
 }
 
 StatsModel::StatsModel(QObject* parent)
-    : QObject(parent)
+    : SessionViewModel(parent)
     , cards_(new StatsCardsModel(this))
 {
 }
@@ -74,50 +74,33 @@ StatsModel::StatsModel(Session& session, QObject* parent)
 
 StatsModel::~StatsModel() = default;
 
-void StatsModel::classBegin()
-{
-    if (Session* session = Session::require(this))
-        attach(*session);
-}
-
 void StatsModel::componentComplete()
 {
     refresh();
 }
 
-void StatsModel::attach(Session& session)
+void StatsModel::attached(Session&)
 {
-    session_ = &session;
-    ProviderContainer& c = session.container();
-    updates_.watch(c, selectedMonthProvider);
-    updates_.watch(c, monthExpensesProvider);
-    updates_.watch(c, tagsProvider);
-    updates_.watch(c, todayProvider);
-    updates_.watch(c, upcomingProvider);
-}
-
-void StatsModel::setLanguage(const QString& code)
-{
-    if (code == language_)
-        return;
-    language_ = code;
-    emit languageChanged();
-    refresh();
+    refreshOn(selectedMonthProvider);
+    refreshOn(monthExpensesProvider);
+    refreshOn(tagsProvider);
+    refreshOn(todayProvider);
+    refreshOn(upcomingProvider);
 }
 
 void StatsModel::refresh()
 {
-    updates_.markFresh();
-    if (!session_)
+    markFresh();
+    if (!session())
         return;
-    ProviderContainer& c = session_->container();
-    const AppLocalizations& texts = appLocalizationsOrEnglish(language_);
+    ProviderContainer& c = *container();
+    const AppLocalizations& texts = this->texts();
 
     const QString today = readOr(
-        c, Dates::today(session_->clock()), [](auto& from) { return from.read(todayProvider); });
+        c, Dates::today(session()->clock()), [](auto& from) { return from.read(todayProvider); });
     const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),
         [](auto& from) { return from.read(selectedMonthProvider); });
-    const QString label = stats::monthLabel(month.date(), language_);
+    const QString label = stats::monthLabel(month.date(), textLanguage());
     if (label != monthLabel_) {
         monthLabel_ = label;
         emit monthLabelChanged();
@@ -153,9 +136,9 @@ void StatsModel::refresh()
 
 void StatsModel::shiftMonth(int months)
 {
-    if (!session_)
+    if (!session())
         return;
-    ProviderContainer& c = session_->container();
+    ProviderContainer& c = *container();
     const QDate shown = c.read(selectedMonthProvider).date();
     c.controller(selectedMonthProvider).set(Dates::monthStart(shown.addMonths(months)));
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/state/queued_refresh.h"
+#include "core/providers/session_view_model.h"
 #include "features/stats/stats_logic.h"
 #include "features/stats/stats_rows_model.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,12 +18,9 @@ class Session;
 // Every notified change recomputes it once, on the next turn of the event loop; the cards
 // are diffed into `cards`, keyed by month and currency, so a new month's cards enter afresh
 // while a change within the month updates the cards on show.
-class StatsModel : public QObject, public QQmlParserStatus {
+class StatsModel : public dravik::SessionViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "en" or "ru": the language of the labels.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The selected month's abbreviated name, "Mar" / "мар.".
     Q_PROPERTY(QString monthLabel READ monthLabel NOTIFY monthLabelChanged)
     // The month's expenses have arrived at least once (before that nothing is shown).
@@ -41,11 +36,7 @@ public:
     explicit StatsModel(Session& session, QObject* parent = nullptr);
     ~StatsModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
-
-    QString language() const { return language_; }
-    void setLanguage(const QString& code);
     QString monthLabel() const { return monthLabel_; }
     bool loaded() const { return loaded_; }
     bool empty() const { return cards_->count() == 0; }
@@ -60,10 +51,9 @@ public:
     Q_INVOKABLE double maxListWidth(double width, int cardCount) const;
 
     // Recomputes now instead of on the next turn (tests).
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() override;
 
 signals:
-    void languageChanged();
     void monthLabelChanged();
     void loadedChanged();
     void emptyChanged();
@@ -71,17 +61,13 @@ signals:
     void changed();
 
 private:
-    void attach(Session& session);
+    void attached(Session& session) override;
+    void onLanguageChanged() override { refresh(); }
     void shiftMonth(int months);
 
-    QPointer<Session> session_;
-    QString language_ = QStringLiteral("en");
     QString monthLabel_;
     bool loaded_ = false;
     StatsCardsModel* cards_;
-    // Last: its subscriptions close, and a queued refresh is dropped, before anything
-    // they call goes.
-    QueuedRefresh updates_{[this] { refresh(); }};
 };
 
 // The rows of `cards` for the month starting on `monthKey`, in the language of `texts`.

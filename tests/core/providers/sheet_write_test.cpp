@@ -20,14 +20,14 @@ using test::waitUntil;
 // save does once its fields make a change.
 class Sheet : public SheetWrite {
 public:
-    using SheetWrite::SheetWrite;
+    explicit Sheet(Session& session) { attach(session); }
 
     // Whether the write started; `make` is called only then.
-    bool save(Session& session, const std::function<QCoro::Task<>()>& make)
+    bool save(const std::function<QCoro::Task<>()>& make)
     {
         if (!canWrite())
             return false;
-        startWrite(session, make());
+        startWrite(make());
         return true;
     }
 };
@@ -84,14 +84,14 @@ private:
 
 TEST_F(SheetWriteTest, BusyWhileTheWriteRunsThenOneSyncAndOneSavedAndNoMoreWrites)
 {
-    Sheet sheet;
+    Sheet sheet(*session);
     QSignalSpy busy(&sheet, &SheetWrite::busyChanged);
     QSignalSpy saved(&sheet, &SheetWrite::saved);
     holdStore();
 
-    ASSERT_TRUE(sheet.save(*session, write(QStringLiteral("a"))));
+    ASSERT_TRUE(sheet.save(write(QStringLiteral("a"))));
     EXPECT_TRUE(sheet.busy()) << "busy at once, before the store answers";
-    EXPECT_FALSE(sheet.save(*session, write(QStringLiteral("b")))) << "a second Enter";
+    EXPECT_FALSE(sheet.save(write(QStringLiteral("b")))) << "a second Enter";
     QTest::qWait(50);
     EXPECT_TRUE(sheet.busy());
     EXPECT_EQ(saved.count(), 0);
@@ -103,7 +103,7 @@ TEST_F(SheetWriteTest, BusyWhileTheWriteRunsThenOneSyncAndOneSavedAndNoMoreWrite
     EXPECT_EQ(busy.count(), 2) << "busy, then not";
     EXPECT_EQ(scheduler->calls, 1);
 
-    EXPECT_FALSE(sheet.save(*session, write(QStringLiteral("c")))) << "Enter while closing";
+    EXPECT_FALSE(sheet.save(write(QStringLiteral("c")))) << "Enter while closing";
     QTest::qWait(50);
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(scheduler->calls, 1);
@@ -112,11 +112,11 @@ TEST_F(SheetWriteTest, BusyWhileTheWriteRunsThenOneSyncAndOneSavedAndNoMoreWrite
 
 TEST_F(SheetWriteTest, ARefusedWriteLeavesTheSheetOpenForAnotherTry)
 {
-    Sheet sheet;
+    Sheet sheet(*session);
     QSignalSpy saved(&sheet, &SheetWrite::saved);
     refuseWrites();
 
-    ASSERT_TRUE(sheet.save(*session, write(QStringLiteral("a"))));
+    ASSERT_TRUE(sheet.save(write(QStringLiteral("a"))));
     ASSERT_TRUE(waitUntil([&] { return !sheet.busy(); }));
     QTest::qWait(50);
     EXPECT_EQ(saved.count(), 0);
@@ -124,7 +124,7 @@ TEST_F(SheetWriteTest, ARefusedWriteLeavesTheSheetOpenForAnotherTry)
     EXPECT_EQ(stored(), 0);
 
     allowWrites();
-    ASSERT_TRUE(sheet.save(*session, write(QStringLiteral("a"))));
+    ASSERT_TRUE(sheet.save(write(QStringLiteral("a"))));
     ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }));
     EXPECT_EQ(scheduler->calls, 1);
     EXPECT_EQ(stored(), 1);
@@ -132,9 +132,9 @@ TEST_F(SheetWriteTest, ARefusedWriteLeavesTheSheetOpenForAnotherTry)
 
 TEST_F(SheetWriteTest, ASheetClosedWhileItsWriteRunsStillHasTheWriteSynced)
 {
-    auto sheet = std::make_unique<Sheet>();
+    auto sheet = std::make_unique<Sheet>(*session);
     holdStore();
-    ASSERT_TRUE(sheet->save(*session, write(QStringLiteral("a"))));
+    ASSERT_TRUE(sheet->save(write(QStringLiteral("a"))));
     sheet.reset();
 
     release();

@@ -12,6 +12,7 @@
 #include "core/utils/fake_clock.h"
 #include "support/async.h"
 #include "support/fake_services.h"
+#include "support/language.h"
 #include "support/root_fakes.h"
 
 #include <QFile>
@@ -203,7 +204,7 @@ TEST_F(SettingsViewModelsTest, TheAccountCardShowsWhatWaitsAndWhatWasRefused)
     EXPECT_TRUE(row.value("editable").toBool());
     EXPECT_EQ(row.value("record").toMap().value("id").toString(), "refused");
 
-    account.setLanguage("ru");
+    test::chooseLanguage(*session, QStringLiteral("ru"));
     EXPECT_EQ(account.lastSyncedText(), QString::fromUtf8("Синхронизировано 2 минуты назад"));
     EXPECT_EQ(account.refusedText(), QString::fromUtf8("1 запись не удалось синхронизировать"));
 

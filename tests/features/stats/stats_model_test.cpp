@@ -2,6 +2,7 @@
 
 #include "core/providers/providers_fixture.h"
 #include "core/utils/dates.h"
+#include "support/language.h"
 
 #include <QSignalSpy>
 
@@ -11,6 +12,7 @@ namespace dravik {
 namespace {
 
 using test::await;
+using test::chooseLanguage;
 using test::waitUntil;
 
 // The session's clock stands at 15 March 2024, midday.
@@ -69,7 +71,7 @@ TEST_F(StatsModelTest, AMonthBeforeAnyDataIsEmptyAndTheArrowsStillMoveIt)
     ASSERT_TRUE(waitUntil([&] { return model.monthLabel() == QStringLiteral("Jan"); }));
     EXPECT_TRUE(model.empty());
 
-    model.setLanguage(QStringLiteral("ru"));
+    chooseLanguage(*session, QStringLiteral("ru"));
     EXPECT_EQ(model.monthLabel(), QStringLiteral("янв."));
 }
 

@@ -16,12 +16,12 @@ protected:
     void SetUp() override
     {
         AccessibleTree::activate();
-        TalloAppState::setSystemLanguagesForTesting(QStringList{"en-US"});
+        Scene::setSystemLanguages(QStringList{"en-US"});
         ShellSections::setScreensEnabled(false);
     }
     void TearDown() override
     {
-        TalloAppState::setSystemLanguagesForTesting(std::nullopt);
+        Scene::setSystemLanguages(std::nullopt);
         ShellSections::setScreensEnabled(true);
     }
 };

@@ -18,12 +18,12 @@ class LogoOrbitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TalloAppState::setSystemLanguagesForTesting(QStringList{"en-US"});
+        Scene::setSystemLanguages(QStringList{"en-US"});
         ShellSections::setScreensEnabled(false);
     }
     void TearDown() override
     {
-        TalloAppState::setSystemLanguagesForTesting(std::nullopt);
+        Scene::setSystemLanguages(std::nullopt);
         ShellSections::setScreensEnabled(true);
     }
 };

@@ -27,7 +27,24 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
         {"QuickAddModel", "QuickAddModel { objectName: \"model\" }", "save"},
         {"DatePickerModel", "DatePickerModel { objectName: \"model\" }", nullptr},
         {"LoginModel", "LoginModel { objectName: \"model\"; email: \"a@b.c\" }", "requestCode"},
+        {"MonthJump", "MonthJump {}", nullptr},
+        {"CalendarModel", "CalendarModel { objectName: \"model\" }", "jumpToToday"},
+        {"StatsModel", "StatsModel { objectName: \"model\" }", "nextMonth"},
+        {"WishlistModel", "WishlistModel {}", nullptr},
+        {"AddPlanModel", "AddPlanModel { objectName: \"model\" }", "save"},
+        {"PurchaseModel", "PurchaseModel { objectName: \"model\" }", "save"},
+        {"PlanTileModel", "PlanTileModel {}", nullptr},
+        {"SearchModel", "SearchModel { text: \"taxi\" }", nullptr},
+        {"ImportModel", "ImportModel {}", nullptr},
+        {"AccountModel", "AccountModel { objectName: \"model\" }", "syncNow"},
+        {"BackupModel", "BackupModel { objectName: \"model\" }", "backUpNow"},
+        {"SettingsModel", "SettingsModel {}", nullptr},
+        {"UpdateModel", "UpdateModel { objectName: \"model\" }", "checkForUpdates"},
+        {"CsvExporter", "CsvExporter {}", nullptr},
+        {"RecentlyDeletedModel", "RecentlyDeletedModel { objectName: \"model\" }", "reload"},
         {"ExpenseActions", "QtObject { property var tags: ExpenseActions.tagsById }", nullptr},
+        {"PlanActions", "QtObject { property var actions: PlanActions }", nullptr},
+        {"UndoActions", "QtObject { property bool undo: UndoActions.canUndo }", nullptr},
         {"TalloAppState", "QtObject { property int entry: TalloAppState.entry }", nullptr},
         {"AppSession", "QtObject { property string name: AppSession.objectName }", nullptr},
     };
@@ -43,7 +60,10 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
         });
         QQmlComponent component(&engine);
         component.setData(QByteArray("import QtQuick\nimport Dravik\nimport Dravik.Expenses\n"
-                                     "import Dravik.Auth\n")
+                                     "import Dravik.Auth\nimport Dravik.Calendar\n"
+                                     "import Dravik.Stats\nimport Dravik.Plans\n"
+                                     "import Dravik.Search\nimport Dravik.Import\n"
+                                     "import Dravik.Settings\n")
                 + c.qml,
             QUrl(QStringLiteral("qrc:/missing_session.qml")));
         const std::unique_ptr<QObject> view(component.create());

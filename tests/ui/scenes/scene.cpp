@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include "core/providers/language_nodes.h"
 #include "core/providers/store_nodes.h"
 
 #include <QTest>
@@ -27,15 +28,28 @@ QObject* findIn(QObject* root, const QString& name)
     }
     return nullptr;
 }
+std::optional<QStringList>& systemLanguages()
+{
+    static std::optional<QStringList> languages;
+    return languages;
+}
+
 } // namespace
+
+void Scene::setSystemLanguages(std::optional<QStringList> languages)
+{
+    systemLanguages() = std::move(languages);
+}
 
 Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
 {
     if (locale)
         services_.preferences->values.insert(QStringLiteral("app.locale"), *locale);
-    session_ = std::make_unique<AppSession>(services_.services(),
-        std::vector<Override>{fixedEntry(entry, hold_),
-            recordingMaterializer(calls_, runs, materializerHold_), recordingSync(calls_)});
+    std::vector<Override> overrides{fixedEntry(entry, hold_),
+        recordingMaterializer(calls_, runs, materializerHold_), recordingSync(calls_)};
+    if (systemLanguages())
+        overrides.push_back(systemLanguagesProvider.overrideWithValue(*systemLanguages()));
+    session_ = std::make_unique<AppSession>(services_.services(), std::move(overrides));
     engine_ = std::make_unique<QQmlApplicationEngine>();
     EXPECT_TRUE(session_->load(*engine_));
     if (!engine_->rootObjects().isEmpty())

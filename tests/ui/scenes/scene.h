@@ -24,6 +24,10 @@ public:
         QSize size = {1280, 860}, Runs runs = Runs::succeed);
     ~Scene();
 
+    // The system's preferred languages of the scenes made from now on; nothing for the
+    // machine's own.
+    static void setSystemLanguages(std::optional<QStringList> languages);
+
     AppSession& session() { return *session_; }
     ProviderContainer& container() { return session_->container(); }
     AppDatabase& db();

@@ -20,12 +20,12 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TalloAppState::setSystemLanguagesForTesting(QStringList{"en-US"});
+        Scene::setSystemLanguages(QStringList{"en-US"});
         ShellSections::setScreensEnabled(false);
     }
     void TearDown() override
     {
-        TalloAppState::setSystemLanguagesForTesting(std::nullopt);
+        Scene::setSystemLanguages(std::nullopt);
         ShellSections::setScreensEnabled(true);
     }
 };
@@ -254,19 +254,19 @@ QStringList railLabels(const Scene& s)
 
 TEST_F(WindowTest, RussianSystemLanguageWithARegionGivesRussianLabels)
 {
-    TalloAppState::setSystemLanguagesForTesting(QStringList{"ru-UA"});
+    Scene::setSystemLanguages(QStringList{"ru-UA"});
     Scene s;
     EXPECT_EQ(railLabels(s), (QStringList{"Лента", "Календарь", "Планы", "Статистика"}));
 }
 
 TEST_F(WindowTest, GermanSystemOrAStoredDeGiveEnglish)
 {
-    TalloAppState::setSystemLanguagesForTesting(QStringList{"de-DE"});
+    Scene::setSystemLanguages(QStringList{"de-DE"});
     {
         Scene s;
         EXPECT_EQ(railLabels(s), (QStringList{"Feed", "Calendar", "Plans", "Stats"}));
     }
-    TalloAppState::setSystemLanguagesForTesting(QStringList{"ru-RU"});
+    Scene::setSystemLanguages(QStringList{"ru-RU"});
     Scene s(Entry::home, QString("de"));
     EXPECT_EQ(railLabels(s), (QStringList{"Feed", "Calendar", "Plans", "Stats"}));
 }

@@ -2,7 +2,7 @@
 
 #include "app/app_session.h"
 #include "core/providers/sign_in.h"
-#include "l10n/texts.h"
+#include "support/language.h"
 #include "core/providers/store_nodes.h"
 #include "support/async.h"
 
@@ -95,7 +95,7 @@ LoginScene::LoginScene(int width, int height, bool showSkip, const QString& lang
     db_ = session_->container().read(dbProvider);
     engine_ = session_->container().read(syncEngineProvider);
     await(engine_->setServerOverride(server_.url()));
-    Texts::instance()->setLanguage(language);
+    chooseLanguage(*session_, language);
 
     qml_ = std::make_unique<QQmlApplicationEngine>();
     session_->attach(*qml_);
@@ -119,7 +119,6 @@ LoginScene::~LoginScene()
     engine_.reset();
     db_.reset();
     session_.reset();
-    Texts::instance()->setLanguage(QStringLiteral("en"));
 }
 
 QObject* LoginScene::find(const QString& name) const

@@ -1,7 +1,6 @@
 #include "calendar_scene.h"
 
 #include "core/utils/money.h"
-#include "l10n/texts.h"
 #include "support/async.h"
 
 #include <QtTest/QTest>
@@ -21,7 +20,6 @@ using test::waitUntil;
 class CalendarFlow : public ::testing::Test {
 protected:
     void SetUp() override { AccessibleTree::activate(); }
-    void TearDown() override { Texts::instance()->setLanguage(QStringLiteral("en")); }
 
     static bool monthIs(test::CalendarScene& scene, const QString& key)
     {

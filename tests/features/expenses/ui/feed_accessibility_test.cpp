@@ -1,6 +1,6 @@
 #include "feed_scene.h"
 
-#include "l10n/texts.h"
+#include "support/language.h"
 #include "core/providers/budget_controller.h"
 #include "core/utils/fake_clock.h"
 #include "support/accessible_tree.h"
@@ -36,17 +36,13 @@ protected:
         AccessibleTree::activate();
         clock_->setNow(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
     }
-    void TearDown() override
-    {
-        scene_.reset();
-        Texts::instance()->setLanguage(QStringLiteral("en"));
-    }
+    void TearDown() override { scene_.reset(); }
 
     void open(int width, const QString& language)
     {
-        Texts::instance()->setLanguage(language);
         scene_.reset(); // one session at a time
         scene_ = std::make_unique<test::FeedScene>(width, 860, clock_);
+        test::chooseLanguage(scene_->session(), language);
         AppDatabase& db = scene_->db();
         await(db.upsertExpense(
             expense("bread", "Bread", "2026-03-15", 12000, kFoodTag, QStringLiteral("fresh"))));
@@ -140,7 +136,7 @@ TEST_F(FeedAccessibility, ALanguageSwitchRelabelsTheOpenFeedAtOnce)
     open(1280, "en");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        Texts::instance()->setLanguage(QString::fromLatin1(c.language));
+        test::chooseLanguage(scene_->session(), QString::fromLatin1(c.language));
         ASSERT_TRUE(waitUntil([&] { return !tree().named(c.shown.last()).isEmpty(); }))
             << tree().dump().toStdString();
         const AccessibleTree t = tree();

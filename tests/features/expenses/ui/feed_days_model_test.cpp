@@ -9,6 +9,7 @@
 #include "features/expenses/home_model.h"
 #include "support/async.h"
 #include "support/fake_services.h"
+#include "support/language.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -351,7 +352,7 @@ TEST_F(HomeFeedDiff, MidnightRelabelsTheDaysInPlace)
     EXPECT_EQ(rows, (QList<int>{0, 1})) << "the third day's label stays";
 
     // The language switch relabels in place too.
-    model_->setLanguage(QStringLiteral("ru"));
+    test::chooseLanguage(session_, QStringLiteral("ru"));
     EXPECT_EQ(label(0), "Вчера");
     EXPECT_EQ(label(2), "13 марта, пятница");
     EXPECT_EQ(inserted.size() + removed.size(), 0);

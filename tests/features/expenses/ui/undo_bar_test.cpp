@@ -5,11 +5,10 @@
 
 #include "core/providers/undo_history.h"
 #include "core/utils/dates.h"
-#include "l10n/texts.h"
+#include "support/language.h"
 #include "support/accessible_tree.h"
 #include "support/async.h"
 
-#include <QScopeGuard>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -57,12 +56,11 @@ TEST(UndoBar, ASwipedRowComesBackByTheBarsUndoAndByCtrlZ)
         {"en", QStringLiteral("Expense deleted"), QStringLiteral("Undo")},
         {"ru", QStringLiteral("Трата удалена"), QStringLiteral("Отменить")},
     };
-    auto english = qScopeGuard([] { Texts::instance()->setLanguage(QStringLiteral("en")); });
     test::AccessibleTree::activate();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        Texts::instance()->setLanguage(QString::fromLatin1(c.language));
         test::FeedScene scene;
+        test::chooseLanguage(scene.session(), QString::fromLatin1(c.language));
         await(scene.db().upsertExpense(test::roubleExpense(
             QStringLiteral("e-1"), QStringLiteral("Taxi"), 90000, Dates::today(scene.clock()))));
         QQuickItem* tile = nullptr;

@@ -3,7 +3,7 @@
 #include "features/plans/wishlist_model.h"
 
 #include "core/utils/money.h"
-#include "l10n/texts.h"
+#include "support/language.h"
 #include "support/async.h"
 
 #include <QCoreApplication>
@@ -33,7 +33,6 @@ std::string focusName(const test::PlansScene& scene)
 class PlansFlow : public ::testing::Test {
 protected:
     void SetUp() override { AccessibleTree::activate(); }
-    void TearDown() override { Texts::instance()->setLanguage(QStringLiteral("en")); }
 
     static QList<WishlistItem> plans(test::PlansScene& scene)
     {
@@ -331,8 +330,8 @@ TEST_F(PlansFlow, EveryPriorityInBothLayoutsAndLanguagesReadsCleanly)
 {
     for (int width : {800, 1280})
         for (const QString& language : {QStringLiteral("en"), QStringLiteral("ru")}) {
-            Texts::instance()->setLanguage(language);
             test::PlansScene scene(width);
+            test::chooseLanguage(scene.session(), language);
             await(scene.db().upsertWishlistItem(test::plan("1", "Tyres", 2400000, 1)));
             await(scene.db().upsertWishlistItem(test::plan("2", "Lamp", 0, 2)));
             await(scene.db().upsertWishlistItem(test::plan("3", "Console", 4500000, 3)));
