@@ -139,10 +139,7 @@ public:
     {
         // The length is checked with the letters, for one clear reason.
         const std::string v = text(protocol::kMemberCurrency, true, "", protocol::kMaxTitleChars);
-        bool letters = v.size() == protocol::kCurrencyCodeChars;
-        for (char c : v)
-            letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-        if (!letters)
+        if (!protocol::isCurrencyCode(std::string_view(v)))
             failMember(protocol::kMemberCurrency, "must be three letters A-Z");
     }
     void dayKey(std::string_view member, bool nullable)
@@ -254,37 +251,12 @@ const char* tableName(Table t)
 
 bool isDayKey(std::string_view s)
 {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
-        return false;
-    int parts[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (std::size_t i = 0; i < lengths[p]; ++i) {
-            const char c = s[starts[p] + i];
-            if (c < '0' || c > '9')
-                return false;
-            parts[p] = parts[p] * 10 + (c - '0');
-        }
-    const int y = parts[0], m = parts[1], d = parts[2];
-    if (y < 1 || m < 1 || m > 12 || d < 1)
-        return false;
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+    return protocol::isDayKey(s);
 }
 
 bool isRowId(std::string_view s)
 {
-    if (s.empty() || s.size() > protocol::kMaxIdChars)
-        return false;
-    for (char c : s) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return protocol::isRowId(s);
 }
 
 std::string cutUtf8(std::string_view s, std::size_t maxBytes)

@@ -16,6 +16,8 @@ inline constexpr std::size_t kMaxTagColorChars = 100;
 inline constexpr std::size_t kMaxIdChars = 64;
 // A currency code is three ASCII letters; codes other than RUB and USD are kept as they are.
 inline constexpr std::size_t kCurrencyCodeChars = 3;
+// A day key is "yyyy-MM-dd".
+inline constexpr std::size_t kDayKeyChars = 10;
 // The recurrence is any text up to this length; texts other than the four read as monthly.
 inline constexpr std::size_t kMaxRecurrenceChars = 32;
 

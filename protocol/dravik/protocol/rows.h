@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dravik/protocol/limits.h>
+#include <dravik/protocol/values.h>
 #include <dravik/protocol/wire.h>
 
 #include <cstddef>
@@ -32,9 +33,6 @@ inline constexpr const char* kMemberPriority = "priority";
 inline constexpr const char* kMemberPlannedOn = "planned_on";
 inline constexpr const char* kMemberPurchased = "purchased";
 
-// A day key is "yyyy-MM-dd" naming a real day of the proleptic Gregorian calendar, years 0001
-// to 9999, in that one form: keys are compared as text.
-inline constexpr std::size_t kDayKeyChars = 10;
 inline constexpr std::int64_t kMinPriority = 1;
 inline constexpr std::int64_t kMaxPriority = 3;
 inline constexpr std::int64_t kDefaultPriority = 2;
@@ -43,11 +41,11 @@ inline constexpr const char* kDefaultRecurrence = "none";
 // What a member's value must be. An optional member that is absent or null takes its
 // fallback; every number is a 64-bit integer (a fraction is cut toward zero).
 enum class Rule : std::uint8_t {
-    id, // text: 1 to kMaxIdChars of [A-Za-z0-9_-]
+    id, // text: isRowId
     text, // text of at most maxChars code points
-    currency, // kCurrencyCodeChars ASCII letters
+    currency, // isCurrencyCode
     nullableId, // null or an id
-    dayKey,
+    dayKey, // isDayKey
     nullableDayKey, // null or a day key
     integer,
     priority, // an integer kMinPriority to kMaxPriority

@@ -22,6 +22,9 @@ constexpr std::array<const char*, kMemberCount> kMemberNames = {p::kMemberId, p:
     p::kMemberName, p::kMemberColor, p::kMemberIcon, p::kMemberSortOrder, p::kMemberPriority,
     p::kMemberPlannedOn, p::kMemberPurchased};
 
+const std::string kIdRule
+    = "1 to " + std::to_string(p::kMaxIdChars) + " letters, digits, \"-\" or \"_\"";
+
 [[noreturn]] void malformed(const char* table, Member member, const char* expected)
 {
     throw ResponseFormatError(std::string("malformed ") + table + " row: \"" + memberName(member)
@@ -37,18 +40,14 @@ qsizetype codePoints(const QString& s)
     return n;
 }
 
+std::u16string_view units(QStringView s)
+{
+    return {s.utf16(), std::size_t(s.size())};
+}
+
 bool isRowId(const QString& s)
 {
-    if (s.isEmpty() || s.size() > qsizetype(p::kMaxIdChars))
-        return false;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')
-            || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return p::isRowId(units(s));
 }
 
 bool isAbsentOrNull(const MemberValue& v)
@@ -122,14 +121,14 @@ public:
     {
         const QString& v = requiredString(member);
         if (!isRowId(v))
-            malformed(table_, member, "1 to 64 letters, digits, \"-\" or \"_\"");
+            malformed(table_, member, kIdRule.c_str());
         return v;
     }
     std::optional<QString> nullableId(Member member) const
     {
         std::optional<QString> v = nullableString(member);
         if (v && !isRowId(*v))
-            malformed(table_, member, "null or 1 to 64 letters, digits, \"-\" or \"_\"");
+            malformed(table_, member, ("null or " + kIdRule).c_str());
         return v;
     }
     QString text(Member member, std::size_t maxLength, bool required = false) const
@@ -201,19 +200,6 @@ private:
     const char* table_;
     const RowMembers& row_;
 };
-
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int digits(QStringView text)
-{
-    int value = 0;
-    for (QChar c : text)
-        value = value * 10 + (c.unicode() - u'0');
-    return value;
-}
 
 } // namespace
 
@@ -415,35 +401,13 @@ void writeRow(JsonWriter& w, const WishlistItem& r)
 
 bool isCurrencyCode(QStringView text)
 {
-    if (text.size() != qsizetype(p::kCurrencyCodeChars))
-        return false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
-            return false;
-    }
-    return true;
+    return p::isCurrencyCode(units(text));
 }
 
+// Checked for every received row, two per expense.
 bool isSyncDayKey(QStringView text)
 {
-    // The canonical form only: keys are compared as text, so "2026-3-1" or a five-digit
-    // year would sort in the wrong place. Checked here by hand: a row has two of them, and
-    // the checks run for every received row. Years are 0001 to 9999 (there is no year 0 in
-    // the calendar Dates uses), on the proleptic Gregorian calendar.
-    if (text.size() != qsizetype(p::kDayKeyChars) || text[4] != u'-' || text[7] != u'-')
-        return false;
-    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(text[i].unicode()))
-            return false;
-    const int year = digits(text.sliced(0, 4));
-    const int month = digits(text.sliced(5, 2));
-    const int day = digits(text.sliced(8, 2));
-    if (year < 1 || month < 1 || month > 12 || day < 1)
-        return false;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return p::isDayKey(units(text));
 }
 
 RowStamp readRowStamp(const RowMembers& row, const char* table)
