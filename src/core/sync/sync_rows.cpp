@@ -162,7 +162,6 @@ public:
     {
         QString v = string(Member::recurrence, QLatin1String(p::kDefaultRecurrence));
         return checkLength(Member::recurrence, std::move(v), p::kMaxRecurrenceChars);
-        return v;
     }
     std::int64_t priority() const
     {
