@@ -213,5 +213,47 @@ TEST(RemoteRowsColumns, EachSyncedTableHasTheExchangesMembersInOrderThenThePendi
     }
 }
 
+// The store's tables hold those columns in that order, an optional member's column defaults to
+// its fallback, and a required one has no default.
+TEST_F(RemoteRowsTest, TheStoresSyncedTablesDefaultEachOptionalMemberToItsFallback)
+{
+    struct Column {
+        std::string name;
+        bool notNull;
+        std::optional<std::string> fallback;
+    };
+    const char* stores[] = {"tags", "expenses", "wishlist_items"};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const protocol::SyncedTable& wire = protocol::kSyncedTables[t];
+        SCOPED_TRACE(wire.name);
+        const std::string sql = std::string("PRAGMA table_info(\"") + stores[t] + "\")";
+        auto read = [sql](SqlConnection& c) {
+            SqlStatement st = c.prepare(sql);
+            return st.collect([](const SqlRow& row) {
+                const std::optional<QString> fallback = row.optionalText("dflt_value");
+                return Column{row.utf8("name"), row.int64("notnull") != 0,
+                    fallback ? std::optional(fallback->toStdString()) : std::nullopt};
+            });
+        };
+        const std::vector<Column> columns = await(db->transaction(std::move(read), Written()));
+        ASSERT_EQ(columns.size(), wire.members.size() + 1);
+        for (std::size_t i = 0; i < wire.members.size(); ++i) {
+            const protocol::MemberRule& m = wire.members[i];
+            SCOPED_TRACE(m.name);
+            EXPECT_EQ(columns[i].name, m.name);
+            const bool nullable
+                = m.rule == protocol::Rule::nullableId || m.rule == protocol::Rule::nullableDayKey;
+            EXPECT_EQ(columns[i].notNull, !nullable);
+            std::optional<std::string> expected;
+            if (!m.required && !nullable)
+                expected = m.rule == protocol::Rule::text
+                    ? "'" + std::string(m.textFallback) + "'"
+                    : std::to_string(m.integerFallback);
+            EXPECT_EQ(columns[i].fallback, expected);
+        }
+        EXPECT_EQ(columns.back().name, "pending");
+    }
+}
+
 } // namespace
 } // namespace dravik::test
