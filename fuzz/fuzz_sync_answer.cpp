@@ -62,7 +62,8 @@ void checkAnswer(const SyncAnswer& answer)
     checkRows(answer.tags, [](const TagsCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0 && !c.pending.value());
         require(c.name.value().size() <= 2 * qsizetype(protocol::kMaxTagNameChars));
-        require(c.color.value().size() <= 2 * qsizetype(protocol::kMaxTagColorChars) && c.icon.value().size() <= 2 * qsizetype(protocol::kMaxTagIconChars));
+        require(c.color.value().size() <= 2 * qsizetype(protocol::kMaxTagColorChars)
+            && c.icon.value().size() <= 2 * qsizetype(protocol::kMaxTagIconChars));
     });
     checkRows(answer.expenses, [](const ExpensesCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
@@ -72,7 +73,8 @@ void checkAnswer(const SyncAnswer& answer)
         require(c.recurrence.value().size() <= 2 * qsizetype(protocol::kMaxRecurrenceChars));
         require(!c.recurrenceUntil.value() || isSyncDayKey(*c.recurrenceUntil.value()));
         require(!c.tagId.value() || isId(*c.tagId.value()));
-        require(c.title.value().size() <= 2 * qsizetype(protocol::kMaxTitleChars) && c.note.value().size() <= 2 * qsizetype(protocol::kMaxNoteChars));
+        require(c.title.value().size() <= 2 * qsizetype(protocol::kMaxTitleChars)
+            && c.note.value().size() <= 2 * qsizetype(protocol::kMaxNoteChars));
     });
     checkRows(answer.wishlist, [](const WishlistItemsCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);

@@ -63,14 +63,18 @@ void toVersion1(SqlConnection& c, const SqlDialect& d)
 {
     for (const char* sql : kTables)
         c.execute(inDialect(sql, d), {});
-    const auto counters = c.query(d.columnCount, {std::string("accounts"), std::string("row_count")});
+    const auto counters
+        = c.query(d.columnCount, {std::string("accounts"), std::string("row_count")});
     if (toInt(counters.at(0).at(0)) != 0)
         return;
-    c.execute(inDialect("ALTER TABLE accounts ADD COLUMN row_count $BIGINT NOT NULL DEFAULT 0", d), {});
-    c.execute(inDialect("ALTER TABLE accounts ADD COLUMN byte_count $BIGINT NOT NULL DEFAULT 0", d), {});
-    c.execute(std::string("UPDATE accounts SET "
-                          "row_count = (SELECT COUNT(*) FROM sync_rows WHERE account_id = accounts.id), "
-                          "byte_count = (SELECT COALESCE(SUM(")
+    c.execute(
+        inDialect("ALTER TABLE accounts ADD COLUMN row_count $BIGINT NOT NULL DEFAULT 0", d), {});
+    c.execute(
+        inDialect("ALTER TABLE accounts ADD COLUMN byte_count $BIGINT NOT NULL DEFAULT 0", d), {});
+    c.execute(
+        std::string("UPDATE accounts SET "
+                    "row_count = (SELECT COUNT(*) FROM sync_rows WHERE account_id = accounts.id), "
+                    "byte_count = (SELECT COALESCE(SUM(")
             + d.bodyBytes + "), 0) FROM sync_rows WHERE account_id = accounts.id)",
         {});
 }

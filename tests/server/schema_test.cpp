@@ -18,8 +18,9 @@ TEST_P(Schema, ADatabaseWithoutAVersionRowIsAdoptedAsVersion1AndKeepsWorking)
 {
     start();
     const Account a = signIn("alice@example.com");
-    ASSERT_EQ(sync(a.token, syncBody(0, {expenseRow(1, 1000), expenseRow(2, 1000)}, {tagRow(1, 1000)},
-                  {wishRow(1, 1000)}))
+    ASSERT_EQ(sync(a.token,
+                  syncBody(0, {expenseRow(1, 1000), expenseRow(2, 1000)}, {tagRow(1, 1000)},
+                      {wishRow(1, 1000)}))
                   .status,
         200);
     ASSERT_EQ(servers.back()->stop(), 0);
@@ -66,7 +67,7 @@ TEST_P(Schema, ADatabaseOfANewerVersionIsRefusedAndLeftAsItWas)
         (std::vector<std::vector<std::string>>{{"1"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Schema,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, Schema, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
 } // namespace

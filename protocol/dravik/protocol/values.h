@@ -58,8 +58,10 @@ template <typename Char> constexpr bool isDayKey(std::basic_string_view<Char> s)
     return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-static_assert(isDayKey(std::string_view("2024-02-29")) && !isDayKey(std::string_view("2023-02-29")));
-static_assert(!isDayKey(std::u16string_view(u"0000-01-01")) && !isDayKey(std::string_view("2024-1-01")));
+static_assert(
+    isDayKey(std::string_view("2024-02-29")) && !isDayKey(std::string_view("2023-02-29")));
+static_assert(
+    !isDayKey(std::u16string_view(u"0000-01-01")) && !isDayKey(std::string_view("2024-1-01")));
 static_assert(isRowId(std::string_view("a-Z_9")) && !isRowId(std::string_view("a b")));
 
 } // namespace dravik::protocol

@@ -57,8 +57,8 @@ public:
 
     // Notes that the server refused the version `updatedAtMs` of the row, when the row still
     // holds that version pending (sync_refusals::record).
-    void noteRefusal(SyncedTable table, const QString& id, std::int64_t updatedAtMs,
-        const QString& error);
+    void noteRefusal(
+        SyncedTable table, const QString& id, std::int64_t updatedAtMs, const QString& error);
 
     std::optional<QString> value(const QString& key);
     void setValue(const QString& key, const QString& value);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/db/records.h"
+#include "core/sync/sync_answer.h"
 
 #include <dravik/protocol/limits.h>
-#include "core/sync/sync_answer.h"
 
 #include <QByteArray>
 #include <QList>

@@ -73,8 +73,8 @@ Tag remoteTag()
 Expense localExpense()
 {
     return {QStringLiteral("e1"), QStringLiteral("Rent"), QStringLiteral("May"), 100,
-        QStringLiteral("RUB"), std::nullopt, QStringLiteral("2025-05-01"),
-        QStringLiteral("none"), std::nullopt, 0, false, false};
+        QStringLiteral("RUB"), std::nullopt, QStringLiteral("2025-05-01"), QStringLiteral("none"),
+        std::nullopt, 0, false, false};
 }
 Expense remoteExpense()
 {
@@ -92,8 +92,7 @@ WishlistItem localPlan()
 WishlistItem remotePlan()
 {
     return {QStringLiteral("w1"), QStringLiteral("Boat"), QStringLiteral("blue"), -7,
-        QStringLiteral("USD"), 3, std::nullopt, QStringLiteral("2027-02-03"), true, 0, true,
-        true};
+        QStringLiteral("USD"), 3, std::nullopt, QStringLiteral("2027-02-03"), true, 0, true, true};
 }
 
 const char* storeName(const Tag&)
@@ -113,8 +112,8 @@ class RemoteRowsTest : public StoreTest {
 protected:
     template <typename Record> std::optional<Record> stored(const Record& like)
     {
-        const std::string sql = std::string(R"(SELECT * FROM ")") + storeName(like)
-            + R"(" WHERE "id" = ?)";
+        const std::string sql
+            = std::string(R"(SELECT * FROM ")") + storeName(like) + R"(" WHERE "id" = ?)";
         const QString id = like.id;
         auto read = [sql, id](SqlConnection& c) {
             SqlStatement& st = c.cached(sql);
@@ -163,8 +162,7 @@ protected:
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            exec((std::string(R"(DELETE FROM ")") + storeName(local) + "\"").c_str(),
-                kAllTables);
+            exec((std::string(R"(DELETE FROM ")") + storeName(local) + "\"").c_str(), kAllTables);
             Record mine = local;
             mine.pending = c.localPending;
             mine.updatedAtMs = c.localStamp;
@@ -246,9 +244,8 @@ TEST_F(RemoteRowsTest, TheStoresSyncedTablesDefaultEachOptionalMemberToItsFallba
             EXPECT_EQ(columns[i].notNull, !nullable);
             std::optional<std::string> expected;
             if (!m.required && !nullable)
-                expected = m.rule == protocol::Rule::text
-                    ? "'" + std::string(m.textFallback) + "'"
-                    : std::to_string(m.integerFallback);
+                expected = m.rule == protocol::Rule::text ? "'" + std::string(m.textFallback) + "'"
+                                                          : std::to_string(m.integerFallback);
             EXPECT_EQ(columns[i].fallback, expected);
         }
         EXPECT_EQ(columns.back().name, "pending");
