@@ -244,6 +244,10 @@ std::optional<std::string> sentId(const json::value& v)
 
 } // namespace
 
+static_assert(std::size(protocol::kSyncedTables) == std::size(kTables));
+static_assert(std::string_view(protocol::kSyncedTables[int(Table::wishlist)].name)
+    == protocol::kTableWishlist);
+
 const char* tableName(Table t)
 {
     return protocol::kSyncedTables[int(t)].name;

@@ -11,7 +11,11 @@ namespace {
 
 namespace p = protocol;
 
+// By SyncedTable, whose order is the exchange's.
 constexpr const char* kStoreNames[] = {"tags", "expenses", "wishlist_items"};
+static_assert(std::size(kStoreNames) == std::size(p::kSyncedTables));
+static_assert(std::string_view(p::kSyncedTables[int(SyncedTable::wishlistItems)].name)
+    == p::kTableWishlist);
 
 std::string quoted(const char* name)
 {
@@ -60,7 +64,7 @@ constexpr const char* kValueWrite = R"(INSERT INTO "key_values" ("key", "value")
 
 std::optional<SyncedTable> syncedTableNamed(const QString& exchangeName)
 {
-    for (int i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < std::size(p::kSyncedTables); ++i)
         if (exchangeName == QLatin1String(p::kSyncedTables[i].name))
             return SyncedTable(i);
     return std::nullopt;

@@ -69,8 +69,9 @@ public:
     static_assert(std::size_t(kPushRowsPerRequest) <= protocol::kDefaultMaxPushRows);
     static_assert(std::size_t(kPushBytesPerRequest) < protocol::kDefaultMaxBodyBytes);
     // A pull is asked again while the answer says "more" and its cursor moved forward, at
-    // most this many times in one sync (10,000 full pages: 50,000,000 rows), so that a server
-    // that says so for ever cannot hold the sync in a loop; the next sync goes on from there.
+    // most this many times in one sync (10,000 full pages of protocol::kPullPageRows:
+    // 50,000,000 rows), so that a server that says so for ever cannot hold the sync in a loop;
+    // the next sync goes on from there.
     static constexpr int kMaxPullPages = 10'000;
 
     // The store, the credential store and the clock must outlive the engine.
