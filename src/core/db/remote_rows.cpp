@@ -14,8 +14,8 @@ namespace p = protocol;
 // By SyncedTable, whose order is the exchange's.
 constexpr const char* kStoreNames[] = {"tags", "expenses", "wishlist_items"};
 static_assert(std::size(kStoreNames) == std::size(p::kSyncedTables));
-static_assert(std::string_view(p::kSyncedTables[int(SyncedTable::wishlistItems)].name)
-    == p::kTableWishlist);
+static_assert(
+    std::string_view(p::kSyncedTables[int(SyncedTable::wishlistItems)].name) == p::kTableWishlist);
 
 std::string quoted(const char* name)
 {
