@@ -29,7 +29,7 @@ void require(bool ok, std::source_location where = std::source_location::current
 
 bool isId(const QString& s)
 {
-    if (s.isEmpty() || s.size() > kMaxRowIdLength)
+    if (s.isEmpty() || s.size() > qsizetype(protocol::kMaxIdChars))
         return false;
     for (QChar c : s)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
@@ -61,18 +61,20 @@ void checkAnswer(const SyncAnswer& answer)
 
     checkRows(answer.tags, [](const TagsCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0 && !c.pending.value());
-        require(c.name.value().size() <= 2 * kMaxTagName);
-        require(c.color.value().size() <= 2 * kMaxColor && c.icon.value().size() <= 2 * kMaxIcon);
+        require(c.name.value().size() <= 2 * qsizetype(protocol::kMaxTagNameChars));
+        require(c.color.value().size() <= 2 * qsizetype(protocol::kMaxTagColorChars)
+            && c.icon.value().size() <= 2 * qsizetype(protocol::kMaxTagIconChars));
     });
     checkRows(answer.expenses, [](const ExpensesCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);
         require(isCurrencyCode(c.currency.value()));
         require(isSyncDayKey(c.spentOn.value()));
         // Any text the projection can read (the four, else monthly), at most the limit.
-        require(c.recurrence.value().size() <= 2 * kMaxRecurrence);
+        require(c.recurrence.value().size() <= 2 * qsizetype(protocol::kMaxRecurrenceChars));
         require(!c.recurrenceUntil.value() || isSyncDayKey(*c.recurrenceUntil.value()));
         require(!c.tagId.value() || isId(*c.tagId.value()));
-        require(c.title.value().size() <= 2 * kMaxTitle && c.note.value().size() <= 2 * kMaxNote);
+        require(c.title.value().size() <= 2 * qsizetype(protocol::kMaxTitleChars)
+            && c.note.value().size() <= 2 * qsizetype(protocol::kMaxNoteChars));
     });
     checkRows(answer.wishlist, [](const WishlistItemsCompanion& c) {
         require(isId(c.id.value()) && c.updatedAtMs.value() >= 0);

@@ -293,8 +293,9 @@ void BM_SyncApplyToWatchedNodes(benchmark::State& state)
         written.rows(Table::expenses, ids);
 
         const Clock::time_point start = Clock::now();
-        auto job = [answer](SqlConnection& db) { return SyncEngine::applyAnswer(db, *answer, 0); };
-        run(db->transaction(std::move(job), std::move(written)));
+        auto job
+            = [answer](RemoteRows& store) { return SyncEngine::applyAnswer(store, *answer, 0); };
+        run(db->applyRemote(std::move(job), std::move(written)));
         const Clock::time_point applied = Clock::now();
         if (watched)
             spinUntil([&] {

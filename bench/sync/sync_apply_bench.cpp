@@ -172,7 +172,8 @@ void Apply(benchmark::State& state)
     const SyncAnswer& a = answer();
     onFreshStores(state, [&a](SqlConnection& db) {
         db.execute("BEGIN IMMEDIATE");
-        SyncEngine::applyAnswer(db, a, 0);
+        RemoteRows store(db);
+        SyncEngine::applyAnswer(store, a, 0);
         db.execute("COMMIT");
     });
 }
@@ -183,7 +184,8 @@ void TextToApplied(benchmark::State& state, SyncAnswer (*read)(const QByteArray&
     onFreshStores(state, [&text, read](SqlConnection& db) {
         const SyncAnswer a = read(text);
         db.execute("BEGIN IMMEDIATE");
-        SyncEngine::applyAnswer(db, a, 0);
+        RemoteRows store(db);
+        SyncEngine::applyAnswer(store, a, 0);
         db.execute("COMMIT");
     });
 }

@@ -1,3 +1,4 @@
+#include "store/schema.h"
 #include "store/sql.h"
 
 #include "util/pg_conn.h"
@@ -13,63 +14,12 @@ namespace dravik::server {
 
 namespace {
 
-constexpr const char* kSchema[] = {
-    R"(CREATE TABLE IF NOT EXISTS accounts (
-        id TEXT NOT NULL PRIMARY KEY,
-        email TEXT NOT NULL UNIQUE,
-        seq BIGINT NOT NULL DEFAULT 0,
-        created_ms BIGINT NOT NULL,
-        row_count BIGINT NOT NULL DEFAULT 0,
-        byte_count BIGINT NOT NULL DEFAULT 0))",
-    R"(CREATE TABLE IF NOT EXISTS sync_rows (
-        account_id TEXT NOT NULL,
-        tbl INTEGER NOT NULL,
-        id TEXT NOT NULL,
-        seq BIGINT NOT NULL,
-        updated_at_ms BIGINT NOT NULL,
-        body TEXT NOT NULL,
-        PRIMARY KEY (account_id, tbl, id)))",
-    R"(CREATE INDEX IF NOT EXISTS sync_rows_by_seq ON sync_rows (account_id, seq))",
-    R"(CREATE TABLE IF NOT EXISTS tokens (
-        hash TEXT NOT NULL PRIMARY KEY,
-        account_id TEXT NOT NULL,
-        device_name TEXT NOT NULL,
-        created_ms BIGINT NOT NULL,
-        revoked INTEGER NOT NULL DEFAULT 0))",
-    R"(CREATE INDEX IF NOT EXISTS tokens_by_account ON tokens (account_id))",
-    R"(CREATE TABLE IF NOT EXISTS codes (
-        email TEXT NOT NULL PRIMARY KEY,
-        hmac TEXT NOT NULL,
-        expires_ms BIGINT NOT NULL,
-        tries INTEGER NOT NULL DEFAULT 0))",
-    R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms BIGINT NOT NULL))",
-    R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
-    R"(CREATE TABLE IF NOT EXISTS auth_counters (
-        name TEXT NOT NULL PRIMARY KEY,
-        hits BIGINT NOT NULL,
-        expires_ms BIGINT NOT NULL))",
-    R"(CREATE INDEX IF NOT EXISTS auth_counters_by_expiry ON auth_counters (expires_ms))",
+constexpr SqlDialect kPostgres{
+    "BIGINT",
+    "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+    "AND CAST(table_name AS TEXT) = $1 AND CAST(column_name AS TEXT) = $2",
+    "octet_length(body)",
 };
-
-// A database made before accounts counted their rows gains the counters, filled once from
-// what it holds (under the schema lock, so one instance does it).
-void addUsageCounters(SqlConnection& c)
-{
-    const auto has = c.query("SELECT COUNT(*) FROM information_schema.columns "
-                             "WHERE table_schema = current_schema() AND table_name = 'accounts' "
-                             "AND column_name = 'row_count'",
-        {});
-    if (toInt(has[0][0]) != 0)
-        return;
-    c.execute("ALTER TABLE accounts ADD COLUMN row_count BIGINT NOT NULL DEFAULT 0, "
-              "ADD COLUMN byte_count BIGINT NOT NULL DEFAULT 0",
-        {});
-    c.execute("UPDATE accounts SET "
-              "row_count = (SELECT COUNT(*) FROM sync_rows WHERE account_id = accounts.id), "
-              "byte_count = (SELECT COALESCE(SUM(octet_length(body)), 0) FROM sync_rows "
-              "WHERE account_id = accounts.id)",
-        {});
-}
 
 using Result = PgResult;
 
@@ -295,11 +245,9 @@ public:
     {
         c.begin(true);
         try {
-            // Instances starting together must not race on CREATE TABLE.
+            // Instances starting together must not race on the schema's steps.
             c.query("SELECT pg_advisory_xact_lock(7461)", {});
-            for (const char* sql : kSchema)
-                c.execute(sql, {});
-            addUsageCounters(c);
+            migrateSchema(c, kPostgres);
             c.commit();
         } catch (...) {
             c.rollback();
@@ -308,7 +256,7 @@ public:
     }
     bool rowLocks() const override { return true; }
     bool notifies() const override { return true; }
-    const char* bodyBytes() const override { return "octet_length(body)"; }
+    const char* bodyBytes() const override { return kPostgres.bodyBytes; }
 
 private:
     std::string conninfo_;

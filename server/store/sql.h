@@ -49,6 +49,8 @@ class Database {
 public:
     virtual ~Database() = default;
     virtual std::unique_ptr<SqlConnection> connect() = 0;
+    // Brings the schema up to date (migrateSchema), in one write transaction that instances
+    // starting together do not run at once.
     virtual void createSchema(SqlConnection& c) = 0;
     // PostgreSQL locks rows it reads with FOR UPDATE; SQLite's write transaction already
     // holds the whole file.

@@ -1,3 +1,4 @@
+#include "store/schema.h"
 #include "store/sql.h"
 
 #include <sqlite3.h>
@@ -10,60 +11,11 @@ namespace dravik::server {
 
 namespace {
 
-constexpr const char* kSchema[] = {
-    R"(CREATE TABLE IF NOT EXISTS accounts (
-        id TEXT NOT NULL PRIMARY KEY,
-        email TEXT NOT NULL UNIQUE,
-        seq INTEGER NOT NULL DEFAULT 0,
-        created_ms INTEGER NOT NULL,
-        row_count INTEGER NOT NULL DEFAULT 0,
-        byte_count INTEGER NOT NULL DEFAULT 0))",
-    R"(CREATE TABLE IF NOT EXISTS sync_rows (
-        account_id TEXT NOT NULL,
-        tbl INTEGER NOT NULL,
-        id TEXT NOT NULL,
-        seq INTEGER NOT NULL,
-        updated_at_ms INTEGER NOT NULL,
-        body TEXT NOT NULL,
-        PRIMARY KEY (account_id, tbl, id)))",
-    R"(CREATE INDEX IF NOT EXISTS sync_rows_by_seq ON sync_rows (account_id, seq))",
-    R"(CREATE TABLE IF NOT EXISTS tokens (
-        hash TEXT NOT NULL PRIMARY KEY,
-        account_id TEXT NOT NULL,
-        device_name TEXT NOT NULL,
-        created_ms INTEGER NOT NULL,
-        revoked INTEGER NOT NULL DEFAULT 0))",
-    R"(CREATE INDEX IF NOT EXISTS tokens_by_account ON tokens (account_id))",
-    R"(CREATE TABLE IF NOT EXISTS codes (
-        email TEXT NOT NULL PRIMARY KEY,
-        hmac TEXT NOT NULL,
-        expires_ms INTEGER NOT NULL,
-        tries INTEGER NOT NULL DEFAULT 0))",
-    R"(CREATE TABLE IF NOT EXISTS code_sends (email TEXT NOT NULL, sent_ms INTEGER NOT NULL))",
-    R"(CREATE INDEX IF NOT EXISTS code_sends_by_email ON code_sends (email, sent_ms))",
-    R"(CREATE TABLE IF NOT EXISTS auth_counters (
-        name TEXT NOT NULL PRIMARY KEY,
-        hits INTEGER NOT NULL,
-        expires_ms INTEGER NOT NULL))",
-    R"(CREATE INDEX IF NOT EXISTS auth_counters_by_expiry ON auth_counters (expires_ms))",
+constexpr SqlDialect kSqlite{
+    "INTEGER",
+    "SELECT COUNT(*) FROM pragma_table_info($1) WHERE name = $2",
+    "LENGTH(CAST(body AS BLOB))",
 };
-
-// A database made before accounts counted their rows gains the counters, filled once from
-// what it holds.
-void addUsageCounters(SqlConnection& c)
-{
-    const auto has = c.query(
-        "SELECT COUNT(*) FROM pragma_table_info('accounts') WHERE name = 'row_count'", {});
-    if (toInt(has[0][0]) != 0)
-        return;
-    c.execute("ALTER TABLE accounts ADD COLUMN row_count INTEGER NOT NULL DEFAULT 0", {});
-    c.execute("ALTER TABLE accounts ADD COLUMN byte_count INTEGER NOT NULL DEFAULT 0", {});
-    c.execute("UPDATE accounts SET "
-              "row_count = (SELECT COUNT(*) FROM sync_rows WHERE account_id = accounts.id), "
-              "byte_count = (SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM sync_rows "
-              "WHERE account_id = accounts.id)",
-        {});
-}
 
 class SqliteConnection final : public SqlConnection {
 public:
@@ -247,9 +199,7 @@ public:
     {
         c.begin(true);
         try {
-            for (const char* sql : kSchema)
-                c.execute(sql, {});
-            addUsageCounters(c);
+            migrateSchema(c, kSqlite);
             c.commit();
         } catch (...) {
             c.rollback();
@@ -258,7 +208,7 @@ public:
     }
     bool rowLocks() const override { return false; }
     bool notifies() const override { return false; }
-    const char* bodyBytes() const override { return "LENGTH(CAST(body AS BLOB))"; }
+    const char* bodyBytes() const override { return kSqlite.bodyBytes; }
 
 private:
     std::string path_;

@@ -1,6 +1,6 @@
 #include "sync/rows.h"
 
-#include <dravik/protocol/wire.h>
+#include <dravik/protocol/rows.h>
 
 #include <boost/json.hpp>
 
@@ -123,42 +123,40 @@ public:
 
     std::string id()
     {
-        std::string value = text("id", true, "", protocol::kMaxIdChars);
+        std::string value = text(protocol::kMemberId, true, "", protocol::kMaxIdChars);
         if (!isRowId(value))
-            failMember("id", "must be " + kIdRule);
+            failMember(protocol::kMemberId, "must be " + kIdRule);
         return value;
     }
     void tagId()
     {
-        const std::optional<std::string> v = nullableText("tag_id", protocol::kMaxIdChars);
+        const std::optional<std::string> v
+            = nullableText(protocol::kMemberTagId, protocol::kMaxIdChars);
         if (v && !isRowId(*v))
-            failMember("tag_id", "must be null or " + kIdRule);
+            failMember(protocol::kMemberTagId, "must be null or " + kIdRule);
     }
     void currency()
     {
         // The length is checked with the letters, for one clear reason.
-        const std::string v = text("currency", true, "", protocol::kMaxTitleChars);
-        bool letters = v.size() == protocol::kCurrencyCodeChars;
-        for (char c : v)
-            letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-        if (!letters)
-            failMember("currency", "must be three letters A-Z");
+        const std::string v = text(protocol::kMemberCurrency, true, "", protocol::kMaxTitleChars);
+        if (!protocol::isCurrencyCode(std::string_view(v)))
+            failMember(protocol::kMemberCurrency, "must be three letters A-Z");
     }
     void dayKey(std::string_view member, bool nullable)
     {
         if (nullable) {
-            const std::optional<std::string> v = nullableText(member, 10);
+            const std::optional<std::string> v = nullableText(member, protocol::kDayKeyChars);
             if (v && !isDayKey(*v))
                 failMember(member, "is not a day key (yyyy-MM-dd)");
-        } else if (!isDayKey(text(member, true, "", 10))) {
+        } else if (!isDayKey(text(member, true, "", protocol::kDayKeyChars))) {
             failMember(member, "is not a day key (yyyy-MM-dd)");
         }
     }
     std::int64_t updatedAt()
     {
-        const std::int64_t v = integer("updated_at_ms", true, 0);
+        const std::int64_t v = integer(protocol::kMemberUpdatedAtMs, true, 0);
         if (v < 0)
-            failMember("updated_at_ms", "must not be negative");
+            failMember(protocol::kMemberUpdatedAtMs, "must not be negative");
         return v;
     }
 
@@ -192,41 +190,44 @@ PushedRow checkRow(const json::object& obj, Table table, std::size_t index)
 {
     RowChecker r(obj);
     PushedRow row{table, index, {}, 0, {}};
-    row.id = r.id();
-    switch (table) {
-    case Table::tags:
-        r.text("name", true, "", protocol::kMaxTagNameChars);
-        r.text("color", true, "", protocol::kMaxTagColorChars);
-        r.text("icon", false, "", protocol::kMaxTagIconChars);
-        r.integer("sort_order", false, 0);
-        break;
-    case Table::expenses:
-        r.text("title", true, "", protocol::kMaxTitleChars);
-        r.text("note", false, "", protocol::kMaxNoteChars);
-        r.integer("amount_minor", true, 0);
-        r.currency();
-        r.tagId();
-        r.dayKey("spent_on", false);
-        // Texts other than the four are kept: the app reads them as monthly.
-        r.text("recurrence", false, "none", protocol::kMaxRecurrenceChars);
-        r.dayKey("recurrence_until", true);
-        break;
-    case Table::wishlist: {
-        r.text("title", true, "", protocol::kMaxTitleChars);
-        r.text("note", false, "", protocol::kMaxNoteChars);
-        r.integer("amount_minor", true, 0);
-        r.currency();
-        const std::int64_t priority = r.integer("priority", false, 2);
-        if (priority < 1 || priority > 3)
-            r.failMember("priority", "must be 1, 2 or 3");
-        r.tagId();
-        r.dayKey("planned_on", true);
-        r.boolean("purchased", false);
-        break;
+    // The members in the order the stored body lists them; the first fault refuses the row.
+    for (const protocol::MemberRule& m : protocol::kSyncedTables[int(table)].members) {
+        switch (m.rule) {
+        case protocol::Rule::id:
+            row.id = r.id();
+            break;
+        case protocol::Rule::text:
+            r.text(m.name, m.required, m.textFallback, m.maxChars);
+            break;
+        case protocol::Rule::currency:
+            r.currency();
+            break;
+        case protocol::Rule::nullableId:
+            r.tagId();
+            break;
+        case protocol::Rule::dayKey:
+            r.dayKey(m.name, false);
+            break;
+        case protocol::Rule::nullableDayKey:
+            r.dayKey(m.name, true);
+            break;
+        case protocol::Rule::integer:
+            r.integer(m.name, m.required, m.integerFallback);
+            break;
+        case protocol::Rule::priority: {
+            const std::int64_t priority = r.integer(m.name, m.required, m.integerFallback);
+            if (priority < protocol::kMinPriority || priority > protocol::kMaxPriority)
+                r.failMember(m.name, "must be 1, 2 or 3");
+            break;
+        }
+        case protocol::Rule::boolean:
+            r.boolean(m.name, m.integerFallback != 0);
+            break;
+        case protocol::Rule::stamp:
+            row.updatedAtMs = r.updatedAt();
+            break;
+        }
     }
-    }
-    row.updatedAtMs = r.updatedAt();
-    r.boolean("deleted", false);
     row.body = r.take();
     return row;
 }
@@ -235,7 +236,7 @@ std::optional<std::string> sentId(const json::value& v)
 {
     if (!v.is_object())
         return std::nullopt;
-    const json::value* id = v.as_object().if_contains("id");
+    const json::value* id = v.as_object().if_contains(protocol::kMemberId);
     if (!id || !id->is_string())
         return std::nullopt;
     return cutUtf8(id->as_string(), kMaxRejectedIdBytes);
@@ -243,52 +244,23 @@ std::optional<std::string> sentId(const json::value& v)
 
 } // namespace
 
+static_assert(std::size(protocol::kSyncedTables) == std::size(kTables));
+static_assert(std::string_view(protocol::kSyncedTables[int(Table::wishlist)].name)
+    == protocol::kTableWishlist);
+
 const char* tableName(Table t)
 {
-    switch (t) {
-    case Table::tags:
-        return protocol::kTableTags;
-    case Table::expenses:
-        return protocol::kTableExpenses;
-    case Table::wishlist:
-        return protocol::kTableWishlist;
-    }
-    return "?";
+    return protocol::kSyncedTables[int(t)].name;
 }
 
 bool isDayKey(std::string_view s)
 {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
-        return false;
-    int parts[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (std::size_t i = 0; i < lengths[p]; ++i) {
-            const char c = s[starts[p] + i];
-            if (c < '0' || c > '9')
-                return false;
-            parts[p] = parts[p] * 10 + (c - '0');
-        }
-    const int y = parts[0], m = parts[1], d = parts[2];
-    if (y < 1 || m < 1 || m > 12 || d < 1)
-        return false;
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+    return protocol::isDayKey(s);
 }
 
 bool isRowId(std::string_view s)
 {
-    if (s.empty() || s.size() > protocol::kMaxIdChars)
-        return false;
-    for (char c : s) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return protocol::isRowId(s);
 }
 
 std::string cutUtf8(std::string_view s, std::size_t maxBytes)
@@ -313,12 +285,12 @@ SyncRequest parseSyncRequest(std::string_view body, const RowLimits& limits)
     const json::object& obj = doc.as_object();
 
     SyncRequest out;
-    const json::value* cursor = obj.if_contains("cursor");
+    const json::value* cursor = obj.if_contains(protocol::kMemberCursor);
     if (!cursor || !cursor->is_int64() || cursor->as_int64() < 0)
         throw BadRequest("\"cursor\" must be a non-negative integer");
     out.cursor = cursor->as_int64();
 
-    const json::value* changes = obj.if_contains("changes");
+    const json::value* changes = obj.if_contains(protocol::kMemberChanges);
     if (!changes || changes->is_null())
         return out;
     if (!changes->is_object())

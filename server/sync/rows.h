@@ -11,7 +11,7 @@
 
 namespace dravik::server {
 
-// The three synced tables, in the order the wire form lists them.
+// The three synced tables, in the order the wire form lists them (protocol::kSyncedTables).
 enum class Table : int { tags = 0, expenses = 1, wishlist = 2 };
 inline constexpr Table kTables[] = {Table::tags, Table::expenses, Table::wishlist};
 const char* tableName(Table t);

@@ -37,7 +37,7 @@ struct Config {
     std::string smtpCaFile;
     std::string secretFile;
     std::string appcast;
-    std::int64_t maxBodyBytes = 4 * 1024 * 1024;
+    std::int64_t maxBodyBytes = static_cast<std::int64_t>(protocol::kDefaultMaxBodyBytes);
     int maxHeaderBytes = 8 * 1024;
     int maxRows = static_cast<int>(protocol::kDefaultMaxPushRows);
     std::int64_t pullPageRows = static_cast<std::int64_t>(protocol::kPullPageRows);

@@ -125,9 +125,11 @@ TEST_P(Quota, ADatabaseMadeBeforeTheQuotaCountsWhatItHolds)
     const Account a = signIn("alice@example.com");
     EXPECT_TRUE(refused(a, {row(1, 1000), row(2, 1000), row(3, 1000), row(4, 1000)}).empty());
     ASSERT_EQ(servers.back()->stop(), 0);
-    // The accounts table as it was before it counted rows.
+    // The accounts table as it was before it counted rows, in a database from before the
+    // schema's version row.
     sql(database, "ALTER TABLE accounts DROP COLUMN row_count");
     sql(database, "ALTER TABLE accounts DROP COLUMN byte_count");
+    sql(database, "DROP TABLE schema_version");
 
     start({"--max-account-rows", "5"});
     EXPECT_EQ(refused(a, {row(5, 1000), row(6, 1000)}), std::set<std::string>{uuid(6)});

@@ -16,11 +16,15 @@ inline constexpr std::size_t kMaxTagColorChars = 100;
 inline constexpr std::size_t kMaxIdChars = 64;
 // A currency code is three ASCII letters; codes other than RUB and USD are kept as they are.
 inline constexpr std::size_t kCurrencyCodeChars = 3;
+// A day key is "yyyy-MM-dd".
+inline constexpr std::size_t kDayKeyChars = 10;
 // The recurrence is any text up to this length; texts other than the four read as monthly.
 inline constexpr std::size_t kMaxRecurrenceChars = 32;
 
-// One push carries at most this many rows (the server's default; an operator may change it).
+// One push carries at most this many rows in a body of at most this many bytes (the server's
+// defaults; an operator may change them).
 inline constexpr std::size_t kDefaultMaxPushRows = 5000;
+inline constexpr std::size_t kDefaultMaxBodyBytes = 4u * 1024 * 1024;
 // One pull page: at most this many rows or about this many bytes of rows, whichever is first.
 inline constexpr std::size_t kPullPageRows = 5000;
 inline constexpr std::size_t kPullPageBytes = 4u * 1024 * 1024;

@@ -3,6 +3,7 @@
 #include "core/db/expense_search.h"
 #include "core/db/job.h"
 #include "core/db/records.h"
+#include "core/db/remote_rows.h"
 #include "core/db/sync_refusals.h"
 #include "core/db/sql.h"
 #include "core/db/store_error.h"
@@ -197,7 +198,7 @@ public:
     // Wall-clock milliseconds since the epoch, from the store's clock.
     std::int64_t nowMs() const;
 
-    // ---- transactions (used by the sync engine's apply step) ----
+    // ---- transactions ----
     //
     // Runs `job(SqlConnection&)` on the worker inside ONE transaction (BEGIN IMMEDIATE ...
     // COMMIT); other store operations queue behind it until it ends. The job uses the
@@ -230,6 +231,19 @@ public:
     {
         return runOn<R>(core_,
             wrapInTransaction<R>(std::function<R(SqlConnection&)>(std::move(job))),
+            std::move(touched));
+    }
+
+    // The sync engine's apply step: runs `job(RemoteRows&)` as transaction() runs its job, with
+    // the store's writer of received rows over that transaction's connection.
+    template <typename Job, typename R = std::invoke_result_t<Job&, RemoteRows&>>
+    QCoro::Task<R> applyRemote(Job job, Written touched) const
+    {
+        return transaction(
+            [job = std::move(job)](SqlConnection& c) mutable -> R {
+                RemoteRows rows(c);
+                return job(rows);
+            },
             std::move(touched));
     }
 

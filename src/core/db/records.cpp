@@ -3,6 +3,8 @@
 #include "core/db/sql.h"
 #include "core/db/store_error.h"
 
+#include <dravik/protocol/rows.h>
+
 #include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,51 +14,56 @@ namespace dravik {
 
 namespace {
 
+namespace p = protocol;
+
 // Each visitor is called as f(camelCaseName, sqlName, requiredOnInsert, field), in column
-// order. One list per table keeps every form (text, JSON, hash, columns, check) in step.
+// order. One list per table keeps every form (text, JSON, hash, columns, check, the upsert of a
+// received row) in step. A synced column has its member's name in the sync exchange; the
+// pending flag is this device's own.
+constexpr const char* kPending = "pending";
 
 template <typename R, typename F> void visitTag(R& r, F&& f)
 {
-    f("id", "id", true, r.id);
-    f("name", "name", true, r.name);
-    f("color", "color", true, r.color);
-    f("icon", "icon", false, r.icon);
-    f("sortOrder", "sort_order", false, r.sortOrder);
-    f("updatedAtMs", "updated_at_ms", true, r.updatedAtMs);
-    f("deleted", "deleted", false, r.deleted);
-    f("pending", "pending", false, r.pending);
+    f("id", p::kMemberId, true, r.id);
+    f("name", p::kMemberName, true, r.name);
+    f("color", p::kMemberColor, true, r.color);
+    f("icon", p::kMemberIcon, false, r.icon);
+    f("sortOrder", p::kMemberSortOrder, false, r.sortOrder);
+    f("updatedAtMs", p::kMemberUpdatedAtMs, true, r.updatedAtMs);
+    f("deleted", p::kMemberDeleted, false, r.deleted);
+    f("pending", kPending, false, r.pending);
 }
 
 template <typename R, typename F> void visitExpense(R& r, F&& f)
 {
-    f("id", "id", true, r.id);
-    f("title", "title", true, r.title);
-    f("note", "note", false, r.note);
-    f("amountMinor", "amount_minor", true, r.amountMinor);
-    f("currency", "currency", true, r.currency);
-    f("tagId", "tag_id", false, r.tagId);
-    f("spentOn", "spent_on", true, r.spentOn);
-    f("recurrence", "recurrence", false, r.recurrence);
-    f("recurrenceUntil", "recurrence_until", false, r.recurrenceUntil);
-    f("updatedAtMs", "updated_at_ms", true, r.updatedAtMs);
-    f("deleted", "deleted", false, r.deleted);
-    f("pending", "pending", false, r.pending);
+    f("id", p::kMemberId, true, r.id);
+    f("title", p::kMemberTitle, true, r.title);
+    f("note", p::kMemberNote, false, r.note);
+    f("amountMinor", p::kMemberAmountMinor, true, r.amountMinor);
+    f("currency", p::kMemberCurrency, true, r.currency);
+    f("tagId", p::kMemberTagId, false, r.tagId);
+    f("spentOn", p::kMemberSpentOn, true, r.spentOn);
+    f("recurrence", p::kMemberRecurrence, false, r.recurrence);
+    f("recurrenceUntil", p::kMemberRecurrenceUntil, false, r.recurrenceUntil);
+    f("updatedAtMs", p::kMemberUpdatedAtMs, true, r.updatedAtMs);
+    f("deleted", p::kMemberDeleted, false, r.deleted);
+    f("pending", kPending, false, r.pending);
 }
 
 template <typename R, typename F> void visitWishlistItem(R& r, F&& f)
 {
-    f("id", "id", true, r.id);
-    f("title", "title", true, r.title);
-    f("note", "note", false, r.note);
-    f("amountMinor", "amount_minor", true, r.amountMinor);
-    f("currency", "currency", true, r.currency);
-    f("priority", "priority", false, r.priority);
-    f("tagId", "tag_id", false, r.tagId);
-    f("plannedOn", "planned_on", false, r.plannedOn);
-    f("purchased", "purchased", false, r.purchased);
-    f("updatedAtMs", "updated_at_ms", true, r.updatedAtMs);
-    f("deleted", "deleted", false, r.deleted);
-    f("pending", "pending", false, r.pending);
+    f("id", p::kMemberId, true, r.id);
+    f("title", p::kMemberTitle, true, r.title);
+    f("note", p::kMemberNote, false, r.note);
+    f("amountMinor", p::kMemberAmountMinor, true, r.amountMinor);
+    f("currency", p::kMemberCurrency, true, r.currency);
+    f("priority", p::kMemberPriority, false, r.priority);
+    f("tagId", p::kMemberTagId, false, r.tagId);
+    f("plannedOn", p::kMemberPlannedOn, false, r.plannedOn);
+    f("purchased", p::kMemberPurchased, false, r.purchased);
+    f("updatedAtMs", p::kMemberUpdatedAtMs, true, r.updatedAtMs);
+    f("deleted", p::kMemberDeleted, false, r.deleted);
+    f("pending", kPending, false, r.pending);
 }
 
 template <typename R, typename F> void visitKeyValue(R& r, F&& f)
@@ -224,6 +231,27 @@ template <typename C> ColumnValues companionColumns(const C& c)
     return out;
 }
 
+template <typename C> std::vector<ColumnInfo> companionColumnInfo()
+{
+    std::vector<ColumnInfo> out;
+    visitFields(C(), [&](const char*, const char* column, bool required, const auto&) {
+        out.push_back({column, required});
+    });
+    return out;
+}
+
+template <typename C> void bindEveryColumn(const char* table, SqlStatement& st, const C& c)
+{
+    int index = 0;
+    visitFields(c, [&](const char* name, const char*, bool, const auto& v) {
+        if (!v.present())
+            throw IntegrityError(QStringLiteral("Cannot write a whole row of %1: %2 is absent")
+                                     .arg(QLatin1String(table), QLatin1String(name))
+                                     .toStdString());
+        st.bind(++index, v.value());
+    });
+}
+
 template <typename C> void companionCheck(const char* table, const C& c)
 {
     QStringList missing;
@@ -367,6 +395,15 @@ void TagsCompanion::checkInsert() const
 {
     companionCheck("tags", *this);
 }
+const std::vector<ColumnInfo>& TagsCompanion::columns()
+{
+    static const std::vector<ColumnInfo> columns = companionColumnInfo<TagsCompanion>();
+    return columns;
+}
+void TagsCompanion::bindColumns(SqlStatement& st) const
+{
+    bindEveryColumn("tags", st, *this);
+}
 
 QString ExpensesCompanion::toString() const
 {
@@ -379,6 +416,15 @@ ColumnValues ExpensesCompanion::toColumns() const
 void ExpensesCompanion::checkInsert() const
 {
     companionCheck("expenses", *this);
+}
+const std::vector<ColumnInfo>& ExpensesCompanion::columns()
+{
+    static const std::vector<ColumnInfo> columns = companionColumnInfo<ExpensesCompanion>();
+    return columns;
+}
+void ExpensesCompanion::bindColumns(SqlStatement& st) const
+{
+    bindEveryColumn("expenses", st, *this);
 }
 ExpensesCompanion ExpensesCompanion::copyWith(std::int64_t stamp) const
 {
@@ -399,6 +445,15 @@ ColumnValues WishlistItemsCompanion::toColumns() const
 void WishlistItemsCompanion::checkInsert() const
 {
     companionCheck("wishlist_items", *this);
+}
+const std::vector<ColumnInfo>& WishlistItemsCompanion::columns()
+{
+    static const std::vector<ColumnInfo> columns = companionColumnInfo<WishlistItemsCompanion>();
+    return columns;
+}
+void WishlistItemsCompanion::bindColumns(SqlStatement& st) const
+{
+    bindEveryColumn("wishlist_items", st, *this);
 }
 WishlistItemsCompanion WishlistItemsCompanion::copyWith(std::int64_t stamp) const
 {
@@ -426,6 +481,15 @@ ColumnValues KeyValuesCompanion::toColumns() const
 void KeyValuesCompanion::checkInsert() const
 {
     companionCheck("key_values", *this);
+}
+const std::vector<ColumnInfo>& KeyValuesCompanion::columns()
+{
+    static const std::vector<ColumnInfo> columns = companionColumnInfo<KeyValuesCompanion>();
+    return columns;
+}
+void KeyValuesCompanion::bindColumns(SqlStatement& st) const
+{
+    bindEveryColumn("key_values", st, *this);
 }
 
 // ---- hashes ----

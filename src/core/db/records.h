@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Immutable row values of the four tables, and change sets whose fields are absent or present.
 // Fields follow the tables' column order; the SQL name of each is its snake_case form.
@@ -15,6 +16,13 @@
 namespace dravik {
 
 class SqlRow;
+class SqlStatement;
+
+// A column of a table: its SQL name, and whether an insert must give it.
+struct ColumnInfo {
+    const char* name;
+    bool required;
+};
 
 // Every record:
 // - fromRow() reads each column by its SQL name from the current row of a statement; for a
@@ -99,6 +107,9 @@ struct KeyValue {
 // - checkInsert() throws IntegrityError naming, by camelCase field name, every field that
 //   the table requires on insert and that is absent. Updates need no check: each present
 //   value already has its column's type.
+// - columns() lists every column of the table in order, the pending flag included.
+// - bindColumns() binds every field in column order to parameters 1, 2, ...; an absent field
+//   throws IntegrityError.
 
 // A change-set field: absent, or present with a value (which may itself be a null optional
 // for nullable columns). On insert an absent field takes the column default; on update it
@@ -136,6 +147,8 @@ struct TagsCompanion {
     QString toString() const;
     ColumnValues toColumns() const;
     void checkInsert() const;
+    static const std::vector<ColumnInfo>& columns();
+    void bindColumns(SqlStatement& st) const;
 };
 
 struct ExpensesCompanion {
@@ -157,6 +170,8 @@ struct ExpensesCompanion {
     QString toString() const;
     ColumnValues toColumns() const;
     void checkInsert() const;
+    static const std::vector<ColumnInfo>& columns();
+    void bindColumns(SqlStatement& st) const;
     // Stamps a write: `updatedAtMs` replaced, `pending` present and true, the rest unchanged.
     ExpensesCompanion copyWith(std::int64_t updatedAtMs) const;
 };
@@ -180,6 +195,8 @@ struct WishlistItemsCompanion {
     QString toString() const;
     ColumnValues toColumns() const;
     void checkInsert() const;
+    static const std::vector<ColumnInfo>& columns();
+    void bindColumns(SqlStatement& st) const;
     WishlistItemsCompanion copyWith(std::int64_t updatedAtMs) const;
 };
 
@@ -193,6 +210,8 @@ struct KeyValuesCompanion {
     QString toString() const;
     ColumnValues toColumns() const;
     void checkInsert() const;
+    static const std::vector<ColumnInfo>& columns();
+    void bindColumns(SqlStatement& st) const;
 };
 
 // Hashes over every field in field order.

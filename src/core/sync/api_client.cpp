@@ -8,6 +8,8 @@
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_rows.h"
 
+#include <dravik/protocol/wire.h>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -120,14 +122,14 @@ QByteArray ApiClient::syncBody(std::int64_t cursor, const SyncChanges& changes)
 {
     JsonWriter w;
     w.reserve(64 + 200 * (changes.tags.size() + changes.expenses.size() + changes.wishlist.size()));
-    w.beginObject().key("cursor").value(cursor).key("changes").beginObject();
-    w.key("tags").beginArray();
+    w.beginObject().key(protocol::kMemberCursor).value(cursor).key(protocol::kMemberChanges).beginObject();
+    w.key(protocol::kTableTags).beginArray();
     for (const Tag& r : changes.tags)
         writeRow(w, r);
-    w.endArray().key("expenses").beginArray();
+    w.endArray().key(protocol::kTableExpenses).beginArray();
     for (const Expense& r : changes.expenses)
         writeRow(w, r);
-    w.endArray().key("wishlist").beginArray();
+    w.endArray().key(protocol::kTableWishlist).beginArray();
     for (const WishlistItem& r : changes.wishlist)
         writeRow(w, r);
     w.endArray().endObject().endObject();

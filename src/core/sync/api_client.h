@@ -3,6 +3,8 @@
 #include "core/db/records.h"
 #include "core/sync/sync_answer.h"
 
+#include <dravik/protocol/limits.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -44,6 +46,7 @@ public:
     // A guard against a hostile server, far above one page of a pull (about 4 MiB); a body
     // past it is refused unread.
     static constexpr qint64 kMaxAnswerBytes = qint64(64) << 20;
+    static_assert(std::size_t(kMaxAnswerBytes) > 8 * protocol::kPullPageBytes);
 
     // `server` is an absolute address without a trailing slash, possibly with a path prefix.
     // The HTTP client is shared and stays open; `clock` times the 20-second limit.

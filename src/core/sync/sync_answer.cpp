@@ -77,15 +77,15 @@ ReceivedRow<Companion> rowOf(const RowMembers& row, const char* table, Read read
 // What differs from one table of an answer to the next: its member name and its row reader.
 template <typename Companion> struct AnswerTable;
 template <> struct AnswerTable<TagsCompanion> {
-    static constexpr const char* name = "tags";
+    static constexpr const char* name = protocol::kTableTags;
     static TagsCompanion read(const RowMembers& r) { return readTagRow(r); }
 };
 template <> struct AnswerTable<ExpensesCompanion> {
-    static constexpr const char* name = "expenses";
+    static constexpr const char* name = protocol::kTableExpenses;
     static ExpensesCompanion read(const RowMembers& r) { return readExpenseRow(r); }
 };
 template <> struct AnswerTable<WishlistItemsCompanion> {
-    static constexpr const char* name = "wishlist";
+    static constexpr const char* name = protocol::kTableWishlist;
     static WishlistItemsCompanion read(const RowMembers& r) { return readWishlistRow(r); }
 };
 
@@ -495,11 +495,11 @@ void scanChanges(StrictWalk& walk, od::value& v, SyncAnswer& out, int depth)
         need(std::move(item).get(field));
         std::string_view key;
         need(field.unescaped_key().get(key));
-        if (key == "tags")
+        if (key == protocol::kTableTags)
             scanRows(walk, field.value(), out.tags, depth + 1);
-        else if (key == "expenses")
+        else if (key == protocol::kTableExpenses)
             scanRows(walk, field.value(), out.expenses, depth + 1);
-        else if (key == "wishlist")
+        else if (key == protocol::kTableWishlist)
             scanRows(walk, field.value(), out.wishlist, depth + 1);
         else
             skip(field.value(), depth + 1);
@@ -627,16 +627,16 @@ template QStringList idsOf(const ReceivedRows<WishlistItemsCompanion>&);
 SyncAnswer readSyncAnswer(const QJsonObject& answer)
 {
     SyncAnswer out;
-    const QJsonValue changes = answer.value(QStringLiteral("changes"));
+    const QJsonValue changes = answer.value(QLatin1String(protocol::kMemberChanges));
     if (changes.isObject()) {
         const QJsonObject c = changes.toObject();
-        readRows(c.value(QStringLiteral("tags")), out.tags);
-        readRows(c.value(QStringLiteral("expenses")), out.expenses);
-        readRows(c.value(QStringLiteral("wishlist")), out.wishlist);
+        readRows(c.value(QLatin1String(protocol::kTableTags)), out.tags);
+        readRows(c.value(QLatin1String(protocol::kTableExpenses)), out.expenses);
+        readRows(c.value(QLatin1String(protocol::kTableWishlist)), out.wishlist);
     } else if (!changes.isUndefined() && !changes.isNull()) {
         out.changesError = kChangesNotAnObject;
     }
-    setCursor(out, memberValue(answer.value(QStringLiteral("cursor"))));
+    setCursor(out, memberValue(answer.value(QLatin1String(protocol::kMemberCursor))));
     const QJsonValue more = answer.value(QLatin1String(protocol::kMemberMore));
     out.more = more.isBool() && more.toBool();
     const QJsonValue rejected = answer.value(QLatin1String(protocol::kMemberRejected));
@@ -679,9 +679,9 @@ std::optional<SyncAnswer> readStrictSyncAnswer(const QByteArray& utf8)
             std::string_view key;
             need(field.unescaped_key().get(key));
             // The last of repeated members counts, as in Qt's reader.
-            if (key == "changes") {
+            if (key == protocol::kMemberChanges) {
                 scanChanges(walk, field.value(), out, 2);
-            } else if (key == "cursor") {
+            } else if (key == protocol::kMemberCursor) {
                 MemberValue cursor;
                 readMember(field.value(), cursor, 2);
                 setCursor(out, cursor);

@@ -327,11 +327,11 @@ QCoro::Task<> SyncEngine::_syncOnce()
         // The closure is named before the await: inside the co_await expression GCC 12
         // destroys its captures twice, which corrupts the heap in the optimised build.
         const QString server = creds->server;
-        auto apply = [answer, cursor, server, pushed = std::move(pushed)](SqlConnection& db) {
-            return applyAnswerFor(db, *answer, cursor, server, pushed);
+        auto apply = [answer, cursor, server, pushed = std::move(pushed)](RemoteRows& store) {
+            return applyAnswerFor(store, *answer, cursor, server, pushed);
         };
         // The task is named too: the row names it carries have a destructor.
-        auto applying = db_.transaction(std::move(apply), rowsOfAnswer(*answer));
+        auto applying = db_.applyRemote(std::move(apply), rowsOfAnswer(*answer));
         const std::optional<std::int64_t> next = co_await applying;
         check();
         if (!next)

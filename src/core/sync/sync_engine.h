@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/remote_rows.h"
 #include "core/sync/api_client.h"
 #include "core/sync/network.h"
 #include "core/sync/secret_store.h"
@@ -25,7 +26,6 @@ namespace dravik {
 
 class AppDatabase;
 class Clock;
-class SqlConnection;
 struct SyncAnswer;
 
 // Where and as whom to sync: the address the account signed in on and its bearer token.
@@ -34,12 +34,6 @@ struct SyncCredentials {
     QString token;
 
     bool operator==(const SyncCredentials&) const = default;
-};
-
-// What the conflict rule knows of the local copy of a received row.
-struct LocalRowState {
-    bool pending = false;
-    std::int64_t updatedAtMs = 0;
 };
 
 // One row as a request pushed it: its change time and its JSON form.
@@ -56,8 +50,7 @@ struct PushedVersions {
     QHash<QString, PushedRow> expenses;
     QHash<QString, PushedRow> wishlist;
 
-    // By the store's table name; nothing for another name.
-    const QHash<QString, PushedRow>* of(const QString& storeTable) const;
+    const QHash<QString, PushedRow>& of(SyncedTable table) const;
 };
 
 // The client side of synchronisation: the sign-in state (token in the secure credential
@@ -69,14 +62,16 @@ class SyncEngine : public QObject {
 
 public:
     // A push goes out in requests of at most this many rows and (roughly) bytes, well under
-    // what a server takes in one request (ours: 5 000 rows, 4 MiB), so that a first sync of
-    // a large store is not refused for ever.
+    // what a server takes in one request by default, so that a first sync of a large store is
+    // not refused for ever.
     static constexpr int kPushRowsPerRequest = 1000;
     static constexpr qsizetype kPushBytesPerRequest = qsizetype(1) << 20;
     static_assert(std::size_t(kPushRowsPerRequest) <= protocol::kDefaultMaxPushRows);
+    static_assert(std::size_t(kPushBytesPerRequest) < protocol::kDefaultMaxBodyBytes);
     // A pull is asked again while the answer says "more" and its cursor moved forward, at
-    // most this many times in one sync (10,000 full pages: 50,000,000 rows), so that a server
-    // that says so for ever cannot hold the sync in a loop; the next sync goes on from there.
+    // most this many times in one sync (10,000 full pages of protocol::kPullPageRows:
+    // 50,000,000 rows), so that a server that says so for ever cannot hold the sync in a loop;
+    // the next sync goes on from there.
     static constexpr int kMaxPullPages = 10'000;
 
     // The store, the credential store and the clock must outlive the engine.
@@ -125,11 +120,11 @@ public:
     // it returns. The pushed rows the answer names as refused are noted (with their reason, cut
     // to kMaxRefusalText characters) and left pending; the next pages pass over them until
     // they change.
-    static std::int64_t applyAnswer(SqlConnection& db, const SyncAnswer& answer,
+    static std::int64_t applyAnswer(RemoteRows& store, const SyncAnswer& answer,
         std::int64_t sentCursor, const PushedVersions& pushed = {});
     // The same, only while the store still holds the sign-in the exchange started with (its
     // server, its cursor, no sign-out since); nothing otherwise.
-    static std::optional<std::int64_t> applyAnswerFor(SqlConnection& db, const SyncAnswer& answer,
+    static std::optional<std::int64_t> applyAnswerFor(RemoteRows& store, const SyncAnswer& answer,
         std::int64_t sentCursor, const QString& server, const PushedVersions& pushed = {});
 
     static constexpr qsizetype kMaxRefusalText = 300;

@@ -2,6 +2,8 @@
 
 #include "core/sync/sync_errors.h"
 
+#include <dravik/protocol/rows.h>
+
 #include <QJsonObject>
 #include <QVariant>
 
@@ -12,10 +14,16 @@ namespace dravik {
 
 namespace {
 
-constexpr std::array<const char*, kMemberCount> kMemberNames = {"id", "title", "note",
-    "amount_minor", "currency", "tag_id", "spent_on", "recurrence", "recurrence_until",
-    "updated_at_ms", "deleted", "name", "color", "icon", "sort_order", "priority", "planned_on",
-    "purchased"};
+namespace p = protocol;
+
+constexpr std::array<const char*, kMemberCount> kMemberNames = {p::kMemberId, p::kMemberTitle,
+    p::kMemberNote, p::kMemberAmountMinor, p::kMemberCurrency, p::kMemberTagId, p::kMemberSpentOn,
+    p::kMemberRecurrence, p::kMemberRecurrenceUntil, p::kMemberUpdatedAtMs, p::kMemberDeleted,
+    p::kMemberName, p::kMemberColor, p::kMemberIcon, p::kMemberSortOrder, p::kMemberPriority,
+    p::kMemberPlannedOn, p::kMemberPurchased};
+
+const std::string kIdRule
+    = "1 to " + std::to_string(p::kMaxIdChars) + " letters, digits, \"-\" or \"_\"";
 
 [[noreturn]] void malformed(const char* table, Member member, const char* expected)
 {
@@ -32,18 +40,14 @@ qsizetype codePoints(const QString& s)
     return n;
 }
 
+std::u16string_view units(QStringView s)
+{
+    return {s.utf16(), std::size_t(s.size())};
+}
+
 bool isRowId(const QString& s)
 {
-    if (s.isEmpty() || s.size() > kMaxRowIdLength)
-        return false;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')
-            || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return p::isRowId(units(s));
 }
 
 bool isAbsentOrNull(const MemberValue& v)
@@ -117,23 +121,20 @@ public:
     {
         const QString& v = requiredString(member);
         if (!isRowId(v))
-            malformed(table_, member, "1 to 64 letters, digits, \"-\" or \"_\"");
+            malformed(table_, member, kIdRule.c_str());
         return v;
     }
     std::optional<QString> nullableId(Member member) const
     {
         std::optional<QString> v = nullableString(member);
         if (v && !isRowId(*v))
-            malformed(table_, member, "null or 1 to 64 letters, digits, \"-\" or \"_\"");
+            malformed(table_, member, ("null or " + kIdRule).c_str());
         return v;
     }
-    QString text(Member member, qsizetype maxLength, bool required = false) const
+    QString text(Member member, std::size_t maxLength, bool required = false) const
     {
-        QString v = required ? requiredString(member) : string(member, QString());
-        if (codePoints(v) > maxLength)
-            malformed(table_, member,
-                ("at most " + std::to_string(maxLength) + " characters long").c_str());
-        return v;
+        return checkLength(
+            member, required ? requiredString(member) : string(member, QString()), maxLength);
     }
     QString currency() const
     {
@@ -159,16 +160,13 @@ public:
     // Kept as written: the projection reads a text other than the four as monthly.
     QString recurrence() const
     {
-        QString v = string(Member::recurrence, QStringLiteral("none"));
-        if (codePoints(v) > kMaxRecurrence)
-            malformed(table_, Member::recurrence,
-                ("at most " + std::to_string(kMaxRecurrence) + " characters long").c_str());
-        return v;
+        QString v = string(Member::recurrence, QLatin1String(p::kDefaultRecurrence));
+        return checkLength(Member::recurrence, std::move(v), p::kMaxRecurrenceChars);
     }
     std::int64_t priority() const
     {
-        const std::int64_t v = integer(Member::priority, 2);
-        if (v < 1 || v > 3)
+        const std::int64_t v = integer(Member::priority, p::kDefaultPriority);
+        if (v < p::kMinPriority || v > p::kMaxPriority)
             malformed(table_, Member::priority, "1, 2 or 3");
         return v;
     }
@@ -181,6 +179,14 @@ public:
     }
 
 private:
+    QString checkLength(Member member, QString v, std::size_t maxLength) const
+    {
+        if (codePoints(v) > qsizetype(maxLength))
+            malformed(table_, member,
+                ("at most " + std::to_string(maxLength) + " characters long").c_str());
+        return v;
+    }
+
     std::int64_t toInteger(const MemberValue& v, Member member) const
     {
         // The common case without building the name of the member for a message.
@@ -193,19 +199,6 @@ private:
     const char* table_;
     const RowMembers& row_;
 };
-
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int digits(QStringView text)
-{
-    int value = 0;
-    for (QChar c : text)
-        value = value * 10 + (c.unicode() - u'0');
-    return value;
-}
 
 } // namespace
 
@@ -332,19 +325,19 @@ std::int64_t readJsonInteger(const QJsonValue& v, const char* what)
 void writeRow(JsonWriter& w, const Tag& r)
 {
     w.beginObject()
-        .key("id")
+        .key(p::kMemberId)
         .value(r.id)
-        .key("name")
+        .key(p::kMemberName)
         .value(r.name)
-        .key("color")
+        .key(p::kMemberColor)
         .value(r.color)
-        .key("icon")
+        .key(p::kMemberIcon)
         .value(r.icon)
-        .key("sort_order")
+        .key(p::kMemberSortOrder)
         .value(r.sortOrder)
-        .key("updated_at_ms")
+        .key(p::kMemberUpdatedAtMs)
         .value(r.updatedAtMs)
-        .key("deleted")
+        .key(p::kMemberDeleted)
         .value(r.deleted)
         .endObject();
 }
@@ -352,27 +345,27 @@ void writeRow(JsonWriter& w, const Tag& r)
 void writeRow(JsonWriter& w, const Expense& r)
 {
     w.beginObject()
-        .key("id")
+        .key(p::kMemberId)
         .value(r.id)
-        .key("title")
+        .key(p::kMemberTitle)
         .value(r.title)
-        .key("note")
+        .key(p::kMemberNote)
         .value(r.note)
-        .key("amount_minor")
+        .key(p::kMemberAmountMinor)
         .value(r.amountMinor)
-        .key("currency")
+        .key(p::kMemberCurrency)
         .value(r.currency)
-        .key("tag_id")
+        .key(p::kMemberTagId)
         .value(r.tagId)
-        .key("spent_on")
+        .key(p::kMemberSpentOn)
         .value(r.spentOn)
-        .key("recurrence")
+        .key(p::kMemberRecurrence)
         .value(r.recurrence)
-        .key("recurrence_until")
+        .key(p::kMemberRecurrenceUntil)
         .value(r.recurrenceUntil)
-        .key("updated_at_ms")
+        .key(p::kMemberUpdatedAtMs)
         .value(r.updatedAtMs)
-        .key("deleted")
+        .key(p::kMemberDeleted)
         .value(r.deleted)
         .endObject();
 }
@@ -380,62 +373,40 @@ void writeRow(JsonWriter& w, const Expense& r)
 void writeRow(JsonWriter& w, const WishlistItem& r)
 {
     w.beginObject()
-        .key("id")
+        .key(p::kMemberId)
         .value(r.id)
-        .key("title")
+        .key(p::kMemberTitle)
         .value(r.title)
-        .key("note")
+        .key(p::kMemberNote)
         .value(r.note)
-        .key("amount_minor")
+        .key(p::kMemberAmountMinor)
         .value(r.amountMinor)
-        .key("currency")
+        .key(p::kMemberCurrency)
         .value(r.currency)
-        .key("priority")
+        .key(p::kMemberPriority)
         .value(r.priority)
-        .key("tag_id")
+        .key(p::kMemberTagId)
         .value(r.tagId)
-        .key("planned_on")
+        .key(p::kMemberPlannedOn)
         .value(r.plannedOn)
-        .key("purchased")
+        .key(p::kMemberPurchased)
         .value(r.purchased)
-        .key("updated_at_ms")
+        .key(p::kMemberUpdatedAtMs)
         .value(r.updatedAtMs)
-        .key("deleted")
+        .key(p::kMemberDeleted)
         .value(r.deleted)
         .endObject();
 }
 
 bool isCurrencyCode(QStringView text)
 {
-    if (text.size() != qsizetype(protocol::kCurrencyCodeChars))
-        return false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
-            return false;
-    }
-    return true;
+    return p::isCurrencyCode(units(text));
 }
 
+// Checked for every received row, two per expense.
 bool isSyncDayKey(QStringView text)
 {
-    // The canonical form only: keys are compared as text, so "2026-3-1" or a five-digit
-    // year would sort in the wrong place. Checked here by hand: a row has two of them, and
-    // the checks run for every received row. Years are 0001 to 9999 (there is no year 0 in
-    // the calendar Dates uses), on the proleptic Gregorian calendar.
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return false;
-    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(text[i].unicode()))
-            return false;
-    const int year = digits(text.sliced(0, 4));
-    const int month = digits(text.sliced(5, 2));
-    const int day = digits(text.sliced(8, 2));
-    if (year < 1 || month < 1 || month > 12 || day < 1)
-        return false;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return p::isDayKey(units(text));
 }
 
 RowStamp readRowStamp(const RowMembers& row, const char* table)
@@ -451,12 +422,12 @@ RowStamp readRowStamp(const QJsonValue& row, const char* table)
 
 TagsCompanion readTagRow(const RowMembers& row)
 {
-    const RowReader r(row, "tags");
+    const RowReader r(row, p::kTableTags);
     TagsCompanion c;
     c.id = r.id();
-    c.name = r.text(Member::name, kMaxTagName, true);
-    c.color = r.text(Member::color, kMaxColor, true);
-    c.icon = r.text(Member::icon, kMaxIcon);
+    c.name = r.text(Member::name, p::kMaxTagNameChars, true);
+    c.color = r.text(Member::color, p::kMaxTagColorChars, true);
+    c.icon = r.text(Member::icon, p::kMaxTagIconChars);
     c.sortOrder = r.integer(Member::sortOrder, 0);
     c.updatedAtMs = r.updatedAt();
     c.deleted = r.boolean(Member::deleted, false);
@@ -466,11 +437,11 @@ TagsCompanion readTagRow(const RowMembers& row)
 
 ExpensesCompanion readExpenseRow(const RowMembers& row)
 {
-    const RowReader r(row, "expenses");
+    const RowReader r(row, p::kTableExpenses);
     ExpensesCompanion c;
     c.id = r.id();
-    c.title = r.text(Member::title, kMaxTitle, true);
-    c.note = r.text(Member::note, kMaxNote);
+    c.title = r.text(Member::title, p::kMaxTitleChars, true);
+    c.note = r.text(Member::note, p::kMaxNoteChars);
     c.amountMinor = r.requiredInteger(Member::amountMinor);
     c.currency = r.currency();
     c.tagId = r.nullableId(Member::tagId);
@@ -485,11 +456,11 @@ ExpensesCompanion readExpenseRow(const RowMembers& row)
 
 WishlistItemsCompanion readWishlistRow(const RowMembers& row)
 {
-    const RowReader r(row, "wishlist");
+    const RowReader r(row, p::kTableWishlist);
     WishlistItemsCompanion c;
     c.id = r.id();
-    c.title = r.text(Member::title, kMaxTitle, true);
-    c.note = r.text(Member::note, kMaxNote);
+    c.title = r.text(Member::title, p::kMaxTitleChars, true);
+    c.note = r.text(Member::note, p::kMaxNoteChars);
     c.amountMinor = r.requiredInteger(Member::amountMinor);
     c.currency = r.currency();
     c.priority = r.priority();

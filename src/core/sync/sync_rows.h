@@ -19,23 +19,15 @@
 // (1 to 64 letters, digits, "-", "_"), currency codes of three ASCII letters (kept as they
 // are; money reads every code but "USD" as roubles), recurrences of at most 32 characters
 // (any text but the four reads as monthly), canonical day keys, priorities 1 to 3, change
-// times not before 1970, and text lengths: the limits the server keeps (protocol/), so that
-// whatever one device may hold every other takes too. Any fault is a ResponseFormatError. It fills the defaults, keeps integers exact
+// times not before 1970, and text lengths: the rules and limits the server keeps
+// (dravik/protocol/rows.h), so that whatever one device may hold every other takes too. Any
+// fault is a ResponseFormatError. It fills the defaults, keeps integers exact
 // (an integer beyond the 64-bit range is out of range, never rounded into it), truncates
 // fractions toward zero, and gives change sets with every column present and the pending
 // flag cleared.
 // Amounts may be any 64-bit value; totals saturate instead (CurrencyTotals).
 
 namespace dravik {
-
-// Longest values a received row may carry, in characters (code points).
-inline constexpr qsizetype kMaxRowIdLength = qsizetype(protocol::kMaxIdChars);
-inline constexpr qsizetype kMaxTitle = qsizetype(protocol::kMaxTitleChars);
-inline constexpr qsizetype kMaxNote = qsizetype(protocol::kMaxNoteChars);
-inline constexpr qsizetype kMaxTagName = qsizetype(protocol::kMaxTagNameChars);
-inline constexpr qsizetype kMaxIcon = qsizetype(protocol::kMaxTagIconChars);
-inline constexpr qsizetype kMaxColor = qsizetype(protocol::kMaxTagColorChars);
-inline constexpr qsizetype kMaxRecurrence = qsizetype(protocol::kMaxRecurrenceChars);
 
 // Whether `text` is a currency code the rows may carry: exactly three ASCII letters.
 bool isCurrencyCode(QStringView text);

@@ -2,7 +2,12 @@
 #include "core/sync/sync_rows.h"
 #include "qstring_printer.h"
 
+#include <dravik/protocol/rows.h>
+
 #include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +125,102 @@ TEST(SyncRows, StampReadsOnlyIdAndTime)
     const RowStamp s = readRowStamp(json(R"({"id":"x","updated_at_ms":12.9,"title":5})"), "tags");
     EXPECT_EQ(s.id, "x");
     EXPECT_EQ(s.updatedAtMs, 12);
+}
+
+namespace {
+
+// A value each rule takes, other than any fallback.
+QJsonValue goodValue(dravik::protocol::Rule rule)
+{
+    using dravik::protocol::Rule;
+    switch (rule) {
+    case Rule::id:
+        return QStringLiteral("row-1");
+    case Rule::text:
+        return QStringLiteral("words");
+    case Rule::currency:
+        return QStringLiteral("EUR");
+    case Rule::nullableId:
+        return QStringLiteral("tag_1");
+    case Rule::dayKey:
+    case Rule::nullableDayKey:
+        return QStringLiteral("2024-02-29");
+    case Rule::integer:
+        return 5;
+    case Rule::priority:
+        return 3;
+    case Rule::boolean:
+        return true;
+    case Rule::stamp:
+        break;
+    }
+    return 100;
+}
+
+SqlValue sqlOf(const QJsonValue& v)
+{
+    if (v.isBool())
+        return toSqlValue(v.toBool());
+    if (v.isString())
+        return v.toString();
+    return std::int64_t(v.toInteger());
+}
+
+SqlValue fallbackOf(const dravik::protocol::MemberRule& m)
+{
+    using dravik::protocol::Rule;
+    switch (m.rule) {
+    case Rule::text:
+        return QString::fromLatin1(m.textFallback);
+    case Rule::nullableId:
+    case Rule::nullableDayKey:
+        return std::monostate{};
+    default:
+        return std::int64_t(m.integerFallback);
+    }
+}
+
+// The row as the app reads it, by column: a member's column has the member's name.
+std::map<std::string, SqlValue> readAs(std::size_t table, const QJsonObject& row)
+{
+    const ColumnValues columns = table == 0 ? readTagRow(QJsonValue(row)).toColumns()
+        : table == 1                        ? readExpenseRow(QJsonValue(row)).toColumns()
+                                            : readWishlistRow(QJsonValue(row)).toColumns();
+    std::map<std::string, SqlValue> out;
+    for (const ColumnValue& c : columns)
+        out[std::string(c.column)] = c.value;
+    return out;
+}
+
+} // namespace
+
+// The app's readers keep the rules both programs share: what is required, the fallbacks of
+// the rest, and the longest texts.
+TEST(SyncRows, TheReadersFollowTheSharedRulesOfEveryMember)
+{
+    for (std::size_t t = 0; t < std::size(protocol::kSyncedTables); ++t) {
+        const protocol::SyncedTable& table = protocol::kSyncedTables[t];
+        SCOPED_TRACE(table.name);
+        QJsonObject full;
+        for (const protocol::MemberRule& m : table.members)
+            full.insert(QLatin1String(m.name), goodValue(m.rule));
+        const std::map<std::string, SqlValue> read = readAs(t, full);
+        for (const protocol::MemberRule& m : table.members) {
+            SCOPED_TRACE(m.name);
+            EXPECT_EQ(read.at(m.name), sqlOf(goodValue(m.rule)));
+            QJsonObject without = full;
+            without.remove(QLatin1String(m.name));
+            if (m.required)
+                EXPECT_THROW(readAs(t, without), ResponseFormatError);
+            else
+                EXPECT_EQ(readAs(t, without).at(m.name), fallbackOf(m));
+            if (m.rule == protocol::Rule::text) {
+                QJsonObject longest = full;
+                longest.insert(QLatin1String(m.name), QString(qsizetype(m.maxChars), u'я'));
+                EXPECT_NO_THROW(readAs(t, longest));
+                longest.insert(QLatin1String(m.name), QString(qsizetype(m.maxChars) + 1, u'я'));
+                EXPECT_THROW(readAs(t, longest), ResponseFormatError);
+            }
+        }
+    }
 }

@@ -36,9 +36,9 @@ int main(int argc, char** argv)
     test::await(db.getValue(QStringLiteral("sync.cursor")));
     std::puts("applying");
     std::fflush(stdout);
-    auto apply = [answer](SqlConnection& c) { SyncEngine::applyAnswer(c, answer, 0); };
+    auto apply = [answer](RemoteRows& store) { SyncEngine::applyAnswer(store, answer, 0); };
     const TableSet touched = TableSet(Table::expenses) | Table::keyValues;
-    test::await(db.transaction(std::move(apply), touched), std::chrono::minutes(5));
+    test::await(db.applyRemote(std::move(apply), touched), std::chrono::minutes(5));
     std::puts("applied");
     return 0;
 }
