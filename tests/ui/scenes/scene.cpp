@@ -1,6 +1,8 @@
 #include "scene.h"
 
 #include "core/providers/store_nodes.h"
+#include "core/theme/ui_metrics.h"
+#include "support/settle.h"
 
 #include <QTest>
 
@@ -37,6 +39,7 @@ Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
         std::vector<Override>{fixedEntry(entry, hold_),
             recordingMaterializer(calls_, runs, materializerHold_), recordingSync(calls_)});
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    setMotion(*engine_, false);
     EXPECT_TRUE(session_->load(*engine_));
     if (!engine_->rootObjects().isEmpty())
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
@@ -92,9 +95,9 @@ void Scene::resize(int width, int height)
     settle();
 }
 
-void Scene::settle(int ms)
+void Scene::settle()
 {
-    QTest::qWait(ms);
+    test::settle(db());
 }
 
 } // namespace dravik::test
