@@ -209,13 +209,13 @@ TEST(LoginScreen, DifferentEmailGoesBackAndSendAgainUsesTheNewAddress)
     scene.server().enqueue(400, R"({"error":"invalid code"})");
     QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
-    // The error line comes in and moves the buttons below it.
+    // The error line comes in below the buttons and moves them: laid out, it stands under them.
     ASSERT_TRUE(waitUntil([&] {
         auto* line = qobject_cast<QQuickItem*>(scene.find("loginError"));
         auto* button = qobject_cast<QQuickItem*>(scene.find("useDifferentEmailButton"));
         return line && button && line->isVisible() && line->height() > 0
-            && button->mapToScene(QPointF()).y()
-            >= line->mapToScene(QPointF(0, line->height())).y();
+            && line->mapToScene(QPointF()).y()
+            >= button->mapToScene(QPointF(0, button->height())).y();
     }));
 
     scene.click("useDifferentEmailButton");

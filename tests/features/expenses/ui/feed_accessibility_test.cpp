@@ -70,6 +70,8 @@ protected:
         scene_->container().invalidate(budgetProvider);
         ASSERT_TRUE(waitUntil([&] { return !tree().named(kBreadRow).isEmpty(); }))
             << tree().dump().toStdString();
+        // The budget line comes once the budget read anew has arrived.
+        ASSERT_TRUE(waitUntil([&] { return scene_->find(QStringLiteral("budgetText")) != nullptr; }));
         ASSERT_TRUE(scene_->waitAllStill()); // entry animations end
     }
 

@@ -39,7 +39,8 @@ QObject* openSheet(test::FeedScene& scene)
         model = form ? form->property("model").value<QObject*>() : nullptr;
         return model && amount && amount->property("activeFocus").toBool();
     }));
-    EXPECT_TRUE(scene.waitOpened(QStringLiteral("appSheet"))); // the sheet's entry
+    // The sheet's entry, and its layout drawn where it rests.
+    EXPECT_TRUE(scene.waitOpened(QStringLiteral("appSheet")) && scene.waitAllStill());
     return model;
 }
 
