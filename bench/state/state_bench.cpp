@@ -145,11 +145,11 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
         if (state.range(1) == 1) {
             // Variant for comparison only: the indexes the store does not have yet.
             run(db->transaction(
-                [](SqlConnection& c) {
-                    c.execute(
+                [](SqlConnection& sql) {
+                    sql.execute(
                         "CREATE INDEX IF NOT EXISTS bench_spent_on ON \"expenses\" (\"spent_on\")");
-                    c.execute("CREATE INDEX IF NOT EXISTS bench_rules ON \"expenses\" (\"id\") "
-                              "WHERE \"deleted\" = 0 AND \"recurrence\" <> 'none'");
+                    sql.execute("CREATE INDEX IF NOT EXISTS bench_rules ON \"expenses\" (\"id\") "
+                                "WHERE \"deleted\" = 0 AND \"recurrence\" <> 'none'");
                 },
                 TableSet{}));
         }
@@ -293,7 +293,7 @@ void BM_SyncApplyToWatchedNodes(benchmark::State& state)
         written.rows(Table::expenses, ids);
 
         const Clock::time_point start = Clock::now();
-        auto job = [answer](SqlConnection& db) { return SyncEngine::applyAnswer(db, *answer, 0); };
+        auto job = [answer](SqlConnection& sql) { return SyncEngine::applyAnswer(sql, *answer, 0); };
         run(db->transaction(std::move(job), std::move(written)));
         const Clock::time_point applied = Clock::now();
         if (watched)
