@@ -86,7 +86,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     Session session({std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
-        std::make_shared<MemoryCredentialStore>(), dir.path()});
+        std::make_shared<MemoryCredentialStore>(), dir.path(), QString()});
     auto engine = std::make_unique<QQmlApplicationEngine>();
     session.attach(*engine);
     setupEngine(*engine);

@@ -145,11 +145,11 @@ void BM_UpsertToTotalsAndUpcoming(benchmark::State& state)
         if (state.range(1) == 1) {
             // Variant for comparison only: the indexes the store does not have yet.
             run(db->transaction(
-                [](SqlConnection& c) {
-                    c.execute(
+                [](SqlConnection& sql) {
+                    sql.execute(
                         "CREATE INDEX IF NOT EXISTS bench_spent_on ON \"expenses\" (\"spent_on\")");
-                    c.execute("CREATE INDEX IF NOT EXISTS bench_rules ON \"expenses\" (\"id\") "
-                              "WHERE \"deleted\" = 0 AND \"recurrence\" <> 'none'");
+                    sql.execute("CREATE INDEX IF NOT EXISTS bench_rules ON \"expenses\" (\"id\") "
+                                "WHERE \"deleted\" = 0 AND \"recurrence\" <> 'none'");
                 },
                 TableSet{}));
         }

@@ -93,7 +93,7 @@ void BM_MonthQuery(benchmark::State& state)
 {
     QTemporaryDir dir;
     Session session({std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
-        std::make_shared<MemoryCredentialStore>(), dir.path()});
+        std::make_shared<MemoryCredentialStore>(), dir.path(), QString()});
     auto db = session.container().read(dbProvider);
     runVoid(db->seedIfEmpty());
     fill(*db);

@@ -2,6 +2,7 @@
 
 #include "app/app_session.h"
 #include "core/providers/session.h"
+#include "core/theme/ui_metrics.h"
 #include "support/async.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,10 @@
 namespace dravik::test {
 
 namespace {
+
+// How long the waits below give a state. They turn the loop as QTest::qWait does, deleting
+// what was left for deletion (a closed popup, a section that has left).
+constexpr int kPatience = 10000;
 
 const char* const kShell = R"(
 import QtQuick
@@ -50,6 +55,7 @@ ShellScene::~ShellScene()
 void ShellScene::openShell(Session& session, QSize size)
 {
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    setMotion(*engine_, false);
     session.attach(*engine_);
     setupEngine(*engine_);
     QQmlComponent component(engine_.get());
@@ -122,11 +128,86 @@ bool ShellScene::waitShown(const QString& name, bool shownOrNot) const
     return waitUntil([&] { return (shown(name) != nullptr) == shownOrNot; });
 }
 
+bool ShellScene::waitOpened(const QString& name, bool openedOrNot) const
+{
+    return QTest::qWaitFor([&] {
+        for (QObject* o : all())
+            if (o->objectName() == name && o->property("opened").toBool())
+                return openedOrNot;
+        return !openedOrNot;
+    }, kPatience);
+}
+
+bool ShellScene::waitFocusIn(const QQuickItem* item) const
+{
+    return QTest::qWaitFor([&] {
+        const QQuickItem* focus = window_->activeFocusItem();
+        return item && focus && (focus == item || item->isAncestorOf(focus));
+    }, kPatience);
+}
+
+namespace {
+// True when `i` has a fade or slide of an entry (`slide`, `shift`) short of its end.
+bool entering(const QQuickItem* i)
+{
+    for (const char* moving : {"slide", "shift"}) {
+        const QVariant v = i->property(moving);
+        if (v.isValid() && (v.toDouble() != 0 || i->opacity() != 1))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool ShellScene::waitFrames() const
+{
+    int frames = 0;
+    const QMetaObject::Connection counting
+        = QObject::connect(window_, &QQuickWindow::frameSwapped, window_, [&] { ++frames; });
+    const bool drawn = QTest::qWaitFor([&] {
+        window_->update();
+        return frames >= 2;
+    }, kPatience);
+    QObject::disconnect(counting);
+    return drawn;
+}
+
+bool ShellScene::waitStill(const QQuickItem* item) const
+{
+    const auto still = [&] {
+        for (const QQuickItem* i = item; i; i = i->parentItem())
+            if (entering(i))
+                return false;
+        return item != nullptr;
+    };
+    return QTest::qWaitFor(still, kPatience) && waitFrames() && still();
+}
+
+bool ShellScene::waitAllStill() const
+{
+    const auto still = [&] {
+        for (QObject* o : all()) {
+            auto* item = qobject_cast<QQuickItem*>(o);
+            if (item && item->isVisible() && entering(item))
+                return false;
+            // A popup is open or closed once `opened` and `visible` agree.
+            const QVariant opened = o->property("opened");
+            if (!item && opened.isValid() && opened.toBool() != o->property("visible").toBool())
+                return false;
+        }
+        return true;
+    };
+    return QTest::qWaitFor(still, kPatience) && waitFrames() && still();
+}
+
 void ShellScene::showSection(int index, const QString& screen)
 {
     QTest::keyClick(window_, Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
     waitShown(screen);
-    QTest::qWait(400); // the section's entry
+    // The section left behind is dropped once its exit has played (at once, motion being off).
+    (void)QTest::qWaitFor(
+        [&] { return shownAll(QStringLiteral("sectionFrame")).size() == 1; }, kPatience);
+    (void)waitFrames();
 }
 
 bool ShellScene::press(const QString& name, std::optional<QAccessible::Role> role) const

@@ -38,8 +38,21 @@ public:
     QQuickItem* shown(const QString& name) const;
     // Waits until an item named `name` is on show (or, with false, none is).
     bool waitShown(const QString& name, bool shownOrNot = true) const;
+    // Waits until the popup named `name` is open (with false, until none is).
+    bool waitOpened(const QString& name, bool openedOrNot = true) const;
+    // Waits until the keyboard focus is on `item` or inside it.
+    bool waitFocusIn(const QQuickItem* item) const;
+    // Waits until `item` and what holds it stand where their entries leave them: no fade or
+    // slide (properties `slide`, `shift`) short of its end, and drawn so (see waitFrames).
+    bool waitStill(const QQuickItem* item) const;
+    // Waits until nothing on show is short of the end of its entry (as waitStill) and every
+    // popup has finished opening or closing.
+    bool waitAllStill() const;
+    // Waits until the window has drawn two frames: what was laid out since is made and placed
+    // (views make their delegates as they lay out, before a frame).
+    bool waitFrames() const;
     // Shows section `index` (0 feed, 1 calendar, 2 plans, 3 statistics) by its shortcut and
-    // waits for `screen` to be on show and its entry to play.
+    // waits for `screen` to be on show and the section before it to be gone.
     void showSection(int index, const QString& screen);
     // Waits for the one accessible interface named `name` (of `role`) and presses it.
     bool press(const QString& name, std::optional<QAccessible::Role> role = {}) const;
@@ -53,9 +66,12 @@ protected:
     ShellScene() = default;
     ~ShellScene();
 
+    // Every engine a scene makes has motion off (setMotion) before it loads QML: animations
+    // end as they start, and tests wait on the states they lead to.
     // The application's shell alone (no entry gate) in a window over `session`, at `size`.
     void openShell(Session& session, QSize size);
-    // A window the engine made (the whole application, say), at `size`.
+    // A window the engine made (the whole application, say), at `size`; the engine's
+    // motion turned off by its maker.
     void adoptWindow(std::unique_ptr<QQmlApplicationEngine> engine, QQuickWindow* window,
         QSize size);
     // Deletes the window and then the engine; safe to call twice.

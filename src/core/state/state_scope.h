@@ -46,6 +46,12 @@ private:
 
 // `read(container)`, or `fallback` when the read throws (a node that failed before it ever
 // had a value): screens show that instead of an error.
+// GCC 12 at -O3 takes the move of an empty std::optional fallback out of the handler for a
+// read of its value (a known false -Wmaybe-uninitialized); nothing else is silenced here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <typename T, typename Read> T readOr(ProviderContainer& container, T fallback, Read read)
 {
     try {
@@ -54,6 +60,9 @@ template <typename T, typename Read> T readOr(ProviderContainer& container, T fa
         return fallback;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The last data of the async node `p`, kept through its reloads and errors, or `fallback`
 // while it never had any (or when the read throws): the value rule of the screens.

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace dravik {
 
@@ -98,25 +99,27 @@ protected:
 
     void setValue(V next)
     {
-        std::optional<V> prev = std::move(value_);
-        const bool hadError = error_ != nullptr;
-        value_ = std::move(next);
-        error_ = nullptr;
-        bool notify = force_ || !prev || hadError || differs(*prev, *value_);
+        bool notify = force_ || !value_ || error_ != nullptr || differs(*value_, next);
         if constexpr (detail::IsAsyncValue<V>::value) {
-            if (prev && prev->isLoading() && value_->isLoading())
+            if (value_ && value_->isLoading() && next.isLoading())
                 notify = false;
         }
+        error_ = nullptr;
         force_ = false;
-        if (!notify)
+        if (!notify) {
+            value_ = std::move(next);
             return;
+        }
+        // One copy of the previous state for all listeners' calls. Copying the optional into
+        // each call makes GCC 12 at -O3 warn that its value may be uninitialized.
+        auto prev = std::make_shared<const std::optional<V>>(std::exchange(value_, std::move(next)));
         changed();
         for (const auto& l : listeners_) {
             if (!l->onChange)
                 continue;
             core().enqueueCall([l, prev, cur = *value_] {
                 if (l->active)
-                    l->onChange(prev, cur);
+                    l->onChange(*prev, cur);
             });
         }
     }

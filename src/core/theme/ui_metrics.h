@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace dravik {
 
 // The widths where layouts switch and the durations of motion, in one place.
@@ -24,6 +27,9 @@ bool isWide(double width);
 } // namespace metrics
 
 // QML face of the breakpoints and durations: `Ui.isWide(width)`, `Ui.fast` ...
+// One per engine. With `motion` off every duration is 0, so what moves shows its end at once:
+// scene tests turn it off for their engine (setMotion) and wait on states, not on animations.
+// A pause or stagger written in QML reads `Ui.motion` for the same reason.
 class Ui : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,21 +37,32 @@ class Ui : public QObject {
     Q_PROPERTY(int wideBreakpoint READ wideBreakpoint CONSTANT)
     Q_PROPERTY(int splitBreakpoint READ splitBreakpoint CONSTANT)
     Q_PROPERTY(int columnsBreakpoint READ columnsBreakpoint CONSTANT)
-    Q_PROPERTY(int fast READ fast CONSTANT)
-    Q_PROPERTY(int medium READ medium CONSTANT)
-    Q_PROPERTY(int slow READ slow CONSTANT)
+    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
+    Q_PROPERTY(int fast READ fast NOTIFY motionChanged)
+    Q_PROPERTY(int medium READ medium NOTIFY motionChanged)
+    Q_PROPERTY(int slow READ slow NOTIFY motionChanged)
     Q_PROPERTY(int addButtonSize READ addButtonSize CONSTANT)
     Q_PROPERTY(int addButtonMargin READ addButtonMargin CONSTANT)
     Q_PROPERTY(int cardHoverRoom READ cardHoverRoom CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit Ui(bool motion, QObject* parent = nullptr)
+        : QObject(parent)
+        , motion_(motion)
+    {
+    }
+    // The engine's instance, with the motion setMotion gave that engine (on by default). QML
+    // makes it through here only while the type has no default constructor.
+    static Ui* create(QQmlEngine* engine, QJSEngine*);
+
     int wideBreakpoint() const { return metrics::wideBreakpoint; }
     int splitBreakpoint() const { return metrics::splitBreakpoint; }
     int columnsBreakpoint() const { return metrics::columnsBreakpoint; }
-    int fast() const { return metrics::fastMs; }
-    int medium() const { return metrics::mediumMs; }
-    int slow() const { return metrics::slowMs; }
+    bool motion() const { return motion_; }
+    void setMotion(bool on);
+    int fast() const { return motion_ ? metrics::fastMs : 0; }
+    int medium() const { return motion_ ? metrics::mediumMs : 0; }
+    int slow() const { return motion_ ? metrics::slowMs : 0; }
     int addButtonSize() const { return metrics::addButtonSize; }
     int addButtonMargin() const { return metrics::addButtonMargin; }
     int cardHoverRoom() const { return metrics::cardHoverRoom; }
@@ -53,6 +70,15 @@ public:
     Q_INVOKABLE bool isWide(double width) const { return metrics::isWide(width); }
     Q_INVOKABLE bool isSplit(double width) const { return width >= metrics::splitBreakpoint; }
     Q_INVOKABLE bool hasColumns(double width) const { return width >= metrics::columnsBreakpoint; }
+
+signals:
+    void motionChanged();
+
+private:
+    bool motion_ = true;
 };
+
+// Turns motion on or off for everything `engine` shows, before or after it loads QML.
+void setMotion(QQmlEngine& engine, bool on);
 
 } // namespace dravik

@@ -54,7 +54,7 @@ Item {
             }
             SequentialAnimation {
                 id: enter
-                PauseAnimation { duration: Math.max(0, Math.min(40 * card.index, 400)) }
+                PauseAnimation { duration: Ui.motion ? Math.max(0, Math.min(40 * card.index, 400)) : 0 }
                 ParallelAnimation {
                     NumberAnimation { target: card; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
                     NumberAnimation { target: card; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }

@@ -244,7 +244,7 @@ FocusScope {
             }
             SequentialAnimation {
                 running: suggestionRow.visible
-                PauseAnimation { duration: 40 }
+                PauseAnimation { duration: Ui.motion ? 40 : 0 }
                 NumberAnimation { target: suggestionRow; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
             }
         }
@@ -272,7 +272,7 @@ FocusScope {
             }
             SequentialAnimation {
                 running: true
-                PauseAnimation { duration: 60 }
+                PauseAnimation { duration: Ui.motion ? 60 : 0 }
                 ParallelAnimation {
                     NumberAnimation { target: tagRow; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
                     NumberAnimation { target: tagRow; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }

@@ -72,7 +72,7 @@ Item {
             SequentialAnimation {
                 running: tile.enters
                 // Capped, so a long list does not keep its lower tiles hidden for seconds.
-                PauseAnimation { duration: slot.entering ? Math.max(0, Math.min(40 * slot.index, 400)) : 0 }
+                PauseAnimation { duration: slot.entering && Ui.motion ? Math.max(0, Math.min(40 * slot.index, 400)) : 0 }
                 ParallelAnimation {
                     NumberAnimation { target: tile; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
                     NumberAnimation { target: tile; property: "slide"; to: 0; duration: Ui.medium; easing.type: Easing.OutCubic }

@@ -34,7 +34,7 @@ Item {
 
     SequentialAnimation {
         running: true
-        PauseAnimation { duration: Math.max(0, bar.delay) }
+        PauseAnimation { duration: Ui.motion ? Math.max(0, bar.delay) : 0 }
         ScriptAction { script: { bar.entered = true; bar.shown = Qt.binding(() => bar.share) } }
         NumberAnimation { target: bar; property: "opacity"; to: 1; duration: Ui.medium; easing.type: Easing.OutCubic }
     }

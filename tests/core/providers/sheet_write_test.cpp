@@ -1,6 +1,7 @@
 #include "core/providers/sheet_write.h"
 
 #include "providers_fixture.h"
+#include "support/settle.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -92,7 +93,7 @@ TEST_F(SheetWriteTest, BusyWhileTheWriteRunsThenOneSyncAndOneSavedAndNoMoreWrite
     ASSERT_TRUE(sheet.save(write(QStringLiteral("a"))));
     EXPECT_TRUE(sheet.busy()) << "busy at once, before the store answers";
     EXPECT_FALSE(sheet.save(write(QStringLiteral("b")))) << "a second Enter";
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // the store is held: nothing else can land
     EXPECT_TRUE(sheet.busy());
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(scheduler->calls, 0);
@@ -104,7 +105,7 @@ TEST_F(SheetWriteTest, BusyWhileTheWriteRunsThenOneSyncAndOneSavedAndNoMoreWrite
     EXPECT_EQ(scheduler->calls, 1);
 
     EXPECT_FALSE(sheet.save(write(QStringLiteral("c")))) << "Enter while closing";
-    QTest::qWait(50);
+    test::settle(db());
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(scheduler->calls, 1);
     EXPECT_EQ(stored(), 1);
@@ -118,7 +119,7 @@ TEST_F(SheetWriteTest, ARefusedWriteLeavesTheSheetOpenForAnotherTry)
 
     ASSERT_TRUE(sheet.save(write(QStringLiteral("a"))));
     ASSERT_TRUE(waitUntil([&] { return !sheet.busy(); }));
-    QTest::qWait(50);
+    test::settle(db());
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(scheduler->calls, 0) << "nothing written, nothing to sync";
     EXPECT_EQ(stored(), 0);

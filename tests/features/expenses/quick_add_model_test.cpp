@@ -2,6 +2,7 @@
 
 #include "core/providers/providers_fixture.h"
 #include "features/expenses/expense_variant.h"
+#include "support/settle.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -30,7 +31,7 @@ TEST_F(QuickAddModelTest, ADoubleEnterSavesOnceAndAnEditDeletesOnce)
     add.save();
     ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }));
     add.save(); // Enter again while the sheet closes
-    QTest::qWait(100);
+    test::settle(db());
     EXPECT_EQ(saved.count(), 1);
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored().front().amountMinor, 12000);
@@ -43,7 +44,7 @@ TEST_F(QuickAddModelTest, ADoubleEnterSavesOnceAndAnEditDeletesOnce)
     edit.remove();
     edit.remove();
     ASSERT_TRUE(waitUntil([&] { return removed.count() == 1; }));
-    QTest::qWait(100);
+    test::settle(db());
     EXPECT_EQ(removed.count(), 1);
     EXPECT_TRUE(await(db().expensesByIdsOnce({bread.id})).value(0).deleted);
     EXPECT_EQ(scheduler->calls, 2);
@@ -65,7 +66,7 @@ TEST_F(QuickAddModelTest, ARefusedSaveKeepsTheSheetAsItWas)
     QSignalSpy busy(&add, &QuickAddModel::busyChanged);
     add.save();
     ASSERT_TRUE(waitUntil([&] { return busy.count() == 2; })) << "busy, then not";
-    QTest::qWait(100);
+    test::settle(db());
     EXPECT_FALSE(add.busy());
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(add.amount(), QStringLiteral("120"));

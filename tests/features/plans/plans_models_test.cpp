@@ -5,6 +5,7 @@
 #include "features/plans/wishlist_model.h"
 
 #include "core/providers/providers_fixture.h"
+#include "support/settle.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -136,7 +137,7 @@ TEST_F(PlansModelsTest, SecondSaveWhileOneRunsOrAfterItDoesNothing)
     model.setTitle(QStringLiteral("Headphones"));
     ASSERT_TRUE(saveAndWait(model, 2)); // a double Enter
     model.save(); // Enter again while the sheet closes
-    QTest::qWait(200);
+    test::settle(db());
     EXPECT_EQ(plans().size(), 1);
 
     putPlan(QStringLiteral("p"), 100000);
@@ -145,7 +146,7 @@ TEST_F(PlansModelsTest, SecondSaveWhileOneRunsOrAfterItDoesNothing)
     purchase.setAmount(QStringLiteral("950"));
     ASSERT_TRUE(saveAndWait(purchase, 2));
     purchase.save();
-    QTest::qWait(200);
+    test::settle(db());
     EXPECT_EQ(expenses().size(), 1) << "one purchase, one expense";
 }
 

@@ -3,6 +3,7 @@
 #include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
 #include "support/accessible_tree.h"
+#include "support/async.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F(ShellAccessibility, SectionsAndTheirExtrasAreNamedAndPressableInBothLangu
             ASSERT_TRUE(AccessibleTree::press(
                 AccessibleTree(s.window()).one(c.sections[i], QAccessible::Button)))
                 << c.sections[i].toStdString() << AccessibleTree(s.window()).dump().toStdString();
-            s.settle(400);
+            EXPECT_TRUE(waitUntil([&] { return shell->property("shownIndex").toInt() == i; }));
             EXPECT_EQ(shell->property("currentIndex").toInt(), i);
             QAccessibleInterface* shown
                 = AccessibleTree(s.window()).one(c.sections[i], QAccessible::Button);
@@ -69,18 +70,19 @@ TEST_F(ShellAccessibility, SectionsAndTheirExtrasAreNamedAndPressableInBothLangu
         // Settings in both layouts: the rail's gear, the bottom bar's last button.
         ASSERT_TRUE(AccessibleTree::press(
             AccessibleTree(s.window()).one(c.settings, QAccessible::Button)));
-        s.settle(500);
-        EXPECT_EQ(s.find("pages")->property("depth").toInt(), 2);
+        QObject* pages = s.find("pages");
+        const auto settled = [&](int depth) {
+            return pages->property("depth").toInt() == depth && !pages->property("busy").toBool();
+        };
+        EXPECT_TRUE(waitUntil([&] { return settled(2); }));
         ASSERT_TRUE(AccessibleTree::press(AccessibleTree(s.window()).one(c.back)));
-        s.settle(500);
-        EXPECT_EQ(s.find("pages")->property("depth").toInt(), 1);
+        EXPECT_TRUE(waitUntil([&] { return settled(1); }));
         const AccessibleTree t(s.window());
         if (c.width >= 720) {
             EXPECT_TRUE(t.named(c.add).isEmpty());
         } else {
             ASSERT_TRUE(AccessibleTree::press(t.one(c.add, QAccessible::Button)));
-            s.settle(300);
-            EXPECT_NE(s.find("appSheet"), nullptr);
+            EXPECT_TRUE(waitUntil([&] { return s.find("appSheet") != nullptr; }));
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "core/providers/language_nodes.h"
 #include "core/providers/store_nodes.h"
+#include "core/theme/ui_metrics.h"
+#include "support/settle.h"
 
 #include <QTest>
 
@@ -51,6 +53,7 @@ Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
         overrides.push_back(systemLanguagesProvider.overrideWithValue(*systemLanguages()));
     session_ = std::make_unique<AppSession>(services_.services(), std::move(overrides));
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    setMotion(*engine_, false);
     EXPECT_TRUE(session_->load(*engine_));
     if (!engine_->rootObjects().isEmpty())
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
@@ -106,9 +109,9 @@ void Scene::resize(int width, int height)
     settle();
 }
 
-void Scene::settle(int ms)
+void Scene::settle()
 {
-    QTest::qWait(ms);
+    test::settle(db());
 }
 
 } // namespace dravik::test

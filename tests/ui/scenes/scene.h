@@ -45,8 +45,9 @@ public:
     // True when an item named `name` exists and is visible.
     bool shows(const QString& name) const;
     void resize(int width, int height = 860);
-    // Lets animations and pending work run for `ms`.
-    void settle(int ms = 50);
+    // Lets work already under way land (support/settle.h). Motion is off in a scene
+    // (setMotion), so no animation is left to wait for.
+    void settle();
 
 private:
     FakeServices services_;

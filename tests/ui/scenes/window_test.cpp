@@ -30,6 +30,12 @@ protected:
     }
 };
 
+bool sheetOpened(const Scene& s)
+{
+    QObject* sheet = s.find("appSheet");
+    return sheet && sheet->property("opened").toBool();
+}
+
 TEST_F(WindowTest, ShellUsesTheRailFrom720AndTheBottomBarBelow)
 {
     Scene s;
@@ -48,8 +54,7 @@ TEST_F(WindowTest, AddButtonOnlyOnTheFeedInTheNarrowLayout)
     Scene s(Entry::home, {}, {600, 900});
     EXPECT_TRUE(s.shows("addButton"));
     QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
-    s.settle(400);
-    EXPECT_FALSE(s.shows("addButton"));
+    EXPECT_TRUE(waitUntil([&] { return !s.shows("addButton"); }));
 }
 
 TEST_F(WindowTest, ControlOrMetaDigitSelectsTheSection)
@@ -58,12 +63,10 @@ TEST_F(WindowTest, ControlOrMetaDigitSelectsTheSection)
     QObject* shell = s.find("appShell");
     ASSERT_NE(shell, nullptr);
     QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
-    s.settle(400);
+    EXPECT_TRUE(waitUntil([&] { return shell->property("shownIndex").toInt() == 2; }));
     EXPECT_EQ(shell->property("currentIndex").toInt(), 2);
-    EXPECT_EQ(shell->property("shownIndex").toInt(), 2);
     QTest::keyClick(s.window(), Qt::Key_1, Qt::MetaModifier);
-    s.settle(400);
-    EXPECT_EQ(shell->property("shownIndex").toInt(), 0);
+    EXPECT_TRUE(waitUntil([&] { return shell->property("shownIndex").toInt() == 0; }));
 }
 
 TEST_F(WindowTest, ShiftOrAltCombinationsDoNothing)
@@ -75,7 +78,7 @@ TEST_F(WindowTest, ShiftOrAltCombinationsDoNothing)
     QTest::keyClick(s.window(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
     QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(s.window(), Qt::Key_N, Qt::AltModifier);
-    s.settle(300);
+    s.settle();
     EXPECT_EQ(shell->property("currentIndex").toInt(), 0);
     EXPECT_EQ(s.find("appSheet"), nullptr);
 }
@@ -84,15 +87,13 @@ TEST_F(WindowTest, ControlNOpensTheQuickAddSheetOnAnySection)
 {
     Scene s;
     QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
-    s.settle(400);
+    ASSERT_TRUE(waitUntil(
+        [&] { return s.find("appShell")->property("shownIndex").toInt() == 1; }));
     QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
-    s.settle(300);
-    QObject* sheet = s.find("appSheet");
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(sheet->property("opened").toBool());
+    ASSERT_TRUE(waitUntil([&] { return sheetOpened(s); }));
     // While the sheet has the focus the shell's shortcuts do not reach the shell.
     QTest::keyClick(s.window(), Qt::Key_4, Qt::ControlModifier);
-    s.settle(100);
+    s.settle();
     EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
 }
 
@@ -105,10 +106,7 @@ TEST_F(WindowTest, ControlNOpensTheSheetInTheEnglishAndTheRussianLayout)
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
                 s.window(), type, key, Qt::ControlModifier, text);
-        s.settle(300);
-        QObject* sheet = s.find("appSheet");
-        ASSERT_NE(sheet, nullptr) << "key " << key;
-        EXPECT_TRUE(sheet->property("opened").toBool()) << "key " << key;
+        EXPECT_TRUE(waitUntil([&] { return sheetOpened(s); })) << "key " << key;
     }
 }
 
@@ -116,17 +114,14 @@ TEST_F(WindowTest, ClosingTheSheetGivesTheShortcutsBackToTheShell)
 {
     Scene s;
     QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
-    s.settle(300);
-    ASSERT_NE(s.find("appSheet"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheetOpened(s); }));
     QTest::keyClick(s.window(), Qt::Key_Escape);
-    s.settle(400);
-    EXPECT_EQ(s.find("appSheet"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return s.find("appSheet") == nullptr; }));
     QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
-    s.settle(400);
-    EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 2);
+    EXPECT_TRUE(waitUntil(
+        [&] { return s.find("appShell")->property("currentIndex").toInt() == 2; }));
     QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
-    s.settle(300);
-    EXPECT_NE(s.find("appSheet"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return sheetOpened(s); }));
 }
 
 TEST_F(WindowTest, SheetIsADialogFrom720AndABottomSheetBelow)
@@ -134,9 +129,8 @@ TEST_F(WindowTest, SheetIsADialogFrom720AndABottomSheetBelow)
     for (const auto& [width, bottom] : {std::pair{720, false}, std::pair{719, true}}) {
         Scene s(Entry::home, {}, {width, 860});
         QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
-        s.settle(300);
+        ASSERT_TRUE(waitUntil([&] { return sheetOpened(s); })) << width;
         QObject* sheet = s.find("appSheet");
-        ASSERT_NE(sheet, nullptr) << width;
         EXPECT_EQ(sheet->property("bottomSheet").toBool(), bottom) << width;
         const qreal sheetWidth = sheet->property("width").toReal();
         if (bottom)
@@ -162,8 +156,7 @@ TEST_F(WindowTest, GateLeadsToSignInShellOrSplash)
         Scene s(Entry::loading);
         EXPECT_TRUE(s.shows("splash"));
         await(s.container().controller(appEntryProvider).enterHome(false));
-        s.settle();
-        EXPECT_TRUE(s.shows("appShell"));
+        EXPECT_TRUE(waitUntil([&] { return s.shows("appShell"); }));
     }
 }
 
@@ -183,7 +176,7 @@ TEST_F(WindowTest, StartUpSeedsTheStoreAndTheSyncWaitsForTheMaterializer)
 {
     Scene s(Entry::home, {}, {1280, 860}, Runs::waitForLatch);
     ASSERT_TRUE(waitUntil([&] { return s.calls().contains("materializer"); }));
-    s.settle(200);
+    s.settle();
     EXPECT_FALSE(s.calls().contains("sync")) << "not while the materializer runs";
     s.releaseMaterializer();
     EXPECT_TRUE(waitUntil([&] { return s.calls().contains("sync"); }));
@@ -237,7 +230,7 @@ TEST_F(WindowTest, EveryReturnToTheForegroundSyncs)
         EXPECT_EQ(s.calls().count("sync"), i) << "going to the background syncs nothing";
         QWindowSystemInterface::handleApplicationStateChanged<
             QWindowSystemInterface::SynchronousDelivery>(Qt::ApplicationActive);
-        s.settle(10);
+        s.settle();
     }
     EXPECT_EQ(s.calls().count("sync"), 2);
 }
@@ -277,13 +270,11 @@ TEST_F(WindowTest, ChoosingALanguageSwitchesAtOnce)
     EXPECT_EQ(railLabels(s).first(), QStringLiteral("Feed"));
     auto& locale = s.container().controller(localeControllerProvider);
     await(locale.setLocale(QString("ru")));
-    s.settle();
-    EXPECT_EQ(railLabels(s).first(), QStringLiteral("Лента"));
+    EXPECT_TRUE(waitUntil([&] { return railLabels(s).first() == QStringLiteral("Лента"); }));
     // The toolkit's own texts follow.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     await(locale.setLocale(std::nullopt));
-    s.settle();
-    EXPECT_EQ(railLabels(s).first(), QStringLiteral("Feed"));
+    EXPECT_TRUE(waitUntil([&] { return railLabels(s).first() == QStringLiteral("Feed"); }));
 }
 
 TEST_F(WindowTest, AFailedWriteOfTheLanguageIsReportedAndTheLanguageStays)
@@ -295,6 +286,7 @@ TEST_F(WindowTest, AFailedWriteOfTheLanguageIsReportedAndTheLanguageStays)
     QSignalSpy failed(state, &TalloAppState::languageSaveFailed);
     s.prefs().failWrites = true;
     state->setLocale(QStringLiteral("ru"));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() > 0; }));
     s.settle();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.first().first().toString(), QStringLiteral("preferences not writable"));
@@ -302,35 +294,34 @@ TEST_F(WindowTest, AFailedWriteOfTheLanguageIsReportedAndTheLanguageStays)
 
     s.prefs().failWrites = false;
     state->setLocale(QStringLiteral("ru"));
-    s.settle();
+    EXPECT_TRUE(waitUntil([&] { return state->language() == QStringLiteral("ru"); }));
     EXPECT_EQ(failed.count(), 1);
-    EXPECT_EQ(state->language(), QStringLiteral("ru"));
 }
 
 TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
 {
     Scene s;
+    const auto section = [&] { return s.find("appShell")->property("currentIndex").toInt(); };
     QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
-    s.settle(400);
+    ASSERT_TRUE(waitUntil(
+        [&] { return s.find("appShell")->property("shownIndex").toInt() == 1; }));
     QQuickItem* settings = s.item("settingsButton");
     ASSERT_NE(settings, nullptr);
     const QPointF c = settings->mapToScene(QPointF(settings->width() / 2, settings->height() / 2));
     QTest::mouseClick(s.window(), Qt::LeftButton, {}, c.toPoint());
-    s.settle(500);
     QObject* pages = s.find("pages");
     ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(pages->property("depth").toInt(), 2);
+    const auto depth = [&] { return pages->property("depth").toInt(); };
+    EXPECT_TRUE(waitUntil([&] { return depth() == 2 && !pages->property("busy").toBool(); }));
     QQuickItem* back = s.item("backButton");
     ASSERT_NE(back, nullptr);
     const QPointF b = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
     QTest::mouseClick(s.window(), Qt::LeftButton, {}, b.toPoint());
-    s.settle(500);
-    EXPECT_EQ(pages->property("depth").toInt(), 1);
-    EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 1);
+    EXPECT_TRUE(waitUntil([&] { return depth() == 1 && !pages->property("busy").toBool(); }));
+    EXPECT_EQ(section(), 1);
     // The shortcuts work again without a click.
     QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
-    s.settle(400);
-    EXPECT_EQ(s.find("appShell")->property("currentIndex").toInt(), 2);
+    EXPECT_TRUE(waitUntil([&] { return section() == 2; }));
 }
 
 // Below 720 the bottom bar leads to Settings; Ctrl+, (Б in the Russian layout) opens it in

@@ -9,6 +9,7 @@
 #include "core/providers/store_nodes.h"
 #include "core/providers/undo_history.h"
 #include "core/sync/api_exception.h"
+#include "core/theme/ui_metrics.h"
 #include "core/update/update_service.h"
 #include "core/utils/dates.h"
 #include "core/utils/fake_clock.h"
@@ -344,6 +345,64 @@ QQuickItem* findShown(QObject* root, const QString& name)
     return nullptr;
 }
 
+// True when `item` is short of the end of an entry: a fade or a slide (`slide`, `shift`).
+bool entering(const QQuickItem* item)
+{
+    for (const char* moving : {"slide", "shift"}) {
+        const QVariant v = item->property(moving);
+        if (v.isValid() && (v.toDouble() != 0 || item->opacity() != 1))
+            return true;
+    }
+    return false;
+}
+
+// True when nothing on show is short of the end of its entry or still flicking, no popup is
+// opening or closing and no page is coming or going.
+bool still(QObject* root, QSet<QObject*>& seen)
+{
+    if (!root || seen.contains(root))
+        return true;
+    seen.insert(root);
+    auto* item = qobject_cast<QQuickItem*>(root);
+    if (item && item->isVisible() && (entering(item) || item->property("moving").toBool()))
+        return false;
+    const QVariant opened = root->property("opened");
+    if (!item && opened.isValid() && opened.toBool() != root->property("visible").toBool())
+        return false;
+    if (root->objectName() == QLatin1String("pages") && root->property("busy").toBool())
+        return false;
+    for (QObject* child : root->children())
+        if (!still(child, seen))
+            return false;
+    if (item)
+        for (QQuickItem* child : item->childItems())
+            if (!still(child, seen))
+                return false;
+    return true;
+}
+
+// Waits until what the window shows has come to rest: what was asked of the store has
+// answered, everything stands where its entry leaves it (motion is off: at once) and the
+// window has drawn it.
+void settle(QQuickWindow* window, AppDatabase& db)
+{
+    for (int round = 0; round < 2; ++round) {
+        (void)test::await(db.getValue(QStringLiteral("app.locale")));
+        (void)QTest::qWaitFor([&] {
+            QSet<QObject*> seen;
+            return still(window, seen) && still(window->contentItem(), seen);
+        }, 10000);
+        int frames = 0;
+        const QMetaObject::Connection counting
+            = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+        (void)QTest::qWaitFor([&] {
+            window->update();
+            return frames >= 2;
+        }, 10000);
+        QObject::disconnect(counting);
+    }
+}
+
 bool render(const Shot& shot, const QString& language, QSize size, const QDir& out,
     const QString& documents, const QString& appData, const std::shared_ptr<FakeClock>& clock)
 {
@@ -370,22 +429,26 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
         ~Release() { hold->open(); }
     } release{hold};
     QQmlApplicationEngine engine;
+    // The final look of each state, not a moment of its way there.
+    setMotion(engine, false);
     if (!session.load(engine))
         return false;
+    const std::shared_ptr<AppDatabase> held = session.container().read(dbProvider);
+    AppDatabase& store = *held;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     window->resize(size);
     window->requestActivate();
     if (!QTest::qWaitForWindowExposed(window))
         qWarning("%s: the window was never exposed", qPrintable(shot.name));
-    QTest::qWait(400);
+    settle(window, store);
     for (Qt::Key key : shot.keys) {
         QTest::keyClick(window, key, Qt::ControlModifier);
-        QTest::qWait(500);
+        settle(window, store);
     }
     if (!shot.typed.isEmpty()) {
         for (QChar ch : shot.typed)
             QTest::keyClick(window, ch.toLatin1());
-        QTest::qWait(300);
+        settle(window, store);
     }
     for (const QString& name : shot.clicks) {
         auto* item = qobject_cast<QQuickItem*>(findNamed(window, name));
@@ -395,17 +458,17 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
         }
         const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
-        QTest::qWait(500);
+        settle(window, store);
     }
     for (Qt::Key key : shot.plainKeys) {
         QTest::keyClick(window, key);
-        QTest::qWait(150);
+        settle(window, store);
     }
     auto history = session.container().read(undoHistoryProvider);
     if (!shot.deletes.isEmpty())
         test::await(history->deleteExpense(shot.deletes));
     if (!shot.plainKeys.isEmpty())
-        QTest::qWait(500);
+        settle(window, store);
     if (shot.feedToEnd) {
         // Dragged up by the pointer a few times, as a person would.
         if (QQuickItem* list = findShown(window->contentItem(), QStringLiteral("feedList"))) {
@@ -417,7 +480,7 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
                 for (int i = 1; i <= 12; ++i)
                     QTest::mouseMove(window, p - QPoint(0, dy * i / 12), 16);
                 QTest::mouseRelease(window, Qt::LeftButton, {}, p - QPoint(0, dy), 16);
-                QTest::qWait(600);
+                settle(window, store);
             }
         }
     }
@@ -426,12 +489,12 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             QTest::mouseMove(window, c.toPoint());
         }
-        QTest::qWait(400);
+        settle(window, store);
     }
     if (shot.settings) {
         if (QObject* pages = findNamed(window->contentItem(), QStringLiteral("talloApp")))
             QMetaObject::invokeMethod(pages, "openSettingsPage");
-        QTest::qWait(700);
+        settle(window, store);
         if (!shot.settingsScrollTo.isEmpty()) {
             auto* list = qobject_cast<QQuickItem*>(
                 findShown(window->contentItem(), QStringLiteral("settingsList")));
@@ -445,7 +508,7 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             const qreal y = target->mapToItem(content, QPointF(0, 0)).y() - 20;
             const qreal last = list->property("contentHeight").toReal() - list->height();
             list->setProperty("contentY", std::max<qreal>(0, std::min(y, last)));
-            QTest::qWait(300);
+            settle(window, store);
         }
         for (const QString& name : shot.settingsClicks) {
             QQuickItem* item = findShown(window->contentItem(), name);
@@ -455,7 +518,7 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             }
             const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
-            QTest::qWait(500);
+            settle(window, store);
         }
         if (!shot.importFile.isEmpty()) {
             QQuickItem* button = findShown(window->contentItem(), QStringLiteral("importButton"));
@@ -464,7 +527,7 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
                 return false;
             }
             QMetaObject::invokeMethod(button, "clicked");
-            QTest::qWait(500);
+            settle(window, store);
             QTemporaryDir files;
             const QString path = files.filePath(QStringLiteral("statement.csv"));
             QFile file(path);
@@ -476,23 +539,28 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             if (!model)
                 return false;
             QMetaObject::invokeMethod(model, "loadPath", Q_ARG(QString, path));
-            QTest::qWait(800);
+            (void)QTest::qWaitFor(
+                [&] { return model->property("state").toString() != QLatin1String("loading"); },
+                10000);
+            settle(window, store);
         }
     }
     if (shot.signIn != SignIn::email) {
         if (QObject* login = findNamed(window->contentItem(), QStringLiteral("loginModel"))) {
             login->setProperty("email", QStringLiteral("anna@example.com"));
             QMetaObject::invokeMethod(login, "requestCode");
-            QTest::qWait(500);
+            (void)QTest::qWaitFor([&] { return !login->property("busy").toBool(); }, 10000);
+            settle(window, store);
             if (shot.signIn == SignIn::error) {
                 login->setProperty("code", QStringLiteral("12345"));
                 QMetaObject::invokeMethod(login, "verify");
-                QTest::qWait(200);
+                (void)QTest::qWaitFor([&] { return !login->property("busy").toBool(); }, 10000);
+                settle(window, store);
             }
         }
     }
-    // Long enough for the entry animations and the month totals' count-up to finish.
-    QTest::qWait(900);
+    // Everything at rest, the month totals' count-up included (motion is off).
+    settle(window, store);
     const QImage image = window->grabWindow();
     const QString file = out.filePath(QStringLiteral("%1-%2-%3x%4.png")
                                           .arg(shot.name, language)

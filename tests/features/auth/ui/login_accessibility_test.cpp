@@ -2,6 +2,7 @@
 
 #include "support/accessible_tree.h"
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QtTest/QTest>
 
@@ -49,7 +50,7 @@ TEST(LoginAccessibility, EachStepReadsOnlyItsOwnNamedControlsInBothLanguages)
             for (const auto& [name, role] : hidden)
                 EXPECT_TRUE(t.named(name, role).isEmpty()) << name.toStdString() << dump;
         };
-        QTest::qWait(100);
+        test::settle(scene.db());
         expectStep(c.email, c.code);
 
         scene.server().enqueue(200, "{}");
@@ -57,7 +58,7 @@ TEST(LoginAccessibility, EachStepReadsOnlyItsOwnNamedControlsInBothLanguages)
         ASSERT_TRUE(AccessibleTree::press(
             AccessibleTree(scene.window()).one(c.email[1].first, c.email[1].second)));
         ASSERT_TRUE(waitUntil([&] { return scene.model("step").toInt() == 1; }));
-        QTest::qWait(500); // the cross-fade ends
+        test::settle(scene.db()); // motion off: the cross-fade is over as it starts
         expectStep(c.code, {c.email[0], c.email[1]});
 
         // While a request is under way a press does nothing.
@@ -69,7 +70,7 @@ TEST(LoginAccessibility, EachStepReadsOnlyItsOwnNamedControlsInBothLanguages)
         const qsizetype sent = scene.server().requests().size();
         ASSERT_TRUE(AccessibleTree::press(
             AccessibleTree(scene.window()).one(c.code[1].first, c.code[1].second)));
-        QTest::qWait(50);
+        test::settle(scene.db());
         EXPECT_EQ(scene.server().requests().size(), sent);
         scene.server().held()[0]->respond(200, "{}");
         ASSERT_TRUE(waitUntil([&] { return !scene.model("busy").toBool(); }));
@@ -77,7 +78,7 @@ TEST(LoginAccessibility, EachStepReadsOnlyItsOwnNamedControlsInBothLanguages)
         ASSERT_TRUE(AccessibleTree::press(
             AccessibleTree(scene.window()).one(c.code[2].first, c.code[2].second)));
         ASSERT_TRUE(waitUntil([&] { return scene.model("step").toInt() == 0; }));
-        QTest::qWait(500);
+        test::settle(scene.db());
         expectStep(c.email, c.code);
     }
 }

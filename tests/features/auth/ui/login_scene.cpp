@@ -4,7 +4,9 @@
 #include "core/providers/sign_in.h"
 #include "support/language.h"
 #include "core/providers/store_nodes.h"
+#include "core/theme/ui_metrics.h"
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -98,6 +100,7 @@ LoginScene::LoginScene(int width, int height, bool showSkip, const QString& lang
     chooseLanguage(*session_, language);
 
     qml_ = std::make_unique<QQmlApplicationEngine>();
+    setMotion(*qml_, false);
     session_->attach(*qml_);
     setupEngine(*qml_);
     QQmlComponent component(qml_.get());
@@ -148,7 +151,7 @@ void LoginScene::click(const QString& name) const
     QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
     // A person's next action comes after the click has been handled; in the optimised
     // build the test is fast enough to press the next control within the same turn.
-    QTest::qWait(50);
+    settle(*db_);
 }
 
 void LoginScene::type(const QString& field, const QString& text) const

@@ -1,6 +1,7 @@
 #include "login_scene.h"
 
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -94,8 +95,7 @@ TEST(LoginScreen, RejectedCodeShowsTheErrorAndKeepsTheCode)
     reachCodeStep(scene, "a@b.c");
     scene.server().enqueue(400, R"({"error":"invalid code"})");
     scene.type("codeField", "999");
-    QTest::qWait(350); // the steps' cross-fade
-    scene.click("signInButton");
+    scene.click("signInButton"); // motion off: no cross-fade to wait for
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
 
     EXPECT_EQ(text(scene.find("loginError")), "Wrong code. Check the e-mail and try again.");
@@ -143,7 +143,7 @@ TEST(LoginScreen, BlankAddressSendsNothing)
     scene.type("emailField", "   ");
     scene.click("getCodeButton");
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    QTest::qWait(100);
+    test::settle(scene.db());
     EXPECT_TRUE(scene.server().requests().isEmpty());
     EXPECT_FALSE(scene.model("busy").toBool());
     EXPECT_EQ(scene.model("error").toString(), "");
@@ -209,7 +209,14 @@ TEST(LoginScreen, DifferentEmailGoesBackAndSendAgainUsesTheNewAddress)
     scene.server().enqueue(400, R"({"error":"invalid code"})");
     QTest::keyClick(scene.window(), Qt::Key_Return); // Enter in the code field
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
-    QTest::qWait(400); // the error line comes in and moves the buttons below it
+    // The error line comes in below the buttons and moves them: laid out, it stands under them.
+    ASSERT_TRUE(waitUntil([&] {
+        auto* line = qobject_cast<QQuickItem*>(scene.find("loginError"));
+        auto* button = qobject_cast<QQuickItem*>(scene.find("useDifferentEmailButton"));
+        return line && button && line->isVisible() && line->height() > 0
+            && line->mapToScene(QPointF()).y()
+            >= button->mapToScene(QPointF(0, button->height())).y();
+    }));
 
     scene.click("useDifferentEmailButton");
     EXPECT_EQ(scene.model("step").toInt(), 0);
@@ -257,8 +264,8 @@ TEST(LoginScreen, SignInCompletesAfterTheScreenWentButCallsNothing)
     scene.server().held()[0]->respond(200, kVerified);
     ASSERT_TRUE(waitUntil([&] { return scene.firstSyncs() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return scene.server().requests().size() == 3; }));
-    QTest::qWait(50);
-    EXPECT_EQ(scene.secrets().secrets.value("sync.token"), "tok-1");
+    EXPECT_TRUE(waitUntil([&] { return scene.secrets().secrets.value("sync.token") == "tok-1"; }));
+    test::settle(scene.db());
     EXPECT_EQ(scene.log(), "");
 }
 

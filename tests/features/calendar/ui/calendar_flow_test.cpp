@@ -2,6 +2,7 @@
 
 #include "core/utils/money.h"
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QtTest/QTest>
 
@@ -28,7 +29,7 @@ protected:
     // The month stays where it is for a while.
     static bool monthStays(test::CalendarScene& scene, const QString& key)
     {
-        QTest::qWait(100);
+        test::settle(scene.db());
         return scene.model()->monthKey() == key;
     }
 };
@@ -89,7 +90,7 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     EXPECT_TRUE(monthStays(scene, QStringLiteral("2026-04-01")));
 
     // A tap selects its day here as well.
-    QTest::qWait(400); // the month's entry
+    ASSERT_TRUE(scene.waitAllStill()); // the month's entry
     // Found after the entry: the grid may make its cells anew while the month comes in.
     QQuickItem* tenth = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tenth = scene.shown("cell-2026-04-10")) != nullptr; }));
@@ -109,7 +110,7 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
 TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
 {
     test::CalendarScene scene(1000);
-    QTest::qWait(400); // the month's entry
+    ASSERT_TRUE(scene.waitAllStill()); // the month's entry
     const auto cell = [&](const char* day) {
         QQuickItem* found = nullptr;
         waitUntil([&] { return (found = scene.shown(QStringLiteral("cell-") + QLatin1String(day))) != nullptr; });
@@ -142,7 +143,7 @@ TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
         // A drag is no tap: the day it started on is not selected (the card keeps the 15th
         // of the month on show).
         EXPECT_EQ(scene.model()->selectedDay(), QString::fromLatin1(c.month).left(8) + "15");
-        QTest::qWait(400); // the month's entry
+        ASSERT_TRUE(scene.waitAllStill()); // the month's entry
     }
 }
 
@@ -343,7 +344,7 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
         return form && amount && amount->hasActiveFocus();
     }));
     EXPECT_EQ(form->property("date").toString(), QStringLiteral("2026-03-10"));
-    QTest::qWait(300);
+    ASSERT_TRUE(scene.waitOpened(QStringLiteral("appSheet")));
     for (char ch : {'5', '0', '0'})
         QTest::keyClick(scene.window(), ch);
     QTest::keyClick(scene.window(), Qt::Key_Return);
@@ -378,7 +379,7 @@ TEST_F(CalendarFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheColumnScrolls)
     ASSERT_TRUE(waitUntil([&] { return !cellLines(scene, "2026-03-05").isEmpty(); }));
     tap(scene, "2026-03-05");
     ASSERT_TRUE(waitUntil([&] { return scene.model()->dayExpenses()->count() == kRows; }));
-    QTest::qWait(400); // the card's entry
+    ASSERT_TRUE(scene.waitAllStill()); // the card's entry
 
     // 860 high: some rows of sixty, not forty.
     QStringList made = madeRows(scene);

@@ -99,7 +99,7 @@ TEST(CalendarKeyboard, ArrowsGoOnFromADayClickedWithoutARing)
     QQuickItem* cell = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (cell = scene.shown(QStringLiteral("cell-2026-03-10"))) != nullptr; }));
-    QTest::qWait(400); // the grid's entry
+    ASSERT_TRUE(scene.waitAllStill()); // the grid's entry
     scene.click(cell);
     ASSERT_TRUE(
         waitUntil([&] { return scene.model()->selectedDay() == QLatin1String("2026-03-10"); }));

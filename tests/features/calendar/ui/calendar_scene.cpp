@@ -50,14 +50,16 @@ void CalendarScene::openCalendar()
     if (!waitUntil([&] { return model() != nullptr; }))
         throw std::runtime_error("the calendar never showed");
     model()->setMonotonicClock([this] { return monotonicMs; });
-    QTest::qWait(400); // the section's entry
+    if (!waitAllStill()) // the section's entry
+        throw std::runtime_error("the calendar never came to rest");
 }
 
 void CalendarScene::reopen()
 {
     QTest::keyClick(window(), Qt::Key_1, Qt::ControlModifier);
     waitUntil([&] { return shown(QStringLiteral("homeScreen")) != nullptr; });
-    QTest::qWait(400);
+    if (!waitAllStill())
+        throw std::runtime_error("the feed never came to rest");
     openCalendar();
 }
 

@@ -8,6 +8,8 @@
 
 #include <QtTest/QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace dravik {
@@ -64,7 +66,9 @@ protected:
         scene_->container().invalidate(budgetProvider);
         ASSERT_TRUE(waitUntil([&] { return !tree().named(kBreadRow).isEmpty(); }))
             << tree().dump().toStdString();
-        QTest::qWait(700); // entry animations end
+        // The budget line comes once the budget read anew has arrived.
+        ASSERT_TRUE(waitUntil([&] { return scene_->find(QStringLiteral("budgetText")) != nullptr; }));
+        ASSERT_TRUE(scene_->waitAllStill()); // entry animations end
     }
 
     AccessibleTree tree() const { return scene_->tree(); }
@@ -152,7 +156,7 @@ TEST_F(FeedAccessibility, PressingARowEditsItAndTheSheetIsReadable)
     open(800, "en");
     ASSERT_TRUE(AccessibleTree::press(tree().one(kBreadRow, QAccessible::Button)));
     ASSERT_TRUE(waitUntil([&] { return !tree().named("Edit expense").isEmpty(); }));
-    QTest::qWait(400);
+    ASSERT_TRUE(scene_->waitAllStill());
 
     AccessibleTree sheet = tree();
     EXPECT_EQ(sheet.faults().join("\n").toStdString(), "") << sheet.dump().toStdString();
@@ -182,10 +186,13 @@ TEST_F(FeedAccessibility, ARuleIsMadeAndItsEndClearedThroughNamesAlone)
 {
     open(800, "en");
     auto press = [&](const QString& name) {
-        const AccessibleTree t = tree();
-        ASSERT_TRUE(AccessibleTree::press(t.one(name)))
-            << name.toStdString() << t.dump().toStdString();
-        QTest::qWait(400);
+        std::optional<AccessibleTree> t;
+        QAccessibleInterface* target = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (target = t.emplace(tree()).one(name)) != nullptr; }))
+            << name.toStdString() << t->dump().toStdString();
+        ASSERT_TRUE(AccessibleTree::press(target)) << name.toStdString();
+        // What the press opens or closes has finished doing so.
+        ASSERT_TRUE(scene_->waitAllStill());
     };
     press("Expense");
     press("Repeat: Once");

@@ -10,6 +10,7 @@
 #include "support/async.h"
 #include "support/fake_services.h"
 #include "support/language.h"
+#include "support/settle.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -280,7 +281,7 @@ TEST_F(HomeFeedDiff, OneNewExpenseTodayIsOneRowInsertAndOneDayChange)
 
     write("t2", "2026-03-15", 2500);
     ASSERT_TRUE(waitUntil([&] { return rowsOf(0) == 2; }));
-    QTest::qWait(50); // any late refresh lands too
+    test::settle(*db_); // any late refresh lands too
 
     EXPECT_EQ(inserted.size(), 0);
     EXPECT_EQ(removed.size(), 0);
@@ -315,7 +316,7 @@ TEST_F(HomeFeedDiff, DeletingTheLastRowOfADayRemovesThatDayOnly)
 
     await(db_->softDeleteExpense(QStringLiteral("o1")));
     ASSERT_TRUE(waitUntil([&] { return days().count() == 2; }));
-    QTest::qWait(50);
+    test::settle(*db_);
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0][1].toInt(), 1);
     EXPECT_EQ(inserted.size(), 0);

@@ -2,6 +2,7 @@
 
 #include "core/utils/dates.h"
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -87,7 +88,7 @@ TEST(FeedFlow, ZeroAmountKeepsTheSheetOpenAndWritesNothing)
     }));
     scene.type(QStringLiteral("0,00"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    QTest::qWait(200);
+    test::settle(scene.db());
     EXPECT_NE(scene.find(QStringLiteral("appSheet")), nullptr);
     EXPECT_TRUE(await(scene.db().recentExpensesOnce()).isEmpty());
 }
@@ -103,7 +104,7 @@ TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
         tile = qobject_cast<QQuickItem*>(tileTitled(scene, "Taxi"));
         return tile && tile->isVisible() && tile->width() > 0;
     }));
-    QTest::qWait(700); // let the card's entry finish
+    ASSERT_TRUE(scene.waitStill(tile)); // the card's entry is over
 
     // Left to right does nothing.
     const QPointF mid = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2));
@@ -115,7 +116,7 @@ TEST(FeedFlow, SwipingARowRightToLeftSoftDeletesIt)
         QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, p + QPoint(int(dx), 0), 10);
     };
     drag(tile->width() * 0.7);
-    QTest::qWait(200);
+    test::settle(scene.db());
     EXPECT_FALSE(await(scene.db().expensesByIdsOnce({"e-1"}))[0].deleted);
 
     drag(-tile->width() * 0.7);
@@ -169,8 +170,7 @@ QQuickItem* shownTile(const test::FeedScene& scene, const QString& title)
         tile = qobject_cast<QQuickItem*>(tileTitled(scene, title));
         return tile && tile->isVisible() && tile->width() > 0;
     });
-    QTest::qWait(700); // let the card's entry finish
-    return found ? tile : nullptr;
+    return found && scene.waitStill(tile) ? tile : nullptr; // the card's entry is over
 }
 
 TEST(FeedFlow, ASwipedRowClosesItsGapBeforeTheStoreAnswers)
@@ -199,7 +199,7 @@ TEST(FeedFlow, ASwipedRowClosesItsGapBeforeTheStoreAnswers)
 
     swipe(scene, bread, -bread->width() * 0.7);
     ASSERT_TRUE(waitUntil([&] { return !bread->isVisible(); })) << "the row closes its gap";
-    QTest::qWait(100);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(card->height() - (before - row)) <= 3; }));
     const qreal closed = card->height();
     EXPECT_NEAR(closed, before - row, 3);
 
@@ -234,7 +234,7 @@ TEST(FeedFlow, WhenTheStoreRefusesTheDeleteTheRowComesBack)
             && bread->height() == row && face->x() == 0;
     })) << "the row slides back in";
     EXPECT_EQ(dismissed.count(), 2) << "swiped away, then back";
-    QTest::qWait(500);
+    test::settle(scene.db());
     EXPECT_EQ(bread->height(), row);
     EXPECT_EQ(tileTitled(scene, "Bread"), bread);
     EXPECT_FALSE(await(scene.db().expensesByIdsOnce({"a"}))[0].deleted);
@@ -287,7 +287,7 @@ TEST(FeedFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheFeedScrolls)
     };
     await(scene.db().transaction(std::move(rows), TableSet(Table::expenses)));
     ASSERT_TRUE(waitUntil([&] { return !madeRows(scene).isEmpty(); }));
-    QTest::qWait(1000); // the card's entry
+    ASSERT_TRUE(scene.waitStill(qobject_cast<QQuickItem*>(scene.find(QStringLiteral("dayCard")))));
 
     // 760 high: the view holds about ten rows of sixty, and they are all made.
     const QStringList made = madeRows(scene);

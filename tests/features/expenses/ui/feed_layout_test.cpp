@@ -32,7 +32,10 @@ TEST(FeedLayout, OnlyTheLayoutOnShowIsBuilt)
     ASSERT_TRUE(waitUntil([&] { return !scene.findAll(QStringLiteral("expenseTile")).isEmpty(); }));
     for (int width : {1280, 800, 1280}) {
         scene.window()->resize(width, 860);
-        QTest::qWait(100);
+        ASSERT_TRUE(waitUntil([&] {
+            return scene.window()->contentItem()->width() == width
+                && scene.findAll(QStringLiteral("expenseTile")).size() == 1;
+        })) << width;
         // Everything built counts, shown or not.
         EXPECT_EQ(scene.findAll(QStringLiteral("addExpenseButton")).size(), 1) << width;
         const QList<QObject*> lists = scene.findAll(QStringLiteral("feedList"));
@@ -49,7 +52,7 @@ TEST(FeedLayout, EmptyStateIsCentredAndItsTextsFitTheBlock)
         QList<QQuickItem*> blocks;
         ASSERT_TRUE(waitUntil([&] { return (blocks = scene.shownAll("emptyBlock")).size() == 1; }))
             << size.width();
-        QTest::qWait(400);
+        ASSERT_TRUE(scene.waitStill(blocks[0])) << size.width();
         QQuickItem* block = blocks[0];
         QQuickItem* empty = block->parentItem();
         const QRectF b = sceneRect(block);
@@ -88,14 +91,15 @@ TEST(FeedLayout, TheMonthArrowsStayInPlaceWhenTheMonthIsEmpty)
             return previous && next ? QList<QRectF>{sceneRect(previous), sceneRect(next)}
                                     : QList<QRectF>();
         };
-        QTest::qWait(400); // the cards' entry
+        ASSERT_TRUE(scene.waitStill(scene.shown("expenseTile"))); // the cards' entry
         const QList<QRectF> withEntries = arrows();
         ASSERT_EQ(withEntries.size(), 2) << size.width();
         for (const char* press : {"Previous month", "Next month"}) {
             ASSERT_TRUE(scene.press(QString::fromLatin1(press), QAccessible::Button));
             const bool empty = QLatin1String(press) == QLatin1String("Previous month");
             ASSERT_TRUE(scene.waitShown("emptyBlock", empty)) << size.width() << " " << press;
-            QTest::qWait(400); // what comes in
+            // What comes in has finished its entry.
+            ASSERT_TRUE(scene.waitStill(scene.shown(empty ? "emptyBlock" : "expenseTile")));
             EXPECT_EQ(arrows(), withEntries) << size.width() << " " << press;
         }
     }
@@ -111,14 +115,14 @@ TEST(FeedLayout, NarrowListScrollsItsLastCardClearOfTheAddButton)
         list = scene.shownAll("feedList").value(0);
         return list && scene.findAll(QStringLiteral("expenseTile")).size() == 14;
     }));
-    QTest::qWait(700);
+    for (QQuickItem* tile : scene.shownAll("expenseTile"))
+        ASSERT_TRUE(scene.waitStill(tile));
     QQuickItem* button = scene.shownAll("addButton").value(0);
     ASSERT_TRUE(button);
 
     // Flick to the end, as far as the list goes.
     QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -20000));
     ASSERT_TRUE(waitUntil([&] { return !list->property("moving").toBool(); }));
-    QTest::qWait(200);
     QQuickItem* last = nullptr;
     for (QQuickItem* tile : scene.shownAll("expenseTile"))
         if (!last || sceneRect(tile).bottom() > sceneRect(last).bottom())

@@ -64,7 +64,7 @@ protected:
             model = form ? form->property("model").value<QObject*>() : nullptr;
             return model && amount && amount->property("activeFocus").toBool();
         }));
-        QTest::qWait(400); // the sheet's entry
+        EXPECT_TRUE(scene.waitOpened(QStringLiteral("appSheet"))); // the sheet's entry
         return model;
     }
     static bool sheetClosed(const test::FeedScene& scene)

@@ -5,6 +5,7 @@
 #include "core/widgets/tag_value.h"
 #include "features/expenses/feed_values.h"
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,8 +39,34 @@ QObject* openSheet(test::FeedScene& scene)
         model = form ? form->property("model").value<QObject*>() : nullptr;
         return model && amount && amount->property("activeFocus").toBool();
     }));
-    QTest::qWait(400); // the sheet's entry
+    // The sheet's entry, and its layout drawn where it rests.
+    EXPECT_TRUE(scene.waitOpened(QStringLiteral("appSheet")) && scene.waitAllStill());
     return model;
+}
+
+// Waits until `item` shows at full strength: its own fade and those around it are over.
+bool waitOpaque(const QQuickItem* item)
+{
+    return waitUntil([&] {
+        for (const QQuickItem* i = item; i; i = i->parentItem())
+            if (i->opacity() != 1)
+                return false;
+        return item != nullptr;
+    });
+}
+
+// Waits until the rule's section has opened far enough to show the end's pill whole.
+bool waitRuleSectionOpen(const test::FeedScene& scene)
+{
+    return waitUntil([&] {
+        QQuickItem* section = scene.shown(QStringLiteral("ruleSection"));
+        QQuickItem* pill = scene.shown(QStringLiteral("endPill"));
+        if (!section || !pill)
+            return false;
+        const QRectF s = section->mapRectToScene(section->boundingRect());
+        const QRectF p = pill->mapRectToScene(pill->boundingRect());
+        return p.height() > 0 && s.contains(p);
+    });
 }
 
 ExpensesCompanion expense(const QString& id, const QString& title, std::int64_t amountMinor)
@@ -65,7 +92,7 @@ TEST(QuickAddSheet, AmountFieldKeepsFollowingTheFormAfterADroppedCharacter)
     EXPECT_EQ(model->property("amount").toString(), "");
     QQuickItem* chip = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (chip = scene.shown("suggestionChip")) != nullptr; }));
-    QTest::qWait(400); // the suggestions' fade
+    ASSERT_TRUE(waitOpaque(chip)); // the suggestions' fade
     scene.click(chip);
     EXPECT_EQ(model->property("amount").toString(), "350");
     EXPECT_EQ(amount->property("text").toString(), "350") << "the field shows what is saved";
@@ -241,7 +268,7 @@ TEST(QuickAddSheet, ChipsShowTheTagsAndTheSuggestionsTheyStandFor)
     EXPECT_EQ(suggestion.title, "Coffee");
     EXPECT_EQ(suggestion.amountText, Money::format(35000, Currency::rub));
     EXPECT_EQ(suggestion.color, tags.front().color);
-    QTest::qWait(400); // the suggestions' fade
+    ASSERT_TRUE(waitOpaque(chip)); // the suggestions' fade
     scene.click(chip);
     EXPECT_EQ(model->property("title").toString(), "Coffee");
     EXPECT_EQ(model->property("tagId").toString(), tags.front().id);
@@ -257,7 +284,7 @@ TEST(QuickAddSheet, EndPillCrossClearsTheEndWithoutOpeningThePicker)
         ASSERT_TRUE(model);
         model->setProperty("recurrence", "monthly");
         model->setProperty("until", "2045-01-01");
-        QTest::qWait(500); // the rule section opens
+        ASSERT_TRUE(waitRuleSectionOpen(scene));
         QObject* picker = scene.find(QStringLiteral("datePicker"));
         ASSERT_TRUE(picker);
 
@@ -269,8 +296,9 @@ TEST(QuickAddSheet, EndPillCrossClearsTheEndWithoutOpeningThePicker)
         } else {
             scene.click(cross);
         }
-        QTest::qWait(300);
-        EXPECT_EQ(model->property("until").toString(), "") << touch;
+        EXPECT_TRUE(waitUntil([&] { return model->property("until").toString().isEmpty(); }))
+            << touch;
+        test::settle(scene.db()); // and the press opened nothing
         EXPECT_FALSE(picker->property("visible").toBool()) << touch;
         EXPECT_FALSE(scene.shown("endPill")->property("pressed").toBool()) << touch;
 
@@ -295,12 +323,11 @@ TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
     ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
     QTest::keyClick(scene.window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
-    QTest::qWait(400);
+    test::settle(scene.db());
     ASSERT_EQ(scene.findAll(QStringLiteral("appSheet")).size(), 1);
 
     scene.click(scene.shown("datePill"));
     ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
-    QTest::qWait(300);
     EXPECT_EQ(range->property("shownYear").toInt(), today.year());
     QQuickItem* todayCell = scene.shown("day-" + Dates::today(SystemClock()));
     ASSERT_TRUE(todayCell);
@@ -318,10 +345,9 @@ TEST(QuickAddSheet, DatePickerJumpsYearsWithinItsRangeAndMarksToday)
 
     // The end's range starts at the first payment: no year back from its month.
     model->setProperty("recurrence", "monthly");
-    QTest::qWait(500);
+    ASSERT_TRUE(waitRuleSectionOpen(scene));
     scene.click(scene.shown("endPill"));
     ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
-    QTest::qWait(300);
     EXPECT_FALSE(range->property("canGoEarlier").toBool());
     scene.click(scene.shown("pickerPreviousYear"));
     EXPECT_EQ(range->property("shownYear").toInt(), today.year());
@@ -343,15 +369,15 @@ TEST(QuickAddSheet, ChoosingADayTouchesNothingBehindThePicker)
         QObject* picker = scene.find(QStringLiteral("datePicker"));
         scene.click(scene.shown("datePill"));
         ASSERT_TRUE(waitUntil([&] { return picker->property("opened").toBool(); }));
-        QTest::qWait(300);
 
         // A day other than the one chosen; rows of the feed lie under the picker.
         const QDate today = QDate::fromString(Dates::today(SystemClock()), Qt::ISODate);
         const QString day = Dates::key(today.day() > 1 ? today.addDays(-1) : today.addDays(1));
         scene.click(scene.shown("day-" + day));
         EXPECT_TRUE(waitUntil([&] { return !picker->property("visible").toBool(); }));
-        QTest::qWait(400);
-        EXPECT_EQ(model->property("date").toString(), day) << size.width();
+        EXPECT_TRUE(waitUntil([&] { return model->property("date").toString() == day; }))
+            << size.width();
+        test::settle(scene.db());
         EXPECT_EQ(scene.findAll(QStringLiteral("appSheet")).size(), 1)
             << size.width() << ": no row behind was opened";
     }
@@ -392,7 +418,9 @@ TEST(QuickAddSheet, BottomSheetDragsDownFromItsBody)
             EXPECT_TRUE(waitUntil([&] { return scene.find(QStringLiteral("appSheet")) == nullptr; }))
                 << c.from;
         } else {
-            QTest::qWait(300);
+            EXPECT_TRUE(waitUntil([&] { return sheet->property("y").toReal() == restingY; }))
+                << c.from;
+            test::settle(scene.db());
             ASSERT_EQ(scene.find(QStringLiteral("appSheet")), sheet);
             EXPECT_EQ(sheet->property("y").toReal(), restingY);
         }

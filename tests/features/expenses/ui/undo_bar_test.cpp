@@ -71,6 +71,9 @@ TEST(UndoBar, ASwipedRowComesBackByTheBarsUndoAndByCtrlZ)
         ASSERT_TRUE(waitUntil([&] {
             return card->property("opacity").toDouble() == 1.0 && card->property("slide").toDouble() == 0.0;
         }));
+        // And the row laid out where the drag finds it: motion being off, the entry may be
+        // over before the first frame.
+        ASSERT_TRUE(scene.waitStill(tile));
 
         swipeAway(scene, tile);
         ASSERT_TRUE(waitUntil([&] { return deleted(scene, "e-1"); }));

@@ -5,6 +5,7 @@
 #include "core/utils/money.h"
 #include "support/language.h"
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -65,14 +66,14 @@ TEST_F(PlansFlow, PlanByKeyboardAndPointerThenBuyItThenAddAPayment)
     scene.click(scene.shown("planDateButton"));
     QQuickItem* day = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (day = scene.shown("day-2026-03-20")) != nullptr; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(scene.waitOpened(QStringLiteral("datePicker")));
     scene.click(day);
     EXPECT_EQ(form->property("plannedOn").toString(), QStringLiteral("2026-03-20"));
     EXPECT_EQ(form->property("dateLabel").toString(), QStringLiteral("20 March"));
 
     // Enter on a choice saves the sheet (on a push button, such as the date's, it presses
     // that button).
-    QTest::qWait(300);
+    ASSERT_TRUE(scene.waitOpened(QStringLiteral("datePicker"), false));
     scene.click(scene.shown("priorityChip1"));
     EXPECT_EQ(form->property("priority").toInt(), 1);
     QTest::keyClick(scene.window(), Qt::Key_Return);
@@ -154,7 +155,7 @@ TEST_F(PlansFlow, DoubleEnterStoresOnePlan)
     QTest::keyClick(scene.window(), Qt::Key_Return);
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(scene.sheetsClosed());
-    QTest::qWait(200);
+    test::settle(scene.db());
     EXPECT_EQ(plans(scene).size(), 1);
 }
 
@@ -180,7 +181,7 @@ TEST_F(PlansFlow, APlanWithADayByKeyboardAlone)
     ASSERT_TRUE(tabTo(QStringLiteral("planDateButton"))) << focusName(scene);
     QTest::keyClick(scene.window(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return scene.shown("day-2026-03-15") != nullptr; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(scene.waitOpened(QStringLiteral("datePicker")));
     // From today, Sunday 15 March: a week on, two days back, a month on.
     QTest::keyClick(scene.window(), Qt::Key_Down);
     QTest::keyClick(scene.window(), Qt::Key_Left);
@@ -189,7 +190,7 @@ TEST_F(PlansFlow, APlanWithADayByKeyboardAlone)
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return form->property("plannedOn").toString() == "2026-04-20"; }))
         << form->property("plannedOn").toString().toStdString();
-    QTest::qWait(300);
+    ASSERT_TRUE(scene.waitOpened(QStringLiteral("datePicker"), false));
     // Enter on the focused Save presses it.
     ASSERT_TRUE(tabTo(QStringLiteral("planSaveButton"))) << focusName(scene);
     QTest::keyClick(scene.window(), Qt::Key_Return);
@@ -240,15 +241,15 @@ TEST_F(PlansFlow, PurchasedCircleIsInertAndItsCardTooButTheListUnfolds)
     scene.click(scene.shown("purchasedToggle"));
     QQuickItem* circle = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (circle = scene.shown("checkCircle")) != nullptr; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(scene.waitStill(circle)); // the unfolded rows laid out where they stay
     scene.click(circle);
     scene.click(scene.shown("wishTitle"));
-    QTest::qWait(300);
+    test::settle(scene.db());
     EXPECT_FALSE(scene.shown("purchaseSheet"));
     EXPECT_FALSE(scene.shown("addPlanSheet"));
     // Nor does a screen reader's press.
     scene.press(QStringLiteral("Purchased"), QAccessible::CheckBox);
-    QTest::qWait(300);
+    test::settle(scene.db());
     EXPECT_FALSE(scene.shown("purchaseSheet"));
     EXPECT_TRUE(await(scene.db().allExpensesOnce()).isEmpty());
 }
@@ -280,7 +281,9 @@ TEST_F(PlansFlow, ALongListMakesTheTilesInViewAndTheRestAsItScrolls)
             scene.shown("wishlistScreen")->property("model").value<QObject*>());
         ASSERT_TRUE(model);
         ASSERT_TRUE(waitUntil([&] { return model->openCount() == kPlans; }));
-        QTest::qWait(900); // the entry
+        // The section's entry: after it, a tile the list makes shows without one.
+        ASSERT_TRUE(waitUntil(
+            [&] { return !scene.shown("wishlistScreen")->property("entering").toBool(); }));
 
         const QStringList made = madeTiles(scene);
         EXPECT_GT(made.size(), 3);
@@ -294,10 +297,12 @@ TEST_F(PlansFlow, ALongListMakesTheTilesInViewAndTheRestAsItScrolls)
         list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
         ASSERT_TRUE(waitUntil([&] { return madeTiles(scene).contains(last); }))
             << madeTiles(scene).join(' ').toStdString();
-        QTest::qWait(50);
         for (QQuickItem* tile : scene.window()->contentItem()->findChildren<QQuickItem*>("wishTile")) {
             if (tile->property("title").toString() == last) {
-                EXPECT_EQ(tile->opacity(), 1.0) << "a tile made by scrolling does not fade in";
+                // Motion is off, so the fade would be over already: its trigger tells.
+                EXPECT_FALSE(tile->property("enters").toBool())
+                    << "a tile made by scrolling does not fade in";
+                EXPECT_EQ(tile->opacity(), 1.0);
             }
         }
     }
@@ -341,7 +346,8 @@ TEST_F(PlansFlow, EveryPriorityInBothLayoutsAndLanguagesReadsCleanly)
                 return named(scene, QStringLiteral("Odd one, 1 ₽")) && scene.shown("purchasedToggle");
             })) << scene.tree().dump().toStdString();
             scene.click(scene.shown("purchasedToggle"));
-            QTest::qWait(700);
+            ASSERT_TRUE(scene.waitShown("checkCircle"));
+            ASSERT_TRUE(scene.waitStill(scene.shown("checkCircle")));
             const QStringList faults = scene.tree().faults();
             EXPECT_TRUE(faults.isEmpty()) << width << language.toStdString() << "\n"
                                           << faults.join('\n').toStdString();
@@ -370,7 +376,7 @@ TEST_F(PlansFlow, AnOldPlanOpensAtItsOwnDayAndKeepsIt)
     EXPECT_TRUE(day->property("selected").toBool());
     EXPECT_TRUE(day->property("enabledDay").toBool());
     QTest::keyClick(scene.window(), Qt::Key_Escape);
-    QTest::qWait(300);
+    ASSERT_TRUE(scene.waitOpened(QStringLiteral("datePicker"), false));
     scene.click(scene.shown("planSaveButton"));
     ASSERT_TRUE(scene.sheetsClosed());
     EXPECT_EQ(await(scene.db().pendingWishlist()).front().plannedOn,

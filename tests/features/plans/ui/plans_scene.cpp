@@ -49,7 +49,8 @@ QObject* PlansScene::sheet(const QString& name) const
     QQuickItem* form = nullptr;
     if (!waitUntil([&] { return (form = shown(name)) != nullptr; }))
         return nullptr;
-    QTest::qWait(300); // the sheet's entry and its first focus
+    if (!waitOpened(QStringLiteral("appSheet")) || !waitFocusIn(form))
+        return nullptr;
     return form->property("model").value<QObject*>();
 }
 

@@ -5,6 +5,7 @@
 #include "core/db/database.h"
 #include "core/db/sql.h"
 #include "core/providers/store_nodes.h"
+#include "core/theme/ui_metrics.h"
 #include "support/async.h"
 #include "support/fake_services.h"
 #include "support/root_fakes.h"
@@ -29,6 +30,7 @@ public:
             std::vector<Override>{fixedEntry(Entry::home, hold_), recordingMaterializer(calls_),
                 recordingSync(calls_)});
         auto engine = std::make_unique<QQmlApplicationEngine>();
+        setMotion(*engine, false);
         if (!session_->load(*engine) || engine->rootObjects().isEmpty())
             throw std::runtime_error("the window did not load");
         auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());

@@ -6,6 +6,7 @@
 
 #include "support/async.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,7 +72,7 @@ TEST_F(BackupPagesTest, SnapshotAtStartThenBackUpNowAndRestoreReloadsTheWindowsD
     ASSERT_TRUE(s.press("Restore…", QAccessible::Button));
     ASSERT_TRUE(s.waitShown("restorePage"));
     ASSERT_TRUE(s.waitShown("snapshot-0"));
-    s.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return s.pagesIdle(); }));
     // Enter on the newest (the list has the focus) asks first.
     s.key(Qt::Key_Return);
     ASSERT_TRUE(s.waitShown("confirmContent"));
@@ -87,8 +88,7 @@ TEST_F(BackupPagesTest, SnapshotAtStartThenBackUpNowAndRestoreReloadsTheWindowsD
 
     // Back at the feed, the restored expense is on show.
     s.key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 2; }));
-    s.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 2 && s.pagesIdle(); }));
     s.key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return anyNameContains(s, "Coffee beans"); }));
@@ -102,7 +102,7 @@ TEST_F(BackupPagesTest, SignedInTheConfirmationSaysWhatSyncBringsBack)
     ASSERT_TRUE(waitUntil([&] { return textOf(s.shown("backupStatus")).startsWith("Last backup: "); }));
     ASSERT_TRUE(s.press("Restore…", QAccessible::Button));
     ASSERT_TRUE(s.waitShown("snapshot-0"));
-    s.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return s.pagesIdle(); }));
     ASSERT_TRUE(s.press(textOf(s.shown("snapshot-0")), QAccessible::Button));
     ASSERT_TRUE(s.waitShown("confirmContent"));
     ASSERT_TRUE(s.waitShown("confirmSyncNote"));
@@ -139,13 +139,15 @@ TEST_F(BackupPagesTest, RecentlyDeletedListsAndRestoresByKeyboard)
              std::pair{"c", "Cinema"}}) {
         await(s.db().upsertExpense(expense(QString::fromLatin1(id), QString::fromLatin1(title))));
         await(s.db().softDeleteExpense(QString::fromLatin1(id)));
-        QTest::qWait(5); // distinct deletion stamps
+        // Distinct deletion stamps: the next one comes a millisecond later at least.
+        const qint64 stamped = QDateTime::currentMSecsSinceEpoch();
+        waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > stamped; });
     }
     ASSERT_TRUE(s.openSettings());
     ASSERT_TRUE(s.press("Recently deleted", QAccessible::Button));
     ASSERT_TRUE(s.waitShown("recentlyDeletedPage"));
     ASSERT_TRUE(s.waitShown("deleted-2"));
-    s.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return s.pagesIdle(); }));
     // Newest first.
     EXPECT_TRUE(anyNameContains(s, "Select Expense, Cinema"));
     QQuickItem* list = s.shown("deletedList");

@@ -77,10 +77,15 @@ TEST_F(SettingsKeyboard, EscapeStillClosesThePageAfterTheSaveDialog)
                 dialog = child;
         return dialog && dialog->property("visible").toBool();
     }));
-    s.settle(300);
+    // The dialog may be gone once it has answered.
+    const QPointer<QObject> shown = dialog;
     QMetaObject::invokeMethod(dialog, "reject");
     EXPECT_EQ(test::await(std::move(asked)), std::nullopt);
-    s.settle(100);
+    // The keyboard is back on the page once the dialog has gone.
+    ASSERT_TRUE(waitUntil([&] {
+        return (!shown || !shown->property("visible").toBool()) && s.window()->activeFocusItem()
+            && s.window()->activeFocusItem()->isVisible();
+    }));
     s.key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return s.pageDepth() == 1; }))
         << "focus on "

@@ -41,8 +41,7 @@ TEST_F(SettingsPageTest, EscapeClosesThePageAndTheShellsShortcutsStillWork)
     ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 1; }));
     ASSERT_TRUE(s.openSettings());
     ASSERT_TRUE(s.press("Back", QAccessible::Button));
-    ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 1; }));
-    s.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 1 && s.pagesIdle(); }));
     s.key(Qt::Key_1, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return s.sectionIndex() == 0; }));
 }
@@ -138,7 +137,7 @@ TEST_F(SettingsPageTest, ExportAsksWhereAndShowsTheBarOnlyWhenWritten)
     ASSERT_TRUE(waitUntil([&] { return s.dialog().asked.size() == 1; }));
     EXPECT_TRUE(s.dialog().asked[0].startsWith("dravik-finance-"));
     EXPECT_TRUE(s.dialog().asked[0].endsWith(".csv"));
-    s.settle(300);
+    s.settle();
     EXPECT_EQ(s.shown("messageBar"), nullptr);
 
     QTemporaryDir dir;
@@ -279,12 +278,12 @@ TEST_F(SettingsPageTest, SignInOpensTheSignInScreenWithoutItsSkipButton)
     ASSERT_TRUE(s.waitShown("loginScreen"));
     EXPECT_EQ(s.pageDepth(), 3);
     EXPECT_EQ(s.shown("continueWithoutSignIn"), nullptr);
-    s.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return s.pagesIdle(); }));
     s.key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 2; }));
     ASSERT_TRUE(s.waitShown("signedOutForm"));
     // Then the settings page goes as usual.
-    s.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return s.pagesIdle(); }));
     s.key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return s.pageDepth() == 1; }));
 }
@@ -308,7 +307,7 @@ TEST_F(SettingsPageTest, AdvancedFillsTheServerFieldOnceAndSavesWhatIsTyped)
     ASSERT_TRUE(s.waitShown("serverField", false));
     ASSERT_TRUE(s.press("Advanced", QAccessible::Button));
     ASSERT_TRUE(s.waitShown("serverField"));
-    s.settle(200);
+    s.settle();
     EXPECT_EQ(field->property("text").toString(), "http://127.0.0.1:8080/");
     ASSERT_TRUE(s.press("Save", QAccessible::Button));
     ASSERT_TRUE(waitUntil([&] {
@@ -324,7 +323,7 @@ TEST_F(SettingsPageTest, EveryControlHasANameAndNothingHiddenIsRead)
         s.updates().report(true);
         ASSERT_TRUE(s.openSettings());
         ASSERT_TRUE(s.press("Advanced", QAccessible::Button));
-        s.settle(400);
+        ASSERT_TRUE(s.waitShown("serverField"));
         EXPECT_EQ(s.tree().faults(), QStringList()) << s.tree().dump().toStdString();
         for (const char* name :
             {"Back", "Sync now", "Sign out", "Update", "Export to CSV", "Save", "Advanced"})

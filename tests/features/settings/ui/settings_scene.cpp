@@ -2,7 +2,9 @@
 
 #include "core/providers/store_nodes.h"
 #include "features/settings/save_file_dialog_node.h"
+#include "core/theme/ui_metrics.h"
 #include "support/async.h"
+#include "support/settle.h"
 
 #include <QTest>
 
@@ -28,6 +30,7 @@ SettingsScene::SettingsScene(
         await(db().setValue(QStringLiteral("sync.email"), QStringLiteral("anna@example.com")));
     }
     auto engine = std::make_unique<QQmlApplicationEngine>();
+    setMotion(*engine, false);
     if (!session_->load(*engine) || engine->rootObjects().isEmpty())
         throw std::runtime_error("the window did not load");
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
@@ -35,7 +38,7 @@ SettingsScene::SettingsScene(
     (void)QTest::qWaitForWindowActive(window);
     if (!waitShown(QStringLiteral("appShell")))
         throw std::runtime_error("the shell never came");
-    settle(300);
+    settle();
 }
 
 SettingsScene::~SettingsScene()
@@ -60,8 +63,7 @@ bool SettingsScene::openSettings()
     QMetaObject::invokeMethod(root, "openSettingsPage");
     if (!waitShown(QStringLiteral("budgetField-RUB")))
         return false;
-    settle(400); // the page's entry
-    return true;
+    return waitUntil([&] { return pagesIdle(); });
 }
 
 void SettingsScene::focus(QQuickItem* item) const
@@ -90,9 +92,17 @@ int SettingsScene::sectionIndex() const
     return shell ? shell->property("currentIndex").toInt() : -1;
 }
 
-void SettingsScene::settle(int ms) const
+bool SettingsScene::pagesIdle() const
 {
-    QTest::qWait(ms);
+    for (QObject* o : all())
+        if (o->objectName() == QLatin1String("pages"))
+            return !o->property("busy").toBool();
+    return false;
+}
+
+void SettingsScene::settle()
+{
+    test::settle(db());
 }
 
 } // namespace dravik::test

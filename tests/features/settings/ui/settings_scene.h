@@ -77,7 +77,10 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     int pageDepth() const;
     int sectionIndex() const;
-    void settle(int ms = 50) const;
+    // True when the page stack is not moving a page in or out.
+    bool pagesIdle() const;
+    // Lets work already under way land (support/settle.h); motion is off in the scene.
+    void settle();
 
 private:
     FakeServices services_;
