@@ -154,7 +154,7 @@ void BM_Search(benchmark::State& state)
                 w.start();
                 writing.emplace(write());
             }
-            found += f.expenses.size();
+            found += f.count;
         };
         QCoro::Task<bool> searching = db.search(q, generation, mine, each);
         run(std::move(searching));

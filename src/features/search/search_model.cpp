@@ -245,16 +245,17 @@ QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet
 
 void SearchModel::take(Found& into, const SearchFinds& finds) const
 {
-    for (const Expense& e : finds.expenses) {
-        ++into.count;
+    into.count += finds.count;
+    for (const auto& [code, sum] : finds.totals) {
         auto it = std::find_if(into.totals.begin(), into.totals.end(),
-            [&](const auto& t) { return t.first == e.currency; });
+            [&](const auto& t) { return t.first == code; });
         if (it == into.totals.end())
-            into.totals.emplace_back(e.currency, e.amountMinor);
+            into.totals.emplace_back(code, sum);
         else
-            it->second += e.amountMinor;
-        into.kept.push_back(e);
+            it->second += sum;
     }
+    for (const Expense& e : finds.expenses)
+        into.kept.push_back(e);
     std::sort(into.kept.begin(), into.kept.end(), newer);
     if (into.kept.size() > std::size_t(kShownLimit))
         into.kept.resize(std::size_t(kShownLimit));

@@ -61,7 +61,7 @@ class SearchModel : public QObject, public QQmlParserStatus {
 
 public:
     // Expenses shown at most, newest first; the count and totals cover every find.
-    static constexpr int kShownLimit = 200;
+    static constexpr int kShownLimit = kSearchListed;
 
     explicit SearchModel(QObject* parent = nullptr);
     explicit SearchModel(Session& session, QObject* parent = nullptr);
