@@ -265,8 +265,10 @@ SearchCache::Compiled SearchCache::compile(const SearchQuery& query, const QStri
     std::unordered_map<QString, QString> names;
     for (const auto& [id, name] : tagNames)
         names.emplace(id, name);
+    c.words.reserve(std::size_t(words.size()));
     for (const QString& w : words) {
         c.words.push_back(w.toStdString());
+        c.finders.emplace_back(c.words.back().cbegin(), c.words.back().cend());
         std::vector<char> inTag(tagIds_.size() + 1, 0);
         for (std::size_t t = 0; t < tagIds_.size(); ++t) {
             auto it = names.find(tagIds_[t]);
@@ -292,18 +294,15 @@ SearchCache::Compiled SearchCache::compile(const SearchQuery& query, const QStri
     c.toDay = query.toDay;
     const auto from = dayNumber(query.fromDay);
     const auto to = dayNumber(query.toDay);
-    c.fromKey = query.fromDay.isEmpty() ? std::numeric_limits<std::int32_t>::min()
-        : from                          ? *from
-                                        : kOddDay;
-    c.toKey = query.toDay.isEmpty() ? std::numeric_limits<std::int32_t>::max()
-        : to                        ? *to
-                                    : kOddDay;
+    c.fromKey = from.value_or(std::numeric_limits<std::int32_t>::min());
+    c.toKey = to.value_or(std::numeric_limits<std::int32_t>::max());
+    c.textBounds = (!query.fromDay.isEmpty() && !from) || (!query.toDay.isEmpty() && !to);
     return c;
 }
 
 bool SearchCache::dayWithin(const Row& row, const Compiled& q) const
 {
-    if (row.day != kOddDay && q.fromKey != kOddDay && q.toKey != kOddDay)
+    if (row.day != kOddDay && !q.textBounds)
         return row.day >= q.fromKey && row.day <= q.toKey;
     // A day or bound that is not a day key: compared as text, as SQL would.
     QString day;
@@ -332,7 +331,7 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t after, std::size_
     std::vector<char> seen(currencies_.size(), 0);
     // (day, rowid) of the ordinary expenses found.
     std::vector<std::pair<std::int32_t, std::int64_t>> found;
-    const char* text = text_.data();
+    const std::string::const_iterator text = text_.cbegin();
     for (auto r = it; r != end; ++r) {
         const Row& row = *r;
         if (!(row.flags & kLive))
@@ -349,8 +348,11 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t after, std::size_
         bool all = true;
         for (std::size_t w = 0; w < q.words.size() && all; ++w) {
             const std::vector<char>& inTag = q.wordInTag[w];
-            all = (row.tag < inTag.size() && inTag[row.tag])
-                || memmem(text + row.text, row.length, q.words[w].data(), q.words[w].size());
+            if (row.tag < inTag.size() && inTag[row.tag])
+                continue;
+            const auto from = text + std::ptrdiff_t(row.text);
+            const auto to = from + std::ptrdiff_t(row.length);
+            all = std::search(from, to, q.finders[w]) != to;
         }
         if (!all)
             continue;

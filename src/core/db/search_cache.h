@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -37,7 +38,16 @@ public:
     // The query as compared against the cache: words folded to UTF-8, tags and currency as
     // the cache's numbers.
     struct Compiled {
+        Compiled() = default;
+        // Moved only: the finders point into the words, which a move leaves in place.
+        Compiled(Compiled&&) = default;
+        Compiled& operator=(Compiled&&) = default;
+        Compiled(const Compiled&) = delete;
+        Compiled& operator=(const Compiled&) = delete;
+
         std::vector<std::string> words;
+        // One per word, made once: a search per row that prepares nothing.
+        std::vector<std::boyer_moore_horspool_searcher<std::string::const_iterator>> finders;
         // Per word, the tags (by the cache's number) whose folded name holds it.
         std::vector<std::vector<char>> wordInTag;
         // Empty for any tag; otherwise wanted[tag number].
@@ -51,6 +61,8 @@ public:
         QString toDay;
         std::int32_t fromKey = 0;
         std::int32_t toKey = 0;
+        // A bound that is no day key: days are compared as text.
+        bool textBounds = false;
     };
 
     // One scan's finds: the ordinary expenses counted and summed by currency code, the rows

@@ -1,15 +1,19 @@
 #include "features/search/search_model.h"
 
 #include "core/db/database.h"
+#include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/providers/store_nodes.h"
+#include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
 #include "features/expenses/date_text.h"
 #include "features/expenses/expense_variant.h"
+#include "features/plans/plan_variant.h"
 #include "l10n/app_localizations.h"
 
 #include <QDate>
+#include <QSet>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -150,6 +154,63 @@ void SearchModel::setMaxAmount(const QString& text)
     maxAmount_ = text;
     emit queryChanged();
     restart(false);
+}
+
+void SearchModel::prepare()
+{
+    if (!session_)
+        return;
+    std::shared_ptr<AppDatabase> db;
+    try {
+        db = session_->container().read(dbProvider);
+    } catch (...) {
+        return;
+    }
+    if (db)
+        session_->startBackground(preparing(std::move(db)));
+}
+
+QCoro::Task<> SearchModel::preparing(std::shared_ptr<AppDatabase> db)
+{
+    try {
+        auto reading = db->prepareSearch();
+        // The reading holds the worker, not the store object.
+        db.reset();
+        co_await reading;
+    } catch (const std::exception&) {
+        // A closed or failing store: the first search reads what it needs itself.
+    }
+}
+
+QVariantList SearchModel::tagsInOrder(const QVariantMap& byId) const
+{
+    if (!session_)
+        return tagsInOrder(QList<Tag>(), byId);
+    const QList<Tag> tags = readOr(session_->container(), QList<Tag>(), [](auto& c) {
+        const auto& data = c.read(tagsProvider).valueOrNull();
+        return data ? *data : QList<Tag>();
+    });
+    return tagsInOrder(tags, byId);
+}
+
+QVariantList SearchModel::tagsInOrder(QList<Tag> tags, const QVariantMap& byId)
+{
+    std::stable_sort(tags.begin(), tags.end(),
+        [](const Tag& a, const Tag& b) { return a.sortOrder < b.sortOrder; });
+    QVariantList out;
+    QSet<QString> placed;
+    for (const Tag& t : tags) {
+        const auto it = byId.constFind(t.id);
+        if (it != byId.constEnd() && !placed.contains(t.id)) {
+            out.append(it.value());
+            placed.insert(t.id);
+        }
+    }
+    // Any the list has not reached yet keep the map's order, after the others.
+    for (auto it = byId.constBegin(); it != byId.constEnd(); ++it)
+        if (!placed.contains(it.key()))
+            out.append(it.value());
+    return out;
 }
 
 std::pair<QString, QString> SearchModel::periodDays(int period, const QString& today)
@@ -325,6 +386,8 @@ void SearchModel::rebuild()
         m.insert(QStringLiteral("note"), p.note);
         m.insert(QStringLiteral("amountText"),
             Money::format(p.amountMinor, currencyFromCode(p.currency)));
+        m.insert(QStringLiteral("purchased"), p.purchased);
+        m.insert(QStringLiteral("item"), planToVariant(p));
         plans.append(m);
     }
     if (days != days_ || rules != rulesShown_ || plans != plansShown_) {

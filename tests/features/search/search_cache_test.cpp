@@ -308,6 +308,14 @@ const WriteCase kWrites[] = {
             progress->cancelled = true;
             EXPECT_TRUE(await(import::writeImport(*t.db, rows, {}, {}, progress)).cancelled);
         }},
+    {"days that are no day keys",
+        [](SearchCacheTest& t) {
+            t.inTransaction([](SqlConnection& c) {
+                c.execute(R"(INSERT INTO "expenses" ("id", "title", "amount_minor", "currency",)"
+                          R"( "spent_on", "updated_at_ms") VALUES ('odd', 'Coffee odd', 900, 'RUB',)"
+                          R"( '2025-3-07', 1), ('odder', 'Coffee odder', 900, 'RUB', '2025-03', 1))");
+            });
+        }},
     {"a row removed for good",
         [](SearchCacheTest& t) {
             t.inTransaction([](SqlConnection& c) {
