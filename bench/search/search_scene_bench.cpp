@@ -3,7 +3,11 @@
 // event from an empty field, as a paste or an input method's commit is) to the first frame
 // showing its first finds, to the frame showing the complete result and total, and how long
 // a quick-add Enter (its store write) made as the first finds are drawn waits for the store.
-// The first search of a run, before what it compares is in memory, is timed apart.
+// The first search of a run, typed as the page opens (before what it compares is in memory),
+// is timed apart.
+//
+//   cmake --preset bench && cmake --build build/bench --target bench_search
+//   build/bench/bench/search/bench_search --benchmark_filter=BM_SearchDrawn
 
 #include "bench_support.h"
 #include "search_fill.h"
@@ -11,6 +15,7 @@
 #include "features/search/search_model.h"
 
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -21,36 +26,64 @@ namespace {
 
 using namespace bench;
 
-struct SearchScene : ShellScene {
-    QObject* page = nullptr;
+// The search page in a window of its own over a session of a temporary folder and a store
+// of `rows` expenses, as the shell pushes it.
+struct SearchScene {
+    QTemporaryDir dir;
+    std::unique_ptr<Session> session;
+    std::shared_ptr<AppDatabase> db;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    int frames = 0;
+    QString error;
     SearchModel* model = nullptr;
     QQuickItem* field = nullptr;
     double coldMs = 0;
 
     explicit SearchScene(int rows)
-        : ShellScene(
-            [rows](AppDatabase& db) {
-                runVoid(db.transaction(
-                    [rows](SqlConnection& c) { fillSearchRows(c, rows); }, TableSet(Table::expenses)));
-            },
-            1280, 860)
     {
-        if (!error.isEmpty())
+        session = std::make_unique<Session>(SessionServices{std::make_shared<SystemClock>(),
+            std::make_shared<FakePreferences>(), std::make_shared<MemoryCredentialStore>(),
+            dir.path(), QString()});
+        db = session->container().read(dbProvider);
+        runVoid(db->seedIfEmpty());
+        runVoid(db->transaction(
+            [rows](SqlConnection& c) { fillSearchRows(c, rows); }, TableSet(Table::expenses)));
+        engine = std::make_unique<QQmlApplicationEngine>();
+        session->attach(*engine);
+        setupEngine(*engine);
+        QQmlComponent component(engine.get());
+        component.setData(R"(
+import QtQuick
+import Dravik.Search
+Window { visible: true; width: 1280; height: 860; SearchPage { anchors.fill: parent } }
+)",
+            QUrl(QStringLiteral("qrc:/bench.qml")));
+        window = qobject_cast<QQuickWindow*>(component.create());
+        if (!window) {
+            error = component.errorString();
             return;
-        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        }
+        window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(window)) {
+            error = QStringLiteral("the window was never exposed");
+            return;
+        }
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++frames; });
+        // The page opens and reads the store into memory; the first search comes at once.
+        QElapsedTimer t;
+        t.start();
         spinUntil([&] {
             return (field = qobject_cast<QQuickItem*>(findNamed(window, "searchField", true)))
                 != nullptr;
         });
-        page = findNamed(window, QStringLiteral("searchPage"));
+        QObject* page = findNamed(window, QStringLiteral("searchPage"));
         model = page ? page->findChild<SearchModel*>() : nullptr;
         if (!field || !model) {
-            error = QStringLiteral("the search page did not open");
+            error = QStringLiteral("the search page did not show");
             return;
         }
-        // The first search right away, while the page reads the store into memory.
-        QElapsedTimer t;
-        t.start();
+        spinUntil([&] { return field->hasActiveFocus(); });
         type(QStringLiteral("стомат"));
         if (!spinUntil([&] { return model->complete(); }, 600000)) {
             error = QStringLiteral("the first search did not complete");
@@ -59,6 +92,21 @@ struct SearchScene : ShellScene {
         waitForFrame();
         coldMs = t.nsecsElapsed() / 1e6;
         clear();
+    }
+    ~SearchScene()
+    {
+        delete window;
+        engine.reset();
+        db.reset();
+        session.reset();
+    }
+    SearchScene(const SearchScene&) = delete;
+    SearchScene& operator=(const SearchScene&) = delete;
+
+    void waitForFrame()
+    {
+        const int before = frames;
+        spinUntil([&] { return frames > before; });
     }
 
     // One key event carrying `text`, to the field that has the focus.

@@ -98,6 +98,8 @@ struct Start {
     std::shared_ptr<const SearchMatcher> matcher;
     std::vector<std::pair<QString, QString>> tagNames; // folded, by id
     QList<WishlistItem> plans;
+    // Everything is in memory already: the newest rows are matched first.
+    bool downwards = false;
 };
 
 Start startSearch(SqlConnection& db, const SearchQuery& query)
@@ -123,13 +125,22 @@ Start startSearch(SqlConnection& db, const SearchQuery& query)
             out.plans.append(std::move(item));
     }
     plans.reset();
-    SearchCache::of(db).refresh(db);
+    SearchCache& cache = SearchCache::of(db);
+    cache.refresh(db);
+    out.downwards = cache.complete();
     return out;
 }
 
+// Which rows are left to match: lo <= rowid < hi, the highest first when downwards.
+struct Window {
+    std::int64_t lo = 0;
+    std::int64_t hi = std::numeric_limits<std::int64_t>::max();
+    bool downwards = false;
+};
+
 struct Slice {
     SearchFinds finds;
-    std::int64_t last = 0;
+    Window left;
     bool done = false;
     bool stale = false;
 };
@@ -150,19 +161,26 @@ QList<Expense> rowsAt(SqlConnection& db, const std::vector<std::int64_t>& rowids
     return out;
 }
 
-Slice searchSlice(SqlConnection& db, const SearchQuery& query, const Start& start, std::int64_t after)
+Slice searchSlice(SqlConnection& db, const SearchQuery& query, const Start& start, Window left)
 {
     SearchCache& cache = SearchCache::of(db);
     cache.refresh(db);
+    // Dropped meanwhile (another connection wrote): what is left is read again upwards.
+    if (left.downwards && !cache.complete())
+        left.downwards = false;
     // Rows not yet in memory are read there first, a slice per job.
-    if (!cache.complete() && cache.heldUpTo() <= after)
+    if (!cache.complete() && !cache.holds(left.lo, left.hi))
         cache.extend(db, kReadSlice);
     const SearchCache::Compiled compiled
         = cache.compile(query, start.matcher->words(), start.tagNames);
     SearchCache::Finds finds;
     Slice out;
-    out.last = cache.scan(compiled, after, kMatchSlice, std::size_t(kSearchListed), finds);
-    out.done = cache.complete() && out.last >= cache.heldUpTo();
+    out.left = left;
+    const std::int64_t edge = cache.scan(compiled, left.lo, left.hi, !left.downwards,
+        kMatchSlice, std::size_t(kSearchListed), finds);
+    (left.downwards ? out.left.hi : out.left.lo) = edge;
+    const bool allHeld = cache.complete() || cache.heldUpTo() >= out.left.hi - 1;
+    out.done = allHeld && !cache.holds(out.left.lo, out.left.hi);
     out.finds.count = qsizetype(finds.count);
     out.finds.totals = std::move(finds.totals);
     out.finds.expenses = rowsAt(db, finds.listed);
@@ -186,15 +204,16 @@ QCoro::Task<bool> searchStore(std::shared_ptr<StoreCore> core, SearchQuery query
     auto start = std::make_shared<const Start>(std::move(started));
     if (!current())
         co_return false;
-    std::int64_t after = 0;
+    Window left;
+    left.downwards = start->downwards;
     bool first = true;
     for (;;) {
         std::function<Slice(SqlConnection&)> job
-            = [query, start, after, current](SqlConnection& db) {
+            = [query, start, left, current](SqlConnection& db) {
                   // A newer search is queued behind: leave the worker to it.
                   if (!current())
-                      return Slice{{}, 0, false, true};
-                  return searchSlice(db, query, *start, after);
+                      return Slice{{}, left, false, true};
+                  return searchSlice(db, query, *start, left);
               };
         JobAwaiter<Slice> reading(core, std::move(job), Written());
         Slice slice = co_await reading;
@@ -205,7 +224,7 @@ QCoro::Task<bool> searchStore(std::shared_ptr<StoreCore> core, SearchQuery query
         found(slice.finds);
         if (slice.done)
             co_return true;
-        after = slice.last;
+        left = slice.left;
     }
 }
 

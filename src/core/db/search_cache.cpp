@@ -318,15 +318,29 @@ bool SearchCache::dayWithin(const Row& row, const Compiled& q) const
     return (q.fromDay.isEmpty() || day >= q.fromDay) && (q.toDay.isEmpty() || day <= q.toDay);
 }
 
-std::int64_t SearchCache::scan(const Compiled& q, std::int64_t after, std::size_t limit,
-    std::size_t listLimit, Finds& out) const
+bool SearchCache::holds(std::int64_t lo, std::int64_t hi) const
 {
-    auto it = std::upper_bound(rows_.begin(), rows_.end(), after,
-        [](std::int64_t id, const Row& r) { return id < r.rowid; });
-    const auto end = rows_.end() - it > std::ptrdiff_t(limit) ? it + std::ptrdiff_t(limit)
-                                                               : rows_.end();
-    if (it == end)
-        return after;
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), lo,
+        [](const Row& r, std::int64_t id) { return r.rowid < id; });
+    return it != rows_.end() && it->rowid < hi;
+}
+
+std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t hi, bool upwards,
+    std::size_t limit, std::size_t listLimit, Finds& out) const
+{
+    const auto byRowid = [](const Row& r, std::int64_t id) { return r.rowid < id; };
+    auto first = std::lower_bound(rows_.begin(), rows_.end(), lo, byRowid);
+    auto last = std::lower_bound(first, rows_.end(), hi, byRowid);
+    if (first == last)
+        return upwards ? lo : hi;
+    if (last - first > std::ptrdiff_t(limit)) {
+        if (upwards)
+            last = first + std::ptrdiff_t(limit);
+        else
+            first = last - std::ptrdiff_t(limit);
+    }
+    const auto it = first;
+    const auto end = last;
     std::vector<std::int64_t> sums(currencies_.size(), 0);
     std::vector<char> seen(currencies_.size(), 0);
     // (day, rowid) of the ordinary expenses found.
@@ -373,16 +387,16 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t after, std::size_
     if (found.size() > listLimit && listLimit > 0) {
         std::nth_element(found.begin(), found.begin() + std::ptrdiff_t(listLimit - 1),
             found.end(), newer);
-        const std::int32_t last = found[listLimit - 1].first;
+        const std::int32_t lastDay = found[listLimit - 1].first;
         // Ties with the last one listed are read too: the caller orders a day's rows further.
         for (const auto& [day, rowid] : found)
-            if (day >= last)
+            if (day >= lastDay)
                 out.listed.push_back(rowid);
     } else if (listLimit > 0) {
         for (const auto& [day, rowid] : found)
             out.listed.push_back(rowid);
     }
-    return (end - 1)->rowid;
+    return upwards ? (end - 1)->rowid + 1 : it->rowid;
 }
 
 } // namespace dravik::detail

@@ -100,11 +100,14 @@ public:
     // `query`'s terms for scan(); `tagNames` folded by tag id.
     Compiled compile(const SearchQuery& query, const QStringList& words,
         const std::vector<std::pair<QString, QString>>& tagNames);
-    // Matches the rows with after < rowid, at most `limit` of them, listing the newest
-    // `listLimit` ordinary expenses (and every one on the same day as the last of them).
-    // Gives the last rowid looked at (`after` when none was).
-    std::int64_t scan(const Compiled& query, std::int64_t after, std::size_t limit,
-        std::size_t listLimit, Finds& out) const;
+    // Matches at most `limit` of the rows held with lo <= rowid < hi: the lowest first
+    // (upwards) or the highest first, listing the newest `listLimit` ordinary expenses (and
+    // every one on the same day as the last of them). Gives the new end of the window: past
+    // the last row looked at (upwards: the new lo; else the new hi).
+    std::int64_t scan(const Compiled& query, std::int64_t lo, std::int64_t hi, bool upwards,
+        std::size_t limit, std::size_t listLimit, Finds& out) const;
+    // Whether a row is held with lo <= rowid < hi.
+    bool holds(std::int64_t lo, std::int64_t hi) const;
 
 private:
     struct Row {

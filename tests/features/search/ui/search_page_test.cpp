@@ -11,6 +11,7 @@
 #include "support/shell_scene.h"
 
 #include <QDate>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -235,19 +236,11 @@ TEST_P(SearchPageTest, APlanAndARuleFoundOpenTheirSheetsAndTagChipsFollowTheTags
 
     s.type("dentist");
     ASSERT_TRUE(s.waitShown("searchPlan"));
-    // The plan opens in the plans' own sheet, and an edit there shows in the results.
-    auto* finder = s.shown("searchPage")->findChild<QObject*>();
-    int changes = 0;
-    QObject* m = nullptr;
-    for (QObject* o : s.all()) if (QString(o->metaObject()->className()).contains("SearchModel")) m = o;
-    QObject::connect(m, SIGNAL(listsChanged()), m, SLOT(deleteLater()), Qt::UniqueConnection);
-    QObject::disconnect(m, SIGNAL(listsChanged()), m, SLOT(deleteLater()));
-    QMetaObject::Connection cc = QObject::connect(m, &QObject::objectNameChanged, [] {});
-    (void)finder; (void)cc;
-    qWarning() << "DBG state" << m->property("state") << m->property("plans");
-    QQuickItem* before = s.shown("searchPlan");
+    // Once drawn (the rows above the days are laid out for the frame): the plan opens in the
+    // plans' own sheet, and an edit there shows in the results.
+    QSignalSpy drawn(s.window(), &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(drawn.wait(5000));
     s.click(s.shown("searchPlan"));
-    qWarning() << "DBG after" << m->property("state") << (before == s.shown("searchPlan")) << changes;
     ASSERT_TRUE(s.waitShown("addPlanSheet"));
     ASSERT_TRUE(waitUntil([&] { return s.text("planTitleField") == "Dentist chair"; }));
     ASSERT_TRUE(waitUntil([&] { return s.shown("planTitleField")->hasActiveFocus(); }));
