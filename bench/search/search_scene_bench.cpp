@@ -140,6 +140,13 @@ SearchScene* sceneWith(int rows)
     auto& scene = scenes()[rows];
     if (!scene)
         scene = std::make_unique<SearchScene>(rows);
+    else if (scene->error.isEmpty()) {
+        // Another scene's window may have taken the keyboard meanwhile.
+        scene->window->requestActivate();
+        QTest::qWaitForWindowActive(scene->window);
+        scene->field->forceActiveFocus();
+        spinUntil([&] { return scene->field->hasActiveFocus(); });
+    }
     return scene.get();
 }
 

@@ -89,10 +89,10 @@ namespace detail {
 namespace {
 
 // Rows read into memory per job on the first search (about 10 ms), and rows matched per job
-// once held (a few ms): a write queued meanwhile waits that long, and the first finds come
+// once held (about 5 ms): a write queued meanwhile waits that long, and the first finds come
 // after one job.
 constexpr int kReadSlice = 16'384;
-constexpr std::size_t kMatchSlice = 131'072;
+constexpr std::size_t kMatchSlice = 262'144;
 
 struct Start {
     std::shared_ptr<const SearchMatcher> matcher;

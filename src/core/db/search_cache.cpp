@@ -159,7 +159,6 @@ bool SearchCache::extend(SqlConnection& db, int rows)
         + R"( FROM "expenses" WHERE "rowid" > ? ORDER BY "rowid" LIMIT ?)");
     next.bindAll(heldUpTo_, rows);
     int read_ = 0;
-    rows_.reserve(rows_.size() + std::size_t(rows));
     while (next.step()) {
         Row row;
         read(next, row);

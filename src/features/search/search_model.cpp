@@ -13,6 +13,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QVariantMap>
 
@@ -282,13 +283,18 @@ QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet
         co_return;
     }
     auto found = std::make_shared<Found>();
-    // The first slice replaces what a former query showed; later ones join it.
-    std::function<void(const SearchFinds&)> each = [self, found, quiet](const SearchFinds& f) {
+    // The first slice replaces what a former query showed; later ones join it, at most
+    // every kShowEveryMs (each showing costs a frame, which the next slice would wait for).
+    auto shown = std::make_shared<QElapsedTimer>();
+    std::function<void(const SearchFinds&)> each = [self, found, quiet, shown](
+                                                        const SearchFinds& f) {
         if (!self)
             return;
         self->take(*found, f);
-        if (!quiet)
-            self->show(*found, false);
+        if (quiet || (shown->isValid() && shown->elapsed() < kShowEveryMs))
+            return;
+        shown->start();
+        self->show(*found, false);
     };
     SearchGeneration generation = generation_;
     bool done = false;
@@ -327,16 +333,21 @@ void SearchModel::take(Found& into, const SearchFinds& finds) const
 
 void SearchModel::show(Found found, bool done)
 {
-    kept_ = std::move(found.kept);
-    count_ = found.count;
-    totals_ = std::move(found.totals);
     std::sort(found.rules.begin(), found.rules.end(), [](const Expense& a, const Expense& b) {
         return a.spentOn != b.spentOn ? a.spentOn > b.spentOn : a.id < b.id;
     });
+    // Later slices mostly add to the count and total alone: the lists stay as built.
+    const bool sameRows = found.kept == kept_ && found.rules == rules_ && found.plans == plans_;
+    kept_ = std::move(found.kept);
+    count_ = found.count;
+    totals_ = std::move(found.totals);
     rules_ = std::move(found.rules);
     plans_ = std::move(found.plans);
     state_ = done ? QStringLiteral("done") : QStringLiteral("searching");
-    rebuild();
+    if (sameRows)
+        emit resultsChanged();
+    else
+        rebuild();
 }
 
 QString SearchModel::summary() const

@@ -65,6 +65,8 @@ class SearchModel : public QObject, public QQmlParserStatus {
 public:
     // Expenses shown at most, newest first; the count and totals cover every find.
     static constexpr int kShownLimit = kSearchListed;
+    // How often a running search shows what it has found so far.
+    static constexpr int kShowEveryMs = 100;
 
     explicit SearchModel(QObject* parent = nullptr);
     explicit SearchModel(Session& session, QObject* parent = nullptr);
