@@ -13,10 +13,13 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,6 +60,16 @@ template <typename T> T run(QCoro::Task<T> task)
     return std::move(*out);
 }
 
+// Resident memory of the process, from /proc (0 where there is none).
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
+}
+
 const QString& storeWith(int rows)
 {
     static QTemporaryDir dir;
@@ -87,6 +100,7 @@ void BM_Search(benchmark::State& state)
     AppDatabase db(storeWith(int(state.range(0))), storeClock());
     run(db.getValue(QStringLiteral("open")));
     // What the search compares, read into memory once (the search page does it as it opens).
+    const double residentBefore = residentMiB();
     QElapsedTimer preparing;
     preparing.start();
     auto prepare = [&db]() -> QCoro::Task<int> {
@@ -96,6 +110,7 @@ void BM_Search(benchmark::State& state)
     };
     run(prepare());
     state.counters["prepare_ms"] = preparing.nsecsElapsed() / 1e6;
+    state.counters["prepare_rss_mib"] = residentMiB() - residentBefore;
     SearchQuery q;
     if (state.range(1) == 0)
         q.text = QStringLiteral("стомат");
