@@ -3,20 +3,23 @@
 // complete result and total, and how long a quick-add write made as the first finds arrive
 // (the rest still being read) waits.
 //
-//   build/bench/bench/search/bench_search [--benchmark_filter=.../1000000]
+//   build/bench/bench/search/bench_search [--benchmark_filter=BM_Search/.*/1000000]
 
 #include "core/db/database.h"
 #include "core/db/expense_search.h"
 #include "core/db/sql.h"
 #include "core/utils/clock.h"
+#include "search_fill.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,9 +60,15 @@ template <typename T> T run(QCoro::Task<T> task)
     return std::move(*out);
 }
 
-// Titles and notes of both scripts; one row in 40 is a dentist's visit.
-const char* const kTitles[] = {"Coffee", "Такси", "Продукты", "Lunch with Anna", "Аптека",
-    "Cinema", "Ёлочные игрушки", "Rent", "Бензин", "Books"};
+// Resident memory of the process, from /proc (0 where there is none).
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
+}
 
 const QString& storeWith(int rows)
 {
@@ -77,26 +86,7 @@ const QString& storeWith(int rows)
     };
     run(seed());
     auto fill = [rows](SqlConnection& c) {
-        auto& e = c.cached(
-            R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
-            R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "pending"))"
-            R"( VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0))");
-        const QDate start(2016, 1, 1);
-        const int days = int(start.daysTo(QDate(2025, 12, 31))) + 1;
-        for (int i = 0; i < rows; ++i) {
-            e.reset();
-            const QString title = i % 40 == 0 ? QStringLiteral("Стоматолог, пломба")
-                                              : QString::fromUtf8(kTitles[i % 10]);
-            e.bindAll(QStringLiteral("e-%1").arg(i), title,
-                i % 7 == 0 ? QStringLiteral("заметка о покупке") : QString(),
-                std::int64_t(100 + (i * 7919) % 500'000),
-                i % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("RUB"),
-                QStringLiteral("7a000001-0000-4000-8000-00000000000%1").arg(i % 6 + 1),
-                start.addDays(std::int64_t(i) * days / rows).toString(Qt::ISODate),
-                i % 997 == 0 ? QStringLiteral("monthly") : QStringLiteral("none"),
-                std::int64_t(1'600'000'000'000) + i);
-            e.execute();
-        }
+        bench::fillSearchRows(c, rows);
         return rows;
     };
     run(db.transaction(std::move(fill), TableSet(Table::expenses)));
@@ -109,6 +99,18 @@ void BM_Search(benchmark::State& state)
 {
     AppDatabase db(storeWith(int(state.range(0))), storeClock());
     run(db.getValue(QStringLiteral("open")));
+    // What the search compares, read into memory once (the search page does it as it opens).
+    const double residentBefore = residentMiB();
+    QElapsedTimer preparing;
+    preparing.start();
+    auto prepare = [&db]() -> QCoro::Task<int> {
+        auto p = db.prepareSearch();
+        co_await p;
+        co_return 0;
+    };
+    run(prepare());
+    state.counters["prepare_ms"] = preparing.nsecsElapsed() / 1e6;
+    state.counters["prepare_rss_mib"] = residentMiB() - residentBefore;
     SearchQuery q;
     if (state.range(1) == 0)
         q.text = QStringLiteral("стомат");
@@ -154,7 +156,7 @@ void BM_Search(benchmark::State& state)
                 w.start();
                 writing.emplace(write());
             }
-            found += f.expenses.size();
+            found += f.count;
         };
         QCoro::Task<bool> searching = db.search(q, generation, mine, each);
         run(std::move(searching));
@@ -178,14 +180,3 @@ BENCHMARK(BM_Search)
 
 } // namespace
 } // namespace dravik
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -456,6 +456,11 @@ QCoro::Task<bool> AppDatabase::search(SearchQuery query, SearchGeneration genera
         core_, std::move(query), std::move(generation), mine, std::move(found));
 }
 
+QCoro::Task<> AppDatabase::prepareSearch()
+{
+    return detail::prepareSearch(core_);
+}
+
 QCoro::Task<QList<Expense>> AppDatabase::deletedExpensesSince(std::int64_t sinceMs, int limit)
 {
     return detail::deletedRowsSince<Expense>(core_, "expenses", sinceMs, limit);

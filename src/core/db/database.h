@@ -148,6 +148,8 @@ public:
     // everything is read; false when `generation` moved past `mine` first (a newer search).
     QCoro::Task<bool> search(SearchQuery query, SearchGeneration generation, std::uint64_t mine,
         std::function<void(const SearchFinds&)> found);
+    // Reads what a search compares into memory ahead of the first search, in slices.
+    QCoro::Task<> prepareSearch();
 
     // ---- recently deleted ----
 

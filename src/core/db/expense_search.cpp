@@ -1,6 +1,7 @@
 #include "core/db/expense_search.h"
 
 #include "core/db/job.h"
+#include "core/db/search_cache.h"
 #include "core/db/select_rows.h"
 #include "core/db/sql.h"
 
@@ -87,14 +88,18 @@ namespace detail {
 
 namespace {
 
-// About 10 ms of reading and matching at most: a write queued meanwhile waits that long, and
-// the first results come after one slice.
-constexpr std::int64_t kSearchSlice = 20'000;
+// Rows read into memory per job on the first search (about 10 ms), and rows matched per job
+// once held (about 5 ms): a write queued meanwhile waits that long, and the first finds come
+// after one job.
+constexpr int kReadSlice = 16'384;
+constexpr std::size_t kMatchSlice = 262'144;
 
 struct Start {
     std::shared_ptr<const SearchMatcher> matcher;
-    std::int64_t last = 0;
+    std::vector<std::pair<QString, QString>> tagNames; // folded, by id
     QList<WishlistItem> plans;
+    // Everything is in memory already: the newest rows are matched first.
+    bool downwards = false;
 };
 
 Start startSearch(SqlConnection& db, const SearchQuery& query)
@@ -108,6 +113,9 @@ Start startSearch(SqlConnection& db, const SearchQuery& query)
     tags.reset();
     Start out;
     out.matcher = std::make_shared<SearchMatcher>(query, names);
+    for (auto it = out.matcher->tagNames().constBegin(); it != out.matcher->tagNames().constEnd();
+         ++it)
+        out.tagNames.emplace_back(it.key(), it.value());
     // Plans are few (a person's list), so one job reads them.
     SqlStatement& plans = db.cached(R"(SELECT * FROM "wishlist_items" WHERE "deleted" = 0)"
                                     R"( ORDER BY "purchased", "priority", "updated_at_ms" DESC)");
@@ -117,42 +125,66 @@ Start startSearch(SqlConnection& db, const SearchQuery& query)
             out.plans.append(std::move(item));
     }
     plans.reset();
-    out.last = db.cached(R"(SELECT max("rowid") AS "last" FROM "expenses")")
-                   .first([](const SqlRow& r) { return r.isNull("last") ? 0 : r.int64("last"); })
-                   .value_or(0);
+    SearchCache& cache = SearchCache::of(db);
+    cache.refresh(db);
+    out.downwards = cache.complete();
     return out;
 }
 
+// Which rows are left to match: lo <= rowid < hi, the highest first when downwards.
+struct Window {
+    std::int64_t lo = 0;
+    std::int64_t hi = std::numeric_limits<std::int64_t>::max();
+    bool downwards = false;
+};
+
 struct Slice {
     SearchFinds finds;
+    Window left;
+    bool done = false;
     bool stale = false;
 };
 
-Slice searchSlice(SqlConnection& db, const SearchQuery& query, const SearchMatcher& matcher,
-    std::int64_t after, std::int64_t upTo)
+// Rows by rowid, read whole, in the order given.
+QList<Expense> rowsAt(SqlConnection& db, const std::vector<std::int64_t>& rowids)
 {
-    Slice out;
-    // The filters that SQL can apply go there, so that only candidates are decoded.
-    SqlStatement& st = db.cached(R"(SELECT * FROM "expenses" WHERE "rowid" > ? AND "rowid" <= ?)"
-                                 R"( AND "deleted" = 0 AND (? = '' OR "currency" = ?))"
-                                 R"( AND "amount_minor" >= ? AND "amount_minor" <= ?)"
-                                 R"( AND ("recurrence" <> 'none' OR ((? = '' OR "spent_on" >= ?))"
-                                 R"( AND (? = '' OR "spent_on" <= ?))))");
-    const std::int64_t lo = query.minMinor.value_or(std::numeric_limits<std::int64_t>::min());
-    const std::int64_t hi = query.maxMinor.value_or(std::numeric_limits<std::int64_t>::max());
-    st.bindAll(after, upTo, query.currency, query.currency, lo, hi, query.fromDay,
-        query.fromDay, query.toDay, query.toDay);
-    while (st.step()) {
-        const SqlRow row = st.row();
-        Expense e = Expense::fromRow(row);
-        if (!matcher.expense(e))
-            continue;
-        if (e.recurrence == QLatin1String("none"))
-            out.finds.expenses.append(std::move(e));
-        else
-            out.finds.rules.append(std::move(e));
+    QList<Expense> out;
+    out.reserve(qsizetype(rowids.size()));
+    SqlStatement& st = db.cached(R"(SELECT * FROM "expenses" WHERE "rowid" = ?)");
+    for (const std::int64_t rowid : rowids) {
+        st.reset();
+        st.bindAll(rowid);
+        if (st.step())
+            out.append(Expense::fromRow(st.row()));
     }
     st.reset();
+    return out;
+}
+
+Slice searchSlice(SqlConnection& db, const SearchQuery& query, const Start& start, Window left)
+{
+    SearchCache& cache = SearchCache::of(db);
+    cache.refresh(db);
+    // Dropped meanwhile (another connection wrote): what is left is read again upwards.
+    if (left.downwards && !cache.complete())
+        left.downwards = false;
+    // Rows not yet in memory are read there first, a slice per job.
+    if (!cache.complete() && !cache.holds(left.lo, left.hi))
+        cache.extend(db, kReadSlice);
+    const SearchCache::Compiled compiled
+        = cache.compile(query, start.matcher->words(), start.tagNames);
+    SearchCache::Finds finds;
+    Slice out;
+    out.left = left;
+    const std::int64_t edge = cache.scan(compiled, left.lo, left.hi, !left.downwards,
+        kMatchSlice, std::size_t(kSearchListed), finds);
+    (left.downwards ? out.left.hi : out.left.lo) = edge;
+    const bool allHeld = cache.complete() || cache.heldUpTo() >= out.left.hi - 1;
+    out.done = allHeld && !cache.holds(out.left.lo, out.left.hi);
+    out.finds.count = qsizetype(finds.count);
+    out.finds.totals = std::move(finds.totals);
+    out.finds.expenses = rowsAt(db, finds.listed);
+    out.finds.rules = rowsAt(db, finds.rules);
     return out;
 }
 
@@ -168,32 +200,45 @@ QCoro::Task<bool> searchStore(std::shared_ptr<StoreCore> core, SearchQuery query
     std::function<Start(SqlConnection&)> begin
         = [query](SqlConnection& db) { return startSearch(db, query); };
     JobAwaiter<Start> starting(core, std::move(begin), Written());
-    const Start start = co_await starting;
+    Start started = co_await starting;
+    auto start = std::make_shared<const Start>(std::move(started));
     if (!current())
         co_return false;
-    SearchFinds first;
-    first.plans = start.plans;
-    std::int64_t after = 0;
+    Window left;
+    left.downwards = start->downwards;
+    bool first = true;
     for (;;) {
-        const std::int64_t upTo = std::min(start.last, after + kSearchSlice);
         std::function<Slice(SqlConnection&)> job
-            = [query, matcher = start.matcher, after, upTo, current](SqlConnection& db) {
+            = [query, start, left, current](SqlConnection& db) {
                   // A newer search is queued behind: leave the worker to it.
                   if (!current())
-                      return Slice{{}, true};
-                  return searchSlice(db, query, *matcher, after, upTo);
+                      return Slice{{}, left, false, true};
+                  return searchSlice(db, query, *start, left);
               };
         JobAwaiter<Slice> reading(core, std::move(job), Written());
         Slice slice = co_await reading;
         if (slice.stale || !current())
             co_return false;
-        if (after == 0) {
-            slice.finds.plans = std::move(first.plans);
-        }
+        if (std::exchange(first, false))
+            slice.finds.plans = start->plans;
         found(slice.finds);
-        if (upTo >= start.last)
+        if (slice.done)
             co_return true;
-        after = upTo;
+        left = slice.left;
+    }
+}
+
+QCoro::Task<> prepareSearch(std::shared_ptr<StoreCore> core)
+{
+    for (;;) {
+        std::function<bool(SqlConnection&)> job = [](SqlConnection& db) {
+            SearchCache& cache = SearchCache::of(db);
+            cache.refresh(db);
+            return cache.extend(db, kReadSlice);
+        };
+        JobAwaiter<bool> reading(core, std::move(job), Written());
+        if (co_await reading)
+            co_return;
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // Finding expenses, regular payments' rules and plans by text and filters. There is no index
-// for it (the schema keeps none beyond the keys): the expenses are read in slices on the
-// store's worker, each slice's matches handed to the UI thread as soon as it is read, and a
-// newer search stops an older one between two slices.
+// for it in the store (the schema keeps none beyond the keys): what is compared of every
+// expense is held in memory beside the connection (search_cache.h), read once in slices and
+// kept exact under every write; the expenses are matched there in slices on the store's
+// worker, each slice's finds handed to the UI thread as soon as it is done, and a newer
+// search stops an older one between two slices.
 
 #include "core/db/records.h"
 #include "core/db/watch_query.h"
@@ -19,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -57,6 +61,10 @@ public:
     bool plan(const WishlistItem& item) const;
     // The text rule alone, for a row whose filters the SQL has already applied.
     bool text(const QString& title, const QString& note, const std::optional<QString>& tagId) const;
+    // The words asked for, folded.
+    const QStringList& words() const { return words_; }
+    // The live tags' names, folded, by id.
+    const QHash<QString, QString>& tagNames() const { return tagNames_; }
 
 private:
     bool common(const QString& currency, std::int64_t amount,
@@ -71,10 +79,18 @@ private:
 
 // One slice's finds.
 struct SearchFinds {
-    QList<Expense> expenses; // ordinary expenses, in table order
-    QList<Expense> rules;    // templates of regular payments
+    // The ordinary expenses found, counted and summed by currency code (first seen first).
+    qsizetype count = 0;
+    std::vector<std::pair<QString, std::int64_t>> totals;
+    // Of those, the newest (see kSearchListed), read whole, in table order.
+    QList<Expense> expenses;
+    QList<Expense> rules; // templates of regular payments
     QList<WishlistItem> plans;
 };
+
+// Ordinary expenses each slice hands on whole, at least: its newest, and every other one of
+// the last one's day, so that the newest of all slices are among them.
+inline constexpr int kSearchListed = 200;
 
 // Which search is current: a search runs while its number is the latest.
 using SearchGeneration = std::shared_ptr<std::atomic<std::uint64_t>>;
@@ -88,6 +104,10 @@ namespace detail {
 QCoro::Task<bool> searchStore(std::shared_ptr<StoreCore> core, SearchQuery query,
     SearchGeneration generation, std::uint64_t mine,
     std::function<void(const SearchFinds&)> found);
+
+// Reads what the search compares into memory, in slices, ahead of the first search (which
+// would read it otherwise).
+QCoro::Task<> prepareSearch(std::shared_ptr<StoreCore> core);
 
 } // namespace detail
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -163,9 +165,21 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // One object of type T kept beside this connection, on its thread, made from it on first
+    // use (for instance a cache of rows kept current through SQLite's update hook). It lives
+    // until the handle is closed, so a hook it installs never outlives it.
+    template <typename T> T& attached()
+    {
+        std::shared_ptr<void>& slot = attached_[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<SqlStatement>> cache_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> attached_;
 };
 
 } // namespace dravik

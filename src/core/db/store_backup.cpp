@@ -2,6 +2,7 @@
 
 #include "core/db/job.h"
 #include "core/db/off_thread.h"
+#include "core/db/search_cache.h"
 #include "core/db/sql.h"
 #include "core/db/store_error.h"
 
@@ -263,6 +264,8 @@ QCoro::Task<> restoreStore(std::shared_ptr<StoreCore> core, QString path)
         rc = sqlite3_backup_step(copy, -1);
         const int finished = sqlite3_backup_finish(copy);
         sqlite3_close(source);
+        // Pages copied in are no writes the update hook hears of.
+        SearchCache::of(db).forget();
         if (rc != SQLITE_DONE)
             throw StoreError(std::string("Cannot restore: ") + sqlite3_errstr(rc));
         if (finished != SQLITE_OK)

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Search
 import Dravik.Expenses
+import Dravik.Plans
 import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme
@@ -135,9 +136,10 @@ FocusScope {
             width: parent.width - 24
             spacing: 8
             Repeater {
-                model: Object.values(ExpenseActions.tagsById)
+                model: finder.tagsInOrder(ExpenseActions.tagsById)
                 delegate: SearchChip {
                     required property var modelData
+                    objectName: "searchTagChip"
                     text: modelData.name
                     tint: Theme.Palette.hexToColor(modelData.color)
                     chosen: finder.tagIds.indexOf(modelData.id) >= 0
@@ -171,31 +173,54 @@ FocusScope {
             SearchGroupTitle { visible: finder.plans.length > 0; text: Texts.set.searchPlans }
             Repeater {
                 model: finder.plans
-                delegate: Item {
+                // Opens the plan's sheet, as the plans screen does (a bought plan stays shut).
+                delegate: AbstractButton {
                     id: planRow
                     required property var modelData
+                    objectName: "searchPlan"
                     width: page.width
                     height: 44
-                    Accessible.role: Accessible.StaticText
+                    hoverEnabled: true
+                    enabled: !modelData.purchased
+                    Accessible.role: modelData.purchased ? Accessible.StaticText : Accessible.Button
                     Accessible.name: modelData.title + ", " + modelData.amountText
-                    Text {
-                        x: 28
-                        width: parent.width - 56 - amount.width
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: planRow.modelData.title
-                        elide: Text.ElideRight
-                        font: AppType.text(15, 600)
-                        color: Theme.Palette.text
+                    Accessible.onPressAction: open()
+                    Keys.onReturnPressed: open()
+                    Keys.onEnterPressed: open()
+                    onClicked: open()
+                    function open() {
+                        if (!planRow.modelData.purchased)
+                            Plans.showAddPlanSheet(planRow, planRow.modelData.item)
                     }
-                    Text {
-                        id: amount
-                        anchors.right: parent.right
-                        anchors.rightMargin: 28
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: planRow.modelData.amountText
-                        font: AppType.amount(15)
-                        color: Theme.Palette.violet
+                    background: Rectangle {
+                        x: 16
+                        width: parent.width - 32
+                        radius: 12
+                        color: planRow.pressed ? Theme.Palette.surfaceHigh
+                             : planRow.hovered ? Theme.Palette.surface : "transparent"
                     }
+                    contentItem: Item {
+                        Text {
+                            x: 28
+                            width: parent.width - 56 - amount.width
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: planRow.modelData.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: AppType.text(15, 600)
+                            color: Theme.Palette.text
+                        }
+                        Text {
+                            id: amount
+                            anchors.right: parent.right
+                            anchors.rightMargin: 28
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: planRow.modelData.amountText
+                            font: AppType.amount(15)
+                            color: Theme.Palette.violet
+                        }
+                    }
+                    FocusRing { controlRadius: 12 }
                 }
             }
             SearchGroupTitle { visible: finder.rules.length > 0; text: Texts.set.searchRules }
@@ -291,5 +316,8 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: field.forceActiveFocus()
+    Component.onCompleted: {
+        finder.prepare()
+        field.forceActiveFocus()
+    }
 }

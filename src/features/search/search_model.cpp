@@ -1,15 +1,20 @@
 #include "features/search/search_model.h"
 
 #include "core/db/database.h"
+#include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/providers/store_nodes.h"
+#include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
 #include "features/expenses/date_text.h"
 #include "features/expenses/expense_variant.h"
+#include "features/plans/plan_variant.h"
 #include "l10n/app_localizations.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -136,6 +141,63 @@ void SearchModel::setMaxAmount(const QString& text)
     restart(false);
 }
 
+void SearchModel::prepare()
+{
+    if (!session())
+        return;
+    std::shared_ptr<AppDatabase> db;
+    try {
+        db = session()->container().read(dbProvider);
+    } catch (...) {
+        return;
+    }
+    if (db)
+        session()->startBackground(preparing(std::move(db)));
+}
+
+QCoro::Task<> SearchModel::preparing(std::shared_ptr<AppDatabase> db)
+{
+    try {
+        auto reading = db->prepareSearch();
+        // The reading holds the worker, not the store object.
+        db.reset();
+        co_await reading;
+    } catch (const std::exception&) {
+        // A closed or failing store: the first search reads what it needs itself.
+    }
+}
+
+QVariantList SearchModel::tagsInOrder(const QVariantMap& byId) const
+{
+    if (!session())
+        return tagsInOrder(QList<Tag>(), byId);
+    const QList<Tag> tags = readOr(session()->container(), QList<Tag>(), [](auto& c) {
+        const auto& data = c.read(tagsProvider).valueOrNull();
+        return data ? *data : QList<Tag>();
+    });
+    return tagsInOrder(tags, byId);
+}
+
+QVariantList SearchModel::tagsInOrder(QList<Tag> tags, const QVariantMap& byId)
+{
+    std::stable_sort(tags.begin(), tags.end(),
+        [](const Tag& a, const Tag& b) { return a.sortOrder < b.sortOrder; });
+    QVariantList out;
+    QSet<QString> placed;
+    for (const Tag& t : tags) {
+        const auto it = byId.constFind(t.id);
+        if (it != byId.constEnd() && !placed.contains(t.id)) {
+            out.append(it.value());
+            placed.insert(t.id);
+        }
+    }
+    // Any the list has not reached yet keep the map's order, after the others.
+    for (auto it = byId.constBegin(); it != byId.constEnd(); ++it)
+        if (!placed.contains(it.key()))
+            out.append(it.value());
+    return out;
+}
+
 std::pair<QString, QString> SearchModel::periodDays(int period, const QString& today)
 {
     const auto day = Dates::parseDay(today);
@@ -205,13 +267,18 @@ QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet
         co_return;
     }
     auto found = std::make_shared<Found>();
-    // The first slice replaces what a former query showed; later ones join it.
-    std::function<void(const SearchFinds&)> each = [self, found, quiet](const SearchFinds& f) {
+    // The first slice replaces what a former query showed; later ones join it, at most
+    // every kShowEveryMs (each showing costs a frame, which the next slice would wait for).
+    auto shown = std::make_shared<QElapsedTimer>();
+    std::function<void(const SearchFinds&)> each = [self, found, quiet, shown](
+                                                        const SearchFinds& f) {
         if (!self)
             return;
         self->take(*found, f);
-        if (!quiet)
-            self->show(*found, false);
+        if (quiet || (shown->isValid() && shown->elapsed() < kShowEveryMs))
+            return;
+        shown->start();
+        self->show(*found, false);
     };
     SearchGeneration generation = generation_;
     bool done = false;
@@ -229,16 +296,17 @@ QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet
 
 void SearchModel::take(Found& into, const SearchFinds& finds) const
 {
-    for (const Expense& e : finds.expenses) {
-        ++into.count;
+    into.count += finds.count;
+    for (const auto& [code, sum] : finds.totals) {
         auto it = std::find_if(into.totals.begin(), into.totals.end(),
-            [&](const auto& t) { return t.first == e.currency; });
+            [&](const auto& t) { return t.first == code; });
         if (it == into.totals.end())
-            into.totals.emplace_back(e.currency, e.amountMinor);
+            into.totals.emplace_back(code, sum);
         else
-            it->second += e.amountMinor;
-        into.kept.push_back(e);
+            it->second += sum;
     }
+    for (const Expense& e : finds.expenses)
+        into.kept.push_back(e);
     std::sort(into.kept.begin(), into.kept.end(), newer);
     if (into.kept.size() > std::size_t(kShownLimit))
         into.kept.resize(std::size_t(kShownLimit));
@@ -249,16 +317,21 @@ void SearchModel::take(Found& into, const SearchFinds& finds) const
 
 void SearchModel::show(Found found, bool done)
 {
-    kept_ = std::move(found.kept);
-    count_ = found.count;
-    totals_ = std::move(found.totals);
     std::sort(found.rules.begin(), found.rules.end(), [](const Expense& a, const Expense& b) {
         return a.spentOn != b.spentOn ? a.spentOn > b.spentOn : a.id < b.id;
     });
+    // Later slices mostly add to the count and total alone: the lists stay as built.
+    const bool sameRows = found.kept == kept_ && found.rules == rules_ && found.plans == plans_;
+    kept_ = std::move(found.kept);
+    count_ = found.count;
+    totals_ = std::move(found.totals);
     rules_ = std::move(found.rules);
     plans_ = std::move(found.plans);
     state_ = done ? QStringLiteral("done") : QStringLiteral("searching");
-    rebuild();
+    if (sameRows)
+        emit resultsChanged();
+    else
+        rebuild();
 }
 
 QString SearchModel::summary() const
@@ -308,6 +381,8 @@ void SearchModel::rebuild()
         m.insert(QStringLiteral("note"), p.note);
         m.insert(QStringLiteral("amountText"),
             Money::format(p.amountMinor, currencyFromCode(p.currency)));
+        m.insert(QStringLiteral("purchased"), p.purchased);
+        m.insert(QStringLiteral("item"), planToVariant(p));
         plans.append(m);
     }
     if (days != days_ || rules != rulesShown_ || plans != plansShown_) {

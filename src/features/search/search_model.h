@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -19,6 +20,7 @@
 
 namespace dravik {
 
+class AppDatabase;
 class Session;
 
 // The search page's state: the query as typed and filtered, and what it finds. Every change
@@ -49,7 +51,8 @@ class SearchModel : public dravik::SessionViewModel {
     Q_PROPERTY(QVariantList days READ days NOTIFY listsChanged)
     // Rules of regular payments found, as record maps.
     Q_PROPERTY(QVariantList rules READ rules NOTIFY listsChanged)
-    // Plans found: maps of id, title, note and amountText.
+    // Plans found: maps of id, title, note, amountText, purchased and item (the record as the
+    // plans' sheets take it).
     Q_PROPERTY(QVariantList plans READ plans NOTIFY listsChanged)
     // More expenses found than the days show.
     Q_PROPERTY(bool truncated READ truncated NOTIFY resultsChanged)
@@ -57,7 +60,9 @@ class SearchModel : public dravik::SessionViewModel {
 
 public:
     // Expenses shown at most, newest first; the count and totals cover every find.
-    static constexpr int kShownLimit = 200;
+    static constexpr int kShownLimit = kSearchListed;
+    // How often a running search shows what it has found so far.
+    static constexpr int kShowEveryMs = 100;
 
     explicit SearchModel(QObject* parent = nullptr);
     explicit SearchModel(Session& session, QObject* parent = nullptr);
@@ -93,6 +98,15 @@ public:
     // Whether the search of the current query has read everything.
     bool complete() const { return state_ == QLatin1String("done"); }
 
+    // Reads what a search compares into memory ahead of the first keystroke (the page calls
+    // it when it opens).
+    Q_INVOKABLE void prepare();
+
+    // The tags of `byId` (ExpenseActions.tagsById) in the tags' own order (sort_order, as
+    // every list of tags shows them), for the tag filter's chips.
+    Q_INVOKABLE QVariantList tagsInOrder(const QVariantMap& byId) const;
+    static QVariantList tagsInOrder(QList<Tag> tags, const QVariantMap& byId);
+
     // The days of `period` (see the property) from `today`, a day key: {from, to}.
     static std::pair<QString, QString> periodDays(int period, const QString& today);
 
@@ -116,6 +130,7 @@ private:
     void onLanguageChanged() override { rebuild(); }
     void restart(bool quiet);
     QCoro::Task<> run(SearchQuery query, std::uint64_t mine, bool quiet);
+    static QCoro::Task<> preparing(std::shared_ptr<AppDatabase> db);
     void take(Found& into, const SearchFinds& finds) const;
     void show(Found found, bool done);
     void rebuild();

@@ -179,7 +179,7 @@ TEST_F(SearchStoreTest, FirstFindsComeBeforeTheTableIsReadAndANewerSearchStopsIt
     qsizetype finds = 0;
     std::function<void(const SearchFinds&)> found = [&](const SearchFinds& f) {
         ++slices;
-        finds += f.expenses.size();
+        finds += f.count;
         // The next keystroke: a newer search takes over after the first slice.
         generation->store(2);
     };
@@ -195,7 +195,7 @@ TEST_F(SearchStoreTest, FirstFindsComeBeforeTheTableIsReadAndANewerSearchStopsIt
     finds = 0;
     std::function<void(const SearchFinds&)> all = [&](const SearchFinds& f) {
         ++slices;
-        finds += f.expenses.size();
+        finds += f.count;
     };
     EXPECT_TRUE(await(db->search(q, generation, 2, all)));
     EXPECT_GT(slices, 1);

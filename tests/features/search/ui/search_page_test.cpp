@@ -12,10 +12,12 @@
 #include "support/shell_scene.h"
 
 #include <QDate>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -184,6 +186,90 @@ TEST_P(SearchPageTest, AClickOnAResultAsSoonAsItShowsOpensIt)
     // At once, as a hand would: the rows shown stay while the search completes.
     s.click(s.shown("expenseTile"));
     ASSERT_TRUE(s.waitShown("quickAddSheet"));
+}
+
+TEST_P(SearchPageTest, APlanAndARuleFoundOpenTheirSheetsAndTagChipsFollowTheTagsOrder)
+{
+    SearchScene s(GetParam());
+    WishlistItemsCompanion plan;
+    plan.id = QStringLiteral("p1");
+    plan.title = QStringLiteral("Dentist chair");
+    plan.amountMinor = std::int64_t(5000000);
+    plan.currency = QStringLiteral("RUB");
+    plan.priority = std::int64_t(1);
+    plan.purchased = false;
+    plan.updatedAtMs = std::int64_t(0);
+    await(s.db().upsertWishlistItem(plan));
+    ExpensesCompanion rule = expense("r1", "Dentist insurance", 100000, "RUB", 10);
+    rule.recurrence = QStringLiteral("monthly");
+    await(s.db().upsertExpense(rule));
+    // The tags' own order, the reverse of the one they were made in.
+    auto reverse = [](SqlConnection& c) {
+        c.execute(R"(UPDATE "tags" SET "sort_order" = 100 - "sort_order")");
+    };
+    await(s.db().transaction(std::move(reverse), TableSet(Table::tags)));
+    auto byOrder = [](SqlConnection& c) {
+        QStringList names;
+        auto& st = c.cached(R"(SELECT "name" FROM "tags" WHERE "deleted" = 0 ORDER BY "sort_order")");
+        while (st.step())
+            names << st.row().text("name");
+        st.reset();
+        return names;
+    };
+    const QStringList expected = await(s.db().transaction(std::move(byOrder), Written()));
+    ASSERT_GE(expected.size(), 2);
+
+    s.key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(s.waitShown("searchPage"));
+    ASSERT_TRUE(waitUntil([&] { return s.pagesStill(); }));
+    const auto chips = [&] {
+        QList<QQuickItem*> items = s.shownAll(QStringLiteral("searchTagChip"));
+        std::sort(items.begin(), items.end(), [](QQuickItem* a, QQuickItem* b) {
+            const QPointF pa = a->mapToScene({0, 0});
+            const QPointF pb = b->mapToScene({0, 0});
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        QStringList names;
+        for (QQuickItem* i : items)
+            names << i->property("text").toString();
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return chips() == expected; })) << chips().join(',').toStdString();
+
+    s.type("dentist");
+    ASSERT_TRUE(s.waitShown("searchPlan"));
+    // Once drawn (the rows above the days are laid out for the frame): the plan opens in the
+    // plans' own sheet, and an edit there shows in the results.
+    QSignalSpy drawn(s.window(), &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(drawn.wait(5000));
+    s.click(s.shown("searchPlan"));
+    ASSERT_TRUE(s.waitShown("addPlanSheet"));
+    ASSERT_TRUE(waitUntil([&] { return s.text("planTitleField") == "Dentist chair"; }));
+    ASSERT_TRUE(waitUntil([&] { return s.shown("planTitleField")->hasActiveFocus(); }));
+    s.key(Qt::Key_End);
+    s.type(", blue");
+    ASSERT_TRUE(s.press("Save", QAccessible::Button));
+    ASSERT_TRUE(s.waitShown("addPlanSheet", false));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* row = s.shown("searchPlan");
+        return row
+            && row->property("modelData").toMap().value("title") == QStringLiteral("Dentist chair, blue");
+    }));
+
+    // The rule opens in the quick-add sheet, as the plans screen's rule rows do.
+    QAccessibleInterface* ruleRow = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAccessibleInterface* i : s.tree().all())
+            if (i->role() == QAccessible::Button
+                && i->text(QAccessible::Name).contains(QStringLiteral("Dentist insurance")))
+                ruleRow = i;
+        return ruleRow != nullptr;
+    }));
+    ASSERT_TRUE(AccessibleTree::press(ruleRow));
+    ASSERT_TRUE(s.waitShown("quickAddSheet"));
+    ASSERT_TRUE(waitUntil([&] { return s.text("titleField") == "Dentist insurance"; }));
+    s.key(Qt::Key_Escape);
+    ASSERT_TRUE(s.waitShown("quickAddSheet", false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SearchPageTest, ::testing::Values(QSize(1280, 860), QSize(600, 900)),
