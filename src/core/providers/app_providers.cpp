@@ -1,5 +1,6 @@
 #include "core/providers/app_providers.h"
 
+#include "core/providers/month_window.h"
 #include "core/providers/service_nodes.h"
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
@@ -27,12 +28,13 @@ const StateProvider<QDateTime> selectedMonthProvider("selectedMonthProvider",
 const StreamProvider<QList<Tag>> tagsProvider(
     "tagsProvider", [](Ref& ref) { return sourceOf(ref.watch(dbProvider)->watchTags()); });
 
+const Provider<std::shared_ptr<MonthWindow>> monthWindowProvider("monthWindowProvider",
+    [](Ref& ref) { return std::make_shared<MonthWindow>(ref.watch(dbProvider)); });
+
 const StreamProvider<QList<Expense>> monthExpensesProvider("monthExpensesProvider", [](Ref& ref) {
     const QDateTime month = ref.watch(selectedMonthProvider);
-    auto db = ref.watch(dbProvider);
-    const QString from = Dates::key(Dates::monthStart(month));
-    const QString to = Dates::key(Dates::monthEnd(month));
-    return sourceOf(db->watchExpensesBetween(from, to)).map([](QList<Expense> all) {
+    auto window = ref.watch(monthWindowProvider);
+    return window->month(Dates::monthStart(month).date()).map([](QList<Expense> all) {
         QList<Expense> oneOff;
         oneOff.reserve(all.size());
         for (auto& e : all) {

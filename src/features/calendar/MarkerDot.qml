@@ -15,5 +15,22 @@ Rectangle {
         // A dot this small is hard to rest on.
         margin: 4
     }
-    AppToolTip { shown: hover.hovered; delay: 400; text: dot.tooltip }
+    // Made on the first hover: a month grid has two dots a day, and a tooltip each would
+    // cost more than the rest of its cells.
+    Loader {
+        id: tipLoader
+        anchors.fill: parent
+        // On screen, its fade-out included.
+        property bool open: false
+        active: hover.hovered || open
+        sourceComponent: Item {
+            AppToolTip {
+                shown: hover.hovered
+                delay: 400
+                text: dot.tooltip
+                onAboutToShow: tipLoader.open = true
+                onClosed: tipLoader.open = false
+            }
+        }
+    }
 }
