@@ -89,7 +89,7 @@ void StoreWorker::loop()
                 // Month changes scan the expenses (no index beyond the keys). Re-reading the
                 // pages from the system's file cache costs about a millisecond a scan at
                 // 100,000 rows; keeping the whole table in this process cost 10 MiB more.
-                connection->execute("PRAGMA cache_size = -8192");
+                connection->execute("PRAGMA cache_size = -2048");
                 migrateSchema(*connection);
             } catch (...) {
                 connection.reset();

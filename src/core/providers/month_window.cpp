@@ -67,11 +67,25 @@ Source<QList<Expense>> MonthWindow::month(QDate day)
 
 void MonthWindow::centreOn(QDate first)
 {
-    const QString from = Dates::key(first.addMonths(-1));
-    const QString to = Dates::key(first.addMonths(2).addDays(-1));
+    centre_ = first;
+    const QString monthFrom = Dates::key(first);
+    const QString monthTo = Dates::key(first.addMonths(1).addDays(-1));
+    QString from = Dates::key(first.addMonths(-1));
+    QString to = Dates::key(first.addMonths(2).addDays(-1));
     const Window* wanted = next_ ? &*next_ : shown_ ? &*shown_ : nullptr;
     if (wanted && wanted->from == from && wanted->to == to)
         return;
+    // A month no window holds is read alone first, so that its rows come as soon as they
+    // would without neighbours; the window around it is read next.
+    const auto holds = [&](const std::optional<Window>& w) {
+        return w && w->from <= monthFrom && monthTo <= w->to;
+    };
+    if (wanted && !wanted->rows && wanted->from == monthFrom && wanted->to == monthTo)
+        return; // the month alone is on its way, and its window after it
+    if (!holds(shown_) && !holds(next_)) {
+        from = monthFrom;
+        to = monthTo;
+    }
     // A window asked for and not yet read is not needed any more.
     next_.reset();
     Window& window = shown_ ? next_.emplace() : shown_.emplace();
@@ -100,6 +114,7 @@ void MonthWindow::onRows(std::uint64_t generation, const QList<Expense>& rows)
     } else if (!shown_ || shown_->generation != generation) {
         return;
     }
+    const bool first = !shown_->rows;
     shown_->rows = rows;
     // Ended subscriptions stay in the list, inactive, until the next subscribe: a subscriber
     // may end one or start another from within its delivery.
@@ -107,6 +122,9 @@ void MonthWindow::onRows(std::uint64_t generation, const QList<Expense>& rows)
     for (Listener& listener : listeners_)
         serve(listener);
     --delivering_;
+    // A month read alone: now its neighbours.
+    if (first && centre_.isValid())
+        centreOn(centre_);
 }
 
 void MonthWindow::onError(std::uint64_t generation, std::exception_ptr error)

@@ -20,7 +20,8 @@ namespace dravik {
 // at once, while the query moves on to the new month's neighbours (on the store's worker,
 // after the month itself). Writes and syncs keep the three months exact, as any live query
 // (WatchQuery); the last window stays live until the next one has been read, so a month
-// never shows rows older than the store's.
+// never shows rows older than the store's. A month no window holds (the first, or one far
+// from the last) is read alone first, then the window around it.
 class MonthWindow : public std::enable_shared_from_this<MonthWindow> {
 public:
     explicit MonthWindow(std::shared_ptr<AppDatabase> db);
@@ -65,6 +66,8 @@ private:
     std::optional<Window> shown_;
     std::optional<Window> next_;
     std::uint64_t generations_ = 0;
+    // Day 1 of the newest subscriber's month.
+    QDate centre_;
     std::list<Listener> listeners_;
     // Deliveries under way: the list is not pruned meanwhile.
     int delivering_ = 0;

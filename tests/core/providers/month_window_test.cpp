@@ -115,7 +115,13 @@ TEST_F(MonthWindowTest, NeighbouringMonthsAreThereAtOnceAndTheWindowMovesOn)
 TEST_F(MonthWindowTest, AMonthFarAwayIsReadWhenShown)
 {
     EXPECT_FALSE(shownAtOnce(QDate(2023, 6, 1)));
+    const auto window = container->read(monthWindowProvider);
+    using Range = std::optional<std::pair<QString, QString>>;
+    EXPECT_EQ(window->readRange(), Range(std::pair("2023-06-01", "2023-06-30")))
+        << "a month no window holds is read alone first";
     EXPECT_TRUE(dataOf(monthExpensesProvider).valueOrNull()->isEmpty());
+    settle();
+    EXPECT_EQ(window->readRange(), Range(std::pair("2023-05-01", "2023-07-31")));
     const auto july = shownAtOnce(QDate(2023, 7, 1));
     EXPECT_TRUE(july && july->isEmpty()) << "the window moved to June's neighbours";
 }
