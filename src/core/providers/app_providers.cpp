@@ -5,6 +5,7 @@
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -35,6 +36,10 @@ const StreamProvider<QList<Expense>> monthExpensesProvider("monthExpensesProvide
     const QDateTime month = ref.watch(selectedMonthProvider);
     auto window = ref.watch(monthWindowProvider);
     return window->month(Dates::monthStart(month).date()).map([](QList<Expense> all) {
+        // Usually no template falls in the month: the list stays shared with the window's.
+        if (std::none_of(all.cbegin(), all.cend(),
+                [](const Expense& e) { return e.recurrence != recurrence::none; }))
+            return all;
         QList<Expense> oneOff;
         oneOff.reserve(all.size());
         for (auto& e : all) {
