@@ -16,7 +16,9 @@ Rectangle {
         margin: 4
     }
     // Made on the first hover: a month grid has two dots a day, and a tooltip each would
-    // cost more than the rest of its cells.
+    // cost more than the rest of its cells. Its component reads this file's ids; Qt 6.4's
+    // Loader refuses bound components (ComponentBehavior: Bound) at run time.
+    // qmllint disable unqualified
     Loader {
         id: tipLoader
         anchors.fill: parent
@@ -33,4 +35,5 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 }
