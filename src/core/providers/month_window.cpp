@@ -18,8 +18,8 @@ QList<Expense> slice(const QList<Expense>& rows, const QString& from, const QStr
     return QList<Expense>(begin, end);
 }
 
-bool covers(const std::optional<std::pair<QString, QString>>& range, const QString& from,
-    const QString& to)
+bool covers(
+    const std::optional<std::pair<QString, QString>>& range, const QString& from, const QString& to)
 {
     return range && range->first <= from && to <= range->second;
 }
@@ -53,8 +53,9 @@ Source<QList<Expense>> MonthWindow::month(QDate day)
             return SourceSubscription();
         if (self->delivering_ == 0)
             self->listeners_.remove_if([](const Listener& l) { return !l.active; });
-        self->listeners_.push_back(Listener{Dates::key(first), Dates::key(first.addMonths(1).addDays(-1)),
-            std::move(onData), std::move(onError), std::nullopt, true});
+        self->listeners_.push_back(
+            Listener{Dates::key(first), Dates::key(first.addMonths(1).addDays(-1)),
+                std::move(onData), std::move(onError), std::nullopt, true});
         Listener* listener = &self->listeners_.back();
         self->centreOn(first);
         self->serve(*listener);

@@ -36,8 +36,9 @@ bool sharesARow(const QList<QVariantMap>& a, const QList<QVariantMap>& b)
     QSet<QString> ids;
     for (const QVariantMap& record : a)
         ids.insert(record.value(QStringLiteral("id")).toString());
-    return std::any_of(b.begin(), b.end(),
-        [&](const QVariantMap& record) { return ids.contains(record.value(QStringLiteral("id")).toString()); });
+    return std::any_of(b.begin(), b.end(), [&](const QVariantMap& record) {
+        return ids.contains(record.value(QStringLiteral("id")).toString());
+    });
 }
 
 } // namespace

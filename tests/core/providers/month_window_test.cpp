@@ -98,7 +98,8 @@ TEST_F(MonthWindowTest, NeighbouringMonthsAreThereAtOnceAndTheWindowMovesOn)
 {
     const auto april = shownAtOnce(QDate(2024, 4, 1));
     ASSERT_TRUE(april) << "April was read with March";
-    EXPECT_EQ(ids(*april), (std::vector<std::string>{"apr-2", "apr-1"})) << "the rule is no expense of the month";
+    EXPECT_EQ(ids(*april), (std::vector<std::string>{"apr-2", "apr-1"}))
+        << "the rule is no expense of the month";
 
     // May was not in March's window; it is in April's once that has been read.
     settle();
@@ -109,7 +110,8 @@ TEST_F(MonthWindowTest, NeighbouringMonthsAreThereAtOnceAndTheWindowMovesOn)
     // Back two months: March is no neighbour of May.
     settle();
     EXPECT_FALSE(shownAtOnce(QDate(2024, 3, 1)));
-    EXPECT_EQ(ids(*dataOf(monthExpensesProvider).valueOrNull()), (std::vector<std::string>{"mar-2", "mar-1"}));
+    EXPECT_EQ(ids(*dataOf(monthExpensesProvider).valueOrNull()),
+        (std::vector<std::string>{"mar-2", "mar-1"}));
 }
 
 TEST_F(MonthWindowTest, AMonthFarAwayIsReadWhenShown)
@@ -160,12 +162,14 @@ TEST_F(MonthWindowTest, ANeighbourKeptWarmIsExactAfterEveryKindOfWrite)
         {"a bulk write naming no rows (an import)",
             [&] {
                 auto import = [](SqlConnection& c) {
-                    c.prepare(R"(INSERT INTO "expenses" ("id", "title", "amount_minor", "currency",)"
-                              R"( "spent_on", "updated_at_ms") VALUES)"
-                              R"( ('imp-1', 'Imported', 5, 'RUB', '2024-04-07', 1),)"
-                              R"( ('imp-2', 'Imported', 6, 'USD', '2024-03-07', 1))")
+                    c.prepare(
+                         R"(INSERT INTO "expenses" ("id", "title", "amount_minor", "currency",)"
+                         R"( "spent_on", "updated_at_ms") VALUES)"
+                         R"( ('imp-1', 'Imported', 5, 'RUB', '2024-04-07', 1),)"
+                         R"( ('imp-2', 'Imported', 6, 'USD', '2024-03-07', 1))")
                         .execute();
-                    c.prepare(R"(UPDATE "expenses" SET "deleted" = 1 WHERE "id" = 'apr-1')").execute();
+                    c.prepare(R"(UPDATE "expenses" SET "deleted" = 1 WHERE "id" = 'apr-1')")
+                        .execute();
                 };
                 await(db().transaction(std::move(import), Written(TableSet(Table::expenses))));
             }},
