@@ -1,6 +1,7 @@
-// The calendar with 100 000 expenses (about two thousand in a month) and 50 regular payments
-// in the store: from an arrow press to the first frame with the new month's grid filled,
-// and from a tap on a day to the first frame with its card.
+// The calendar with 100 000 expenses over about four years (about two thousand in a month),
+// and with a million over ten years (about eight thousand in a month), and 50 regular
+// payments in the store: from an arrow press to the first frame with the new month's grid
+// filled, and from a tap on a day to the first frame with its card.
 //
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_calendar
 
@@ -12,24 +13,28 @@
 namespace dravik {
 namespace {
 
-constexpr int kExpenses = 100000;
 constexpr int kPayments = 50;
-constexpr int kDays = 1500; // spread over about four years back from today
+
+// Spread over about four years back from today, a million over ten.
+int daysFor(int expenses)
+{
+    return expenses > 100000 ? 3650 : 1500;
+}
 
 using namespace bench;
 
-void fill(AppDatabase& db)
+void fill(AppDatabase& db, int expenses)
 {
     const QDate today = QDate::currentDate();
     const std::int64_t now = db.nowMs();
     runVoid(db.transaction(
-        [today, now](SqlConnection& c) {
-            insertExpenses(c, kExpenses, kDays, now);
+        [today, now, expenses](SqlConnection& c) {
+            insertExpenses(c, expenses, daysFor(expenses), now);
             auto& insert = c.cached(
                 R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
                 R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "deleted", "pending"))"
                 R"( VALUES (?, ?, '', ?, ?, NULL, ?, ?, ?, 0, 0))");
-            for (int i = kExpenses; i < kExpenses + kPayments; ++i) {
+            for (int i = expenses; i < expenses + kPayments; ++i) {
                 insert.reset();
                 insert.bindAll(QStringLiteral("bench-%1").arg(i),
                     QStringLiteral("Payment %1").arg(i % 40), std::int64_t(100 + (i * 37) % 90000),
@@ -46,8 +51,8 @@ struct Scene : ShellScene {
     CalendarModel* model = nullptr;
     std::int64_t monotonicMs = 0;
 
-    Scene()
-        : ShellScene(fill, 1280, 860)
+    explicit Scene(int expenses = 100000)
+        : ShellScene([expenses](AppDatabase& db) { fill(db, expenses); }, 1280, 860)
     {
         if (!error.isEmpty())
             return;
@@ -78,7 +83,7 @@ struct Scene : ShellScene {
 
 void BM_ArrowToMonthDrawn(benchmark::State& state)
 {
-    Scene scene;
+    Scene scene(int(state.range(0)));
     if (!scene.error.isEmpty()) {
         state.SkipWithError(scene.error.toStdString().c_str());
         return;
@@ -119,7 +124,12 @@ void BM_ArrowToMonthDrawn(benchmark::State& state)
     reportMedian(state, keyed, "days_", false);
     reportMedian(state, filled, "sums_", false);
 }
-BENCHMARK(BM_ArrowToMonthDrawn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrowToMonthDrawn)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DayTapToCardDrawn(benchmark::State& state)
 {

@@ -1,10 +1,11 @@
 // What an idle window costs: the process's CPU time over 10 s with nothing happening, as a
 // share of one core, and the redraws a second, for the shell on an empty store (the rail's
-// orbiting logo, the empty feed's breathing icon) and for the sign-in screen. Each is taken
+// orbiting logo, the empty feed's breathing icon), on a store with a few expenses today (the
+// logo alone) and for the sign-in screen. Each is taken
 // with the window shown, then hidden, minimised and fully covered by another window, and once
 // more shown again.
 //
-//   bench_idle shell|signin [--opengl] [--seconds N]
+//   bench_idle shell|filled|signin [--opengl] [--seconds N]
 //
 // Run it on the display the app uses (under Xvfb: DISPLAY=:91 QT_QPA_PLATFORM=xcb). The
 // renderer is chosen as the app chooses it; --opengl keeps OpenGL whatever it is, for
@@ -13,10 +14,12 @@
 #include "app/app_session.h"
 #include "app/renderer_choice.h"
 #include "core/providers/session.h"
+#include "core/providers/store_nodes.h"
 #include "core/utils/clock.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 
+#include <QDate>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -73,6 +76,7 @@ Window { visible: true; width: 1280; height: 860; color: Theme.Palette.bg; Login
 int main(int argc, char** argv)
 {
     const bool signIn = argc > 1 && std::strcmp(argv[1], "signin") == 0;
+    const bool filled = argc > 1 && std::strcmp(argv[1], "filled") == 0;
     bool openGl = false;
     int seconds = 10;
     for (int i = 2; i < argc; ++i) {
@@ -87,6 +91,27 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     Session session({std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
         std::make_shared<MemoryCredentialStore>(), dir.path(), QString()});
+    if (filled) {
+        auto db = session.container().read(dbProvider);
+        bool done = false;
+        auto write = [](std::shared_ptr<AppDatabase> db, bool& done) -> QCoro::Task<> {
+            for (int i = 0; i < 5; ++i) {
+                ExpensesCompanion e;
+                e.id = QStringLiteral("idle-%1").arg(i);
+                e.title = QStringLiteral("Coffee");
+                e.note = QString();
+                e.amountMinor = 25000 + i;
+                e.currency = QStringLiteral("RUB");
+                e.spentOn = QDate::currentDate().toString(Qt::ISODate);
+                e.recurrence = QStringLiteral("none");
+                co_await db->upsertExpense(e);
+            }
+            done = true;
+        };
+        auto task = write(db, done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     auto engine = std::make_unique<QQmlApplicationEngine>();
     session.attach(*engine);
     setupEngine(*engine);
@@ -102,7 +127,7 @@ int main(int argc, char** argv)
     auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
     int frames = 0;
     QObject::connect(quickWindow, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    const char* const screen = signIn ? "sign-in screen" : "idle shell";
+    const char* const screen = signIn ? "sign-in screen" : filled ? "filled shell" : "idle shell";
     auto measure = [&](const char* state) {
         QTest::qWait(500); // the change of state reaches the window
         frames = 0;

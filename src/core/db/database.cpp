@@ -9,6 +9,7 @@
 #include <dravik/protocol/limits.h>
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -193,6 +194,31 @@ WatchQuery<QList<Tag>> AppDatabase::watchTags()
 // id so that the order is total and a patched list equals a fresh read, ties included. Day
 // keys and ids are ASCII, where QString's order is SQLite's byte order.
 
+// Months of expenses repeat a few texts many times over (days, currencies, tags, titles):
+// one copy of each, shared, instead of one per row. A month window of a large store holds
+// tens of thousands of rows.
+static void shareRepeatedTexts(QList<Expense>& rows)
+{
+    QSet<QString> seen;
+    auto share = [&seen](QString& text) {
+        if (text.isEmpty())
+            return;
+        const auto it = seen.constFind(text);
+        if (it != seen.constEnd())
+            text = *it;
+        else
+            seen.insert(text);
+    };
+    for (Expense& e : rows) {
+        share(e.title);
+        share(e.currency);
+        share(e.spentOn);
+        share(e.recurrence);
+        if (e.tagId)
+            share(*e.tagId);
+    }
+}
+
 WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QString to)
 {
     auto query = [from, to](SqlConnection& db) {
@@ -200,7 +226,9 @@ WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QStri
                                     R"( WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)"
                                     R"( ORDER BY "spent_on" DESC, "updated_at_ms" DESC, "id" ASC)");
         s.bindAll(from, to);
-        return readAll<Expense>(s);
+        QList<Expense> rows = readAll<Expense>(s);
+        shareRepeatedTexts(rows);
+        return rows;
     };
     RowPatch<Expense> patch {
         Table::expenses,

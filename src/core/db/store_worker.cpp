@@ -86,10 +86,11 @@ void StoreWorker::loop()
                 // committed write still survives a power loss.
                 connection->execute("PRAGMA journal_mode = WAL");
                 connection->execute("PRAGMA synchronous = FULL");
-                // Month changes scan the expenses (no index beyond the keys). Re-reading the
-                // pages from the system's file cache costs about a millisecond a scan at
-                // 100,000 rows; keeping the whole table in this process cost 10 MiB more.
-                connection->execute("PRAGMA cache_size = -8192");
+                // Month reads scan the expenses (no index beyond the keys), ahead of the
+                // month changes that show them. Re-reading the pages from the system's file
+                // cache costs about a millisecond a scan at 100,000 rows; a larger cache here
+                // only holds the same pages twice.
+                connection->execute("PRAGMA cache_size = -2048");
                 migrateSchema(*connection);
             } catch (...) {
                 connection.reset();

@@ -1,9 +1,11 @@
 #include "core/providers/app_providers.h"
 
+#include "core/providers/month_window.h"
 #include "core/providers/service_nodes.h"
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -27,12 +29,17 @@ const StateProvider<QDateTime> selectedMonthProvider("selectedMonthProvider",
 const StreamProvider<QList<Tag>> tagsProvider(
     "tagsProvider", [](Ref& ref) { return sourceOf(ref.watch(dbProvider)->watchTags()); });
 
+const Provider<std::shared_ptr<MonthWindow>> monthWindowProvider("monthWindowProvider",
+    [](Ref& ref) { return std::make_shared<MonthWindow>(ref.watch(dbProvider)); });
+
 const StreamProvider<QList<Expense>> monthExpensesProvider("monthExpensesProvider", [](Ref& ref) {
     const QDateTime month = ref.watch(selectedMonthProvider);
-    auto db = ref.watch(dbProvider);
-    const QString from = Dates::key(Dates::monthStart(month));
-    const QString to = Dates::key(Dates::monthEnd(month));
-    return sourceOf(db->watchExpensesBetween(from, to)).map([](QList<Expense> all) {
+    auto window = ref.watch(monthWindowProvider);
+    return window->month(Dates::monthStart(month).date()).map([](QList<Expense> all) {
+        // Usually no template falls in the month: the list stays shared with the window's.
+        if (std::none_of(all.cbegin(), all.cend(),
+                [](const Expense& e) { return e.recurrence != recurrence::none; }))
+            return all;
         QList<Expense> oneOff;
         oneOff.reserve(all.size());
         for (auto& e : all) {

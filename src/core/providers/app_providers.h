@@ -5,6 +5,7 @@
 // nodes are in store_nodes.h.
 
 #include "core/db/records.h"
+#include "core/providers/month_window.h"
 #include "core/providers/store_nodes.h"
 #include "core/state/state.h"
 #include "core/utils/money.h"
@@ -21,7 +22,10 @@ extern const Provider<QString> todayProvider;
 extern const StateProvider<QDateTime> selectedMonthProvider;
 // Live tags by sort order.
 extern const StreamProvider<QList<Tag>> tagsProvider;
-// The selected month's one-off expenses (templates left out), latest day first.
+// The store's expenses of the selected month and the months around it (month_window.h).
+extern const Provider<std::shared_ptr<MonthWindow>> monthWindowProvider;
+// The selected month's one-off expenses (templates left out), latest day first; a step to
+// the next or previous month has them at once.
 extern const StreamProvider<QList<Expense>> monthExpensesProvider;
 // Per-currency sums of the selected month's expenses up to today.
 extern const Provider<CurrencyTotals> monthTotalsProvider;

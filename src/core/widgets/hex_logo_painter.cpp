@@ -7,7 +7,10 @@
 #include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace dravik {
 
@@ -54,12 +57,39 @@ void HexLogoPainter::setOrbiting(bool orbiting)
     if (!orbit_) {
         orbit_ = new ShownTimer(this);
         orbit_->setObjectName(QStringLiteral("logoOrbit"));
-        orbit_->setInterval(40);
+        orbit_->setInterval(stepMs());
         connect(orbit_, &ShownTimer::triggered, this,
             [this] { setPhase(qreal(QDateTime::currentMSecsSinceEpoch() % 7000) / 7000); });
     }
     orbit_->setRunning(orbiting);
     emit orbitingChanged();
+}
+
+int HexLogoPainter::stepMs() const
+{
+    // The dots go round the outline once every 7 s: about one step for each device pixel
+    // they travel, in whole multiples of the fastest step so that other items stepped at that
+    // rate (an empty list's breathing icon) are drawn in the same frames.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal pixelsPerOrbit = logo::outlineLength() * width() / logo::kDesignSize * ratio;
+    if (pixelsPerOrbit <= 0)
+        return kFastestStepMs;
+    const int steps = qRound(7000 / pixelsPerOrbit / kFastestStepMs);
+    return std::clamp(steps * kFastestStepMs, kFastestStepMs, kSlowestStepMs);
+}
+
+void HexLogoPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (orbit_ && newGeometry.width() != oldGeometry.width())
+        orbit_->setInterval(stepMs());
+}
+
+void HexLogoPainter::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (orbit_ && (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged))
+        orbit_->setInterval(stepMs());
 }
 
 void HexLogoPainter::setPhase(qreal t)

@@ -102,8 +102,11 @@ GlassCard {
             viewport: card.viewport
             model: card.model ? card.model.dayExpenses : null
             delegate: ExpenseTile {
+                id: expenseTile
                 required expense
                 width: ListView.view ? ListView.view.width : 0
+                // A tile swiped away on the last day shows a row of the new one.
+                onExpenseChanged: if (expenseTile.dismissed) expenseTile.restore()
             }
         }
         SectionLabel {

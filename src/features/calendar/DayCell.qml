@@ -129,10 +129,11 @@ AbstractButton {
                         font: AppType.amount(10.5)
                         text: amount.withSign
                     }
+                    // Measured only where the sign does not fit.
                     TextMetrics {
                         id: plainProbe
                         font: AppType.amount(10.5)
-                        text: amount.modelData.text
+                        text: amount.signFits ? "" : amount.modelData.text
                     }
                 }
             }

@@ -10,7 +10,8 @@ namespace dravik {
 
 // The rows of one kind in the day card: records as maps under one role (`expense` for the
 // expense tile, `plan` for the plan tile), which the tiles hand on unchanged to their edit
-// sheets. A new list resets the rows, so the card makes them afresh as it did for a list.
+// sheets. A new list that shares a row with the last resets the rows, so the card makes them
+// afresh; another day's list is handed to the tiles already made (dataChanged), as many as fit.
 class DayRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

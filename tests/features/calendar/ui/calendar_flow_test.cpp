@@ -400,5 +400,45 @@ TEST_F(CalendarFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheColumnScrolls)
     EXPECT_TRUE(scene.shown("addOnDayButton"));
 }
 
+// The card's tiles taken over by another day show that day's rows, each with its own amount;
+// a day sharing a row with the last one shows its own rows too.
+TEST_F(CalendarFlow, AnotherDaysRowsFillTheCardsTiles)
+{
+    test::CalendarScene scene(1000);
+    await(scene.db().upsertExpense(expenseOn("taxi", "Taxi", 90000, "2026-03-10")));
+    await(scene.db().upsertExpense(expenseOn("books", "Books", 2400, "2026-03-10", "USD")));
+    await(scene.db().upsertExpense(expenseOn("lunch", "Lunch", 45000, "2026-03-12")));
+    await(scene.db().upsertExpense(expenseOn("cinema", "Cinema", 70000, "2026-03-12")));
+    await(scene.db().upsertExpense(expenseOn("fuel", "Fuel", 300000, "2026-03-13")));
+    const auto titles = [&] {
+        QStringList shown;
+        for (QQuickItem* tile : scene.shownAll(QStringLiteral("expenseTile")))
+            shown << tile->property("expense").toMap().value(QStringLiteral("title")).toString();
+        return shown;
+    };
+    const struct {
+        const char* day;
+        QStringList titles;
+    } days[] = {
+        {"2026-03-10", {"Taxi", "Books"}},
+        {"2026-03-12", {"Lunch", "Cinema"}},
+        {"2026-03-13", {"Fuel"}},
+        {"2026-03-10", {"Taxi", "Books"}},
+    };
+    for (const auto& d : days) {
+        tap(scene, d.day);
+        auto sorted = [](QStringList l) {
+            l.sort();
+            return l;
+        };
+        EXPECT_TRUE(waitUntil([&] { return sorted(titles()) == sorted(d.titles); }))
+            << d.day << ": " << titles().join('|').toStdString();
+    }
+    // A write on the day on show: its rows stay its own.
+    await(scene.db().upsertExpense(expenseOn("tram", "Tram", 5000, "2026-03-10")));
+    EXPECT_TRUE(waitUntil([&] { return titles().size() == 3 && titles().contains("Tram"); }))
+        << titles().join('|').toStdString();
+}
+
 } // namespace
 } // namespace dravik
