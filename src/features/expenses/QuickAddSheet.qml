@@ -3,13 +3,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
 // Creates or edits an expense or a regular payment. Opened through
-// `QuickAdd.showQuickAddSheet`; the amount field has the focus, Enter in any field saves,
+// `Navigation.QuickAddSheet`; the amount field has the focus, Enter in any field saves,
 // and the sheet closes itself after a save or a delete.
 FocusScope {
     id: form

@@ -5,7 +5,8 @@
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
-#include "features/expenses/expense_variant.h"
+#include "presentation/expense_variant.h"
+#include "presentation/amount_input.h"
 #include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
 
@@ -57,7 +58,7 @@ void QuickAddModel::start(
     if (!map.isEmpty() && map.contains(QStringLiteral("id"))) {
         const Expense e = expenseFromVariant(map);
         editId_ = e.id;
-        amount_ = quick_add::amountText(e.amountMinor);
+        amount_ = amount_input::amountText(e.amountMinor);
         title_ = e.title;
         note_ = e.note;
         currency_ = currencyCode(currencyFromCode(e.currency));

@@ -4,8 +4,8 @@
 #include "core/providers/undo_history.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
-#include "features/expenses/expense_variant.h"
-#include "features/plans/plan_variant.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
 

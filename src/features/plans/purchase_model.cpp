@@ -6,7 +6,7 @@
 #include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
-#include "features/plans/plan_variant.h"
+#include "presentation/plan_variant.h"
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
 

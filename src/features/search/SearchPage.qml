@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Presentation
 import Dravik.Search
-import Dravik.Expenses
 import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme

@@ -5,8 +5,8 @@
 #include "core/providers/store_nodes.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
-#include "features/expenses/date_text.h"
-#include "features/expenses/expense_variant.h"
+#include "presentation/date_text.h"
+#include "presentation/expense_variant.h"
 #include "l10n/app_localizations.h"
 
 #include <QDate>

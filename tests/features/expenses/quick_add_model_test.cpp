@@ -1,7 +1,7 @@
 #include "features/expenses/quick_add_model.h"
 
 #include "core/providers/providers_fixture.h"
-#include "features/expenses/expense_variant.h"
+#include "presentation/expense_variant.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>

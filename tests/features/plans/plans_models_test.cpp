@@ -1,6 +1,6 @@
 #include "features/plans/add_plan_model.h"
-#include "features/plans/plan_tile_model.h"
-#include "features/plans/plan_variant.h"
+#include "presentation/plan_tile_model.h"
+#include "presentation/plan_variant.h"
 #include "features/plans/purchase_model.h"
 #include "features/plans/wishlist_model.h"
 

@@ -1,6 +1,5 @@
 #include "scene.h"
 
-#include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
 #include "support/accessible_tree.h"
 
@@ -17,12 +16,10 @@ protected:
     {
         AccessibleTree::activate();
         TalloAppState::setSystemLanguagesForTesting(QStringList{"en-US"});
-        ShellSections::setScreensEnabled(false);
     }
     void TearDown() override
     {
         TalloAppState::setSystemLanguagesForTesting(std::nullopt);
-        ShellSections::setScreensEnabled(true);
     }
 };
 

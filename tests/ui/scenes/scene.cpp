@@ -1,6 +1,7 @@
 #include "scene.h"
 
 #include "core/providers/store_nodes.h"
+#include "presentation/navigation.h"
 
 #include <QTest>
 
@@ -27,6 +28,23 @@ QObject* findIn(QObject* root, const QString& name)
     }
     return nullptr;
 }
+
+void standInForTheScreens(Navigation& navigation)
+{
+    const auto standIn = [](const char* name) {
+        return QUrl(QStringLiteral("qrc:/stand_ins/") + QLatin1String(name));
+    };
+    const QUrl section = standIn("SectionStandIn.qml");
+    for (const auto d : {Navigation::FeedSection, Navigation::CalendarSection,
+             Navigation::PlansSection, Navigation::StatsSection})
+        navigation.standIn(d, section);
+    navigation.standIn(Navigation::SettingsPage, standIn("PageStandIn.qml"));
+    navigation.standIn(Navigation::SignInScreen, standIn("SignInStandIn.qml"));
+    navigation.standIn(Navigation::QuickAddSheet, standIn("QuickAddStandIn.qml"));
+    for (const auto d : {Navigation::SearchPage, Navigation::UpdateBanner,
+             Navigation::AddPlanSheet, Navigation::PurchaseSheet, Navigation::ImportSheet})
+        navigation.standIn(d, QUrl());
+}
 } // namespace
 
 Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
@@ -37,6 +55,7 @@ Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
         std::vector<Override>{fixedEntry(entry, hold_),
             recordingMaterializer(calls_, runs, materializerHold_), recordingSync(calls_)});
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    standInForTheScreens(Navigation::of(*engine_));
     EXPECT_TRUE(session_->load(*engine_));
     if (!engine_->rootObjects().isEmpty())
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
