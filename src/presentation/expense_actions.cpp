@@ -3,8 +3,8 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/money.h"
-#include "presentation/expense_variant.h"
 #include "presentation/expense_delete.h"
+#include "presentation/expense_variant.h"
 
 #include <QPointer>
 

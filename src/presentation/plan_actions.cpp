@@ -1,9 +1,9 @@
 #include "presentation/plan_actions.h"
 
 #include "core/providers/app_providers.h"
-#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
 #include "core/providers/sync_scheduler.h"
+#include "core/providers/undo_history.h"
 
 namespace dravik {
 

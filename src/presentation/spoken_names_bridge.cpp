@@ -2,10 +2,10 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
+#include "l10n/app_localizations.h"
 #include "presentation/date_text.h"
 #include "presentation/expense_variant.h"
 #include "presentation/spoken_names.h"
-#include "l10n/app_localizations.h"
 
 namespace dravik {
 

@@ -5,13 +5,13 @@
 #include "core/providers/session.h"
 #include "core/providers/upcoming.h"
 #include "core/utils/dates.h"
-#include "presentation/date_text.h"
-#include "presentation/expense_variant.h"
-#include "presentation/expense_delete.h"
-#include "presentation/plan_variant.h"
 #include "features/expenses/feed_logic.h"
-#include "presentation/spoken_names.h"
 #include "l10n/app_localizations.h"
+#include "presentation/date_text.h"
+#include "presentation/expense_delete.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
+#include "presentation/spoken_names.h"
 
 
 namespace dravik {

@@ -1,14 +1,14 @@
 #include "features/expenses/quick_add_model.h"
 
 #include "core/providers/app_providers.h"
-#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
+#include "core/providers/undo_history.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
-#include "presentation/expense_variant.h"
-#include "presentation/amount_input.h"
 #include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
+#include "presentation/amount_input.h"
+#include "presentation/expense_variant.h"
 
 
 namespace dravik {

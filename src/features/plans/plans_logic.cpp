@@ -4,9 +4,9 @@
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
 #include "core/utils/text_length.h"
-#include "presentation/date_text.h"
-#include "presentation/amount_input.h"
 #include "l10n/app_localizations.h"
+#include "presentation/amount_input.h"
+#include "presentation/date_text.h"
 
 #include <dravik/protocol/limits.h>
 

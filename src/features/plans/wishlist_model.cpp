@@ -3,10 +3,10 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
-#include "presentation/expense_variant.h"
-#include "presentation/plan_variant.h"
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
 
 #include <QSet>
 

@@ -5,9 +5,9 @@
 #include "core/providers/store_nodes.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
+#include "l10n/app_localizations.h"
 #include "presentation/date_text.h"
 #include "presentation/expense_variant.h"
-#include "l10n/app_localizations.h"
 
 #include <QDate>
 #include <QVariantMap>

@@ -210,7 +210,7 @@ FocusScope {
                         id: importButton
                         objectName: "importButton"
                         // No button when nothing provides the import sheet.
-                        visible: Navigation.source(Navigation.ImportSheet).toString().length > 0
+                        visible: String(Navigation.source(Navigation.ImportSheet)).length > 0
                         kind: "outlined"
                         tint: Theme.Palette.textDim
                         iconName: "receipt_long"

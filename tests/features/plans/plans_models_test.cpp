@@ -1,8 +1,8 @@
 #include "features/plans/add_plan_model.h"
-#include "presentation/plan_tile_model.h"
-#include "presentation/plan_variant.h"
 #include "features/plans/purchase_model.h"
 #include "features/plans/wishlist_model.h"
+#include "presentation/plan_tile_model.h"
+#include "presentation/plan_variant.h"
 
 #include "core/providers/providers_fixture.h"
 

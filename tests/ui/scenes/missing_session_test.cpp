@@ -43,7 +43,7 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
         });
         QQmlComponent component(&engine);
         component.setData(QByteArray("import QtQuick\nimport Dravik\nimport Dravik.Expenses\n"
-                                     "import Dravik.Auth\n")
+                                     "import Dravik.Auth\nimport Dravik.Presentation\n")
                 + c.qml,
             QUrl(QStringLiteral("qrc:/missing_session.qml")));
         const std::unique_ptr<QObject> view(component.create());
