@@ -12,7 +12,7 @@ namespace dravik {
 
 class Session;
 
-// What the quick-add sheet's date picker shows: the month on show, which of its days can be
+// What the sheets' date picker shows: the month on show, which of its days can be
 // chosen, which is today, and whether it can move back or forward.
 class DatePickerModel : public QObject, public QQmlParserStatus {
     Q_OBJECT

@@ -4,7 +4,7 @@
 
 namespace dravik::date_picker {
 
-// The rules of the quick-add sheet's date picker: which days can be chosen and which
+// The rules of the sheets' date picker: which days can be chosen and which
 // months can be shown. Months are given by their first day.
 
 // Whether `day` can be chosen: `from` <= day <= `to`, both ends included.

@@ -33,13 +33,13 @@ GlassCard {
                 color: Theme.Palette.textDim
                 elide: Text.ElideRight
             }
-            FeedMonthChevron {
+            MonthChevron {
                 objectName: "previousMonth"
                 iconName: "chevron_left"
                 label: Texts.set.previousMonth
                 onClicked: header.model.previousMonth()
             }
-            FeedMonthChevron {
+            MonthChevron {
                 objectName: "nextMonth"
                 iconName: "chevron_right"
                 label: Texts.set.nextMonth

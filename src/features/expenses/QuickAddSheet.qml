@@ -150,7 +150,7 @@ FocusScope {
                 onTextEdited: quick.amount = text
                 onAccepted: quick.save()
             }
-            QuickAddCurrencyToggle {
+            CurrencyToggle {
                 currency: quick.currency
                 onChanged: function (code) { quick.currency = code }
             }
@@ -405,7 +405,7 @@ FocusScope {
 
     // Which date the picker is choosing: the first day or the rule's end.
     property bool pickingEnd: false
-    QuickAddDatePicker {
+    DatePicker {
         id: datePicker
         onPicked: function (key) {
             if (form.pickingEnd)

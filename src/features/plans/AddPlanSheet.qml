@@ -153,7 +153,7 @@ FocusScope {
                 onTextEdited: plan.amount = text
                 onAccepted: plan.save()
             }
-            QuickAddCurrencyToggle {
+            CurrencyToggle {
                 currency: plan.currency
                 onChanged: function (code) { plan.currency = code }
             }
@@ -253,7 +253,7 @@ FocusScope {
         }
     }
 
-    QuickAddDatePicker {
+    DatePicker {
         id: datePicker
         onPicked: function (key) { plan.plannedOn = key }
     }

@@ -162,7 +162,7 @@ FocusScope {
         }
     }
 
-    QuickAddDatePicker {
+    DatePicker {
         id: datePicker
         onPicked: function (key) { purchase.date = key }
     }

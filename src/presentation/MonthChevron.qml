@@ -5,7 +5,7 @@ import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 
-// A round month arrow of the feed's month header.
+// A round month arrow: the feed's month header and the date picker.
 AbstractButton {
     id: chevron
     property string iconName: "chevron_left"

@@ -77,7 +77,7 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             spacing: 4
-            FeedMonthChevron {
+            MonthChevron {
                 id: previousYearButton
                 objectName: "pickerPreviousYear"
                 iconName: "keyboard_double_arrow_left"
@@ -87,7 +87,7 @@ Popup {
                 label: Texts.set.previousYear
                 onClicked: range.shiftMonths(-12)
             }
-            FeedMonthChevron {
+            MonthChevron {
                 objectName: "pickerPreviousMonth"
                 iconName: "chevron_left"
                 label: Texts.set.previousMonth
@@ -106,7 +106,7 @@ Popup {
                 color: Theme.Palette.text
                 elide: Text.ElideRight
             }
-            FeedMonthChevron {
+            MonthChevron {
                 objectName: "pickerNextMonth"
                 iconName: "chevron_right"
                 label: Texts.set.nextMonth
@@ -114,7 +114,7 @@ Popup {
                 opacity: enabled ? 1 : 0.4
                 onClicked: range.shiftMonths(1)
             }
-            FeedMonthChevron {
+            MonthChevron {
                 id: nextYearButton
                 objectName: "pickerNextYear"
                 iconName: "keyboard_double_arrow_right"
