@@ -5,6 +5,7 @@ import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
+import Dravik.Presentation
 
 // The frame around the four sections: a rail from the wide breakpoint, a bottom bar below
 // it; shortcuts Ctrl/Meta+N, Ctrl/Meta+1..4, Ctrl/Meta+, and Ctrl/Meta+F while the focus is inside.
@@ -31,7 +32,7 @@ FocusScope {
             currentIndex = index
     }
     function openQuickAdd() {
-        return Sheets.showAppSheet(shell, Qt.createComponent(ShellSections.quickAddSource()), {})
+        return Navigation.openSheet(Navigation.QuickAddSheet, shell, {})
     }
 
     Keys.onPressed: function (event) {
@@ -80,7 +81,7 @@ FocusScope {
         Loader {
             id: banner
             width: parent.width
-            source: ShellSections.moduleFile("Settings/UpdateBanner.qml")
+            source: Navigation.source(Navigation.UpdateBanner)
         }
         SectionHost {
             id: host
@@ -88,7 +89,6 @@ FocusScope {
             width: parent.width
             height: parent.height - banner.height
             index: shell.currentIndex
-            labels: shell.sectionLabels
         }
         UndoBar { }
     }

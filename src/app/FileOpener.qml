@@ -1,19 +1,17 @@
 import QtQuick
 import Dravik
-import Dravik.Widgets
+import Dravik.Presentation
 
 // Offers a file given to the program, or dropped onto the window, for import: the import
-// sheet opens with it. Nothing happens while that feature is not part of the build.
+// sheet opens with it. Nothing happens when nothing provides the import sheet.
 DropArea {
     id: opener
     anchors.fill: parent
     keys: ["text/uri-list"]
 
     function offer(path) {
-        const url = Sheets.featureFile("Import/ImportSheet.qml")
-        if (path.length === 0 || url.toString().length === 0)
-            return
-        Sheets.showAppSheet(opener, Qt.createComponent(url), { "path": path })
+        if (path.length > 0)
+            Navigation.openSheet(Navigation.ImportSheet, opener, { "path": path })
     }
 
     onDropped: drop => {

@@ -1,6 +1,6 @@
 import QtQuick
 import Dravik
-import Dravik.Auth
+import Dravik.Presentation
 
 // The entry gate: a splash while the decision loads, then the sign-in page or the shell.
 // An error in the decision leads to the shell. A focus scope, so that the keyboard focus
@@ -29,25 +29,14 @@ FocusScope {
     Component {
         id: signIn
         Loader {
-            // The sign-in screen; the plain entry page where screens are left out (tests
-            // of the window alone). Set once: giving a Loader both a source and a
-            // component clears the source.
-            readonly property string loginFile: ShellSections.moduleFile("Auth/LoginScreen.qml")
-            Component.onCompleted: {
-                if (loginFile.length > 0)
-                    setSource(loginFile)
-                else
-                    sourceComponent = entryPage
-            }
-            // The screen only says it is done; entering home is the gate's business.
-            onLoaded: {
-                const login = item as LoginScreen
-                if (login)
-                    login.finished.connect(skipped => TalloAppState.enterHome(skipped))
-            }
-            Component {
-                id: entryPage
-                EntryPage {}
+            id: signInLoader
+            source: Navigation.source(Navigation.SignInScreen)
+            // The screen only says it is done (`finished(skipped)`); entering home is the
+            // gate's business.
+            Connections {
+                target: signInLoader.item
+                ignoreUnknownSignals: true
+                function onFinished(skipped: bool) { TalloAppState.enterHome(skipped) }
             }
         }
     }

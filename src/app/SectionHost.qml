@@ -1,5 +1,6 @@
 import QtQuick
 import Dravik
+import Dravik.Presentation
 import Dravik.Theme
 
 // Shows the section at `index`. A change fades the new one in while it slides up from 2 %
@@ -8,8 +9,6 @@ import Dravik.Theme
 Item {
     id: host
     property int index: 0
-    // The sections' names, by index.
-    property list<string> labels
     property SectionFrame frame: null
     readonly property Item currentSection: frame ? frame.section : null
     readonly property int shownIndex: frame ? frame.index : -1
@@ -19,8 +18,7 @@ Item {
         frame = frameComponent.createObject(host, {
             "index": i,
             "z": 1,
-            "animated": animated,
-            "title": Qt.binding(() => i < host.labels.length ? host.labels[i] : "")
+            "animated": animated
         })
         if (old) {
             old.z = 0
@@ -40,7 +38,6 @@ Item {
         id: f
         property int index
         property bool animated
-        property string title
         property real shift: animated ? 0.02 : 0
         readonly property Item section: loader.item as Item
         objectName: "sectionFrame"
@@ -56,20 +53,7 @@ Item {
         Loader {
             id: loader
             anchors.fill: parent
-            readonly property string screen: ShellSections.sectionSource(f.index)
-            source: screen
-            sourceComponent: screen.length > 0 ? undefined : placeholder
-        }
-        Component {
-            id: placeholder
-            // Made by the Loader above, which refuses components bound to their file in
-            // Qt 6.4, so the linter cannot know that `f` is this frame.
-            // qmllint disable unqualified
-            SectionPlaceholder {
-                objectName: "section" + f.index
-                title: f.title
-            }
-            // qmllint enable unqualified
+            source: Navigation.section(f.index)
         }
 
         ParallelAnimation {

@@ -1,5 +1,6 @@
 #include "app/app_session.h"
 
+#include "app/feature_destinations.h"
 #include "app/plugin_registrant.h"
 #include "app/window_placement.h"
 #include "core/theme/theme.h"
@@ -12,6 +13,7 @@
 #include "platform/preferences.h"
 #include "platform/standard_folders.h"
 #include "platform/window_geometry.h"
+#include "presentation/navigation.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -35,6 +37,7 @@ void setupEngine(QQmlEngine& engine)
         engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
     if (!engine.imageProvider(QStringLiteral("shadow")))
         engine.addImageProvider(QStringLiteral("shadow"), new CardShadowProvider);
+    provideFeatureDestinations(Navigation::of(engine));
 }
 
 namespace {

@@ -14,8 +14,9 @@ class QQmlApplicationEngine;
 
 namespace dravik {
 
-// Makes an engine ready for the Dravik module: import path, the icon images and the
-// application's keyboard handling (focus rings, Enter on buttons, focus given back).
+// Makes an engine ready for the Dravik module: import path, the icon images, every
+// feature's destinations (Navigation) and the application's keyboard handling (focus rings,
+// Enter on buttons, focus given back).
 void setupEngine(QQmlEngine& engine);
 
 // The application's run inside the host: it runs the plug-in registrant, installs the theme,

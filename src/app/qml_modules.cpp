@@ -5,6 +5,7 @@
 Q_IMPORT_QML_PLUGIN(Dravik_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Dravik_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Dravik_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Dravik_PresentationPlugin)
 Q_IMPORT_QML_PLUGIN(Dravik_ExpensesPlugin)
 Q_IMPORT_QML_PLUGIN(Dravik_PlansPlugin)
 Q_IMPORT_QML_PLUGIN(Dravik_CalendarPlugin)

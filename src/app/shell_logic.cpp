@@ -1,7 +1,5 @@
 #include "app/shell_logic.h"
 
-#include "core/widgets/sheets.h"
-
 namespace dravik {
 
 int latinKeyFor(int key)
@@ -45,46 +43,6 @@ int ShellSections::actionFor(int key, int modifiers) const
 {
     const ShellAction a = shellActionFor(key, Qt::KeyboardModifiers(modifiers));
     return a == ShellAction::none ? -1 : int(a) - 1;
-}
-
-namespace {
-bool screensEnabled = true;
-} // namespace
-
-void ShellSections::setScreensEnabled(bool enabled) { screensEnabled = enabled; }
-
-QUrl ShellSections::moduleFileUrl(const QString& name)
-{
-    if (!screensEnabled && name != QLatin1String("QuickAddSeam.qml"))
-        return {};
-    // Screens live in their features' modules: "Expenses/HomeScreen.qml".
-    return dravikModuleFile(name);
-}
-
-QUrl ShellSections::sectionSource(int index) const
-{
-    static const char* const screens[]
-        = {"Expenses/HomeScreen.qml", "Calendar/CalendarScreen.qml", "Plans/WishlistScreen.qml",
-              "Stats/StatsScreen.qml"};
-    if (index < 0 || index > 3)
-        return {};
-    return moduleFileUrl(QString::fromLatin1(screens[index]));
-}
-
-QUrl ShellSections::settingsSource() const
-{
-    return moduleFileUrl(QStringLiteral("Settings/SettingsScreen.qml"));
-}
-
-QUrl ShellSections::searchSource() const
-{
-    return moduleFileUrl(QStringLiteral("Search/SearchPage.qml"));
-}
-
-QUrl ShellSections::quickAddSource() const
-{
-    const QUrl sheet = moduleFileUrl(QStringLiteral("Expenses/QuickAddSheet.qml"));
-    return sheet.isEmpty() ? moduleFileUrl(QStringLiteral("QuickAddSeam.qml")) : sheet;
 }
 
 } // namespace dravik

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace dravik {
@@ -20,8 +19,7 @@ int latinKeyFor(int key);
 // nothing happens.
 ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers);
 
-// The shell's view of what is built: the screen file of each section, Settings and the
-// quick-add sheet, or the stand-in while a screen has not landed yet.
+// The shell's keys for QML: what a key press means.
 class ShellSections : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,21 +34,6 @@ public:
     int settingsAction() const { return int(ShellAction::settings) - 1; }
     Q_PROPERTY(int searchAction READ searchAction CONSTANT)
     int searchAction() const { return int(ShellAction::search) - 1; }
-
-    // The screen of section `index` (0 Feed, 1 Calendar, 2 Plans, 3 Stats), or an empty URL.
-    Q_INVOKABLE QUrl sectionSource(int index) const;
-    Q_INVOKABLE QUrl settingsSource() const;
-    Q_INVOKABLE QUrl quickAddSource() const;
-    Q_INVOKABLE QUrl searchSource() const;
-
-    // The file `name` under the Dravik modules ("Auth/LoginScreen.qml", or "QuickAddSeam.qml"
-    // of the shell's own), when it exists.
-    Q_INVOKABLE QUrl moduleFile(const QString& name) const { return moduleFileUrl(name); }
-    static QUrl moduleFileUrl(const QString& name);
-
-    // With false, every section, Settings and quick add show their stand-ins: tests of the
-    // frame itself do not depend on the screens inside it.
-    static void setScreensEnabled(bool enabled);
 };
 
 } // namespace dravik

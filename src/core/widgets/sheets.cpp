@@ -132,8 +132,6 @@ QUrl dravikModuleFile(const QString& path)
     return QFile::exists(file) ? QUrl(QStringLiteral("qrc") + file) : QUrl();
 }
 
-QUrl Sheets::featureFile(const QString& path) const { return dravikModuleFile(path); }
-
 } // namespace dravik
 
 #include "sheets.moc"

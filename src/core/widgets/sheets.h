@@ -10,7 +10,7 @@ class QQuickItem;
 
 namespace dravik {
 
-// A QML file of a Dravik module by its path below the modules ("Plans/AddPlanSheet.qml"),
+// A QML file of a Dravik module by its path below the modules ("Widgets/AppSheet.qml"),
 // or an empty URL when that module has no such file.
 QUrl dravikModuleFile(const QString& path);
 
@@ -32,10 +32,6 @@ public:
     // step with it: the popup's own item is what they read as the dialog or menu, and QML
     // cannot reach that item's attached properties.
     Q_INVOKABLE static void nameForScreenReaders(QObject* popup);
-
-    // A file of another feature's module ("Plans/AddPlanSheet.qml"), or an empty URL while
-    // that feature has not landed: features open each other's sheets without linking.
-    Q_INVOKABLE QUrl featureFile(const QString& path) const;
 };
 
 } // namespace dravik

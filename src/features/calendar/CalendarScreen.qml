@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Calendar
-import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Widgets
 import Dravik.L10n
@@ -17,7 +17,7 @@ Item {
     CalendarModel { id: calendar }
 
     function openQuickAdd() {
-        return QuickAdd.showQuickAddSheet(screen, { "initialDate": calendar.selectedDay })
+        return Navigation.openSheet(Navigation.QuickAddSheet, screen, { "initialDate": calendar.selectedDay })
     }
 
     // The layouts, their grid card and its month transition are made by Loaders and

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Calendar
-import Dravik.Expenses
-import Dravik.Plans
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets

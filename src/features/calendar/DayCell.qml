@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Dravik.Calendar
-import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets

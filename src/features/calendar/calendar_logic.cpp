@@ -2,8 +2,8 @@
 
 #include "core/db/recurring_expenses.h"
 #include "core/utils/dates.h"
-#include "features/expenses/date_text.h"
 #include "l10n/app_localizations.h"
+#include "presentation/date_text.h"
 
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>

@@ -3,11 +3,11 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
-#include "features/expenses/date_text.h"
-#include "features/expenses/expense_variant.h"
-#include "features/expenses/spoken_names.h"
-#include "features/plans/plan_variant.h"
 #include "l10n/app_localizations.h"
+#include "presentation/date_text.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
+#include "presentation/spoken_names.h"
 
 #include <QMetaObject>
 

@@ -5,7 +5,7 @@
 #include "features/calendar/calendar_values.h"
 #include "features/calendar/day_rows_model.h"
 #include "features/calendar/month_shifter.h"
-#include "features/expenses/feed_values.h"
+#include "presentation/amount_values.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/expenses/feed_values.h"
+#include "presentation/amount_values.h"
 
 #include <QList>
 #include <QObject>

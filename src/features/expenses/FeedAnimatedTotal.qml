@@ -1,5 +1,6 @@
 import QtQuick
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 

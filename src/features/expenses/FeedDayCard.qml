@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
@@ -32,13 +33,13 @@ GlassCard {
                 color: Theme.Palette.textDim
                 elide: Text.ElideRight
             }
-            FeedMonthChevron {
+            MonthChevron {
                 objectName: "previousMonth"
                 iconName: "chevron_left"
                 label: Texts.set.previousMonth
                 onClicked: header.model.previousMonth()
             }
-            FeedMonthChevron {
+            MonthChevron {
                 objectName: "nextMonth"
                 iconName: "chevron_right"
                 label: Texts.set.nextMonth

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets

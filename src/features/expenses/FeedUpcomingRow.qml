@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
@@ -23,14 +24,10 @@ Item {
 
     // Edits what the row stands for.
     function open() {
-        if (row.item.kind === "plan") {
-            // The plans screen owns its sheet; open it when it is built.
-            const url = Sheets.featureFile("Plans/AddPlanSheet.qml")
-            if (url.toString().length > 0)
-                Sheets.showAppSheet(row, Qt.createComponent(url), { "edit": row.item.plan })
-        } else if (row.item.expense) {
-            QuickAdd.showQuickAddSheet(row, { "edit": row.item.expense })
-        }
+        if (row.item.kind === "plan")
+            Navigation.openSheet(Navigation.AddPlanSheet, row, { "edit": row.item.plan })
+        else if (row.item.expense)
+            Navigation.openSheet(Navigation.QuickAddSheet, row, { "edit": row.item.expense })
     }
 
     Rectangle {

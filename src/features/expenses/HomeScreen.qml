@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
@@ -21,7 +22,7 @@ Item {
     property var entered: ({})
 
     function openQuickAdd() {
-        return QuickAdd.showQuickAddSheet(screen, {})
+        return Navigation.openSheet(Navigation.QuickAddSheet, screen, {})
     }
 
     // The components below are made by a ListView and a Loader inside this file and read

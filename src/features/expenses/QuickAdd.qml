@@ -1,29 +1,16 @@
 pragma Singleton
 import QtQuick
 import Dravik.Expenses
-import Dravik.Widgets
 
-// `QuickAdd.showQuickAddSheet(context, { edit, initialDate, initialRecurrence })`: the one
-// way to create or edit an expense or a regular payment. Every option may be left out.
+// Where the quick-add sheet tells what it saved. The sheet itself opens as
+// `Navigation.openSheet(Navigation.QuickAddSheet, context, { edit, initialDate,
+// initialRecurrence })`: the one way to create or edit an expense or a regular payment; every
+// option may be left out.
 QtObject {
     id: root
     // Made on first use: a singleton that names a type of its own module would be loaded
     // before that type, a cycle. Parented to the singleton: a parentless component belongs
     // to the garbage collector, which deletes it, and the property turns null.
-    readonly property Component sheetComponent: Qt.createComponent("QuickAddSheet.qml", Component.PreferSynchronous, root)
-
-    function showQuickAddSheet(context, options) {
-        const o = options || {}
-        const props = {}
-        if (o.edit)
-            props.edit = o.edit
-        if (o.initialDate)
-            props.initialDate = o.initialDate
-        if (o.initialRecurrence)
-            props.initialRecurrence = o.initialRecurrence
-        return Sheets.showAppSheet(context, sheetComponent, props)
-    }
-
     readonly property Component noticeComponent: Qt.createComponent("SavedNotice.qml", Component.PreferSynchronous, root)
     // `notice` ("Saved to 12 December", with "Show" for the month of `day`) over `host`, the
     // window's content. Made here rather than in the sheet, which goes as it closes and

@@ -3,13 +3,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Expenses
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
 // Creates or edits an expense or a regular payment. Opened through
-// `QuickAdd.showQuickAddSheet`; the amount field has the focus, Enter in any field saves,
+// `Navigation.QuickAddSheet`; the amount field has the focus, Enter in any field saves,
 // and the sheet closes itself after a save or a delete.
 FocusScope {
     id: form
@@ -148,7 +149,7 @@ FocusScope {
                 onTextEdited: quick.amount = text
                 onAccepted: quick.save()
             }
-            QuickAddCurrencyToggle {
+            CurrencyToggle {
                 currency: quick.currency
                 onChanged: function (code) { quick.currency = code }
             }
@@ -403,7 +404,7 @@ FocusScope {
 
     // Which date the picker is choosing: the first day or the rule's end.
     property bool pickingEnd: false
-    QuickAddDatePicker {
+    DatePicker {
         id: datePicker
         onPicked: function (key) {
             if (form.pickingEnd)

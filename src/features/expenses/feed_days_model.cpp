@@ -1,6 +1,6 @@
 #include "features/expenses/feed_days_model.h"
 
-#include "features/expenses/expense_variant.h"
+#include "presentation/expense_variant.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #include "features/expenses/feed_logic.h"
 
 #include "core/utils/dates.h"
-#include "features/expenses/date_text.h"
 #include "l10n/app_localizations.h"
+#include "presentation/date_text.h"
 
 #include <algorithm>
 #include <map>

@@ -1,47 +1,18 @@
 #pragma once
 
+#include "presentation/amount_values.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <cstdint>
-
 // The values the feed and the quick-add sheet hand to QML, typed so that bindings and the
-// linter know their members. Each compares by value: a list handed over again unchanged
-// would rebuild its repeater, so the models hand over only lists that differ.
+// linter know their members (the amounts are in amount_values.h). Each compares by value: a
+// list handed over again unchanged would rebuild its repeater, so the models hand over only
+// lists that differ.
 
 namespace dravik {
-
-// An amount as shown: "1 250 ₽", with its currency ("RUB"/"USD") for the colour.
-struct FeedAmount {
-    Q_GADGET
-    QML_VALUE_TYPE(feedAmount)
-    Q_PROPERTY(QString text MEMBER text)
-    Q_PROPERTY(QString currency MEMBER currency)
-
-public:
-    QString text;
-    QString currency;
-
-    bool operator==(const FeedAmount&) const = default;
-};
-
-// A month total before it is formatted: the header runs its figure up to it.
-struct FeedTotal {
-    Q_GADGET
-    QML_VALUE_TYPE(feedTotal)
-    // A number for QML (exact far beyond any sum of minor units).
-    Q_PROPERTY(double amountMinor READ amount)
-    Q_PROPERTY(QString currency MEMBER currency)
-
-public:
-    std::int64_t amountMinor = 0;
-    QString currency;
-
-    double amount() const { return double(amountMinor); }
-    bool operator==(const FeedTotal&) const = default;
-};
 
 // What is left of one monthly limit; `over` once it is overrun.
 struct FeedBudget {

@@ -1,17 +1,17 @@
 #include "features/expenses/home_model.h"
 
 #include "core/providers/app_providers.h"
-#include "core/providers/undo_history.h"
 #include "core/providers/budget_controller.h"
 #include "core/providers/session.h"
-#include "core/providers/sync_scheduler.h"
 #include "core/providers/upcoming.h"
 #include "core/utils/dates.h"
-#include "features/expenses/date_text.h"
-#include "features/expenses/expense_variant.h"
 #include "features/expenses/feed_logic.h"
-#include "features/expenses/spoken_names.h"
 #include "l10n/app_localizations.h"
+#include "presentation/date_text.h"
+#include "presentation/expense_delete.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
+#include "presentation/spoken_names.h"
 
 
 namespace dravik {
@@ -42,22 +42,6 @@ QString kindText(UpcomingKind kind, const AppLocalizations& texts)
         return texts.upcomingPlan();
     }
     return {};
-}
-
-QVariantMap planToVariant(const WishlistItem& p)
-{
-    return {
-        {QStringLiteral("id"), p.id},
-        {QStringLiteral("title"), p.title},
-        {QStringLiteral("note"), p.note},
-        {QStringLiteral("amountMinor"), qlonglong(p.amountMinor)},
-        {QStringLiteral("currency"), p.currency},
-        {QStringLiteral("priority"), qlonglong(p.priority)},
-        {QStringLiteral("tagId"), p.tagId ? QVariant(*p.tagId) : QVariant()},
-        {QStringLiteral("plannedOn"), p.plannedOn ? QVariant(*p.plannedOn) : QVariant()},
-        {QStringLiteral("purchased"), p.purchased},
-        {QStringLiteral("updatedAtMs"), qlonglong(p.updatedAtMs)},
-    };
 }
 
 FeedUpcoming upcomingRow(const UpcomingItem& item, const QString& language)
@@ -104,33 +88,6 @@ QList<FeedAmount> totalsTexts(const CurrencyTotals& totals, const QString& prefi
 }
 
 } // namespace
-
-namespace {
-
-QCoro::Task<> softDelete(
-    std::shared_ptr<UndoHistory> history, QString id, std::function<void()> onFailed)
-{
-    try {
-        // Named, not a temporary inside co_await: GCC destroys those twice.
-        QCoro::Task<> write = history->deleteExpense(id);
-        co_await std::move(write);
-    } catch (...) {
-        // The feed shows no message; the row stays, so its tile comes back.
-        if (onFailed)
-            onFailed();
-    }
-}
-
-} // namespace
-
-void deleteExpenseFromFeed(Session& session, const QString& id, std::function<void()> onFailed)
-{
-    ProviderContainer& c = session.container();
-    auto history = c.read(undoHistoryProvider);
-    auto scheduler = c.read(syncSchedulerProvider);
-    session.startBackground(softDelete(std::move(history), id, std::move(onFailed)));
-    scheduler->scheduleSync();
-}
 
 HomeModel::HomeModel(QObject* parent)
     : SessionViewModel(parent)

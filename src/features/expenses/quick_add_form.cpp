@@ -2,8 +2,9 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/text_length.h"
-#include "features/expenses/date_text.h"
 #include "l10n/app_localizations.h"
+#include "presentation/amount_input.h"
+#include "presentation/date_text.h"
 
 #include <dravik/protocol/limits.h>
 
@@ -41,40 +42,12 @@ SuggestedFields takeSuggestion(const SuggestedFields& form, const QString& title
     if (out.title.trimmed().isEmpty())
         out.title = title;
     if (out.amount.trimmed().isEmpty()) {
-        out.amount = amountText(amountMinor);
+        out.amount = amount_input::amountText(amountMinor);
         out.currency = currencyCode(currencyFromCode(currency));
     }
     if (out.tagId.isEmpty())
         out.tagId = tagId.value_or(QString());
     return out;
-}
-
-QString amountText(std::int64_t amountMinor)
-{
-    const std::int64_t units = amountMinor / 100;
-    const std::int64_t cents = amountMinor % 100;
-    if (cents == 0)
-        return QString::number(units);
-    const QString sign = amountMinor < 0 && units == 0 ? QStringLiteral("-") : QString();
-    return sign + QString::number(units) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(cents < 0 ? -cents : cents, 2, 10, QLatin1Char('0'));
-}
-
-void filterAmountInput(QString& text, int& cursor)
-{
-    QString kept;
-    kept.reserve(text.size());
-    int newCursor = cursor;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool allowed = (c >= u'0' && c <= u'9') || c.isSpace() || c == u'.' || c == u',';
-        if (allowed)
-            kept.append(c);
-        else if (i < cursor)
-            --newCursor;
-    }
-    text = kept;
-    cursor = qBound(0, newCursor, int(kept.size()));
 }
 
 QString sheetTitle(bool isEdit, bool isRule, const AppLocalizations& texts)

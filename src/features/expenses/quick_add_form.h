@@ -25,14 +25,6 @@ QStringList recurrenceValues();
 // its own text.
 QString recurrenceLabel(const QString& value, const AppLocalizations& texts);
 
-// An amount as the amount field starts with: 1250 -> "12.50", 1200 -> "12".
-QString amountText(std::int64_t amountMinor);
-
-// What the amount field lets through, typed or pasted: decimal digits, whitespace, "." and
-// ","; every other character is dropped and `cursor` moves back past the ones dropped
-// before it.
-void filterAmountInput(QString& text, int& cursor);
-
 // "Add expense", "Edit expense", "New payment", "Recurring payment".
 QString sheetTitle(bool isEdit, bool isRule, const AppLocalizations& texts);
 

@@ -1,14 +1,15 @@
 #include "features/expenses/quick_add_model.h"
 
 #include "core/providers/app_providers.h"
-#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
+#include "core/providers/undo_history.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
 #include "core/widgets/tag_values.h"
-#include "features/expenses/expense_variant.h"
 #include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
+#include "presentation/amount_input.h"
+#include "presentation/expense_variant.h"
 
 
 namespace dravik {
@@ -51,7 +52,7 @@ void QuickAddModel::start(
     if (!map.isEmpty() && map.contains(QStringLiteral("id"))) {
         const Expense e = expenseFromVariant(map);
         editId_ = e.id;
-        amount_ = quick_add::amountText(e.amountMinor);
+        amount_ = amount_input::amountText(e.amountMinor);
         title_ = e.title;
         note_ = e.note;
         currency_ = currencyCode(currencyFromCode(e.currency));

@@ -2,14 +2,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Dravik.Expenses
 import Dravik.Plans
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
-// Creates or edits a plan. Opened through `Plans.showAddPlanSheet`; the title field has the
+// Creates or edits a plan. Opened as `Navigation.AddPlanSheet`; the title field has the
 // focus, Enter saves (from the fields and the chips alike; a focused push button takes its
 // own Enter), and the sheet closes itself after a save or a delete.
 FocusScope {
@@ -152,7 +152,7 @@ FocusScope {
                 onTextEdited: plan.amount = text
                 onAccepted: plan.save()
             }
-            QuickAddCurrencyToggle {
+            CurrencyToggle {
                 currency: plan.currency
                 onChanged: function (code) { plan.currency = code }
             }
@@ -252,7 +252,7 @@ FocusScope {
         }
     }
 
-    QuickAddDatePicker {
+    DatePicker {
         id: datePicker
         onPicked: function (key) { plan.plannedOn = key }
     }

@@ -1,15 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Dravik.Expenses
 import Dravik.Plans
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
 import Dravik.L10n
 
 // Marks a plan purchased and writes it down as an expense of the amount paid, on the day
-// chosen. Opened through `Plans.showPurchaseSheet`; the amount field has the focus when the
+// chosen. Opened as `Navigation.PurchaseSheet`; the amount field has the focus when the
 // plan has no amount of its own (the sheet has it otherwise); Enter saves.
 FocusScope {
     id: form
@@ -161,7 +161,7 @@ FocusScope {
         }
     }
 
-    QuickAddDatePicker {
+    DatePicker {
         id: datePicker
         onPicked: function (key) { purchase.date = key }
     }

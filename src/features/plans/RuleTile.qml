@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Dravik.Expenses
 import Dravik.Plans
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
@@ -24,7 +24,7 @@ GlassCard {
     Accessible.onPressAction: open()
 
     function open() {
-        QuickAdd.showQuickAddSheet(tile, { "edit": tile.rule.expense })
+        Navigation.openSheet(Navigation.QuickAddSheet, tile, { "edit": tile.rule.expense })
     }
 
     RowLayout {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Dravik.Plans
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
@@ -42,7 +43,7 @@ GlassCard {
 
     function open() {
         if (!tile.purchased)
-            Plans.showAddPlanSheet(tile, tile.item)
+            Navigation.openSheet(Navigation.AddPlanSheet, tile, { "edit": tile.item })
     }
 
     RowLayout {
@@ -70,7 +71,7 @@ GlassCard {
             }
             onClicked: {
                 if (!tile.purchased)
-                    Plans.showPurchaseSheet(tile, tile.item)
+                    Navigation.openSheet(Navigation.PurchaseSheet, tile, { "item": tile.item })
             }
             background: Rectangle {
                 radius: 13

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Dravik.Expenses
 import Dravik.Plans
+import Dravik.Presentation
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.Widgets
@@ -21,10 +21,10 @@ Item {
     WishlistModel { id: wishlist }
 
     function openPayment() {
-        return QuickAdd.showQuickAddSheet(screen, { "initialRecurrence": "monthly" })
+        return Navigation.openSheet(Navigation.QuickAddSheet, screen, { "initialRecurrence": "monthly" })
     }
     function openNewPlan() {
-        return Plans.showAddPlanSheet(screen)
+        return Navigation.openSheet(Navigation.AddPlanSheet, screen, {})
     }
 
     // The first tiles come in one after another as the section opens; after that only a new

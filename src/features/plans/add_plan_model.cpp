@@ -1,13 +1,14 @@
 #include "features/plans/add_plan_model.h"
 
 #include "core/providers/app_providers.h"
-#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
+#include "core/providers/undo_history.h"
 #include "core/utils/dates.h"
 #include "core/widgets/tag_values.h"
-#include "features/plans/plan_variant.h"
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
 
 namespace dravik {
 

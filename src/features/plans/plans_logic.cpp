@@ -4,9 +4,9 @@
 #include "core/utils/dates.h"
 #include "core/utils/recurrence.h"
 #include "core/utils/text_length.h"
-#include "features/expenses/date_text.h"
-#include "features/expenses/quick_add_form.h"
 #include "l10n/app_localizations.h"
+#include "presentation/amount_input.h"
+#include "presentation/date_text.h"
 
 #include <dravik/protocol/limits.h>
 
@@ -19,7 +19,6 @@ namespace dravik::plans {
 namespace {
 
 const QString kSeparator = QStringLiteral(" \u00B7 ");
-const QString kDash = QStringLiteral("\u2014");
 
 // How far ahead a rule's next day is looked for.
 constexpr std::int64_t kNextDayHorizonSeconds = 43'200'000; // 500 days
@@ -108,13 +107,7 @@ QString totalsText(const PriorityTotal& total)
 
 QString amountText(std::int64_t amountMinor)
 {
-    return amountMinor == 0 ? QString() : quick_add::amountText(amountMinor);
-}
-
-QString tileAmount(const WishlistItem& item)
-{
-    return item.amountMinor == 0 ? kDash
-                                 : Money::format(item.amountMinor, currencyFromCode(item.currency));
+    return amountMinor == 0 ? QString() : amount_input::amountText(amountMinor);
 }
 
 std::optional<QString> nextDay(const Expense& rule, const QDateTime& now)

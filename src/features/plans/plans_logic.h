@@ -54,8 +54,6 @@ QString totalsText(const PriorityTotal& total);
 
 // The amount field's text of an amount: 150050 -> "1500.50", 150000 -> "1500", 0 -> "".
 QString amountText(std::int64_t amountMinor);
-// A tile's amount: Money.format in the item's currency, or "—" for 0.
-QString tileAmount(const WishlistItem& item);
 
 // The next day of a rule: its first occurrence from `now` to 500 days later. Occurrences fall
 // on local midnight, so one today is already past. Nothing once its end has passed.

@@ -1,13 +1,14 @@
 #include "features/plans/purchase_model.h"
 
 #include "core/providers/app_providers.h"
-#include "core/providers/undo_history.h"
 #include "core/providers/session.h"
+#include "core/providers/undo_history.h"
+#include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
-#include "features/plans/plan_variant.h"
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
+#include "presentation/plan_variant.h"
 
 namespace dravik {
 

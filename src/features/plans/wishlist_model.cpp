@@ -3,10 +3,10 @@
 #include "core/providers/app_providers.h"
 #include "core/providers/session.h"
 #include "core/utils/dates.h"
-#include "features/expenses/expense_variant.h"
-#include "features/plans/plan_variant.h"
 #include "features/plans/plans_logic.h"
 #include "l10n/app_localizations.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
 
 #include <QSet>
 
@@ -31,7 +31,7 @@ PlanRow planRow(const WishlistItem& item, const QString& today, const AppLocaliz
     r.id = item.id;
     r.title = item.title;
     r.details = plans::wishDetails(item, today, texts.localeName());
-    r.amountText = plans::tileAmount(item);
+    r.amountText = tileAmount(item);
     r.hasAmount = item.amountMinor != 0;
     r.currency = currencyCode(currencyFromCode(item.currency));
     r.priority = plans::listedPriority(item.priority);

@@ -1,9 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Presentation
 import Dravik.Search
-import Dravik.Expenses
-import Dravik.Plans
 import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme
@@ -190,7 +189,7 @@ FocusScope {
                     onClicked: open()
                     function open() {
                         if (!planRow.modelData.purchased)
-                            Plans.showAddPlanSheet(planRow, planRow.modelData.item)
+                            Navigation.openSheet(Navigation.AddPlanSheet, planRow, { "edit": planRow.modelData.item })
                     }
                     background: Rectangle {
                         x: 16

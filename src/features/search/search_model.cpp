@@ -7,10 +7,10 @@
 #include "core/state/state_scope.h"
 #include "core/utils/dates.h"
 #include "core/utils/money.h"
-#include "features/expenses/date_text.h"
-#include "features/expenses/expense_variant.h"
-#include "features/plans/plan_variant.h"
 #include "l10n/app_localizations.h"
+#include "presentation/date_text.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
 
 #include <QDate>
 #include <QElapsedTimer>

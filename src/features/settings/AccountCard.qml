@@ -1,13 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Presentation
 import Dravik.Settings
 import Dravik.Widgets
 import Dravik.Theme
 import Dravik.Theme as Theme
 import Dravik.L10n
-import Dravik.Expenses
-import Dravik.Plans
 
 // Account and sync: the status, the signed-in or signed-out form, and the folded server
 // address. `signInRequested` asks the page to open the sign-in screen.
@@ -39,9 +38,9 @@ GlassCard {
     // Opens a row the server would not take in the sheet that edits it.
     function editRefused(row) {
         if (row.kind === "expense")
-            QuickAdd.showQuickAddSheet(card, { "edit": row.record })
+            Navigation.openSheet(Navigation.QuickAddSheet, card, { "edit": row.record })
         else if (row.kind === "plan")
-            Plans.showAddPlanSheet(card, row.record)
+            Navigation.openSheet(Navigation.AddPlanSheet, card, { "edit": row.record })
     }
 
     readonly property color statusColor: account.statusTone === "accent" ? Theme.Palette.accent

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Dravik.Presentation
 import Dravik.Settings
 import Dravik.Widgets
 import Dravik.Theme
@@ -208,14 +209,13 @@ FocusScope {
                     SettingsButton {
                         id: importButton
                         objectName: "importButton"
-                        // The import feature's sheet; no button in a build without it.
-                        readonly property url sheetFile: Sheets.featureFile("Import/ImportSheet.qml")
-                        visible: String(sheetFile).length > 0
+                        // No button when nothing provides the import sheet.
+                        visible: String(Navigation.source(Navigation.ImportSheet)).length > 0
                         kind: "outlined"
                         tint: Theme.Palette.textDim
                         iconName: "receipt_long"
                         text: Texts.set.importFile
-                        onClicked: Sheets.showAppSheet(importButton, Qt.createComponent(sheetFile), {})
+                        onClicked: Navigation.openSheet(Navigation.ImportSheet, importButton, {})
                     }
                 }
             }

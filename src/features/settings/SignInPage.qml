@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Dravik.Auth
+import Dravik.Presentation
 import Dravik.Settings
 import Dravik.Theme
 import Dravik.Theme as Theme
@@ -20,11 +20,17 @@ FocusScope {
 
     Keys.onEscapePressed: close()
 
-    LoginScreen {
+    Loader {
+        id: login
         anchors.fill: parent
-        showSkip: false
         focus: true
-        onFinished: page.close()
+        Component.onCompleted: setSource(Navigation.source(Navigation.SignInScreen), { "showSkip": false })
+        // The screen says it is done with `finished(skipped)`.
+        Connections {
+            target: login.item
+            ignoreUnknownSignals: true
+            function onFinished() { page.close() }
+        }
     }
     BackButton {
         x: 12

@@ -4,10 +4,10 @@
 #include "core/providers/store_nodes.h"
 #include "core/providers/sync_controller_node.h"
 #include "core/sync/sync_keys.h"
-#include "features/expenses/expense_variant.h"
-#include "features/plans/plan_variant.h"
 #include "features/settings/settings_logic.h"
 #include "l10n/app_localizations.h"
+#include "presentation/expense_variant.h"
+#include "presentation/plan_variant.h"
 
 namespace dravik {
 

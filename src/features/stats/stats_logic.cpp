@@ -1,7 +1,7 @@
 #include "features/stats/stats_logic.h"
 
 #include "core/theme/ui_metrics.h"
-#include "features/expenses/date_text.h"
+#include "presentation/date_text.h"
 
 #include <QHash>
 

@@ -5,9 +5,9 @@
 #include "core/providers/upcoming.h"
 #include "core/theme/palette.h"
 #include "core/utils/dates.h"
-#include "features/expenses/date_text.h"
-#include "features/expenses/spoken_names.h"
 #include "l10n/app_localizations.h"
+#include "presentation/date_text.h"
+#include "presentation/spoken_names.h"
 
 
 namespace dravik {

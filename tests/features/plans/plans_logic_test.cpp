@@ -1,6 +1,7 @@
 #include "features/plans/plans_logic.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/plan_variant.h"
 
 #include <QTime>
 
@@ -95,8 +96,8 @@ TEST(PlansAmountText, EditingTextOfAnAmount)
         {150050, "1500.50"}, {150000, "1500"}, {0, ""}, {5, "0.05"}, {1299000, "12990"}};
     for (const auto& [minor, text] : cases)
         EXPECT_EQ(plans::amountText(minor), QString::fromLatin1(text)) << minor;
-    EXPECT_EQ(plans::tileAmount(item("a", 2, 0)), QStringLiteral("\u2014"));
-    EXPECT_EQ(plans::tileAmount(item("a", 2, 150000, "USD")), Money::format(150000, Currency::usd));
+    EXPECT_EQ(tileAmount(item("a", 2, 0)), QStringLiteral("\u2014"));
+    EXPECT_EQ(tileAmount(item("a", 2, 150000, "USD")), Money::format(150000, Currency::usd));
 }
 
 Expense rule(const QString& first, const QString& recurrence,

@@ -1,8 +1,7 @@
 #include "features/plans/add_plan_model.h"
-#include "features/plans/plan_tile_model.h"
-#include "features/plans/plan_variant.h"
 #include "features/plans/purchase_model.h"
 #include "features/plans/wishlist_model.h"
+#include "presentation/plan_variant.h"
 
 #include "core/providers/providers_fixture.h"
 #include "support/settle.h"
@@ -264,28 +263,6 @@ TEST_F(PlansModelsTest, ScreenDiffsItsSectionsByIdAndShowsTheRulesNextDay)
     }));
     EXPECT_FALSE(fresh(0));
     EXPECT_FALSE(fresh(1));
-}
-
-TEST_F(PlansModelsTest, PlanTileShowsItsTagIconOnlyWhileTheTagExists)
-{
-    await(db().seedIfEmpty());
-    PlanTileModel tile(*session);
-    WishlistItem w;
-    w.id = QStringLiteral("p");
-    w.title = QStringLiteral("Dinner");
-    w.currency = QStringLiteral("RUB");
-    w.tagId = QStringLiteral("7a000001-0000-4000-8000-000000000001");
-    tile.setPlan(planToVariant(w));
-    ASSERT_TRUE(waitUntil([&] { return tile.hasTag(); }));
-    EXPECT_EQ(tile.tagIcon(), QStringLiteral("food"));
-    EXPECT_EQ(tile.amountText(), QStringLiteral("\u2014"));
-
-    await(db().transaction(
-        [](SqlConnection& conn) { conn.execute(R"(UPDATE "tags" SET "deleted" = 1)"); },
-        Table::tags));
-    ASSERT_TRUE(waitUntil([&] { return !tile.hasTag(); }));
-    w.tagId.reset();
-    EXPECT_EQ(planTagIcon(w, {}), std::nullopt);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "scene.h"
 
-#include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
 #include "support/accessible_tree.h"
 #include "support/async.h"
@@ -18,12 +17,10 @@ protected:
     {
         AccessibleTree::activate();
         Scene::setSystemLanguages(QStringList{"en-US"});
-        ShellSections::setScreensEnabled(false);
     }
     void TearDown() override
     {
         Scene::setSystemLanguages(std::nullopt);
-        ShellSections::setScreensEnabled(true);
     }
 };
 

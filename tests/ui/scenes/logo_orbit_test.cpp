@@ -1,6 +1,5 @@
 #include "scene.h"
 
-#include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
 
 #include <QDateTime>
@@ -19,12 +18,10 @@ protected:
     void SetUp() override
     {
         Scene::setSystemLanguages(QStringList{"en-US"});
-        ShellSections::setScreensEnabled(false);
     }
     void TearDown() override
     {
         Scene::setSystemLanguages(std::nullopt);
-        ShellSections::setScreensEnabled(true);
     }
 };
 

@@ -60,7 +60,7 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
         });
         QQmlComponent component(&engine);
         component.setData(QByteArray("import QtQuick\nimport Dravik\nimport Dravik.Expenses\n"
-                                     "import Dravik.Auth\nimport Dravik.Calendar\n"
+                                     "import Dravik.Auth\nimport Dravik.Presentation\nimport Dravik.Calendar\n"
                                      "import Dravik.Stats\nimport Dravik.Plans\n"
                                      "import Dravik.Search\nimport Dravik.Import\n"
                                      "import Dravik.Settings\n")

@@ -4,6 +4,7 @@
 #include "core/providers/store_nodes.h"
 #include "core/theme/ui_metrics.h"
 #include "support/settle.h"
+#include "presentation/navigation.h"
 
 #include <QTest>
 
@@ -36,6 +37,23 @@ std::optional<QStringList>& systemLanguages()
     return languages;
 }
 
+
+void standInForTheScreens(Navigation& navigation)
+{
+    const auto standIn = [](const char* name) {
+        return QUrl(QStringLiteral("qrc:/stand_ins/") + QLatin1String(name));
+    };
+    const QUrl section = standIn("SectionStandIn.qml");
+    for (const auto d : {Navigation::FeedSection, Navigation::CalendarSection,
+             Navigation::PlansSection, Navigation::StatsSection})
+        navigation.standIn(d, section);
+    navigation.standIn(Navigation::SettingsPage, standIn("PageStandIn.qml"));
+    navigation.standIn(Navigation::SignInScreen, standIn("SignInStandIn.qml"));
+    navigation.standIn(Navigation::QuickAddSheet, standIn("QuickAddStandIn.qml"));
+    for (const auto d : {Navigation::SearchPage, Navigation::UpdateBanner,
+             Navigation::AddPlanSheet, Navigation::PurchaseSheet, Navigation::ImportSheet})
+        navigation.standIn(d, QUrl());
+}
 } // namespace
 
 void Scene::setSystemLanguages(std::optional<QStringList> languages)
@@ -54,6 +72,7 @@ Scene::Scene(Entry entry, std::optional<QString> locale, QSize size, Runs runs)
     session_ = std::make_unique<AppSession>(services_.services(), std::move(overrides));
     engine_ = std::make_unique<QQmlApplicationEngine>();
     setMotion(*engine_, false);
+    standInForTheScreens(Navigation::of(*engine_));
     EXPECT_TRUE(session_->load(*engine_));
     if (!engine_->rootObjects().isEmpty())
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());

@@ -17,7 +17,10 @@ namespace dravik::test {
 
 // The real window, loaded offscreen on a session of fakes: the entry decision held at
 // `entry`, the stored language `locale`, and a materializer (whose runs do as `runs` says)
-// and sync controller that record what the root asks of them in `calls()`.
+// and sync controller that record what the root asks of them in `calls()`. The frame alone:
+// every section, Settings, the sign-in screen and the quick-add sheet are stand-ins
+// (stand_ins/), and nothing else leads anywhere, so these tests do not depend on the
+// screens inside the frame.
 class Scene {
 public:
     explicit Scene(Entry entry = Entry::home, std::optional<QString> locale = {},

@@ -1,6 +1,5 @@
 #include "scene.h"
 
-#include "app/shell_logic.h"
 #include "app/tallo_app_state.h"
 #include "core/theme/palette.h"
 #include "core/providers/app_entry_controller.h"
@@ -21,12 +20,10 @@ protected:
     void SetUp() override
     {
         Scene::setSystemLanguages(QStringList{"en-US"});
-        ShellSections::setScreensEnabled(false);
     }
     void TearDown() override
     {
         Scene::setSystemLanguages(std::nullopt);
-        ShellSections::setScreensEnabled(true);
     }
 };
 

@@ -1,0 +1,1 @@
+#include "features/a/a_model.h"

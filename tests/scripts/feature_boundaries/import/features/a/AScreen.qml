@@ -1,0 +1,4 @@
+import QtQuick
+import Dravik.A
+import Dravik.B
+Item {}

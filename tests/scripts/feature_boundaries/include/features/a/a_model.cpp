@@ -1,0 +1,2 @@
+#include "features/a/a_model.h"
+#include "features/b/b_model.h"

@@ -1,0 +1,2 @@
+import QtQuick
+Item { readonly property url sheet: "qrc:/qt/qml/Dravik/B/BSheet.qml" }
