@@ -15,9 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (*minor < 0)
         std::abort();
-    const QString plain = QStringLiteral("%1.%2")
-                              .arg(*minor / 100)
-                              .arg(*minor % 100, 2, 10, QLatin1Char('0'));
+    const QString plain
+        = QStringLiteral("%1.%2").arg(*minor / 100).arg(*minor % 100, 2, 10, QLatin1Char('0'));
     const std::optional<std::int64_t> again = Money::parse(plain);
     // The parse goes through a double: near 2^53 minor units it may be a unit off; below
     // ten trillion whole units it must agree exactly.

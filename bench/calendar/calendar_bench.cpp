@@ -148,7 +148,8 @@ void BM_DayTapToCardDrawn(benchmark::State& state)
     int tiles = 0;
     for (auto _ : state) {
         const QString key = month.addDays(3 + (round++ % 20)).toString(Qt::ISODate);
-        auto* cell = qobject_cast<QQuickItem*>(findNamed(scene.window, QStringLiteral("cell-") + key));
+        auto* cell
+            = qobject_cast<QQuickItem*>(findNamed(scene.window, QStringLiteral("cell-") + key));
         if (!cell) {
             state.SkipWithError("No cell for the day");
             break;

@@ -32,9 +32,8 @@ void BM_EnterToRowDrawn(benchmark::State& state)
     QQuickWindow* window = scene.window;
     QObject* home = nullptr;
     QObject* model = nullptr;
-    if (!spinUntil([&] {
-            return (home = findNamed(window, QStringLiteral("homeScreen"))) != nullptr;
-        })
+    if (!spinUntil(
+            [&] { return (home = findNamed(window, QStringLiteral("homeScreen"))) != nullptr; })
         || !(model = home->property("model").value<QObject*>())
         || !spinUntil([&] { return qobject_cast<HomeModel*>(model)->dayModel()->count() > 0; })) {
         state.SkipWithError("The feed did not show up");

@@ -67,8 +67,10 @@ QString bankFile(const QTemporaryDir& dir)
         const QDate day = first.addDays(i % 3650);
         const int rub = 50 + (i * 37) % 9000;
         text += day.toString(QStringLiteral("dd.MM.yyyy")).toUtf8() + ';' + shops[i % 6] + ' '
-            + QByteArray::number(i) + ";-" + (rub >= 1000 ? QByteArray::number(rub / 1000) + ' '
-                + QByteArray::number(rub % 1000).rightJustified(3, '0') : QByteArray::number(rub))
+            + QByteArray::number(i) + ";-"
+            + (rub >= 1000 ? QByteArray::number(rub / 1000) + ' '
+                        + QByteArray::number(rub % 1000).rightJustified(3, '0')
+                           : QByteArray::number(rub))
             + ',' + QByteArray::number(i % 100).rightJustified(2, '0') + ';' + tags[i % 6] + '\n';
     }
     f.write(text);

@@ -54,7 +54,8 @@ struct Feed {
     }
     bool openQuickAdd()
     {
-        if (auto* shell = qobject_cast<QQuickItem*>(findNamed(scene.window, QStringLiteral("appShell"))))
+        if (auto* shell
+            = qobject_cast<QQuickItem*>(findNamed(scene.window, QStringLiteral("appShell"))))
             shell->forceActiveFocus();
         QTest::keyClick(scene.window, Qt::Key_N, Qt::ControlModifier);
         const bool opened = spinUntil([&] {
@@ -89,13 +90,15 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
     std::vector<double> feedSamples;
     std::vector<double> endedSamples; // the file to the import's end, its clean-up included
     for (auto _ : state) {
-        ShellScene scene([](AppDatabase&) { }, 800, 900);
+        ShellScene scene([](AppDatabase&) {}, 800, 900);
         if (!scene.error.isEmpty()) {
             state.SkipWithError(scene.error.toStdString().c_str());
             return;
         }
         QObject* home = nullptr;
-        if (!spinUntil([&] { return (home = findNamed(scene.window, QStringLiteral("homeScreen"))) != nullptr; })) {
+        if (!spinUntil([&] {
+                return (home = findNamed(scene.window, QStringLiteral("homeScreen"))) != nullptr;
+            })) {
             state.SkipWithError("The feed did not show up");
             return;
         }
@@ -121,8 +124,8 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
         t.start();
         const ImportFile file = loadFile(path);
         QList<PlannedRow> rows = plan(file);
-        const QSet<QString> existing = run(duplicateKeysBetween(db,
-            Dates::key(QDate::currentDate().addDays(-3700)), Dates::key(QDate::currentDate())));
+        const QSet<QString> existing = run(duplicateKeysBetween(
+            db, Dates::key(QDate::currentDate().addDays(-3700)), Dates::key(QDate::currentDate())));
         markDuplicates(rows, existing);
         const QHash<QString, QString> tagIds = tagIndex(run(liveTags(db)));
         auto progress = std::make_shared<ImportProgress>();
@@ -150,7 +153,8 @@ void BM_ImportUntilFeedDrawn(benchmark::State& state)
         state.SetIterationTime(seconds);
         feedSamples.push_back(seconds * 1000);
         // What the import does after that commit (its held rows deleted) ends too.
-        if (!spinUntil([&] { return out.has_value(); }, 120000) || out->expenseIds.size() != kRows) {
+        if (!spinUntil([&] { return out.has_value(); }, 120000)
+            || out->expenseIds.size() != kRows) {
             state.SkipWithError("not every row was written");
             return;
         }

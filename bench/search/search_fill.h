@@ -18,10 +18,10 @@ inline void fillSearchRows(SqlConnection& c, int rows)
 {
     static const char* const kTitles[] = {"Coffee", "Такси", "Продукты", "Lunch with Anna",
         "Аптека", "Cinema", "Ёлочные игрушки", "Rent", "Бензин", "Books"};
-    auto& e = c.cached(
-        R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
-        R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "pending"))"
-        R"( VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0))");
+    auto& e
+        = c.cached(R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
+                   R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "pending"))"
+                   R"( VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0))");
     const QDate start(2016, 1, 1);
     const int days = int(start.daysTo(QDate(2025, 12, 31))) + 1;
     for (int i = 0; i < rows; ++i) {

@@ -42,9 +42,9 @@ struct SearchScene {
 
     explicit SearchScene(int rows)
     {
-        session = std::make_unique<Session>(SessionServices{std::make_shared<SystemClock>(),
-            std::make_shared<FakePreferences>(), std::make_shared<MemoryCredentialStore>(),
-            dir.path(), QString()});
+        session = std::make_unique<Session>(
+            SessionServices{std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
+                std::make_shared<MemoryCredentialStore>(), dir.path(), QString()});
         db = session->container().read(dbProvider);
         runVoid(db->seedIfEmpty());
         runVoid(db->transaction(
@@ -234,7 +234,10 @@ BENCHMARK(BM_SearchDrawn)
 
 } // namespace
 
-void dropScenes() { scenes().clear(); }
+void dropScenes()
+{
+    scenes().clear();
+}
 
 } // namespace dravik
 

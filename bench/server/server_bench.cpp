@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -53,9 +53,9 @@ void startServer(Server& s, const std::string& database, std::vector<std::string
     s.dir = ::mkdtemp(pattern);
     // DRAVIK_BENCH_SERVER names another build of the server to measure (an older commit's).
     const char* other = std::getenv("DRAVIK_BENCH_SERVER");
-    std::vector<std::string> args = {other && *other ? other : DRAVIK_SERVER_BIN, "--port", "0", "--database",
-        database.empty() ? s.dir + "/sync.sqlite" : database, "--mail-log", s.dir + "/mail.log",
-        "--secret-file", s.dir + "/secret", "--log-requests", "false",
+    std::vector<std::string> args = {other && *other ? other : DRAVIK_SERVER_BIN, "--port", "0",
+        "--database", database.empty() ? s.dir + "/sync.sqlite" : database, "--mail-log",
+        s.dir + "/mail.log", "--secret-file", s.dir + "/secret", "--log-requests", "false",
         "--auth-per-ip-per-minute", "100000", "--max-connections-per-ip", "100000"};
     args.insert(args.end(), extra.begin(), extra.end());
     int out[2];
@@ -137,7 +137,8 @@ std::string signIn(Server& s, const std::string& email)
 std::string uuid(std::uint64_t n)
 {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "be000000-0000-4000-8000-%012llu", static_cast<unsigned long long>(n % 1000000000000ull));
+    std::snprintf(buf, sizeof buf, "be000000-0000-4000-8000-%012llu",
+        static_cast<unsigned long long>(n % 1000000000000ull));
     return buf;
 }
 
@@ -189,7 +190,8 @@ int benchExchanges(const std::string& backend)
     std::string database;
     std::string pgState;
     if (backend == "postgres") {
-        pgState = std::filesystem::temp_directory_path() / ("dravik-bench-pg-" + std::to_string(::getpid()));
+        pgState = std::filesystem::temp_directory_path()
+            / ("dravik-bench-pg-" + std::to_string(::getpid()));
         if (std::system(("bash " DRAVIK_PG_CLUSTER " start " + pgState).c_str()) != 0)
             return 1;
         std::ifstream in(pgState);
@@ -205,7 +207,9 @@ int benchExchanges(const std::string& backend)
             tokens.push_back(signIn(s, "bench" + std::to_string(i) + "@example.com"));
         asio::io_context io;
         for (int c = 0; c < kClients; ++c)
-            asio::co_spawn(io, device(s.port, tokens[c % kAccounts], static_cast<std::uint64_t>(c) * 1000), asio::detached);
+            asio::co_spawn(io,
+                device(s.port, tokens[c % kAccounts], static_cast<std::uint64_t>(c) * 1000),
+                asio::detached);
         std::thread client([&] { io.run(); });
         std::this_thread::sleep_for(std::chrono::seconds(2)); // warm-up
         const long before = exchanges;
@@ -231,7 +235,8 @@ enum class Kind { push, pull, healthz };
 std::atomic<long> served{0};
 
 asio::awaitable<void> loadClient(int port, Kind kind, std::string token, std::uint64_t base,
-    std::vector<double>& latencies, const std::atomic<bool>& measuring, const std::atomic<bool>& going)
+    std::vector<double>& latencies, const std::atomic<bool>& measuring,
+    const std::atomic<bool>& going)
 {
     auto ex = co_await asio::this_coro::executor;
     beast::tcp_stream stream(ex);
@@ -242,7 +247,8 @@ asio::awaitable<void> loadClient(int port, Kind kind, std::string token, std::ui
     std::int64_t cursor = 0;
     std::uint64_t n = 0;
     while (going) {
-        http::request<http::string_body> req{kind == Kind::healthz ? http::verb::get : http::verb::post,
+        http::request<http::string_body> req{
+            kind == Kind::healthz ? http::verb::get : http::verb::post,
             kind == Kind::healthz ? "/healthz" : "/v1/sync", 11};
         req.set(http::field::host, "127.0.0.1");
         if (kind != Kind::healthz) {
@@ -267,7 +273,8 @@ asio::awaitable<void> loadClient(int port, Kind kind, std::string token, std::ui
             cursor = std::stoll(body.substr(body.rfind("\"cursor\":") + 9));
         }
         if (measuring) {
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             ++served;
         }
     }
@@ -280,7 +287,8 @@ int benchLoad(const std::string& backend)
     std::string database;
     std::string pgState;
     if (backend == "postgres") {
-        pgState = std::filesystem::temp_directory_path() / ("dravik-bench-pg-" + std::to_string(::getpid()));
+        pgState = std::filesystem::temp_directory_path()
+            / ("dravik-bench-pg-" + std::to_string(::getpid()));
         if (std::system(("bash " DRAVIK_PG_CLUSTER " start " + pgState).c_str()) != 0)
             return 1;
         std::ifstream in(pgState);
@@ -297,7 +305,8 @@ int benchLoad(const std::string& backend)
             pushers.push_back(signIn(s, "push" + std::to_string(i) + "@example.com"));
             pullers.push_back(signIn(s, "pull" + std::to_string(i) + "@example.com"));
         }
-        std::printf("%-8s %-8s %6s %12s %9s\n", "backend", "request", "conns", "requests/s", "p99 ms");
+        std::printf(
+            "%-8s %-8s %6s %12s %9s\n", "backend", "request", "conns", "requests/s", "p99 ms");
         std::uint64_t nextBase = 0;
         for (Kind kind : {Kind::push, Kind::pull, Kind::healthz}) {
             for (int conns : {1, 16, 64, 256}) {
@@ -308,8 +317,9 @@ int benchLoad(const std::string& backend)
                 for (int c = 0; c < conns; ++c) {
                     nextBase += 1'000'000;
                     asio::co_spawn(io,
-                        loadClient(s.port, kind, tokens[static_cast<std::size_t>(c) % tokens.size()],
-                            nextBase, latencies[static_cast<std::size_t>(c)], measuring, going),
+                        loadClient(s.port, kind,
+                            tokens[static_cast<std::size_t>(c) % tokens.size()], nextBase,
+                            latencies[static_cast<std::size_t>(c)], measuring, going),
                         asio::detached);
                 }
                 std::thread client([&] { io.run(); });
@@ -327,9 +337,13 @@ int benchLoad(const std::string& backend)
                 for (const auto& l : latencies)
                     all.insert(all.end(), l.begin(), l.end());
                 std::sort(all.begin(), all.end());
-                const double p99 = all.empty() ? 0 : all[static_cast<std::size_t>(0.99 * (all.size() - 1))];
-                const char* name = kind == Kind::push ? "push" : kind == Kind::pull ? "pull" : "healthz";
-                std::printf("%-8s %-8s %6d %12.0f %9.2f\n", backend.c_str(), name, conns, done / secs, p99);
+                const double p99
+                    = all.empty() ? 0 : all[static_cast<std::size_t>(0.99 * (all.size() - 1))];
+                const char* name = kind == Kind::push ? "push"
+                    : kind == Kind::pull              ? "pull"
+                                                      : "healthz";
+                std::printf(
+                    "%-8s %-8s %6d %12.0f %9.2f\n", backend.c_str(), name, conns, done / secs, p99);
                 std::fflush(stdout);
             }
         }
@@ -359,13 +373,16 @@ struct Stream {
     std::string carry;
 };
 
-asio::awaitable<void> openStream(Stream& s, int port, const std::string& token, std::atomic<int>& ready)
+asio::awaitable<void> openStream(
+    Stream& s, int port, const std::string& token, std::atomic<int>& ready)
 {
     co_await s.socket.async_connect(
         tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)),
         asio::use_awaitable);
-    const std::string req = "GET /v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n"
-                            "Authorization: Bearer " + token + "\r\n\r\n";
+    const std::string req
+        = "GET /v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n"
+          "Authorization: Bearer "
+        + token + "\r\n\r\n";
     co_await asio::async_write(s.socket, asio::buffer(req), asio::use_awaitable);
     bool counted = false;
     for (;;) {
@@ -408,7 +425,8 @@ int benchStreams()
             streams.push_back(std::make_unique<Stream>(io));
             Stream& st = *streams.back();
             asio::post(io, [&st, &s, &token, &ready] {
-                asio::co_spawn(st.socket.get_executor(), openStream(st, s.port, token, ready), asio::detached);
+                asio::co_spawn(
+                    st.socket.get_executor(), openStream(st, s.port, token, ready), asio::detached);
             });
         }
     };
@@ -456,12 +474,14 @@ int benchFanout()
         std::atomic<int> reached{0};
         std::vector<double> arrival(kStreams, -1);
         const auto t0 = Clock::now();
-        call(s.port, http::verb::post, "/v1/sync", syncBody(0, static_cast<std::uint64_t>(round)), token);
+        call(s.port, http::verb::post, "/v1/sync", syncBody(0, static_cast<std::uint64_t>(round)),
+            token);
         while (reached < kStreams) {
             std::promise<int> counted;
             asio::post(io, [&] {
                 int n = 0;
-                const double now = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                const double now
+                    = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                 for (int i = 0; i < kStreams; ++i) {
                     if (streams[i]->dataLines >= round + 2) {
                         if (arrival[i] < 0)
@@ -478,7 +498,8 @@ int benchFanout()
         latencies.insert(latencies.end(), arrival.begin(), arrival.end());
     }
     std::sort(latencies.begin(), latencies.end());
-    auto pct = [&](double p) { return latencies[static_cast<std::size_t>(p * (latencies.size() - 1))]; };
+    auto pct
+        = [&](double p) { return latencies[static_cast<std::size_t>(p * (latencies.size() - 1))]; };
     std::printf("fan-out: %d streams of one account, %d pushes: from sending the push to the data "
                 "line read, p50 %.1f ms, p99 %.1f ms, max %.1f ms\n",
         kStreams, kRounds, pct(0.5), pct(0.99), latencies.back());
@@ -505,6 +526,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_server: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: bench_server exchanges|load [sqlite|postgres] | streams | fanout\n");
+    std::fprintf(
+        stderr, "usage: bench_server exchanges|load [sqlite|postgres] | streams | fanout\n");
     return 2;
 }

@@ -40,15 +40,15 @@ void BM_ChevronToCardsDrawn(benchmark::State& state)
     QQuickWindow* window = scene.window;
     QObject* screen = scene.showSection(Qt::Key_4, QStringLiteral("statsScreen"));
     StatsModel* model = nullptr;
-    if (!screen
-        || !(model = qobject_cast<StatsModel*>(screen->property("model").value<QObject*>()))
+    if (!screen || !(model = qobject_cast<StatsModel*>(screen->property("model").value<QObject*>()))
         || !spinUntil([&] { return model->loaded() && model->cards()->count() == 2; })) {
         state.SkipWithError("The statistics did not show up");
         return;
     }
     QTest::qWait(1000);
 
-    auto* previous = qobject_cast<QQuickItem*>(findNamed(window, QStringLiteral("statsPreviousMonth")));
+    auto* previous
+        = qobject_cast<QQuickItem*>(findNamed(window, QStringLiteral("statsPreviousMonth")));
     auto* next = qobject_cast<QQuickItem*>(findNamed(window, QStringLiteral("statsNextMonth")));
     const QDate thisMonth = QDate::currentDate();
     const auto monthKey = [](const QDate& d) { return Dates::key(QDate(d.year(), d.month(), 1)); };

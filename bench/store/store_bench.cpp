@@ -27,10 +27,10 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -645,7 +645,8 @@ void BM_Backup(benchmark::State& state)
         std::sort(v.begin(), v.end());
         return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
     };
-    state.counters["write_max_ms"] = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
+    state.counters["write_max_ms"]
+        = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
     state.counters["write_p50_ms"] = percentile(waits, 0.5);
     state.counters["write_p99_ms"] = percentile(waits, 0.99);
     state.counters["write_alone_ms"] = percentile(alone, 0.5);

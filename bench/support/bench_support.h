@@ -78,10 +78,10 @@ inline void insertExpenses(
     SqlConnection& c, int count, int days, std::int64_t now, const QStringList& tags = {})
 {
     const QDate today = QDate::currentDate();
-    auto& insert = c.cached(
-        R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
-        R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "deleted", "pending"))"
-        R"( VALUES (?, ?, '', ?, ?, ?, ?, 'none', ?, 0, 0))");
+    auto& insert
+        = c.cached(R"(INSERT INTO "expenses" ("id", "title", "note", "amount_minor", "currency",)"
+                   R"( "tag_id", "spent_on", "recurrence", "updated_at_ms", "deleted", "pending"))"
+                   R"( VALUES (?, ?, '', ?, ?, ?, ?, 'none', ?, 0, 0))");
     for (int i = 0; i < count; ++i) {
         insert.reset();
         const std::optional<QString> tag = !tags.isEmpty() && i % 7
@@ -143,9 +143,9 @@ struct ShellScene {
 
     ShellScene(const std::function<void(AppDatabase&)>& fill, int width, int height)
     {
-        session = std::make_unique<Session>(SessionServices{std::make_shared<SystemClock>(),
-            std::make_shared<FakePreferences>(), std::make_shared<MemoryCredentialStore>(),
-            dir.path(), QString()});
+        session = std::make_unique<Session>(
+            SessionServices{std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
+                std::make_shared<MemoryCredentialStore>(), dir.path(), QString()});
         db = session->container().read(dbProvider);
         runVoid(db->seedIfEmpty());
         fill(*db);

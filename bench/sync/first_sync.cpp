@@ -102,10 +102,11 @@ int main(int argc, char** argv)
     int requests = 0;
     NetworkFactory counting = [&requests] {
         auto http = std::make_unique<QNetworkAccessManager>();
-        QObject::connect(http.get(), &QNetworkAccessManager::finished, [&requests](QNetworkReply* r) {
-            if (r->url().path().endsWith(QLatin1String("/v1/sync")))
-                ++requests;
-        });
+        QObject::connect(
+            http.get(), &QNetworkAccessManager::finished, [&requests](QNetworkReply* r) {
+                if (r->url().path().endsWith(QLatin1String("/v1/sync")))
+                    ++requests;
+            });
         return http;
     };
     SyncEngine engine(db, secrets, clock, counting);

@@ -222,7 +222,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred && run.iterations > 0)
-                times_[run.benchmark_name()] = Times{run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+                times_[run.benchmark_name()]
+                    = Times{run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
     }
 
     void printSummary() const
@@ -267,13 +268,13 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
     benchmark::RegisterBenchmark("Apply", Apply)->Unit(benchmark::kMillisecond)->Iterations(5);
-    for (const auto& [name, read] : {std::pair {"simdjson", &readWithSimdjson},
-             std::pair {"qt", &readWithQt}}) {
+    for (const auto& [name, read] :
+        {std::pair{"simdjson", &readWithSimdjson}, std::pair{"qt", &readWithQt}}) {
         benchmark::RegisterBenchmark((std::string("Read/") + name).c_str(), Read, read)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        benchmark::RegisterBenchmark((std::string("TextToApplied/") + name).c_str(),
-            TextToApplied, read)
+        benchmark::RegisterBenchmark(
+            (std::string("TextToApplied/") + name).c_str(), TextToApplied, read)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }

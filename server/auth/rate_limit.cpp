@@ -7,7 +7,8 @@ bool PerMinuteLimit::allow(const std::string& key)
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
     if (now - lastSweep_ > std::chrono::minutes(5)) {
-        std::erase_if(windows_, [&](const auto& kv) { return now - kv.second.start > std::chrono::minutes(1); });
+        std::erase_if(windows_,
+            [&](const auto& kv) { return now - kv.second.start > std::chrono::minutes(1); });
         lastSweep_ = now;
     }
     Window& w = windows_[key];

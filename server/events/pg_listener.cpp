@@ -35,7 +35,8 @@ struct Watch {
 };
 
 // Whether the socket became ready for `what` before the deadline.
-asio::awaitable<bool> ready(const std::shared_ptr<Watch>& watch, Descriptor::wait_type what, Clock::time_point deadline)
+asio::awaitable<bool> ready(
+    const std::shared_ptr<Watch>& watch, Descriptor::wait_type what, Clock::time_point deadline)
 {
     const unsigned mine = ++watch->generation;
     auto expired = std::make_shared<bool>(false);
@@ -55,7 +56,8 @@ asio::awaitable<bool> ready(const std::shared_ptr<Watch>& watch, Descriptor::wai
 }
 
 // Sends what libpq queued and reads every result of the command in flight.
-asio::awaitable<bool> finishCommand(PGconn* c, const std::shared_ptr<Watch>& watch, Clock::time_point deadline)
+asio::awaitable<bool> finishCommand(
+    PGconn* c, const std::shared_ptr<Watch>& watch, Clock::time_point deadline)
 {
     for (;;) {
         const int flushed = PQflush(c);
@@ -83,7 +85,8 @@ asio::awaitable<bool> finishCommand(PGconn* c, const std::shared_ptr<Watch>& wat
     co_return ok;
 }
 
-asio::awaitable<PgConn> connectAndListen(const std::string& conninfo, const DatabaseTimeouts& timeouts)
+asio::awaitable<PgConn> connectAndListen(
+    const std::string& conninfo, const DatabaseTimeouts& timeouts)
 {
     auto ex = co_await asio::this_coro::executor;
     PgConn c = startPgConnection(conninfo, timeouts);
@@ -96,7 +99,8 @@ asio::awaitable<PgConn> connectAndListen(const std::string& conninfo, const Data
             co_return nullptr;
         // The socket may change from one step to the next (several hosts, SSL retries).
         auto watch = std::make_shared<Watch>(ex, PQsocket(c.get()));
-        const auto what = state == PGRES_POLLING_READING ? Descriptor::wait_read : Descriptor::wait_write;
+        const auto what
+            = state == PGRES_POLLING_READING ? Descriptor::wait_read : Descriptor::wait_write;
         const bool go = co_await ready(watch, what, deadline);
         if (!go)
             co_return nullptr;
@@ -108,7 +112,8 @@ asio::awaitable<PgConn> connectAndListen(const std::string& conninfo, const Data
     if (PQsendQuery(c.get(), sql.c_str()) != 1)
         co_return nullptr;
     auto watch = std::make_shared<Watch>(ex, PQsocket(c.get()));
-    const bool listening = co_await finishCommand(c.get(), watch, Clock::now() + timeouts.statement);
+    const bool listening
+        = co_await finishCommand(c.get(), watch, Clock::now() + timeouts.statement);
     if (!listening)
         co_return nullptr;
     co_return c;
@@ -130,8 +135,8 @@ void deliver(PGconn* c, const std::string& instanceId, EventHub& hub)
 
 } // namespace
 
-asio::awaitable<void> listenForChanges(std::string conninfo, std::string instanceId,
-    EventHub& hub, DatabaseTimeouts timeouts, std::chrono::seconds checkEvery)
+asio::awaitable<void> listenForChanges(std::string conninfo, std::string instanceId, EventHub& hub,
+    DatabaseTimeouts timeouts, std::chrono::seconds checkEvery)
 {
     auto ex = co_await asio::this_coro::executor;
     bool first = true;
@@ -140,7 +145,8 @@ asio::awaitable<void> listenForChanges(std::string conninfo, std::string instanc
         PgConn conn = co_await connectAndListen(conninfo, timeouts);
         if (!conn) {
             if (!quiet)
-                std::fprintf(stderr, "change announcements: cannot listen on PostgreSQL; retrying\n");
+                std::fprintf(
+                    stderr, "change announcements: cannot listen on PostgreSQL; retrying\n");
             quiet = true;
             asio::steady_timer wait(ex, std::chrono::seconds(1));
             co_await wait.async_wait(asio::use_awaitable);
@@ -154,12 +160,14 @@ asio::awaitable<void> listenForChanges(std::string conninfo, std::string instanc
         quiet = false;
         auto watch = std::make_shared<Watch>(ex, PQsocket(conn.get()));
         for (;;) {
-            const bool readable = co_await ready(watch, Descriptor::wait_read, Clock::now() + checkEvery);
+            const bool readable
+                = co_await ready(watch, Descriptor::wait_read, Clock::now() + checkEvery);
             if (!readable) {
                 // Quiet for a while: a link that does not answer a query is dropped.
                 if (PQsendQuery(conn.get(), "SELECT 1") != 1)
                     break;
-                const bool answered = co_await finishCommand(conn.get(), watch, Clock::now() + timeouts.statement);
+                const bool answered
+                    = co_await finishCommand(conn.get(), watch, Clock::now() + timeouts.statement);
                 if (!answered)
                     break;
                 deliver(conn.get(), instanceId, hub);
@@ -171,7 +179,8 @@ asio::awaitable<void> listenForChanges(std::string conninfo, std::string instanc
             if (PQstatus(conn.get()) != CONNECTION_OK)
                 break;
         }
-        std::fprintf(stderr, "change announcements: lost the PostgreSQL connection; reconnecting\n");
+        std::fprintf(
+            stderr, "change announcements: lost the PostgreSQL connection; reconnecting\n");
     }
 }
 

@@ -31,7 +31,8 @@ asio::awaitable<void> serveConnection(App& app, Stream& stream, const std::strin
         std::optional<http::request_parser<http::string_body>> parser(std::in_place);
         parser->header_limit(static_cast<std::uint32_t>(app.config.maxHeaderBytes));
         parser->body_limit(static_cast<std::uint64_t>(app.config.maxBodyBytes));
-        beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(app.config.idleTimeoutS));
+        beast::get_lowest_layer(stream).expires_after(
+            std::chrono::seconds(app.config.idleTimeoutS));
         const Framing framing = co_await readRequest(stream, buffer, *parser);
         const Clock::time_point start = Clock::now();
         if (framing == Framing::closed)
@@ -140,8 +141,10 @@ asio::awaitable<void> session(App& app, tcp::socket socket, ssl::context* tls)
 
     if (tls) {
         beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), *tls);
-        beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(app.config.idleTimeoutS));
-        co_await stream.async_handshake(ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
+        beast::get_lowest_layer(stream).expires_after(
+            std::chrono::seconds(app.config.idleTimeoutS));
+        co_await stream.async_handshake(
+            ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
         if (ec)
             co_return;
         co_await serveConnection(app, stream, peer);
@@ -176,7 +179,8 @@ asio::awaitable<void> acceptLoop(App& app, tcp::acceptor& acceptor,
     for (;;) {
         asio::any_io_executor target = contexts[next++ % contexts.size()]->get_executor();
         error_code ec;
-        tcp::socket socket = co_await acceptor.async_accept(target, asio::redirect_error(asio::use_awaitable, ec));
+        tcp::socket socket
+            = co_await acceptor.async_accept(target, asio::redirect_error(asio::use_awaitable, ec));
         if (ec == asio::error::operation_aborted || !acceptor.is_open())
             co_return;
         if (ec) {

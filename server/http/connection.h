@@ -16,7 +16,8 @@ namespace dravik::server {
 // Accepts connections on `acceptor` and serves each on the next of `contexts` in turn, over
 // TLS when `tls` is given, until the acceptor closes.
 boost::asio::awaitable<void> acceptLoop(App& app, boost::asio::ip::tcp::acceptor& acceptor,
-    std::vector<std::unique_ptr<boost::asio::io_context>>& contexts, boost::asio::ssl::context* tls);
+    std::vector<std::unique_ptr<boost::asio::io_context>>& contexts,
+    boost::asio::ssl::context* tls);
 
 // The end of a spawned coroutine: reports what failed, except a peer that went away.
 void reportFailure(std::exception_ptr e);

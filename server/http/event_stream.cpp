@@ -81,7 +81,6 @@ private:
     asio::steady_timer keepalive_;
 };
 
-
 template <typename Stream>
 asio::awaitable<void> writeEventText(App& app, Stream& stream, std::string_view text, bool chunked)
 {
@@ -90,7 +89,8 @@ asio::awaitable<void> writeEventText(App& app, Stream& stream, std::string_view 
         auto chunk = http::make_chunk(asio::buffer(text.data(), text.size()));
         co_await asio::async_write(stream, chunk, asio::use_awaitable);
     } else {
-        co_await asio::async_write(stream, asio::buffer(text.data(), text.size()), asio::use_awaitable);
+        co_await asio::async_write(
+            stream, asio::buffer(text.data(), text.size()), asio::use_awaitable);
     }
     beast::get_lowest_layer(stream).expires_never();
 }
@@ -122,7 +122,8 @@ asio::awaitable<std::optional<OpenStream>> openEvents(
             fault = true;
         }
         if (fault) {
-            Response res = errorResponse(req, http::status::service_unavailable, "the server is busy; try again later");
+            Response res = errorResponse(
+                req, http::status::service_unavailable, "the server is busy; try again later");
             logRequest(app, peer, req.method(), req.target(), 503, start);
             co_await writeResponse(app, stream, res);
             co_return std::nullopt;

@@ -29,7 +29,6 @@ std::int64_t nowMs()
         .count();
 }
 
-
 std::optional<json::object> bodyObject(const Request& req)
 {
     boost::system::error_code ec;
@@ -151,7 +150,8 @@ asio::awaitable<Response> authRequest(App& app, const Call& call)
         co_await offload(app.workers, deliver);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mail delivery failed: %s\n", e.what());
-        co_return errorResponse(req, http::status::service_unavailable, "the code could not be sent; try again later");
+        co_return errorResponse(
+            req, http::status::service_unavailable, "the code could not be sent; try again later");
     }
     co_return jsonResponse(req, http::status::ok, "{}");
 }
@@ -175,7 +175,8 @@ asio::awaitable<Response> authVerify(App& app, const Call& call)
     const std::string token = toHex(randomBytes(32));
     const std::string tokenHash = sha256Hex(token);
     const std::int64_t now = nowMs();
-    auto check = [&app, &email, &candidate, &tokenHash, &device, &client, now]() -> std::optional<SignIn> {
+    auto check
+        = [&app, &email, &candidate, &tokenHash, &device, &client, now]() -> std::optional<SignIn> {
         if (email.empty())
             return std::nullopt;
         return app.store->signIn(email, candidate, tokenHash, device, client, now, app.codePolicy);
@@ -220,7 +221,8 @@ asio::awaitable<Response> syncExchange(App& app, const Call& call)
         SyncOutcome outcome = app.store->sync(*account, parsed, app.syncPolicy);
         return std::make_pair(std::move(*account), std::move(outcome));
     };
-    std::optional<std::pair<std::string, SyncOutcome>> result = co_await offload(app.workers, exchange);
+    std::optional<std::pair<std::string, SyncOutcome>> result
+        = co_await offload(app.workers, exchange);
     if (!result)
         co_return errorResponse(req, http::status::unauthorized, "unauthorized");
     auto& [account, outcome] = *result;
@@ -243,7 +245,8 @@ asio::awaitable<Response> appcast(App& app, const Call& call)
         co_return errorResponse(call.request, http::status::not_found, "not found");
     std::ifstream in(app.config.appcast, std::ios::binary);
     if (!in)
-        co_return errorResponse(call.request, http::status::service_unavailable, "the update feed is not available");
+        co_return errorResponse(
+            call.request, http::status::service_unavailable, "the update feed is not available");
     std::ostringstream text;
     text << in.rdbuf();
     Response res{http::status::ok, call.request.version()};

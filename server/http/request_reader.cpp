@@ -49,8 +49,7 @@ Framing framingFault(const error_code& ec)
     if (ec == http::error::body_limit)
         return Framing::bodyTooLarge;
     if (ec.category() == make_error_code(http::error::need_more).category()
-        && ec != http::error::end_of_stream
-        && ec != http::error::partial_message)
+        && ec != http::error::end_of_stream && ec != http::error::partial_message)
         return Framing::malformed; // every parse error, and a chunk line or trailer past the buffer
     return Framing::closed;
 }
@@ -62,7 +61,8 @@ asio::awaitable<Framing> readRequest(
     Stream& stream, beast::flat_buffer& buffer, http::request_parser<http::string_body>& parser)
 {
     error_code ec;
-    co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    co_await http::async_read_header(
+        stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (ec)
         co_return framingFault(ec);
     const Framing coding = checkTransferCoding(parser.get());
@@ -100,7 +100,8 @@ asio::awaitable<Framing> readRequest(
             break;
     }
     if (!parser.is_done()) {
-        co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        co_await http::async_read(
+            stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
         if (ec)
             co_return framingFault(ec);
     }

@@ -17,8 +17,8 @@ enum class Framing { ok, closed, headerTooLarge, bodyTooLarge, malformed, unsupp
 // Reads one request into `parser`, the header first so that its framing is checked before a
 // byte of the body is taken. Trailers are dropped: nothing here reads them.
 template <typename Stream>
-boost::asio::awaitable<Framing> readRequest(
-    Stream& stream, boost::beast::flat_buffer& buffer, http::request_parser<http::string_body>& parser);
+boost::asio::awaitable<Framing> readRequest(Stream& stream, boost::beast::flat_buffer& buffer,
+    http::request_parser<http::string_body>& parser);
 
 extern template boost::asio::awaitable<Framing> readRequest<PlainStream>(
     PlainStream&, boost::beast::flat_buffer&, http::request_parser<http::string_body>&);

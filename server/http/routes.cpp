@@ -61,7 +61,8 @@ asio::awaitable<Response> answer(App& app, const Call& call, RouteMatch match)
     } catch (const std::exception& e) {
         std::fprintf(stderr, "request failed: %s\n", e.what());
     }
-    co_return errorResponse(req, http::status::service_unavailable, "the server is busy; try again later");
+    co_return errorResponse(
+        req, http::status::service_unavailable, "the server is busy; try again later");
 }
 
 } // namespace dravik::server

@@ -47,7 +47,8 @@ std::string secretFileFor(const Config& config, bool postgres)
     if (!config.secretFile.empty())
         return config.secretFile;
     if (postgres)
-        throw ConfigError("--secret-file is required with PostgreSQL (the same file for every instance)");
+        throw ConfigError(
+            "--secret-file is required with PostgreSQL (the same file for every instance)");
     return config.database + ".secret";
 }
 
@@ -64,8 +65,8 @@ Budget descriptorBudget(const Config& config, std::size_t fileLimit, unsigned th
     // thread's poller, the pool's database connections (an SQLite one holds the file, its WAL
     // and its shared memory), a mail or file at a time per worker, the change listener.
     const std::size_t perDatabaseConnection = postgres ? 1 : 4;
-    const std::size_t reserved = openDescriptors() + 4 * threads + perDatabaseConnection * dbConnections
-        + 2 * dbConnections + 4 + 32;
+    const std::size_t reserved = openDescriptors() + 4 * threads
+        + perDatabaseConnection * dbConnections + 2 * dbConnections + 4 + 32;
     const std::size_t budget = fileLimit > reserved + 16 ? fileLimit - reserved : 16;
     const std::size_t maxStreams = config.maxStreams > 0
         ? std::min<std::size_t>(static_cast<std::size_t>(config.maxStreams), budget)
@@ -100,7 +101,8 @@ int runServer(const Config& given)
     const bool tls = !config.tlsCert.empty();
     if (!tls && !loopback && !config.behindTlsProxy)
         throw ConfigError("refusing plain HTTP on " + config.address
-            + ": give --tls-cert and --tls-key, or --behind-tls-proxy when a TLS proxy sits in front");
+            + ": give --tls-cert and --tls-key, or --behind-tls-proxy when a TLS proxy sits in "
+              "front");
 
     std::unique_ptr<Mailer> mailer = makeMailer(config, loopback);
 
@@ -114,9 +116,11 @@ int runServer(const Config& given)
         : std::max<std::size_t>(2, cores);
     const DatabaseTimeouts timeouts{std::chrono::seconds(config.dbConnectTimeoutS),
         std::chrono::seconds(config.dbStatementTimeoutS)};
-    auto store = std::make_unique<Store>(openDatabase(config.database, timeouts), randomUuid(), dbConnections);
+    auto store = std::make_unique<Store>(
+        openDatabase(config.database, timeouts), randomUuid(), dbConnections);
 
-    const auto [budget, maxStreams] = descriptorBudget(config, fileLimit, threads, dbConnections, postgres);
+    const auto [budget, maxStreams]
+        = descriptorBudget(config, fileLimit, threads, dbConnections, postgres);
     if (config.maxConnectionsPerIp == 0)
         config.maxConnectionsPerIp = static_cast<int>(std::clamp<std::size_t>(budget / 64, 4, 64));
     std::fprintf(stderr,
@@ -146,7 +150,8 @@ int runServer(const Config& given)
     acceptor.listen(asio::socket_base::max_listen_connections);
     const tcp::endpoint bound = acceptor.local_endpoint();
 
-    const std::string host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+    const std::string host
+        = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
     std::printf("listening on %s://%s:%u\n", tls ? "https" : "http", host.c_str(), bound.port());
     if (!tls)
         std::printf(loopback ? "no TLS certificate: plain HTTP on loopback only\n"

@@ -5,8 +5,8 @@
 
 namespace dravik::server {
 
-void logRequest(const App& app, const std::string& peer, http::verb method,
-    std::string_view target, unsigned status, Clock::time_point start)
+void logRequest(const App& app, const std::string& peer, http::verb method, std::string_view target,
+    unsigned status, Clock::time_point start)
 {
     if (!app.config.logRequests)
         return;

@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 inline constexpr std::string_view kBusy = "the server is busy; try again later";
 
 // One line per request on stderr when --log-requests is on.
-void logRequest(const App& app, const std::string& peer, http::verb method,
-    std::string_view target, unsigned status, Clock::time_point start);
+void logRequest(const App& app, const std::string& peer, http::verb method, std::string_view target,
+    unsigned status, Clock::time_point start);
 
 template <typename Stream> boost::asio::ip::tcp::socket& rawSocket(Stream& s)
 {
@@ -34,7 +34,8 @@ template <typename Stream> boost::asio::ip::tcp::socket& rawSocket(Stream& s)
 template <typename Stream>
 boost::asio::awaitable<void> writeResponse(App& app, Stream& stream, Response& res)
 {
-    boost::beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(app.config.idleTimeoutS));
+    boost::beast::get_lowest_layer(stream).expires_after(
+        std::chrono::seconds(app.config.idleTimeoutS));
     co_await http::async_write(stream, res, boost::asio::use_awaitable);
     boost::beast::get_lowest_layer(stream).expires_never();
 }

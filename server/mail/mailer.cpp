@@ -65,8 +65,8 @@ std::string mailText(const std::string& from, const std::string& to, const std::
     return "Date: " + rfc5322Date() + "\r\n" + "From: Dravik Finance <" + from + ">\r\n" + "To: <"
         + to + ">\r\n" + "Message-ID: <" + randomUuid() + "@" + domainOf(from) + ">\r\n"
         + "Subject: Your Dravik Finance sign-in code\r\n"
-        + "Content-Type: text/plain; charset=utf-8\r\n" + "\r\n"
-        + "Your sign-in code is " + code + ".\r\n"
+        + "Content-Type: text/plain; charset=utf-8\r\n" + "\r\n" + "Your sign-in code is " + code
+        + ".\r\n"
         + "It works once, for 10 minutes. If you did not ask for it, ignore this mail.\r\n";
 }
 

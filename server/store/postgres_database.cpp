@@ -150,7 +150,8 @@ private:
             throw StoreError(PQerrorMessage(conn_));
         }
         std::string error;
-        Result r = awaitPgResult(conn_, std::chrono::steady_clock::now() + timeouts_.statement, error);
+        Result r
+            = awaitPgResult(conn_, std::chrono::steady_clock::now() + timeouts_.statement, error);
         if (!r) {
             broken_ = true;
             throw StoreError("PostgreSQL: " + error);
@@ -202,8 +203,9 @@ private:
     {
         const std::string& name = prepared(sql);
         Values v(params);
-        const bool sent = PQsendQueryPrepared(conn_, name.c_str(),
-                              static_cast<int>(v.values.size()), v.values.data(), nullptr, nullptr, 0)
+        const bool sent
+            = PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(v.values.size()),
+                  v.values.data(), nullptr, nullptr, 0)
             == 1;
         Result r = finish(sent);
         check(r.get());
@@ -267,7 +269,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Database> makePostgresDatabase(const std::string& conninfo, const DatabaseTimeouts& timeouts)
+std::unique_ptr<Database> makePostgresDatabase(
+    const std::string& conninfo, const DatabaseTimeouts& timeouts)
 {
     return std::make_unique<PostgresDatabase>(conninfo, timeouts);
 }

@@ -66,12 +66,14 @@ std::int64_t toInt(const std::optional<std::string>& v);
 // Opens the backend named by a connection setting: "postgresql://..." or "postgres://..."
 // (a libpq URI) or "postgres:" followed by a libpq key=value string selects PostgreSQL;
 // anything else is the path of an SQLite file.
-std::unique_ptr<Database> openDatabase(const std::string& setting, const DatabaseTimeouts& timeouts = {});
+std::unique_ptr<Database> openDatabase(
+    const std::string& setting, const DatabaseTimeouts& timeouts = {});
 bool isPostgresSetting(const std::string& setting);
 // The libpq connection string of a PostgreSQL setting.
 std::string postgresConninfo(const std::string& setting);
 
 std::unique_ptr<Database> makeSqliteDatabase(const std::string& path);
-std::unique_ptr<Database> makePostgresDatabase(const std::string& conninfo, const DatabaseTimeouts& timeouts);
+std::unique_ptr<Database> makePostgresDatabase(
+    const std::string& conninfo, const DatabaseTimeouts& timeouts);
 
 } // namespace dravik::server

@@ -86,8 +86,7 @@ public:
     {
         sqlite3_stmt* st = prepare(sql, params);
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) { }
         if (rc != SQLITE_DONE)
             fail(st);
         sqlite3_reset(st);

@@ -80,8 +80,8 @@ template <typename F> auto Store::transact(bool write, F&& f)
 std::optional<std::string> Store::accountForToken(const std::string& tokenHash)
 {
     return transact(false, [&](SqlConnection& c) -> std::optional<std::string> {
-        const auto rows = c.query(
-            "SELECT account_id FROM tokens WHERE hash = $1 AND revoked = 0", {tokenHash});
+        const auto rows
+            = c.query("SELECT account_id FROM tokens WHERE hash = $1 AND revoked = 0", {tokenHash});
         if (rows.empty() || !rows[0][0])
             return std::nullopt;
         return rows[0][0];
@@ -244,7 +244,8 @@ std::optional<SignIn> Store::signIn(const std::string& email, const std::string&
             : "SELECT hmac, expires_ms, tries FROM codes WHERE email = $1";
         const auto code = c.query(select, {email});
         // An unknown address compares against a stand-in, so that it takes the same time.
-        const std::string stored = code.empty() ? std::string(candidateHmac.size(), '0') : *code[0][0];
+        const std::string stored
+            = code.empty() ? std::string(candidateHmac.size(), '0') : *code[0][0];
         const std::int64_t expires = code.empty() ? nowMs + policy.lifetimeMs : toInt(code[0][1]);
         // This client's tries at this very code: the key names the code, so a new code starts
         // every client afresh, and the counter goes with the code's lifetime.
@@ -281,7 +282,8 @@ std::optional<SignIn> Store::signIn(const std::string& email, const std::string&
     });
 }
 
-std::int64_t Store::count(const std::string& key, std::int64_t nowMs, std::int64_t windowMs, bool sweep)
+std::int64_t Store::count(
+    const std::string& key, std::int64_t nowMs, std::int64_t windowMs, bool sweep)
 {
     return transact(true, [&](SqlConnection& c) {
         if (sweep)

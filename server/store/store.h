@@ -3,9 +3,9 @@
 #include "store/sql.h"
 #include "sync/rows.h"
 
-#include <iterator>
 #include <condition_variable>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -70,8 +70,8 @@ public:
     // account's quota, then reads one page of the rows changed after the cursor, in cursor
     // order, plus the stored winner of every pushed id that lost and lies before the cursor;
     // all in one transaction.
-    SyncOutcome sync(const std::string& accountId, const SyncRequest& request,
-        const SyncPolicy& policy);
+    SyncOutcome sync(
+        const std::string& accountId, const SyncRequest& request, const SyncPolicy& policy);
 
     // A code spent by wrong tries may be replaced at once; otherwise one a minute at most.
     CodeIssue issueCode(const std::string& email, const std::string& codeHmac, std::int64_t nowMs,
@@ -85,7 +85,8 @@ public:
     // Adds one to the counter `key` in its window of `windowMs` (a new window when the last
     // one ended) and returns the count; shared by every instance on the same database.
     // `sweep` also removes every counter whose window ended.
-    std::int64_t count(const std::string& key, std::int64_t nowMs, std::int64_t windowMs, bool sweep);
+    std::int64_t count(
+        const std::string& key, std::int64_t nowMs, std::int64_t windowMs, bool sweep);
 
     // Revokes every token of the account named by its id or its e-mail address.
     std::int64_t revokeAccount(const std::string& idOrEmail);

@@ -14,8 +14,8 @@ namespace protocol = dravik::protocol;
 
 namespace {
 
-const std::string kIdRule = "1 to " + std::to_string(protocol::kMaxIdChars)
-    + " of the characters A-Z, a-z, 0-9, _ and -";
+const std::string kIdRule
+    = "1 to " + std::to_string(protocol::kMaxIdChars) + " of the characters A-Z, a-z, 0-9, _ and -";
 
 std::size_t codePoints(std::string_view s)
 {
@@ -50,8 +50,8 @@ public:
         return it == obj_.end() ? nullptr : &it->value();
     }
 
-    std::string text(std::string_view member, bool required, std::string_view fallback,
-        std::size_t maxLength)
+    std::string text(
+        std::string_view member, bool required, std::string_view fallback, std::size_t maxLength)
     {
         const json::value* v = find(member);
         std::string value(fallback);
@@ -305,7 +305,8 @@ SyncRequest parseSyncRequest(std::string_view body, const RowLimits& limits)
             throw BadRequest("\"" + std::string(tableName(t)) + "\" must be an array");
         count += arr->as_array().size();
         if (count > limits.maxRows)
-            throw BadRequest("more than " + std::to_string(limits.maxRows) + " rows in one request");
+            throw BadRequest(
+                "more than " + std::to_string(limits.maxRows) + " rows in one request");
     }
     out.rows.reserve(count);
     for (Table t : kTables) {

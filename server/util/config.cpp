@@ -21,8 +21,8 @@ template <typename T> T number(const std::string& name, const std::string& v, T 
     T out{};
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
     if (ec != std::errc() || end != v.data() + v.size() || out < min)
-        throw ConfigError("--" + name + ": \"" + v + "\" is not a number of at least "
-            + std::to_string(min));
+        throw ConfigError(
+            "--" + name + ": \"" + v + "\" is not a number of at least " + std::to_string(min));
     return out;
 }
 
@@ -41,7 +41,7 @@ template <typename T> std::string defaultOf(T Config::*field)
 }
 
 #define TEXT(field) [](Config& c, const std::string& v) { c.field = v; }
-#define INT(field, min, name) \
+#define INT(field, min, name)                                                                      \
     [](Config& c, const std::string& v) { c.field = number<decltype(c.field)>(name, v, min); }
 
 const std::vector<Option>& options()
@@ -49,8 +49,7 @@ const std::vector<Option>& options()
     static const std::vector<Option> list = {
         {"config", "FILE", "read settings from FILE (lines of name = value, # comments)", nullptr},
         {"address", "IP", "address to listen on (default 127.0.0.1)", TEXT(address)},
-        {"port", "N", "port to listen on; 0 picks a free one (default 8080)",
-            INT(port, 0, "port")},
+        {"port", "N", "port to listen on; 0 picks a free one (default 8080)", INT(port, 0, "port")},
         {"threads", "N", "I/O threads (default: one per core)", INT(threads, 0, "threads")},
         {"database", "PATH|URL",
             "an SQLite file (default dravik-sync.sqlite), or PostgreSQL: postgresql://... or "
@@ -68,7 +67,9 @@ const std::vector<Option>& options()
         {"tls-key", "FILE", "TLS private key (PEM)", TEXT(tlsKey)},
         {"behind-tls-proxy", nullptr,
             "allow plain HTTP on a non-loopback address: a TLS proxy sits in front",
-            [](Config& c, const std::string& v) { c.behindTlsProxy = boolean("behind-tls-proxy", v); }},
+            [](Config& c, const std::string& v) {
+                c.behindTlsProxy = boolean("behind-tls-proxy", v);
+            }},
         {"trusted-proxy", "IP[,IP...]",
             "proxies whose X-Forwarded-For names the client (for per-address limits and logs); "
             "their own connections are not capped",
@@ -162,7 +163,8 @@ std::string helpText()
                       "[--database ...]\n\n"
                       "Every setting is also a key of the config file (name = value).\n\n";
     for (const Option& o : options()) {
-        std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
+        std::string left
+            = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
         if (left.size() < 34)
             left.resize(34, ' ');
         else

@@ -17,7 +17,8 @@ std::size_t raiseOpenFileLimit()
         // The kernel refuses more than fs.nr_open whatever the hard limit says.
         std::ifstream in("/proc/sys/fs/nr_open");
         unsigned long long most = 0;
-        target = (in >> most) && most > 0 ? static_cast<rlim_t>(most) : static_cast<rlim_t>(1 << 20);
+        target
+            = (in >> most) && most > 0 ? static_cast<rlim_t>(most) : static_cast<rlim_t>(1 << 20);
     }
     if (r.rlim_cur == RLIM_INFINITY || r.rlim_cur < target) {
         rlimit raised = r;

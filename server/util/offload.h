@@ -35,15 +35,17 @@ boost::asio::awaitable<std::invoke_result_t<F&>> offload(boost::asio::thread_poo
                 error = std::current_exception();
             }
             auto ex = asio::get_associated_executor(handler);
-            auto done = [handler = std::move(handler), error, result = std::move(result)]() mutable {
-                std::move(handler)(error, std::move(result));
-            };
+            auto done
+                = [handler = std::move(handler), error, result = std::move(result)]() mutable {
+                      std::move(handler)(error, std::move(result));
+                  };
             asio::post(ex, std::move(done));
         };
         asio::post(pool, std::move(work));
     };
-    auto op = asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, Stored)>(
-        std::move(initiation), asio::use_awaitable, std::move(f));
+    auto op
+        = asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, Stored)>(
+            std::move(initiation), asio::use_awaitable, std::move(f));
     Stored result = co_await std::move(op);
     if constexpr (!std::is_void_v<R>)
         co_return result;

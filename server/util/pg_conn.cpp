@@ -14,7 +14,9 @@ namespace {
 bool waitFor(PGconn* c, short events, Clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                  .count();
         if (left <= 0)
             return false;
         pollfd p{PQsocket(c), events, 0};

@@ -32,10 +32,12 @@ PgConn startPgConnection(const std::string& conninfo, const DatabaseTimeouts& ti
 PgConn connectPg(const std::string& conninfo, const DatabaseTimeouts& timeouts, std::string& error);
 // Sends what is queued and reads every result of the command in flight; returns the first
 // failed result, else the last one. Null when the deadline passed or the link broke.
-PgResult awaitPgResult(PGconn* c, std::chrono::steady_clock::time_point deadline, std::string& error);
+PgResult awaitPgResult(
+    PGconn* c, std::chrono::steady_clock::time_point deadline, std::string& error);
 // The next result of the command in flight (single-row mode: the next row), sending what is
 // queued first; null at the command's end, or with `error` set when the deadline passed or
 // the link broke.
-PgResult nextPgResult(PGconn* c, std::chrono::steady_clock::time_point deadline, std::string& error);
+PgResult nextPgResult(
+    PGconn* c, std::chrono::steady_clock::time_point deadline, std::string& error);
 
 } // namespace dravik::server

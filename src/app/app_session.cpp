@@ -55,8 +55,8 @@ SessionServices platformServices()
 
 std::unique_ptr<AppSession> AppSession::onPlatform()
 {
-    return std::make_unique<AppSession>(platformServices(),
-        std::vector<Override>{desktopUpdateFramework()});
+    return std::make_unique<AppSession>(
+        platformServices(), std::vector<Override>{desktopUpdateFramework()});
 }
 
 AppSession::AppSession(SessionServices services, std::vector<Override> overrides)

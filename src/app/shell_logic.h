@@ -14,9 +14,9 @@ enum class ShellAction { none, quickAdd, select0, select1, select2, select3, set
 // the key of the active layout, where Ctrl+N arrives as Ctrl+Т.
 int latinKeyFor(int key);
 
-// Ctrl+N, Ctrl+1..4, Ctrl+, (Settings) and Ctrl+F (Search) in either layout; Meta (Super on Linux, Control on macOS) counts as
-// the second modifier. Exactly one of the two and no other modifier: with Shift or Alt
-// nothing happens.
+// Ctrl+N, Ctrl+1..4, Ctrl+, (Settings) and Ctrl+F (Search) in either layout; Meta (Super on Linux,
+// Control on macOS) counts as the second modifier. Exactly one of the two and no other modifier:
+// with Shift or Alt nothing happens.
 ShellAction shellActionFor(int key, Qt::KeyboardModifiers modifiers);
 
 // The shell's keys for QML: what a key press means.

@@ -123,7 +123,8 @@ void TalloAppState::afterMonth(bool anyway)
 void TalloAppState::runMaterializer()
 {
     if (session())
-        session()->startBackground(session()->container().read(recurringMaterializerProvider)->run());
+        session()->startBackground(
+            session()->container().read(recurringMaterializerProvider)->run());
 }
 
 void TalloAppState::readEntry()

@@ -14,8 +14,8 @@ inline constexpr QSize minimumWindowSize{360, 560};
 
 // Where the window opens on a screen whose free area is `available`: the remembered
 // geometry when it still overlaps that area, pulled inside it; a remembered size elsewhere
-// centred; otherwise the preferred size, centred. The size never exceeds the area, and never goes below the minimum unless the
-// area itself is smaller.
+// centred; otherwise the preferred size, centred. The size never exceeds the area, and never goes
+// below the minimum unless the area itself is smaller.
 QRect placeWindow(const QRect& available, const std::optional<QRect>& saved,
     QSize preferred = preferredWindowSize, QSize minimum = minimumWindowSize);
 

@@ -26,8 +26,8 @@ Texts::~Texts() = default;
 
 void Texts::readLanguage(ProviderContainer& container)
 {
-    const QString code = readOr(container, language(),
-        [](ProviderContainer& from) { return from.read(languageProvider); });
+    const QString code = readOr(
+        container, language(), [](ProviderContainer& from) { return from.read(languageProvider); });
     if (code == language())
         return;
     set_ = appLocalizationsOrEnglish(code);

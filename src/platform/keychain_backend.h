@@ -23,7 +23,7 @@ enum class KeychainError {
 
 struct KeychainReply {
     KeychainError error = KeychainError::none;
-    QString text;        // the secret, for a read
+    QString text; // the secret, for a read
     QString errorString; // the keychain's own text; names the key at most, never the secret
 };
 

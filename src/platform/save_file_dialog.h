@@ -18,8 +18,8 @@ class SaveFileDialog {
 public:
     virtual ~SaveFileDialog() = default;
 
-    virtual QCoro::Task<std::optional<QString>> askSavePath(
-        QString suggestedName, QObject* context) = 0;
+    virtual QCoro::Task<std::optional<QString>> askSavePath(QString suggestedName, QObject* context)
+        = 0;
 };
 
 } // namespace dravik

@@ -21,8 +21,7 @@ DatePickerModel::DatePickerModel(Session& session, QObject* parent)
     attach(session);
 }
 
-void DatePickerModel::open(
-    const QString& initialKey, const QString& fromKey, const QString& toKey)
+void DatePickerModel::open(const QString& initialKey, const QString& fromKey, const QString& toKey)
 {
     from_ = Dates::parseDay(fromKey).value_or(QDate(2020, 1, 1));
     to_ = Dates::parseDay(toKey).value_or(QDate(2040, 1, 1));
@@ -53,7 +52,8 @@ QString DatePickerModel::todayKey() const
 {
     if (!session())
         return {};
-    return readNode(Dates::today(session()->clock()), [](auto& from) { return from.read(todayProvider); });
+    return readNode(
+        Dates::today(session()->clock()), [](auto& from) { return from.read(todayProvider); });
 }
 
 void DatePickerModel::shiftMonths(int months)

@@ -39,7 +39,8 @@ void ExpenseActions::attached(Session&)
 void ExpenseActions::readTags()
 {
     tagsById_.clear();
-    for (const TagValue& t : readNode(QList<TagValue>(), [](auto& c) { return c.read(tagValuesProvider); }))
+    for (const TagValue& t :
+        readNode(QList<TagValue>(), [](auto& c) { return c.read(tagValuesProvider); }))
         tagsById_.insert(t.id, QVariant::fromValue(t));
 }
 

@@ -61,8 +61,8 @@ public:
     // Opens the sheet `destination` over the window of `context` (Sheets.showAppSheet) with
     // `options` as its properties; an option left empty (null, undefined, "") is left out, so
     // the sheet keeps its own default. Returns the sheet, or null when nothing provides it.
-    Q_INVOKABLE QObject* openSheet(dravik::Navigation::Destination destination,
-        QQuickItem* context, const QVariantMap& options = {});
+    Q_INVOKABLE QObject* openSheet(dravik::Navigation::Destination destination, QQuickItem* context,
+        const QVariantMap& options = {});
 
 private:
     explicit Navigation(QQmlEngine& engine);

@@ -2,10 +2,10 @@
 
 #include "presentation/amount_values.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 

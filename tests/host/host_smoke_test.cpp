@@ -124,8 +124,8 @@ TEST_F(HostSmokeTest, SyncsReceivesTwoEventsKeepsRunningAndQuitsOnSigterm)
     for (const QByteArray& line : {QByteArray("data: one\n"), QByteArray("data: two\n")}) {
         const int before = syncs();
         stream->send(line);
-        ASSERT_TRUE(waitUntil([&] { return syncs() > before || !running(); },
-            std::chrono::seconds(30)));
+        ASSERT_TRUE(
+            waitUntil([&] { return syncs() > before || !running(); }, std::chrono::seconds(30)));
         ASSERT_TRUE(running()) << "the app stopped after an event's sync";
     }
     // Time to apply the last answer and redraw.

@@ -18,11 +18,10 @@ namespace {
 
 // Texts that read the same in both languages: names, signs and marks. Any other text equal
 // in both is an English text left untranslated.
-const QSet<QString> sameInBothLanguages
-    = {QStringLiteral("appTitle"), QStringLiteral("languageRussian"),
-        QStringLiteral("languageEnglish"), QStringLiteral("expenseShortcut"),
-        QStringLiteral("emailLabel"), QStringLiteral("busyLabel"), QStringLiteral("versionLabel"),
-        QStringLiteral("serverUrlHint")};
+const QSet<QString> sameInBothLanguages = {QStringLiteral("appTitle"),
+    QStringLiteral("languageRussian"), QStringLiteral("languageEnglish"),
+    QStringLiteral("expenseShortcut"), QStringLiteral("emailLabel"), QStringLiteral("busyLabel"),
+    QStringLiteral("versionLabel"), QStringLiteral("serverUrlHint")};
 
 const QMetaObject& textMembers()
 {
@@ -134,7 +133,8 @@ TEST(AppLocalizations, TextsKeepTheirOwnRussianThroughTheCatalogue)
             QString::fromUtf8("Установлена последняя версия")},
         {en.languageSystem(), ru.languageSystem(), "System", QString::fromUtf8("Как в системе")},
 #ifdef Q_OS_MACOS
-        {en.expenseShortcut(), ru.expenseShortcut(), QString::fromUtf8("⌘N"), QString::fromUtf8("⌘N")},
+        {en.expenseShortcut(), ru.expenseShortcut(), QString::fromUtf8("⌘N"),
+            QString::fromUtf8("⌘N")},
 #else
         // The platform's own writing of the shortcut, not the Mac's.
         {en.expenseShortcut(), ru.expenseShortcut(), "Ctrl+N", "Ctrl+N"},
@@ -305,8 +305,9 @@ TEST(RussianCatalogue, EveryMessageIsTranslatedAndKeepsItsPlaceholders)
             for (const QString& translation : forms) {
                 EXPECT_FALSE(translation.trimmed().isEmpty()) << source.toStdString();
                 EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
-                EXPECT_EQ(translation.contains(QLatin1String("%n")),
-                    source.contains(QLatin1String("%n"))) << source.toStdString();
+                EXPECT_EQ(
+                    translation.contains(QLatin1String("%n")), source.contains(QLatin1String("%n")))
+                    << source.toStdString();
             }
         }
     }

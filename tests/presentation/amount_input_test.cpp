@@ -27,11 +27,9 @@ TEST(AmountInput, FilterDropsOtherCharactersAndKeepsTheCursorOnItsCharacter)
         int keptCursor;
     };
     const Case cases[] = {
-        {"12a", 3, "12", 2},
-        {"1 234,5", 7, "1 234,5", 7},
+        {"12a", 3, "12", 2}, {"1 234,5", 7, "1 234,5", 7},
         {"1a2b3", 2, "123", 1}, // cursor after "a": one dropped before it
-        {"$12.50", 6, "12.50", 5},
-        {"abc", 3, "", 0},
+        {"$12.50", 6, "12.50", 5}, {"abc", 3, "", 0},
         {"12\u00A0500", 6, "12\u00A0500", 6}, // a no-break space is whitespace
         {"\u0661\u0662", 2, "", 0}, // digits of other scripts do not parse
     };

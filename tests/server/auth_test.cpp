@@ -8,7 +8,7 @@ using namespace dravik::server::test;
 
 namespace {
 
-class Auth : public ServerTest {};
+class Auth : public ServerTest { };
 
 std::string wrongCode(const std::string& code)
 {
@@ -53,7 +53,8 @@ TEST_P(Auth, AWrongAddressAndAWrongCodeGetTheSameAnswer)
 {
     start();
     ASSERT_EQ(requestCode("alice@example.com").status, 200);
-    const HttpResult wrongCodeAnswer = verify("alice@example.com", wrongCode(mailedCode("alice@example.com")));
+    const HttpResult wrongCodeAnswer
+        = verify("alice@example.com", wrongCode(mailedCode("alice@example.com")));
     const HttpResult wrongAddress = verify("nobody@example.com", mailedCode("alice@example.com"));
     EXPECT_EQ(wrongCodeAnswer.status, wrongAddress.status);
     EXPECT_EQ(wrongCodeAnswer.body, wrongAddress.body);
@@ -72,7 +73,8 @@ TEST_P(Auth, CodesPerAddressAreLimitedPerMinuteAndPerHour)
     // Ten sends in the last hour, none in the last minute.
     sql(database, "DELETE FROM code_sends");
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::system_clock::now().time_since_epoch())
+                         .count();
     for (int i = 0; i < 10; ++i)
         sql(database, "INSERT INTO code_sends (email, sent_ms) VALUES ($1, $2)",
             {"alice@example.com", std::to_string(now - 30 * 60 * 1000 - i)});
@@ -190,7 +192,8 @@ struct Proxied {
         return request(port, "POST", "/v1/auth/request", "{\"email\":\"" + email + "\"}",
             {"Content-Type: application/json", "X-Forwarded-For: " + client});
     }
-    HttpResult verify(const std::string& client, const std::string& email, const std::string& code) const
+    HttpResult verify(
+        const std::string& client, const std::string& email, const std::string& code) const
     {
         return request(port, "POST", "/v1/auth/verify",
             "{\"email\":\"" + email + "\",\"code\":\"" + code + "\",\"device_name\":\"desktop\"}",
@@ -211,14 +214,16 @@ TEST_P(Auth, AStrangersWrongCodesDoNotSpendTheOwnersCode)
     const std::vector<Case> cases = {
         {"one stranger's five wrong tries", {{"198.51.100.1", 5}}, "192.0.2.10", 200},
         {"a stranger that keeps guessing past its five", {{"198.51.100.2", 25}}, "192.0.2.10", 200},
-        {"three strangers, five each", {{"198.51.100.3", 5}, {"198.51.100.4", 5}, {"198.51.100.5", 5}},
-            "192.0.2.10", 200},
+        {"three strangers, five each",
+            {{"198.51.100.3", 5}, {"198.51.100.4", 5}, {"198.51.100.5", 5}}, "192.0.2.10", 200},
         {"the owner's own five wrong tries", {{"192.0.2.11", 5}}, "192.0.2.11", 400},
         {"five wrong tries from addresses of one IPv6 /64, the owner in it",
-            {{"2001:db8:1:1::1", 1}, {"2001:db8:1:1::2", 1}, {"2001:db8:1:1::3", 2}, {"2001:db8:1:1::4", 1}},
+            {{"2001:db8:1:1::1", 1}, {"2001:db8:1:1::2", 1}, {"2001:db8:1:1::3", 2},
+                {"2001:db8:1:1::4", 1}},
             "2001:db8:1:1::99", 400},
         {"the same, the owner in another /64",
-            {{"2001:db8:2:1::1", 1}, {"2001:db8:2:1::2", 1}, {"2001:db8:2:1::3", 2}, {"2001:db8:2:1::4", 1}},
+            {{"2001:db8:2:1::1", 1}, {"2001:db8:2:1::2", 1}, {"2001:db8:2:1::3", 2},
+                {"2001:db8:2:1::4", 1}},
             "2001:db8:2:2::1", 200},
         {"twenty wrong tries in all spend the code",
             {{"198.51.100.6", 5}, {"198.51.100.7", 5}, {"198.51.100.8", 5}, {"198.51.100.9", 5}},
@@ -250,7 +255,8 @@ TEST_P(Auth, AfterStrangersSpentTheCodeItsOwnerMayAskAgainAtOnce)
     const std::string first = mailedCode("alice@example.com");
     for (int stranger = 1; stranger <= 4; ++stranger)
         for (int i = 0; i < 5; ++i)
-            via.verify("198.51.100." + std::to_string(stranger), "alice@example.com", wrongCode(first));
+            via.verify(
+                "198.51.100." + std::to_string(stranger), "alice@example.com", wrongCode(first));
     EXPECT_EQ(via.verify(owner, "alice@example.com", first).status, 400);
     // Spent by wrong tries: a new code at once, not in a minute.
     ASSERT_EQ(via.ask(owner, "alice@example.com").status, 200);
@@ -290,11 +296,12 @@ TEST_P(Auth, DeviceNamesAreCutBetweenCharacters)
         const std::string email = "device" + std::to_string(n++) + "@example.com";
         ASSERT_EQ(requestCode(email).status, 200);
         const HttpResult r = post(port(), "/v1/auth/verify",
-            "{\"email\":\"" + email + "\",\"code\":\"" + mailedCode(email)
-                + "\",\"device_name\":\"" + c.sent + "\"}");
+            "{\"email\":\"" + email + "\",\"code\":\"" + mailedCode(email) + "\",\"device_name\":\""
+                + c.sent + "\"}");
         ASSERT_EQ(r.status, 200) << r.body;
         const auto stored = sql(database,
-            "SELECT t.device_name FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE a.email = $1",
+            "SELECT t.device_name FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE "
+            "a.email = $1",
             {email});
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0][0], c.stored);
@@ -308,10 +315,10 @@ TEST_P(Auth, DeviceNamesAreCutBetweenCharacters)
     EXPECT_EQ(verify("bad@example.com", mailedCode("bad@example.com")).status, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Auth,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, Auth, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
-class SharedLimits : public ServerTest {};
+class SharedLimits : public ServerTest { };
 
 TEST_P(SharedLimits, TheSignInLimitIsOneLimitAcrossInstances)
 {

@@ -20,7 +20,7 @@ struct Exchange {
     const char* error; // expected "error" text (a part of it); nullptr on success
 };
 
-class Contract : public ServerTest {};
+class Contract : public ServerTest { };
 
 TEST_P(Contract, EveryExchangeAnswersAsTheAppExpects)
 {
@@ -30,31 +30,51 @@ TEST_P(Contract, EveryExchangeAnswersAsTheAppExpects)
     const Account alice = signIn("alice@example.com");
 
     const Exchange table[] = {
-        {"code for a new address", "POST", "/v1/auth/request", Auth::none, R"({"email":"bob@example.com"})", 200, nullptr},
-        {"code for a malformed address", "POST", "/v1/auth/request", Auth::none, R"({"email":"not an address"})", 400, "invalid e-mail address"},
-        {"code for an address with a line break", "POST", "/v1/auth/request", Auth::none, R"({"email":"a@b.c\r\nBcc: x@y.z"})", 400, "invalid e-mail address"},
-        {"code request that is not JSON", "POST", "/v1/auth/request", Auth::none, "email=a@b.c", 400, "not a JSON object"},
-        {"wrong code", "POST", "/v1/auth/verify", Auth::none, R"({"email":"alice@example.com","code":"000000","device_name":"desktop"})", 400, "invalid code"},
-        {"code for an address that never asked", "POST", "/v1/auth/verify", Auth::none, R"({"email":"carol@example.com","code":"123456","device_name":"desktop"})", 400, "invalid code"},
-        {"code without an address", "POST", "/v1/auth/verify", Auth::none, R"({"code":"123456"})", 400, "invalid code"},
-        {"sync without a token", "POST", "/v1/sync", Auth::none, syncBody(0, {}), 401, "unauthorized"},
-        {"sync with an unknown token", "POST", "/v1/sync", Auth::unknown, syncBody(0, {}), 401, "unauthorized"},
-        {"sync with another scheme", "POST", "/v1/sync", Auth::basic, syncBody(0, {}), 401, "unauthorized"},
-        {"sync with an unknown token and a bad body", "POST", "/v1/sync", Auth::unknown, "[]", 401, "unauthorized"},
-        {"sync with nothing to push", "POST", "/v1/sync", Auth::valid, syncBody(0, {}), 200, nullptr},
+        {"code for a new address", "POST", "/v1/auth/request", Auth::none,
+            R"({"email":"bob@example.com"})", 200, nullptr},
+        {"code for a malformed address", "POST", "/v1/auth/request", Auth::none,
+            R"({"email":"not an address"})", 400, "invalid e-mail address"},
+        {"code for an address with a line break", "POST", "/v1/auth/request", Auth::none,
+            R"({"email":"a@b.c\r\nBcc: x@y.z"})", 400, "invalid e-mail address"},
+        {"code request that is not JSON", "POST", "/v1/auth/request", Auth::none, "email=a@b.c",
+            400, "not a JSON object"},
+        {"wrong code", "POST", "/v1/auth/verify", Auth::none,
+            R"({"email":"alice@example.com","code":"000000","device_name":"desktop"})", 400,
+            "invalid code"},
+        {"code for an address that never asked", "POST", "/v1/auth/verify", Auth::none,
+            R"({"email":"carol@example.com","code":"123456","device_name":"desktop"})", 400,
+            "invalid code"},
+        {"code without an address", "POST", "/v1/auth/verify", Auth::none, R"({"code":"123456"})",
+            400, "invalid code"},
+        {"sync without a token", "POST", "/v1/sync", Auth::none, syncBody(0, {}), 401,
+            "unauthorized"},
+        {"sync with an unknown token", "POST", "/v1/sync", Auth::unknown, syncBody(0, {}), 401,
+            "unauthorized"},
+        {"sync with another scheme", "POST", "/v1/sync", Auth::basic, syncBody(0, {}), 401,
+            "unauthorized"},
+        {"sync with an unknown token and a bad body", "POST", "/v1/sync", Auth::unknown, "[]", 401,
+            "unauthorized"},
+        {"sync with nothing to push", "POST", "/v1/sync", Auth::valid, syncBody(0, {}), 200,
+            nullptr},
         {"sync without changes", "POST", "/v1/sync", Auth::valid, R"({"cursor":0})", 200, nullptr},
-        {"sync without a cursor", "POST", "/v1/sync", Auth::valid, R"({"changes":{}})", 400, "cursor"},
-        {"sync with a negative cursor", "POST", "/v1/sync", Auth::valid, R"({"cursor":-1})", 400, "cursor"},
-        {"sync with a fractional cursor", "POST", "/v1/sync", Auth::valid, R"({"cursor":1.5})", 400, "cursor"},
+        {"sync without a cursor", "POST", "/v1/sync", Auth::valid, R"({"changes":{}})", 400,
+            "cursor"},
+        {"sync with a negative cursor", "POST", "/v1/sync", Auth::valid, R"({"cursor":-1})", 400,
+            "cursor"},
+        {"sync with a fractional cursor", "POST", "/v1/sync", Auth::valid, R"({"cursor":1.5})", 400,
+            "cursor"},
         {"sync that is not JSON", "POST", "/v1/sync", Auth::valid, "{", 400, "not JSON"},
-        {"sync whose changes are a list", "POST", "/v1/sync", Auth::valid, R"({"cursor":0,"changes":[]})", 400, "changes"},
-        {"sync whose table is not a list", "POST", "/v1/sync", Auth::valid, R"({"cursor":0,"changes":{"tags":{}}})", 400, "tags"},
+        {"sync whose changes are a list", "POST", "/v1/sync", Auth::valid,
+            R"({"cursor":0,"changes":[]})", 400, "changes"},
+        {"sync whose table is not a list", "POST", "/v1/sync", Auth::valid,
+            R"({"cursor":0,"changes":{"tags":{}}})", 400, "tags"},
         {"sync read with GET", "GET", "/v1/sync", Auth::valid, "", 405, "POST"},
         {"code asked with GET", "GET", "/v1/auth/request", Auth::none, "", 405, "POST"},
         {"an unknown path", "GET", "/v2/anything", Auth::none, "", 404, "not found"},
         {"events opened with POST", "POST", "/v1/events", Auth::valid, "", 405, "GET"},
         {"events without a token", "GET", "/v1/events", Auth::none, "", 401, "unauthorized"},
-        {"events with an unknown token", "GET", "/v1/events", Auth::unknown, "", 401, "unauthorized"},
+        {"events with an unknown token", "GET", "/v1/events", Auth::unknown, "", 401,
+            "unauthorized"},
         {"health", "GET", "/healthz", Auth::none, "", 200, nullptr},
     };
     for (const Exchange& x : table) {
@@ -106,7 +126,8 @@ TEST_P(Contract, SyncAnswersEveryTableAndTheCursor)
 {
     start();
     const Account a = signIn("alice@example.com");
-    const HttpResult r = sync(a.token, syncBody(0, {expenseRow(1, 1000)}, {tagRow(2, 1000)}, {wishRow(3, 1000)}));
+    const HttpResult r
+        = sync(a.token, syncBody(0, {expenseRow(1, 1000)}, {tagRow(2, 1000)}, {wishRow(3, 1000)}));
     ASSERT_EQ(r.status, 200) << r.body;
     const boost::json::value v = r.json();
     const auto& o = v.as_object();
@@ -156,7 +177,7 @@ TEST_P(Contract, AppcastIsServedFromItsFileAndMissingWithoutOne)
     EXPECT_EQ(request(port(), "GET", "/appcast.xml").status, 404);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Contract,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, Contract, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
 } // namespace

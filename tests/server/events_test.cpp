@@ -7,7 +7,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Events : public ServerTest {};
+class Events : public ServerTest { };
 
 TEST_P(Events, EveryStreamOfTheAccountHearsEachCommitAndNoOtherAccountDoes)
 {
@@ -63,10 +63,10 @@ TEST_P(Events, AClosedStreamLeavesTheServerServing)
     EXPECT_EQ(sync(alice.token, syncBody(0, {expenseRow(1, 1000)})).status, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Events,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, Events, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
-class Instances : public ServerTest {};
+class Instances : public ServerTest { };
 
 TEST_P(Instances, TwoInstancesOnOnePostgresShareSignInsAndWakeEachOthersStreams)
 {
@@ -74,7 +74,8 @@ TEST_P(Instances, TwoInstancesOnOnePostgresShareSignInsAndWakeEachOthersStreams)
     ServerProcess& two = start();
     // A code asked on one instance works on the other: one database, one secret.
     ASSERT_EQ(requestCode("alice@example.com", one.port()).status, 200);
-    const HttpResult signedIn = verify("alice@example.com", mailedCode("alice@example.com"), two.port());
+    const HttpResult signedIn
+        = verify("alice@example.com", mailedCode("alice@example.com"), two.port());
     ASSERT_EQ(signedIn.status, 200) << signedIn.body;
     const std::string token(signedIn.json().as_object().at("token").as_string());
 

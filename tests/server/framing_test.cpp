@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Framing : public ServerTest {};
+class Framing : public ServerTest { };
 
 const std::string kChunkedHead = "POST /v1/auth/request HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                  "Connection: close\r\nContent-Type: application/json\r\n"
@@ -41,7 +41,8 @@ TEST_P(Framing, FloodsOfChunkFramingCloseTheConnectionAndLeaveMemoryBounded)
         {"chunks that each carry a long extension", kChunkedHead,
             "1" + longExtension + "\r\nx\r\n"},
         {"endless trailer fields", kChunkedHead + "1\r\n{\r\n0\r\n", "X-Trailer: value\r\n"},
-        {"an endless trailer field", kChunkedHead + "0\r\nX-Trailer: ", std::string(64 * 1024, 't')},
+        {"an endless trailer field",
+            kChunkedHead + "0\r\nX-Trailer: ", std::string(64 * 1024, 't')},
     };
     constexpr std::size_t kFloodBytes = 256u << 20;
     const long before = servers.back()->residentKiB();

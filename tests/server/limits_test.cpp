@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Limits : public ServerTest {};
+class Limits : public ServerTest { };
 
 TEST_P(Limits, OversizedBodiesAndHeadersAreRefused)
 {
@@ -25,7 +25,8 @@ TEST_P(Limits, OversizedBodiesAndHeadersAreRefused)
     const HttpResult body = post(port(), "/v1/sync", std::string(4096, ' '), alice.token);
     EXPECT_EQ(body.status, 413);
     EXPECT_EQ(body.error(), "the request body is too large");
-    const HttpResult header = request(port(), "GET", "/healthz", "", {"X-Filler: " + std::string(2048, 'x')});
+    const HttpResult header
+        = request(port(), "GET", "/healthz", "", {"X-Filler: " + std::string(2048, 'x')});
     EXPECT_EQ(header.status, 431);
     EXPECT_EQ(request(port(), "GET", "/healthz").status, 200);
 }
@@ -100,13 +101,15 @@ TEST_P(Limits, SlowConnectionsFromManyAddressesDoNotShutOutAnother)
     std::ifstream log(logOf(0));
     std::string firstLine;
     std::getline(log, firstLine);
-    EXPECT_NE(firstLine.find("open file limit " + std::to_string(kFiles)), std::string::npos) << firstLine;
+    EXPECT_NE(firstLine.find("open file limit " + std::to_string(kFiles)), std::string::npos)
+        << firstLine;
 
     // Twenty addresses open twenty silent connections each: more than the limit itself.
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int a = 0; a < 20; ++a)
         for (int i = 0; i < 20; ++i)
-            slow.push_back(std::make_unique<RawConnection>(port(), "127.0.1." + std::to_string(a + 1)));
+            slow.push_back(
+                std::make_unique<RawConnection>(port(), "127.0.1." + std::to_string(a + 1)));
     RawConnection other(port(), "127.0.2.1");
     ASSERT_TRUE(other.send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
     EXPECT_TRUE(other.readUntilClosed(20s));
@@ -122,7 +125,8 @@ TEST_P(Limits, StreamsPastTheirShareGet503AndTheDatabaseKeepsAnswering)
     for (int i = 0; i < kFiles && !refused; ++i) {
         // Each from an address of its own, so that only the stream count can stop them.
         auto s = std::make_unique<RawConnection>(port(), "127.0.3." + std::to_string(i % 250 + 1));
-        ASSERT_TRUE(s->send("GET /v1/events HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + alice.token + "\r\n\r\n"));
+        ASSERT_TRUE(s->send("GET /v1/events HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer "
+            + alice.token + "\r\n\r\n"));
         ASSERT_TRUE(s->readUntil("\r\n\r\n", 20s)) << i;
         const std::string status = s->received().substr(0, 12);
         if (status == "HTTP/1.1 503")
@@ -138,7 +142,8 @@ TEST_P(Limits, StreamsPastTheirShareGet503AndTheDatabaseKeepsAnswering)
     for (int d = 0; d < 3; ++d)
         devices.emplace_back([&, d] {
             for (int round = 0; round < 3; ++round)
-                if (sync(alice.token, syncBody(0, {expenseRow(d * 10 + round, 1000)})).status == 200)
+                if (sync(alice.token, syncBody(0, {expenseRow(d * 10 + round, 1000)})).status
+                    == 200)
                     ++ok;
         });
     for (auto& t : devices)
@@ -150,7 +155,7 @@ TEST_P(Limits, StreamsPastTheirShareGet503AndTheDatabaseKeepsAnswering)
 
 INSTANTIATE_TEST_SUITE_P(Backends, Limits, ::testing::Values(Backend::sqlite), backendName);
 
-class Startup : public ServerTest {};
+class Startup : public ServerTest { };
 
 TEST_P(Startup, ServesHttpsWithACertificateAndRefusesUnsafeSetups)
 {
@@ -167,7 +172,8 @@ TEST_P(Startup, ServesHttpsWithACertificateAndRefusesUnsafeSetups)
     };
     const Refused cases[] = {
         {"plain HTTP on a public address", {"--address", "0.0.0.0"}, "refusing plain HTTP"},
-        {"a mail log on a public address", {"--address", "0.0.0.0", "--behind-tls-proxy"}, "--mail-log is for a server on 127.0.0.1 only"},
+        {"a mail log on a public address", {"--address", "0.0.0.0", "--behind-tls-proxy"},
+            "--mail-log is for a server on 127.0.0.1 only"},
         {"a certificate without its key", {"--tls-cert", folder.path("cert.pem")}, "go together"},
         {"an unknown flag", {"--colour", "blue"}, "unknown flag --colour"},
         {"a port that is not a number", {"--port", "eighty"}, "--port"},

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Outage : public ServerTest {};
+class Outage : public ServerTest { };
 
 // Waits until `done` holds, trying again every 50 ms for at most `limit`.
 bool eventually(const std::function<bool()>& done, std::chrono::seconds limit)
@@ -49,8 +49,8 @@ TEST_P(Outage, AStalledDatabaseDegradesTo503AndIsPickedUpAgain)
 {
     PostgresCluster cluster;
     database = cluster.setting();
-    const std::vector<std::string> quick = {"--db-connect-timeout", "1", "--db-statement-timeout",
-        "2", "--keepalive-interval", "1"};
+    const std::vector<std::string> quick
+        = {"--db-connect-timeout", "1", "--db-statement-timeout", "2", "--keepalive-interval", "1"};
     const int a = start(quick).port();
     const int b = start(quick).port();
     const Account alice = signIn("alice@example.com");
@@ -67,7 +67,8 @@ TEST_P(Outage, AStalledDatabaseDegradesTo503AndIsPickedUpAgain)
     // SIGTERM ends a server whose database does not answer, cleanly.
     EXPECT_EQ(servers[0]->stop(), 0);
     // The other instance notices that its change listener's link is dead.
-    EXPECT_TRUE(eventually([&] { return logHas(logOf(1), "lost the PostgreSQL connection"); }, 30s));
+    EXPECT_TRUE(
+        eventually([&] { return logHas(logOf(1), "lost the PostgreSQL connection"); }, 30s));
     EXPECT_TRUE(eventually([&] { return statusOf(b, "/healthz") == 503; }, 30s));
 
     cluster.resume();

@@ -10,7 +10,7 @@ namespace json = boost::json;
 
 namespace {
 
-class Paging : public ServerTest {};
+class Paging : public ServerTest { };
 
 // One answer's rows as "table/id" keys, and the stamps by key.
 std::vector<std::string> keysOf(const HttpResult& r)
@@ -52,11 +52,23 @@ Pulled pullAll(const std::function<HttpResult(std::int64_t)>& ask, std::int64_t 
     return out;
 }
 
-std::string tagKey(int id) { return "tags/" + uuid(id); }
-std::string expenseKey(int id) { return "expenses/" + uuid(id); }
-std::string wishKey(int id) { return "wishlist/" + uuid(id); }
+std::string tagKey(int id)
+{
+    return "tags/" + uuid(id);
+}
+std::string expenseKey(int id)
+{
+    return "expenses/" + uuid(id);
+}
+std::string wishKey(int id)
+{
+    return "wishlist/" + uuid(id);
+}
 
-std::set<std::string> sorted(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+std::set<std::string> sorted(const std::vector<std::string>& v)
+{
+    return {v.begin(), v.end()};
+}
 
 struct PageCase {
     const char* name;
@@ -78,9 +90,9 @@ TEST_P(Paging, APullGoesPageByPageInCursorOrderWithNothingLostOrRepeated)
         {"a page smaller than one row still holds one", {"--pull-page-bytes", "10"},
             {{tagKey(1)}, {tagKey(2)}, {expenseKey(3)}, {expenseKey(4)}, {expenseKey(5)},
                 {expenseKey(6)}, {expenseKey(7)}, {expenseKey(8)}, {wishKey(9)}, {wishKey(10)}}},
-        {"one page for all", {}, {{tagKey(1), tagKey(2), expenseKey(3), expenseKey(4),
-                                      expenseKey(5), expenseKey(6), expenseKey(7), expenseKey(8),
-                                      wishKey(9), wishKey(10)}}},
+        {"one page for all", {},
+            {{tagKey(1), tagKey(2), expenseKey(3), expenseKey(4), expenseKey(5), expenseKey(6),
+                expenseKey(7), expenseKey(8), wishKey(9), wishKey(10)}}},
     };
     int account = 0;
     for (const PageCase& c : cases) {
@@ -90,23 +102,24 @@ TEST_P(Paging, APullGoesPageByPageInCursorOrderWithNothingLostOrRepeated)
         std::vector<std::string> expenses;
         for (int i = 3; i <= 8; ++i)
             expenses.push_back(expenseRow(i, 1000));
-        const std::string push
-            = syncBody(0, expenses, {tagRow(1, 1000), tagRow(2, 1000)}, {wishRow(9, 1000), wishRow(10, 1000)});
+        const std::string push = syncBody(
+            0, expenses, {tagRow(1, 1000), tagRow(2, 1000)}, {wishRow(9, 1000), wishRow(10, 1000)});
         // The push's own answer is the first page; the device asks on from its cursor.
         bool first = true;
-        const Pulled pulled = pullAll([&](std::int64_t cursor) {
-            const HttpResult r = sync(a.token, first ? push : syncBody(cursor, {}));
-            first = false;
-            return r;
-        }, 0);
+        const Pulled pulled = pullAll(
+            [&](std::int64_t cursor) {
+                const HttpResult r = sync(a.token, first ? push : syncBody(cursor, {}));
+                first = false;
+                return r;
+            },
+            0);
         ASSERT_EQ(pulled.pages.size(), c.pages.size());
         for (std::size_t p = 0; p < c.pages.size(); ++p)
             EXPECT_EQ(sorted(pulled.pages[p]), sorted(c.pages[p])) << "page " << p;
         EXPECT_EQ(pulled.cursor, 10);
         // A second device from the start gets the same pages.
-        const Pulled again = pullAll([&](std::int64_t cursor) {
-            return sync(a.token, syncBody(cursor, {}));
-        }, 0);
+        const Pulled again
+            = pullAll([&](std::int64_t cursor) { return sync(a.token, syncBody(cursor, {})); }, 0);
         EXPECT_EQ(again.pages, pulled.pages);
         EXPECT_EQ(servers.back()->stop(), 0);
     }
@@ -124,10 +137,14 @@ TEST_P(Paging, RowsChangedBetweenPagesAreNeitherLostNorRepeated)
     // next, and adds one.
     const HttpResult page1 = sync(a.token, syncBody(0, {}));
     ASSERT_TRUE(moreOf(page1));
-    ASSERT_EQ(sync(a.token, syncBody(6, {expenseRow(1, 2000, "edited"), expenseRow(4, 2000, "edited"), expenseRow(7, 1000)})).status, 200);
-    const Pulled rest = pullAll([&](std::int64_t cursor) {
-        return sync(a.token, syncBody(cursor, {}));
-    }, cursorOf(page1));
+    ASSERT_EQ(sync(a.token,
+                  syncBody(6,
+                      {expenseRow(1, 2000, "edited"), expenseRow(4, 2000, "edited"),
+                          expenseRow(7, 1000)}))
+                  .status,
+        200);
+    const Pulled rest = pullAll(
+        [&](std::int64_t cursor) { return sync(a.token, syncBody(cursor, {})); }, cursorOf(page1));
     std::vector<std::string> seen = keysOf(page1);
     seen.insert(seen.end(), rest.all.begin(), rest.all.end());
     // Rows 1 and 4 come again only as their edits: each edit once, every row at least once.
@@ -144,7 +161,10 @@ TEST_P(Paging, PushedRowsComeBackWithinTheSameSyncEvenPastThePage)
     for (int i = 1; i <= 4; ++i)
         old.push_back(expenseRow(i, 5000, "stored"));
     ASSERT_EQ(sync(a.token, syncBody(0, old)).status, 200);
-    ASSERT_EQ(sync(a.token, syncBody(0, {expenseRow(5, 5000), expenseRow(6, 5000), expenseRow(7, 5000)})).status, 200);
+    ASSERT_EQ(
+        sync(a.token, syncBody(0, {expenseRow(5, 5000), expenseRow(6, 5000), expenseRow(7, 5000)}))
+            .status,
+        200);
 
     struct Case {
         const char* name;
@@ -158,21 +178,24 @@ TEST_P(Paging, PushedRowsComeBackWithinTheSameSyncEvenPastThePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++newId;
-        const std::string push = syncBody(c.cursor, {expenseRow(newId, 6000, "new"), expenseRow(1, 10, "older")});
+        const std::string push
+            = syncBody(c.cursor, {expenseRow(newId, 6000, "new"), expenseRow(1, 10, "older")});
         bool first = true;
         std::map<std::string, json::object> got;
-        const Pulled pulled = pullAll([&](std::int64_t cursor) {
-            const HttpResult r = sync(a.token, first ? push : syncBody(cursor, {}));
-            if (first && c.cursor == 4) {
-                // The winner lies before the cursor, so the first answer carries it.
-                EXPECT_EQ(rowsOf(r, "expenses").count(uuid(1)), 1u) << r.body;
-                EXPECT_TRUE(moreOf(r));
-            }
-            first = false;
-            for (auto& [id, row] : rowsOf(r, "expenses"))
-                got[id] = row;
-            return r;
-        }, c.cursor);
+        const Pulled pulled = pullAll(
+            [&](std::int64_t cursor) {
+                const HttpResult r = sync(a.token, first ? push : syncBody(cursor, {}));
+                if (first && c.cursor == 4) {
+                    // The winner lies before the cursor, so the first answer carries it.
+                    EXPECT_EQ(rowsOf(r, "expenses").count(uuid(1)), 1u) << r.body;
+                    EXPECT_TRUE(moreOf(r));
+                }
+                first = false;
+                for (auto& [id, row] : rowsOf(r, "expenses"))
+                    got[id] = row;
+                return r;
+            },
+            c.cursor);
         EXPECT_GT(pulled.pages.size(), 1u);
         ASSERT_EQ(got.count(uuid(newId)), 1u);
         EXPECT_EQ(got.at(uuid(newId)).at("updated_at_ms").as_int64(), 6000);
@@ -182,7 +205,7 @@ TEST_P(Paging, PushedRowsComeBackWithinTheSameSyncEvenPastThePage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Paging,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, Paging, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
 } // namespace

@@ -17,7 +17,8 @@ constexpr const char* kOverQuota = "the account is over its storage quota";
 class Quota : public ServerTest {
 protected:
     // Pushes `rows` (expenses) and returns the ids the answer refused for the quota.
-    std::set<std::string> refused(const Account& a, const std::vector<std::string>& rows, int onPort = 0)
+    std::set<std::string> refused(
+        const Account& a, const std::vector<std::string>& rows, int onPort = 0)
     {
         const HttpResult r = sync(a.token, syncBody(0, rows), onPort);
         EXPECT_EQ(r.status, 200) << r.body;
@@ -58,7 +59,9 @@ TEST_P(Quota, RowsPastTheQuotaAreRefusedAloneAndEditsThatDoNotGrowPass)
         {"five rows", {"--max-account-rows", "5", "--max-account-bytes", "0"},
             {
                 {"three new rows", {row(1, 1000), row(2, 1000), row(3, 1000)}, {}},
-                {"an edit and three new rows", {row(1, 2000, "coffee and cake"), row(4, 1000), row(5, 1000), row(6, 1000)}, {uuid(6)}},
+                {"an edit and three new rows",
+                    {row(1, 2000, "coffee and cake"), row(4, 1000), row(5, 1000), row(6, 1000)},
+                    {uuid(6)}},
                 {"a deletion of a stored row", {expenseRow(2, 3000, "coffee", true)}, {}},
                 {"the refused row again", {row(6, 4000)}, {uuid(6)}},
             }},
@@ -73,7 +76,8 @@ TEST_P(Quota, RowsPastTheQuotaAreRefusedAloneAndEditsThatDoNotGrowPass)
                 {"now the longer edit fits", {row(2, 3000, "coffee!!!!")}, {}},
             }},
         {"no limits", {"--max-account-rows", "0", "--max-account-bytes", "0"},
-            {{"many rows", {row(1, 1), row(2, 1), row(3, 1), row(4, 1), row(5, 1), row(6, 1)}, {}}}},
+            {{"many rows", {row(1, 1), row(2, 1), row(3, 1), row(4, 1), row(5, 1), row(6, 1)},
+                {}}}},
     };
     int account = 0;
     for (const Limit& l : limits) {
@@ -111,7 +115,8 @@ TEST_P(Quota, TheQuotaIsOneLimitForInstancesSharingADatabase)
     for (int d = 0; d < 4; ++d)
         devices.emplace_back([&, d] {
             for (int i = 0; i < 10; ++i)
-                refusedCount += static_cast<int>(refused(a, {row(d * 100 + i, 1000)}, ports[d % 2]).size());
+                refusedCount
+                    += static_cast<int>(refused(a, {row(d * 100 + i, 1000)}, ports[d % 2]).size());
         });
     for (auto& t : devices)
         t.join();
@@ -136,7 +141,7 @@ TEST_P(Quota, ADatabaseMadeBeforeTheQuotaCountsWhatItHolds)
     EXPECT_EQ(stored(a).size(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Quota,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, Quota, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
 } // namespace

@@ -70,8 +70,8 @@ protected:
     {
         std::vector<std::string> args = baseArgs();
         args.insert(args.end(), extra.begin(), extra.end());
-        servers.push_back(std::make_unique<ServerProcess>(
-            args, logOf(servers.size()), openFileLimit));
+        servers.push_back(
+            std::make_unique<ServerProcess>(args, logOf(servers.size()), openFileLimit));
         return *servers.back();
     }
     std::string logOf(std::size_t server) const
@@ -121,8 +121,8 @@ protected:
 
 // Row builders in the wire form the app sends.
 std::string uuid(int n);
-std::string expenseRow(int id, std::int64_t updatedAtMs, const std::string& title = "coffee",
-    bool deleted = false);
+std::string expenseRow(
+    int id, std::int64_t updatedAtMs, const std::string& title = "coffee", bool deleted = false);
 std::string tagRow(int id, std::int64_t updatedAtMs, const std::string& name = "food");
 std::string wishRow(int id, std::int64_t updatedAtMs, int priority = 2);
 std::string syncBody(std::int64_t cursor, const std::vector<std::string>& expenses,

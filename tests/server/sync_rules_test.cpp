@@ -43,7 +43,8 @@ TEST_P(SyncRules, APushedRowWinsWhenNewOrNotOlderAndTheWinnerAlwaysComesBack)
         ASSERT_EQ(first.status, 200);
         const std::int64_t cursor = cursorOf(first);
 
-        const HttpResult r = sync(alice.token, syncBody(cursor, {expenseRow(id, c.pushedAt, "pushed")}));
+        const HttpResult r
+            = sync(alice.token, syncBody(cursor, {expenseRow(id, c.pushedAt, "pushed")}));
         ASSERT_EQ(r.status, 200) << r.body;
         // The answer holds the stored winner even though nothing after the cursor changed
         // when the push lost: the device needs it to settle its pending row.
@@ -64,7 +65,8 @@ TEST_P(SyncRules, APushedRowWinsWhenNewOrNotOlderAndTheWinnerAlwaysComesBack)
 TEST_P(SyncRules, TombstonesAreKeptAndTravelLikeRows)
 {
     ASSERT_EQ(sync(alice.token, syncBody(0, {expenseRow(1, 1000)})).status, 200);
-    const HttpResult deleted = sync(alice.token, syncBody(0, {expenseRow(1, 2000, "coffee", true)}));
+    const HttpResult deleted
+        = sync(alice.token, syncBody(0, {expenseRow(1, 2000, "coffee", true)}));
     EXPECT_TRUE(rowsOf(deleted, "expenses").at(uuid(1)).at("deleted").as_bool());
 
     // A stale edit from a device that missed the deletion does not bring the row back.
@@ -114,7 +116,8 @@ TEST_P(SyncRules, AccountsSeeOnlyTheirOwnRowsEvenWithTheSameIds)
 TEST_P(SyncRules, TooManyRowsRefuseTheWholeRequest)
 {
     const HttpResult tooMany = sync(alice.token,
-        syncBody(0, {expenseRow(1, 1), expenseRow(2, 1), expenseRow(3, 1)}, {tagRow(4, 1), tagRow(5, 1)}));
+        syncBody(0, {expenseRow(1, 1), expenseRow(2, 1), expenseRow(3, 1)},
+            {tagRow(4, 1), tagRow(5, 1)}));
     EXPECT_EQ(tooMany.status, 400);
     EXPECT_NE(tooMany.error().find("more than 4 rows"), std::string::npos);
     EXPECT_EQ(cursorOf(sync(alice.token, syncBody(0, {}))), 0);
@@ -151,7 +154,8 @@ TEST_P(SyncRules, CursorsStayConsistentUnderConcurrentPushes)
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
             for (int i = 0; i < kRowsEach; ++i) {
-                const HttpResult r = sync(alice.token, syncBody(0, {expenseRow(w * 100 + i, 1000 + i)}));
+                const HttpResult r
+                    = sync(alice.token, syncBody(0, {expenseRow(w * 100 + i, 1000 + i)}));
                 EXPECT_EQ(r.status, 200) << r.body;
             }
             --writing;
@@ -163,7 +167,7 @@ TEST_P(SyncRules, CursorsStayConsistentUnderConcurrentPushes)
     EXPECT_EQ(cursor, kWriters * kRowsEach);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SyncRules,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, SyncRules, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
 } // namespace

@@ -111,8 +111,8 @@ private:
     std::shared_ptr<Latch> hold_;
 };
 
-inline Override recordingMaterializer(std::shared_ptr<QStringList> calls,
-    Runs runs = Runs::succeed, std::shared_ptr<Latch> hold = std::make_shared<Latch>())
+inline Override recordingMaterializer(std::shared_ptr<QStringList> calls, Runs runs = Runs::succeed,
+    std::shared_ptr<Latch> hold = std::make_shared<Latch>())
 {
     return recurringMaterializerProvider.overrideWith([calls, runs, hold](Ref& ref) {
         return std::shared_ptr<RecurringMaterializer>(

@@ -130,20 +130,24 @@ bool ShellScene::waitShown(const QString& name, bool shownOrNot) const
 
 bool ShellScene::waitOpened(const QString& name, bool openedOrNot) const
 {
-    return QTest::qWaitFor([&] {
-        for (QObject* o : all())
-            if (o->objectName() == name && o->property("opened").toBool())
-                return openedOrNot;
-        return !openedOrNot;
-    }, kPatience);
+    return QTest::qWaitFor(
+        [&] {
+            for (QObject* o : all())
+                if (o->objectName() == name && o->property("opened").toBool())
+                    return openedOrNot;
+            return !openedOrNot;
+        },
+        kPatience);
 }
 
 bool ShellScene::waitFocusIn(const QQuickItem* item) const
 {
-    return QTest::qWaitFor([&] {
-        const QQuickItem* focus = window_->activeFocusItem();
-        return item && focus && (focus == item || item->isAncestorOf(focus));
-    }, kPatience);
+    return QTest::qWaitFor(
+        [&] {
+            const QQuickItem* focus = window_->activeFocusItem();
+            return item && focus && (focus == item || item->isAncestorOf(focus));
+        },
+        kPatience);
 }
 
 namespace {
@@ -164,10 +168,12 @@ bool ShellScene::waitFrames() const
     int frames = 0;
     const QMetaObject::Connection counting
         = QObject::connect(window_, &QQuickWindow::frameSwapped, window_, [&] { ++frames; });
-    const bool drawn = QTest::qWaitFor([&] {
-        window_->update();
-        return frames >= 2;
-    }, kPatience);
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            window_->update();
+            return frames >= 2;
+        },
+        kPatience);
     QObject::disconnect(counting);
     return drawn;
 }

@@ -72,8 +72,8 @@ protected:
     void openShell(Session& session, QSize size);
     // A window the engine made (the whole application, say), at `size`; the engine's
     // motion turned off by its maker.
-    void adoptWindow(std::unique_ptr<QQmlApplicationEngine> engine, QQuickWindow* window,
-        QSize size);
+    void adoptWindow(
+        std::unique_ptr<QQmlApplicationEngine> engine, QQuickWindow* window, QSize size);
     // Deletes the window and then the engine; safe to call twice.
     void closeWindow();
 

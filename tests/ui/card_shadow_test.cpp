@@ -50,8 +50,8 @@ TEST(CardShadow, ProviderServesTheImageAndRefusesOddIds)
     QSize size;
     EXPECT_EQ(provider.requestImage("20/18", &size, {}).size(), QSize(173, 173));
     EXPECT_EQ(size, QSize(173, 173));
-    for (const char* id : {"", "x/18", "20", "20/5000", "-1/18", "4/6/zz0000", "4/6/ff00",
-             "4/6/ff0000/1"})
+    for (const char* id :
+        {"", "x/18", "20", "20/5000", "-1/18", "4/6/zz0000", "4/6/ff00", "4/6/ff0000/1"})
         EXPECT_EQ(provider.requestImage(id, &size, {}).size(), QSize(1, 1)) << id;
 }
 

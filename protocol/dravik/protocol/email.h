@@ -30,7 +30,8 @@ inline std::optional<std::string> normalizeEmail(std::string_view text)
     for (unsigned char c : text) {
         if (c < 0x21 || c == 0x7f || std::strchr("<>()[],;:\\\"", c))
             return std::nullopt;
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
+        out.push_back(
+            c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
     }
     const auto at = out.find('@');
     if (at == std::string::npos || at == 0 || at > kMaxEmailLocalChars

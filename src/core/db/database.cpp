@@ -1,8 +1,8 @@
 #include "core/db/database.h"
 
 #include "core/db/select_rows.h"
-#include "core/db/sync_refusals.h"
 #include "core/db/store_backup.h"
+#include "core/db/sync_refusals.h"
 #include "core/db/table_scans.h"
 #include "core/utils/clock.h"
 
@@ -230,7 +230,7 @@ WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QStri
         shareRepeatedTexts(rows);
         return rows;
     };
-    RowPatch<Expense> patch {
+    RowPatch<Expense> patch{
         Table::expenses,
         [from, to](const Expense& e) { return !e.deleted && from <= e.spentOn && e.spentOn <= to; },
         [](const Expense& a, const Expense& b) {
@@ -241,8 +241,8 @@ WatchQuery<QList<Expense>> AppDatabase::watchExpensesBetween(QString from, QStri
             return a.id < b.id;
         },
         [from, to](SqlConnection& db, const QStringList& ids) {
-            return selectByIdsWhere<Expense>(db, "expenses", ids,
-                R"("deleted" = 0 AND "spent_on" BETWEEN ? AND ?)", from, to);
+            return selectByIdsWhere<Expense>(
+                db, "expenses", ids, R"("deleted" = 0 AND "spent_on" BETWEEN ? AND ?)", from, to);
         },
     };
     return WatchQuery<QList<Expense>>(core_, Table::expenses, std::move(query), std::move(patch));
@@ -255,7 +255,7 @@ WatchQuery<QList<WishlistItem>> AppDatabase::watchWishlist()
             R"(SELECT * FROM "wishlist_items" WHERE "deleted" = 0)"
             R"( ORDER BY "purchased" ASC, "priority" ASC, "updated_at_ms" DESC, "id" ASC)");
     };
-    RowPatch<WishlistItem> patch {
+    RowPatch<WishlistItem> patch{
         Table::wishlistItems,
         [](const WishlistItem& w) { return !w.deleted; },
         [](const WishlistItem& a, const WishlistItem& b) {
@@ -277,14 +277,14 @@ WatchQuery<QList<WishlistItem>> AppDatabase::watchWishlist()
 
 static QList<Expense> selectRecurring(SqlConnection& db)
 {
-    return selectAll<Expense>(
-        db, R"(SELECT * FROM "expenses" WHERE "deleted" = 0 AND "recurrence" <> 'none')"
-            R"( ORDER BY "spent_on" ASC, "id" ASC)");
+    return selectAll<Expense>(db,
+        R"(SELECT * FROM "expenses" WHERE "deleted" = 0 AND "recurrence" <> 'none')"
+        R"( ORDER BY "spent_on" ASC, "id" ASC)");
 }
 
 WatchQuery<QList<Expense>> AppDatabase::watchRecurring()
 {
-    RowPatch<Expense> patch {
+    RowPatch<Expense> patch{
         Table::expenses,
         [](const Expense& e) { return !e.deleted && e.recurrence != QLatin1String("none"); },
         [](const Expense& a, const Expense& b) {
@@ -341,9 +341,8 @@ QCoro::Task<QList<WishlistItem>> AppDatabase::wishlistByIdsOnce(QStringList ids)
     if (ids.isEmpty())
         co_return QList<WishlistItem>();
     ids.removeDuplicates();
-    std::function<QList<WishlistItem>(SqlConnection&)> job = [ids](SqlConnection& db) {
-        return selectByIds<WishlistItem>(db, "wishlist_items", ids);
-    };
+    std::function<QList<WishlistItem>(SqlConnection&)> job
+        = [ids](SqlConnection& db) { return selectByIds<WishlistItem>(db, "wishlist_items", ids); };
     auto task = run<QList<WishlistItem>>(std::move(job));
     co_return co_await task;
 }
@@ -461,8 +460,8 @@ QCoro::Task<> AppDatabase::purchaseWishlistItem(
     stampedItem.checkInsert();
     std::function<void(SqlConnection&)> job
         = [expenseColumns = stampedExpense.toColumns(), itemColumns = stampedItem.toColumns(),
-              expenseId = stampedExpense.id.value(), itemId = stampedItem.id.value()](
-              SqlConnection& db) {
+              expenseId = stampedExpense.id.value(),
+              itemId = stampedItem.id.value()](SqlConnection& db) {
               insertRow(db, "expenses", expenseColumns, "id");
               insertRow(db, "wishlist_items", itemColumns, "id");
               sync_refusals::forget(db, QStringLiteral("expenses"), expenseId);
@@ -545,12 +544,13 @@ QCoro::Task<std::optional<std::int64_t>> AppDatabase::putBackRows(QList<RowVersi
         // Every row is checked before any is written, so a refusal writes nothing at all.
         for (const RowVersion& v : rows) {
             const bool wish = std::holds_alternative<WishlistItem>(v.row);
-            const QString id = wish ? std::get<WishlistItem>(v.row).id : std::get<Expense>(v.row).id;
-            SqlStatement& read = db.cached(wish
-                    ? R"(SELECT "updated_at_ms" FROM "wishlist_items" WHERE "id" = ?)"
-                    : R"(SELECT "updated_at_ms" FROM "expenses" WHERE "id" = ?)");
-            const auto stamp
-                = read.bindAll(id).first([](const SqlRow& row) { return row.int64("updated_at_ms"); });
+            const QString id
+                = wish ? std::get<WishlistItem>(v.row).id : std::get<Expense>(v.row).id;
+            SqlStatement& read
+                = db.cached(wish ? R"(SELECT "updated_at_ms" FROM "wishlist_items" WHERE "id" = ?)"
+                                 : R"(SELECT "updated_at_ms" FROM "expenses" WHERE "id" = ?)");
+            const auto stamp = read.bindAll(id).first(
+                [](const SqlRow& row) { return row.int64("updated_at_ms"); });
             if (!stamp || *stamp != v.expectedAtMs)
                 return std::nullopt;
         }
@@ -622,9 +622,10 @@ QCoro::Task<> AppDatabase::deleteValueSecurely(QString key)
         [key](SqlConnection& db) {
             // The pragma takes no parameters: both settings are constants. The connection's
             // own setting (SQLite's build default) comes back afterwards.
-            const bool wasOn = db.prepare("PRAGMA secure_delete").first(
-                [](const SqlRow& row) { return row.int64("secure_delete") != 0; })
-                                   .value_or(false);
+            const bool wasOn
+                = db.prepare("PRAGMA secure_delete")
+                      .first([](const SqlRow& row) { return row.int64("secure_delete") != 0; })
+                      .value_or(false);
             db.execute("PRAGMA secure_delete = ON");
             std::exception_ptr failure;
             try {

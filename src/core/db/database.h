@@ -4,9 +4,9 @@
 #include "core/db/job.h"
 #include "core/db/records.h"
 #include "core/db/remote_rows.h"
-#include "core/db/sync_refusals.h"
 #include "core/db/sql.h"
 #include "core/db/store_error.h"
+#include "core/db/sync_refusals.h"
 #include "core/db/table_set.h"
 #include "core/db/watch_query.h"
 
@@ -178,8 +178,8 @@ public:
     // per job, so writes go on meanwhile (see backupStore in store_backup.h); `progress`
     // hears (pages copied, pages in all) on the UI thread after every step, each of
     // `pagesPerStep` pages.
-    QCoro::Task<> backupTo(QString path, std::function<void(int, int)> progress = {},
-        int pagesPerStep = 256);
+    QCoro::Task<> backupTo(
+        QString path, std::function<void(int, int)> progress = {}, int pagesPerStep = 256);
     // Replaces the store's whole content with the checked copy at `path`, atomically; every
     // query runs again. The file's schema is brought up to date at the next open.
     QCoro::Task<> restoreFrom(QString path);

@@ -13,8 +13,8 @@ namespace dravik {
 
 bool SearchQuery::isEmpty() const
 {
-    return text.trimmed().isEmpty() && currency.isEmpty() && tagIds.isEmpty()
-        && fromDay.isEmpty() && toDay.isEmpty() && !minMinor && !maxMinor;
+    return text.trimmed().isEmpty() && currency.isEmpty() && tagIds.isEmpty() && fromDay.isEmpty()
+        && toDay.isEmpty() && !minMinor && !maxMinor;
 }
 
 QString searchFold(const QString& text)
@@ -176,8 +176,8 @@ Slice searchSlice(SqlConnection& db, const SearchQuery& query, const Start& star
     SearchCache::Finds finds;
     Slice out;
     out.left = left;
-    const std::int64_t edge = cache.scan(compiled, left.lo, left.hi, !left.downwards,
-        kMatchSlice, std::size_t(kSearchListed), finds);
+    const std::int64_t edge = cache.scan(compiled, left.lo, left.hi, !left.downwards, kMatchSlice,
+        std::size_t(kSearchListed), finds);
     (left.downwards ? out.left.hi : out.left.lo) = edge;
     const bool allHeld = cache.complete() || cache.heldUpTo() >= out.left.hi - 1;
     out.done = allHeld && !cache.holds(out.left.lo, out.left.hi);
@@ -191,8 +191,7 @@ Slice searchSlice(SqlConnection& db, const SearchQuery& query, const Start& star
 } // namespace
 
 QCoro::Task<bool> searchStore(std::shared_ptr<StoreCore> core, SearchQuery query,
-    SearchGeneration generation, std::uint64_t mine,
-    std::function<void(const SearchFinds&)> found)
+    SearchGeneration generation, std::uint64_t mine, std::function<void(const SearchFinds&)> found)
 {
     const auto current = [generation, mine] { return generation->load() == mine; };
     if (!current())

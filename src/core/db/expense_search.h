@@ -67,8 +67,8 @@ public:
     const QHash<QString, QString>& tagNames() const { return tagNames_; }
 
 private:
-    bool common(const QString& currency, std::int64_t amount,
-        const std::optional<QString>& tagId) const;
+    bool common(
+        const QString& currency, std::int64_t amount, const std::optional<QString>& tagId) const;
 
     SearchQuery query_;
     QStringList words_;
@@ -102,8 +102,7 @@ namespace detail {
 // past `mine` first. Rows written meanwhile may be read as before or after the write; the
 // caller runs the search again after every write.
 QCoro::Task<bool> searchStore(std::shared_ptr<StoreCore> core, SearchQuery query,
-    SearchGeneration generation, std::uint64_t mine,
-    std::function<void(const SearchFinds&)> found);
+    SearchGeneration generation, std::uint64_t mine, std::function<void(const SearchFinds&)> found);
 
 // Reads what the search compares into memory, in slices, ahead of the first search (which
 // would read it otherwise).

@@ -11,8 +11,8 @@ namespace dravik::import_hold {
 std::unique_ptr<QLockFile> tryClaim(SqlConnection& db)
 {
     const char* file = sqlite3_db_filename(db.handle(), "main");
-    const QString path = file && *file ? QString::fromUtf8(file) + QStringLiteral(".import-lock")
-                                       : QString();
+    const QString path
+        = file && *file ? QString::fromUtf8(file) + QStringLiteral(".import-lock") : QString();
     auto lock = std::make_unique<QLockFile>(path);
     if (path.isEmpty())
         return lock;
@@ -37,14 +37,14 @@ bool holds(SqlConnection& db, const QString& id)
     return st.bindAll(id).first([](const SqlRow&) { return true; }).value_or(false);
 }
 
-std::int64_t stage(SqlConnection& db, const QString& id, const QString& title,
-    const QString& note, std::int64_t amountMinor, const QString& currency,
-    const std::optional<QString>& tagId, const QString& spentOn, const QString& recurrence,
-    std::int64_t stampMs)
+std::int64_t stage(SqlConnection& db, const QString& id, const QString& title, const QString& note,
+    std::int64_t amountMinor, const QString& currency, const std::optional<QString>& tagId,
+    const QString& spentOn, const QString& recurrence, std::int64_t stampMs)
 {
-    SqlStatement& st = db.cached(R"(INSERT INTO "import_held_rows" ("id", "title", "note",)"
-                                 R"( "amount_minor", "currency", "tag_id", "spent_on",)"
-                                 R"( "recurrence", "updated_at_ms") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?))");
+    SqlStatement& st
+        = db.cached(R"(INSERT INTO "import_held_rows" ("id", "title", "note",)"
+                    R"( "amount_minor", "currency", "tag_id", "spent_on",)"
+                    R"( "recurrence", "updated_at_ms") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?))");
     st.reset();
     st.bindAll(id, title, note, amountMinor, currency, tagId, spentOn, recurrence, stampMs)
         .execute();
@@ -65,8 +65,9 @@ void release(SqlConnection& db, std::int64_t first, std::int64_t last)
 
 void unrelease(SqlConnection& db, std::int64_t first, std::int64_t last)
 {
-    SqlStatement& st = db.cached(R"(DELETE FROM "expenses" WHERE "id" IN)"
-                                 R"( (SELECT "id" FROM "import_held_rows" WHERE "rowid" BETWEEN ? AND ?))");
+    SqlStatement& st
+        = db.cached(R"(DELETE FROM "expenses" WHERE "id" IN)"
+                    R"( (SELECT "id" FROM "import_held_rows" WHERE "rowid" BETWEEN ? AND ?))");
     st.reset();
     st.bindAll(first, last).execute();
 }
@@ -81,14 +82,16 @@ void forgetAll(SqlConnection& db)
 
 bool clearRetired(SqlConnection& db, int rows)
 {
-    const bool exists = db.cached(R"(SELECT EXISTS (SELECT 1 FROM "sqlite_schema")"
-                                  R"( WHERE "type" = 'table' AND "name" = 'import_retired_rows') AS "e")")
-                            .first([](const SqlRow& r) { return r.boolean("e"); })
-                            .value_or(false);
+    const bool exists
+        = db.cached(R"(SELECT EXISTS (SELECT 1 FROM "sqlite_schema")"
+                    R"( WHERE "type" = 'table' AND "name" = 'import_retired_rows') AS "e")")
+              .first([](const SqlRow& r) { return r.boolean("e"); })
+              .value_or(false);
     if (!exists)
         return false;
-    SqlStatement st = db.prepare(R"(DELETE FROM "import_retired_rows" WHERE "rowid" IN)"
-                                 R"( (SELECT "rowid" FROM "import_retired_rows" ORDER BY "rowid" LIMIT ?))");
+    SqlStatement st
+        = db.prepare(R"(DELETE FROM "import_retired_rows" WHERE "rowid" IN)"
+                     R"( (SELECT "rowid" FROM "import_retired_rows" ORDER BY "rowid" LIMIT ?))");
     st.bindAll(rows).execute();
     if (db.changes() > 0)
         return true;
@@ -109,7 +112,9 @@ bool discardAll(SqlConnection& db)
 
 void recoverAtOpen(SqlConnection& db)
 {
-    if (!any(db) && !db.prepare(R"(SELECT 1 FROM "sqlite_schema" WHERE "name" = 'import_retired_rows')").step())
+    if (!any(db)
+        && !db.prepare(R"(SELECT 1 FROM "sqlite_schema" WHERE "name" = 'import_retired_rows')")
+                .step())
         return;
     const std::unique_ptr<QLockFile> claim = tryClaim(db);
     if (!claim)

@@ -55,10 +55,9 @@ bool any(SqlConnection& db);
 bool holds(SqlConnection& db, const QString& id);
 
 // Stages one row; gives its place in the table, by which the slices below name rows.
-std::int64_t stage(SqlConnection& db, const QString& id, const QString& title,
-    const QString& note, std::int64_t amountMinor, const QString& currency,
-    const std::optional<QString>& tagId, const QString& spentOn, const QString& recurrence,
-    std::int64_t stampMs);
+std::int64_t stage(SqlConnection& db, const QString& id, const QString& title, const QString& note,
+    std::int64_t amountMinor, const QString& currency, const std::optional<QString>& tagId,
+    const QString& spentOn, const QString& recurrence, std::int64_t stampMs);
 // Copies the staged rows from `first` to `last` (places, inclusive) into "expenses" as they
 // were staged: stamped, live and pending, yet held.
 void release(SqlConnection& db, std::int64_t first, std::int64_t last);

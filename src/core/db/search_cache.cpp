@@ -125,8 +125,8 @@ void SearchCache::refresh(SqlConnection& db)
         return;
     std::sort(written_.begin(), written_.end());
     written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
-    SqlStatement& one = db.cached(
-        std::string("SELECT ") + kColumns + R"( FROM "expenses" WHERE "rowid" = ?)");
+    SqlStatement& one
+        = db.cached(std::string("SELECT ") + kColumns + R"( FROM "expenses" WHERE "rowid" = ?)");
     for (const std::int64_t rowid : written_) {
         // Rows past those held come with the next extend().
         if (!complete_ && rowid > heldUpTo_)
@@ -319,8 +319,8 @@ bool SearchCache::dayWithin(const Row& row, const Compiled& q) const
 
 bool SearchCache::holds(std::int64_t lo, std::int64_t hi) const
 {
-    auto it = std::lower_bound(rows_.begin(), rows_.end(), lo,
-        [](const Row& r, std::int64_t id) { return r.rowid < id; });
+    auto it = std::lower_bound(
+        rows_.begin(), rows_.end(), lo, [](const Row& r, std::int64_t id) { return r.rowid < id; });
     return it != rows_.end() && it->rowid < hi;
 }
 
@@ -384,8 +384,8 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t 
             out.totals.emplace_back(currencies_[i], sums[i]);
     const auto newer = [](const auto& a, const auto& b) { return a.first > b.first; };
     if (found.size() > listLimit && listLimit > 0) {
-        std::nth_element(found.begin(), found.begin() + std::ptrdiff_t(listLimit - 1),
-            found.end(), newer);
+        std::nth_element(
+            found.begin(), found.begin() + std::ptrdiff_t(listLimit - 1), found.end(), newer);
         const std::int32_t lastDay = found[listLimit - 1].first;
         // Ties with the last one listed are read too: the caller orders a day's rows further.
         for (const auto& [day, rowid] : found)

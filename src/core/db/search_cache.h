@@ -115,8 +115,8 @@ private:
         std::int64_t amount = 0;
         std::uint32_t text = 0; // offset in text_: folded title, '\0', folded note
         std::uint32_t length = 0;
-        std::int32_t day = 0;   // yyyymmdd, or kOddDay (the text kept in oddDays_)
-        std::uint32_t tag = 0;  // 0 for none, else tagIds_[tag - 1]
+        std::int32_t day = 0; // yyyymmdd, or kOddDay (the text kept in oddDays_)
+        std::uint32_t tag = 0; // 0 for none, else tagIds_[tag - 1]
         std::uint16_t currency = 0;
         std::uint8_t flags = 0;
     };

@@ -70,8 +70,8 @@ struct BackupRun {
         // away anyway, and the commit at its end would otherwise sync the whole file on the
         // store's worker. It is synced once it is whole, off the worker.
         char* message = nullptr;
-        const int quick = sqlite3_exec(
-            dest, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, &message);
+        const int quick = sqlite3_exec(dest, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
+            nullptr, nullptr, &message);
         sqlite3_free(message);
         if (quick != SQLITE_OK)
             fail("Cannot write " + file, quick);
@@ -172,9 +172,8 @@ QString checkFile(const QString& path)
             "SELECT count(*) FROM sqlite_schema WHERE type = 'table'"
             " AND name IN ('tags', 'expenses', 'wishlist_items', 'key_values')",
             -1, &s, nullptr);
-        const int tables = rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW
-            ? sqlite3_column_int(s, 0)
-            : -1;
+        const int tables
+            = rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
         sqlite3_finalize(s);
         if (tables != 4)
             problems << QStringLiteral("not a Dravik Finance store");

@@ -30,15 +30,17 @@ QString storeTable(const QString& wireTable)
     return QString();
 }
 
-void record(SqlConnection& db, const QString& table, const QString& id,
-    std::int64_t updatedAtMs, const QString& error)
+void record(SqlConnection& db, const QString& table, const QString& id, std::int64_t updatedAtMs,
+    const QString& error)
 {
     if (!isSyncedTable(table))
         return;
     const std::string t = sqlName(table);
-    SqlStatement& st = db.cached(R"(INSERT INTO "sync_refusals" ("table_name", "id", "updated_at_ms", "error"))"
-                                 R"( SELECT ?, "id", "updated_at_ms", ? FROM ")"
-        + t + R"(" WHERE "id" = ? AND "updated_at_ms" = ? AND "pending" = 1)"
+    SqlStatement& st
+        = db.cached(R"(INSERT INTO "sync_refusals" ("table_name", "id", "updated_at_ms", "error"))"
+                    R"( SELECT ?, "id", "updated_at_ms", ? FROM ")"
+            + t
+            + R"(" WHERE "id" = ? AND "updated_at_ms" = ? AND "pending" = 1)"
               R"( ON CONFLICT ("table_name", "id") DO UPDATE SET)"
               R"( "updated_at_ms" = excluded."updated_at_ms", "error" = excluded."error")");
     st.reset();
@@ -70,10 +72,11 @@ void forgetSettled(SqlConnection& db, const QString& table, const QString& id)
     if (!isSyncedTable(table))
         return;
     const std::string t = sqlName(table);
-    SqlStatement& st = db.cached(
-        R"(DELETE FROM "sync_refusals" AS r WHERE r."table_name" = ? AND r."id" = ?)"
-        R"( AND NOT EXISTS (SELECT 1 FROM ")"
-        + t + R"(" AS t WHERE t."id" = r."id" AND t."pending" = 1)"
+    SqlStatement& st
+        = db.cached(R"(DELETE FROM "sync_refusals" AS r WHERE r."table_name" = ? AND r."id" = ?)"
+                    R"( AND NOT EXISTS (SELECT 1 FROM ")"
+            + t
+            + R"(" AS t WHERE t."id" = r."id" AND t."pending" = 1)"
               R"( AND t."updated_at_ms" = r."updated_at_ms"))");
     st.reset();
     st.bindAll(table, id).execute();
@@ -87,9 +90,10 @@ QList<RefusedRow> standing(SqlConnection& db)
         SqlStatement& st = db.cached(
             std::string(R"(SELECT t.*, r."error" AS "refusal_error" FROM "sync_refusals" AS r)"
                         R"( JOIN ")")
-            + table + R"(" AS t ON t."id" = r."id" AND t."updated_at_ms" = r."updated_at_ms")"
-                      R"( AND t."pending" = 1 WHERE r."table_name" = ?)"
-                      R"( ORDER BY r."updated_at_ms", r."id")");
+            + table
+            + R"(" AS t ON t."id" = r."id" AND t."updated_at_ms" = r."updated_at_ms")"
+              R"( AND t."pending" = 1 WHERE r."table_name" = ?)"
+              R"( ORDER BY r."updated_at_ms", r."id")");
         st.reset();
         st.bindAll(QString::fromLatin1(table));
         while (st.step()) {

@@ -20,13 +20,12 @@ namespace dravik {
 class SqlConnection;
 
 // Made on every open when missing; nothing else in the file changes.
-inline constexpr const char* kCreateSyncRefusals
-    = R"(CREATE TABLE IF NOT EXISTS "sync_refusals" ()"
-      R"("table_name" TEXT NOT NULL, )"
-      R"("id" TEXT NOT NULL, )"
-      R"("updated_at_ms" INTEGER NOT NULL, )"
-      R"("error" TEXT NOT NULL, )"
-      R"(PRIMARY KEY ("table_name", "id")))";
+inline constexpr const char* kCreateSyncRefusals = R"(CREATE TABLE IF NOT EXISTS "sync_refusals" ()"
+                                                   R"("table_name" TEXT NOT NULL, )"
+                                                   R"("id" TEXT NOT NULL, )"
+                                                   R"("updated_at_ms" INTEGER NOT NULL, )"
+                                                   R"("error" TEXT NOT NULL, )"
+                                                   R"(PRIMARY KEY ("table_name", "id")))";
 
 // A refused version still standing: the row holds it, pending.
 struct RefusedRow {
@@ -60,8 +59,8 @@ QString storeTable(const QString& wireTable);
 
 // Notes that the version `updatedAtMs` of the row was refused, when the row still holds that
 // version pending. Runs inside the apply step's transaction.
-void record(SqlConnection& db, const QString& table, const QString& id,
-    std::int64_t updatedAtMs, const QString& error);
+void record(SqlConnection& db, const QString& table, const QString& id, std::int64_t updatedAtMs,
+    const QString& error);
 // The ids of `table` with a refusal, refused versions or not.
 QSet<QString> idsIn(SqlConnection& db, const QString& table);
 // Forgets the refusal of the row: every local write of it is a new version for the server to

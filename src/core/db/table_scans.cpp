@@ -244,8 +244,8 @@ template <typename R> struct Walk {
 // The refused versions of a table's rows, by id: few, so held while a page is read.
 QHash<QString, std::int64_t> refusedVersions(SqlConnection& db, const std::string& table)
 {
-    SqlStatement& st = db.cached(
-        R"(SELECT "id", "updated_at_ms" FROM "sync_refusals" WHERE "table_name" = ?)");
+    SqlStatement& st
+        = db.cached(R"(SELECT "id", "updated_at_ms" FROM "sync_refusals" WHERE "table_name" = ?)");
     st.bindAll(QString::fromStdString(table));
     QHash<QString, std::int64_t> out;
     while (st.step()) {

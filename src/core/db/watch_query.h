@@ -330,8 +330,8 @@ public:
 
     // A query over one table's rows that writes naming their rows patch instead of re-run.
     template <typename P = Patch>
-        requires(!std::is_void_v<P>)
-    WatchQuery(std::shared_ptr<detail::StoreCore> core, TableSet tables, Query query, P patch)
+    requires(!std::is_void_v<P>)
+        WatchQuery(std::shared_ptr<detail::StoreCore> core, TableSet tables, Query query, P patch)
         : WatchQuery(std::move(core), tables, std::move(query))
     {
         patch_ = std::make_shared<const P>(std::move(patch));

@@ -127,7 +127,8 @@ Mapping mappingFromHeader(const QStringList& header)
             take(m.currency);
         else if (matchesAny(h, {"debit", "withdraw", "paid out", "money out", "расход", "списан"}))
             take(m.debit);
-        else if (matchesAny(h, {"credit", "deposit", "paid in", "money in", "приход", "зачисл", "поступ"}))
+        else if (matchesAny(
+                     h, {"credit", "deposit", "paid in", "money in", "приход", "зачисл", "поступ"}))
             take(m.credit);
         else if (matchesAny(h, {"date", "дата", "posted", "day"}))
             take(m.date);
@@ -139,8 +140,9 @@ Mapping mappingFromHeader(const QStringList& header)
             take(m.tag);
         else if (matchesAny(h, {"note", "memo", "comment", "коммент", "примеч", "reference"}))
             take(m.note);
-        else if (matchesAny(h, {"title", "descr", "payee", "name", "merchant", "details",
-                     "описан", "назначен", "наименован", "получател", "контрагент"}))
+        else if (matchesAny(h,
+                     {"title", "descr", "payee", "name", "merchant", "details", "описан",
+                         "назначен", "наименован", "получател", "контрагент"}))
             take(m.title);
     }
     if (m.debit >= 0 && m.credit < 0 && m.amount < 0) {
@@ -245,7 +247,12 @@ CsvSettings sniffCsv(const QString& text, const QString& encoding)
     if (first.join(QLatin1Char(',')) == QLatin1String(ownExportHeader)) {
         s.ownExport = true;
         s.header = true;
-        s.mapping = Mapping{.date = 0, .amount = 1, .currency = 2, .title = 3, .note = 4, .tag = 5,
+        s.mapping = Mapping{.date = 0,
+            .amount = 1,
+            .currency = 2,
+            .title = 3,
+            .note = 4,
+            .tag = 5,
             .recurrence = 6};
         s.dateFormat = DateFormat::yearMonthDay;
         s.dateCandidates = {DateFormat::yearMonthDay};

@@ -67,9 +67,12 @@ int fullYear(int year, qsizetype digits)
 std::optional<QString> parseDate(const QString& text, DateFormat format)
 {
     // The date, then anything that is not a digit (a time, a zone) or the end.
-    static const QRegularExpression ymd(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[T\s].*)?$)"));
-    static const QRegularExpression dots(QStringLiteral(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})(?:\s.*)?$)"));
-    static const QRegularExpression slashes(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?:\s.*)?$)"));
+    static const QRegularExpression ymd(
+        QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[T\s].*)?$)"));
+    static const QRegularExpression dots(
+        QStringLiteral(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})(?:\s.*)?$)"));
+    static const QRegularExpression slashes(
+        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?:\s.*)?$)"));
     const QRegularExpression* re = nullptr;
     switch (format) {
     case DateFormat::yearMonthDay:
@@ -132,7 +135,8 @@ bool isSpace(QChar c)
 QString withoutCurrency(QString t)
 {
     static const QRegularExpression around(
-        QStringLiteral(R"(^\s*(?:[A-Za-z]{3}|руб\.?|р\.|[₽$€£])?\s*(.*?)\s*(?:[A-Za-z]{3}|руб\.?|р\.|[₽$€£])?\s*$)"),
+        QStringLiteral(
+            R"(^\s*(?:[A-Za-z]{3}|руб\.?|р\.|[₽$€£])?\s*(.*?)\s*(?:[A-Za-z]{3}|руб\.?|р\.|[₽$€£])?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = around.match(t);
     return m.hasMatch() ? m.captured(1) : t;
@@ -230,8 +234,8 @@ std::optional<QString> currencyOf(const QString& text)
     const QString t = text.trimmed().toUpper();
     if (t.isEmpty())
         return std::nullopt;
-    if (t == QStringLiteral("₽") || t.startsWith(QStringLiteral("РУБ")) || t == QStringLiteral("Р.")
-        || t == QStringLiteral("RUR"))
+    if (t == QStringLiteral("₽") || t.startsWith(QStringLiteral("РУБ"))
+        || t == QStringLiteral("Р.") || t == QStringLiteral("RUR"))
         return QStringLiteral("RUB");
     if (t == QStringLiteral("$") || t == QStringLiteral("US$"))
         return QStringLiteral("USD");

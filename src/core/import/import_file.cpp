@@ -100,8 +100,8 @@ QList<PlannedRow> plan(const ImportFile& f)
     return {};
 }
 
-QString duplicateKey(const QString& spentOn, std::int64_t amountMinor, const QString& currency,
-    const QString& title)
+QString duplicateKey(
+    const QString& spentOn, std::int64_t amountMinor, const QString& currency, const QString& title)
 {
     return spentOn + QChar(0x1F) + QString::number(amountMinor) + QChar(0x1F) + currency.toUpper()
         + QChar(0x1F) + title.simplified().toCaseFolded();
@@ -132,7 +132,8 @@ QHash<QString, QString> tagIndex(const QList<Tag>& tags)
 {
     static const QHash<QString, QStringList> english = {
         {QStringLiteral("food"), {QStringLiteral("Food"), QStringLiteral("Groceries")}},
-        {QStringLiteral("transport"), {QStringLiteral("Transport"), QStringLiteral("Transportation")}},
+        {QStringLiteral("transport"),
+            {QStringLiteral("Transport"), QStringLiteral("Transportation")}},
         {QStringLiteral("home"), {QStringLiteral("Home"), QStringLiteral("Housing")}},
         {QStringLiteral("fun"), {QStringLiteral("Entertainment"), QStringLiteral("Fun")}},
         {QStringLiteral("health"), {QStringLiteral("Health")}},

@@ -43,12 +43,14 @@ QCoro::Task<QSet<QString>> duplicateKeysBetween(AppDatabase& db, QString from, Q
 {
     auto read = [from, to](SqlConnection& c) {
         QSet<QString> keys;
-        auto& q = c.cached(R"(SELECT "spent_on", "amount_minor", "currency", "title")"
-                           R"( FROM "expenses" WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)");
+        auto& q
+            = c.cached(R"(SELECT "spent_on", "amount_minor", "currency", "title")"
+                       R"( FROM "expenses" WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)");
         q.bindAll(from, to);
         while (q.step()) {
             const SqlRow r = q.row();
-            keys.insert(duplicateKey(r.text("spent_on"), r.int64("amount_minor"), r.text("currency"), r.text("title")));
+            keys.insert(duplicateKey(
+                r.text("spent_on"), r.int64("amount_minor"), r.text("currency"), r.text("title")));
         }
         return keys;
     };
@@ -120,7 +122,8 @@ QCoro::Task<> clearRetired(AppDatabase& db)
 {
     try {
         for (;;) {
-            auto clear = [](SqlConnection& c) { return import_hold::clearRetired(c, 2 * kSliceRows); };
+            auto clear
+                = [](SqlConnection& c) { return import_hold::clearRetired(c, 2 * kSliceRows); };
             auto clearing = db.transaction(std::move(clear), Written());
             if (!co_await clearing)
                 break;
@@ -146,7 +149,7 @@ QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<Plan
     };
     auto claiming = db.transaction(std::move(claim), Written());
     if (co_await claiming) {
-        auto notify = [](SqlConnection&) { };
+        auto notify = [](SqlConnection&) {};
         auto notifying = db.transaction(std::move(notify), Written(TableSet(Table::expenses)));
         co_await notifying;
     }

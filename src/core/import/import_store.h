@@ -63,7 +63,8 @@ QCoro::Task<QSet<QString>> duplicateKeysBetween(AppDatabase& db, QString from, Q
 // what it wrote (the outcome says cancelled). Fails, leaving nothing of the import, when
 // another import of the same store is under way.
 QCoro::Task<ImportOutcome> writeImport(AppDatabase& db, QList<PlannedRow> rows,
-    QHash<QString, QString> tagIds, QList<NewTag> newTags, std::shared_ptr<ImportProgress> progress);
+    QHash<QString, QString> tagIds, QList<NewTag> newTags,
+    std::shared_ptr<ImportProgress> progress);
 
 // The steps of writeImport. Staging: the included rows into the held table, which nothing
 // else reads; nothing when cancelled. Release: the staged rows into the expenses, a slice at a

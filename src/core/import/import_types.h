@@ -18,8 +18,7 @@ enum class Format { csv, qif, ofx };
 // The day orders a file may write its dates in.
 enum class DateFormat { yearMonthDay, dayMonthYearDots, dayMonthYearSlashes, monthDayYearSlashes };
 inline constexpr DateFormat kDateFormats[] = {DateFormat::yearMonthDay,
-    DateFormat::dayMonthYearDots, DateFormat::dayMonthYearSlashes,
-    DateFormat::monthDayYearSlashes};
+    DateFormat::dayMonthYearDots, DateFormat::dayMonthYearSlashes, DateFormat::monthDayYearSlashes};
 // "yyyy-MM-dd", "dd.MM.yyyy", "dd/MM/yyyy", "MM/dd/yyyy".
 QString pattern(DateFormat format);
 

@@ -52,12 +52,12 @@ int onTransaction(const OfxTransactionData data, void* out)
     if (!data.date_posted_valid) {
         p.problem = RowProblem::badDate;
     } else {
-        p.spentOn = QDateTime::fromSecsSinceEpoch(data.date_posted).date().toString(
-            QStringLiteral("yyyy-MM-dd"));
+        p.spentOn = QDateTime::fromSecsSinceEpoch(data.date_posted)
+                        .date()
+                        .toString(QStringLiteral("yyyy-MM-dd"));
         std::optional<std::int64_t> minor;
         // Cents from the double libofx gives, rounded: 12.34 is 12.339999... in binary.
-        if (data.amount_valid && std::isfinite(data.amount)
-            && std::fabs(data.amount) < 9.0e16)
+        if (data.amount_valid && std::isfinite(data.amount) && std::fabs(data.amount) < 9.0e16)
             minor = std::llround(data.amount * 100.0);
         p.problem = classifyAmount(minor, SignRule::outflowsNegative, p.amountMinor);
     }

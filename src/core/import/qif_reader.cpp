@@ -27,9 +27,9 @@ QList<QifRecord> readQif(const QString& text)
             continue;
         if (line.front() == u'!') {
             const QString type = line.mid(1).toLower();
-            inTransactions = type == QLatin1String("type:bank") || type == QLatin1String("type:ccard")
-                || type == QLatin1String("type:cash") || type == QLatin1String("type:oth l")
-                || type == QLatin1String("type:oth a");
+            inTransactions = type == QLatin1String("type:bank")
+                || type == QLatin1String("type:ccard") || type == QLatin1String("type:cash")
+                || type == QLatin1String("type:oth l") || type == QLatin1String("type:oth a");
             current = {};
             any = false;
             continue;

@@ -38,8 +38,8 @@ QString importedText(const QString& cellText, TextKind kind, bool ownExport)
     return cut(t, dravik::protocol::kMaxNoteChars);
 }
 
-RowProblem classifyAmount(std::optional<std::int64_t> amount, SignRule rule,
-    std::int64_t& spentMinor)
+RowProblem classifyAmount(
+    std::optional<std::int64_t> amount, SignRule rule, std::int64_t& spentMinor)
 {
     if (!amount)
         return RowProblem::badAmount;

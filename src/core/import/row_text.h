@@ -16,7 +16,7 @@ QString importedText(const QString& cell, TextKind kind, bool ownExport);
 
 // A signed amount of the file under `rule`: spent (its magnitude goes to `spentMinor`),
 // received, or missing.
-RowProblem classifyAmount(std::optional<std::int64_t> amount, SignRule rule,
-    std::int64_t& spentMinor);
+RowProblem classifyAmount(
+    std::optional<std::int64_t> amount, SignRule rule, std::int64_t& spentMinor);
 
 } // namespace dravik::import

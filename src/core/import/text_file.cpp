@@ -29,7 +29,7 @@ bool validUtf8(const QByteArray& b)
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
-        const int extra = c < 0x80 ? 0
+        const int extra = c < 0x80    ? 0
             : (c >= 0xC2 && c < 0xE0) ? 1
             : (c & 0xF0) == 0xE0      ? 2
             : (c >= 0xF0 && c < 0xF5) ? 3

@@ -79,9 +79,11 @@ QStringList snapshotsToPrune(const QStringList& fileNames)
     std::sort(beforeRestore.begin(), beforeRestore.end(), newestFirst);
 
     QSet<QString> kept;
-    keepNewestPerGroup(scheduled, kDailyKept, [](QDate d) { return d.toJulianDay(); }, kept);
-    keepNewestPerGroup(scheduled, kWeeklyKept,
-        [](QDate d) { return d.toJulianDay() - (d.dayOfWeek() - 1); }, kept);
+    keepNewestPerGroup(
+        scheduled, kDailyKept, [](QDate d) { return d.toJulianDay(); }, kept);
+    keepNewestPerGroup(
+        scheduled, kWeeklyKept, [](QDate d) { return d.toJulianDay() - (d.dayOfWeek() - 1); },
+        kept);
     for (std::size_t i = 0; i < beforeRestore.size() && int(i) < kBeforeRestoreKept; ++i)
         kept.insert(beforeRestore[i].file);
 

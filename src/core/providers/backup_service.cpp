@@ -75,8 +75,8 @@ void BackupService::startSchedule()
     auto clock = ref_.read(clockProvider);
     auto work = ref_.read(backgroundWorkProvider);
     QPointer<BackupService> self(this);
-    timer_ = clock->periodic(std::chrono::duration_cast<std::chrono::milliseconds>(interval),
-        [self, work] {
+    timer_ = clock->periodic(
+        std::chrono::duration_cast<std::chrono::milliseconds>(interval), [self, work] {
             if (self)
                 work->start(self->backupNow());
         });

@@ -18,12 +18,12 @@ QList<DeletedItem> mergeDeleted(
     out.reserve(expenses.size() + plans.size());
     for (const Expense& e : expenses) {
         const auto kind = e.recurrence == QLatin1String("none") ? DeletedItem::Kind::expense
-                                                                 : DeletedItem::Kind::payment;
+                                                                : DeletedItem::Kind::payment;
         out.append({kind, e.id, e.title, e.amountMinor, e.currency, e.spentOn, e.updatedAtMs});
     }
     for (const WishlistItem& w : plans)
-        out.append({DeletedItem::Kind::plan, w.id, w.title, w.amountMinor, w.currency,
-            w.plannedOn, w.updatedAtMs});
+        out.append({DeletedItem::Kind::plan, w.id, w.title, w.amountMinor, w.currency, w.plannedOn,
+            w.updatedAtMs});
     std::stable_sort(out.begin(), out.end(), [](const DeletedItem& a, const DeletedItem& b) {
         if (a.deletedAtMs != b.deletedAtMs)
             return a.deletedAtMs > b.deletedAtMs;

@@ -46,7 +46,8 @@ const AppLocalizations& SessionViewModel::texts() const
 
 void SessionViewModel::readLanguage()
 {
-    const QString next = readNode(language_, [](ProviderContainer& c) { return c.read(languageProvider); });
+    const QString next
+        = readNode(language_, [](ProviderContainer& c) { return c.read(languageProvider); });
     if (next == language_)
         return;
     language_ = next;

@@ -52,12 +52,12 @@ QCoro::Task<> UndoHistory::track(Notice notice, QStringList expenseIds, QStringL
     Reads before = read(*db, expenseIds, planIds);
     QCoro::Task<> write = start(*db);
     Reads after = read(*db, expenseIds, planIds);
-    return finish(QPointer<UndoHistory>(this), notice, std::move(before), std::move(write),
-        std::move(after));
+    return finish(
+        QPointer<UndoHistory>(this), notice, std::move(before), std::move(write), std::move(after));
 }
 
-QCoro::Task<> UndoHistory::finish(QPointer<UndoHistory> self, Notice notice, Reads before,
-    QCoro::Task<> write, Reads after)
+QCoro::Task<> UndoHistory::finish(
+    QPointer<UndoHistory> self, Notice notice, Reads before, QCoro::Task<> write, Reads after)
 {
     // Every task is awaited, whatever fails, so none is left behind while its job runs.
     QList<Expense> expensesBefore, expensesAfter;
@@ -169,9 +169,8 @@ QCoro::Task<> UndoHistory::purchase(ExpensesCompanion expense, WishlistItemsComp
     const QString expenseId = expense.id.present() ? expense.id.value() : QString();
     const QString planId = item.id.present() ? item.id.value() : QString();
     return track(Notice::purchaseRecorded, {expenseId}, {planId},
-        [expense = std::move(expense), item = std::move(item)](AppDatabase& db) {
-            return db.purchaseWishlistItem(expense, item);
-        });
+        [expense = std::move(expense), item = std::move(item)](
+            AppDatabase& db) { return db.purchaseWishlistItem(expense, item); });
 }
 
 QCoro::Task<> UndoHistory::setBudget(Currency currency, std::optional<std::int64_t> amountMinor)
@@ -225,8 +224,8 @@ QCoro::Task<UndoHistory::Outcome> UndoHistory::step(QPointer<UndoHistory> self, 
             if (stored != (back ? b.after : b.before)) {
                 outcome = Outcome::refused;
             } else {
-                auto writing
-                    = ref.controller(budgetProvider).setBudget(b.currency, back ? b.before : b.after);
+                auto writing = ref.controller(budgetProvider)
+                                   .setBudget(b.currency, back ? b.before : b.after);
                 co_await std::move(writing);
                 outcome = Outcome::done;
             }

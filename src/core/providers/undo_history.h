@@ -95,8 +95,8 @@ private:
     // nothing else runs on the store between them.
     QCoro::Task<> track(Notice notice, QStringList expenseIds, QStringList planIds,
         std::function<QCoro::Task<>(AppDatabase&)> start);
-    static QCoro::Task<> finish(QPointer<UndoHistory> self, Notice notice, Reads before,
-        QCoro::Task<> write, Reads after);
+    static QCoro::Task<> finish(
+        QPointer<UndoHistory> self, Notice notice, Reads before, QCoro::Task<> write, Reads after);
     static QCoro::Task<Outcome> step(QPointer<UndoHistory> self, bool back);
     void push(Step step);
     static QString key(const Row& row);

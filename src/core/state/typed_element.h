@@ -112,7 +112,8 @@ protected:
         }
         // One copy of the previous state for all listeners' calls. Copying the optional into
         // each call makes GCC 12 at -O3 warn that its value may be uninitialized.
-        auto prev = std::make_shared<const std::optional<V>>(std::exchange(value_, std::move(next)));
+        auto prev
+            = std::make_shared<const std::optional<V>>(std::exchange(value_, std::move(next)));
         changed();
         for (const auto& l : listeners_) {
             if (!l->onChange)

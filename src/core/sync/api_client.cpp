@@ -73,8 +73,8 @@ bool isBearerToken(const QString& token)
     qsizetype i = 0;
     for (; i < token.size(); ++i) {
         const char16_t c = token[i].unicode();
-        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
-            || (c >= u'0' && c <= u'9');
+        const bool alnum
+            = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
         if (!alnum && c != u'-' && c != u'.' && c != u'_' && c != u'~' && c != u'+' && c != u'/')
             break;
     }
@@ -122,7 +122,11 @@ QByteArray ApiClient::syncBody(std::int64_t cursor, const SyncChanges& changes)
 {
     JsonWriter w;
     w.reserve(64 + 200 * (changes.tags.size() + changes.expenses.size() + changes.wishlist.size()));
-    w.beginObject().key(protocol::kMemberCursor).value(cursor).key(protocol::kMemberChanges).beginObject();
+    w.beginObject()
+        .key(protocol::kMemberCursor)
+        .value(cursor)
+        .key(protocol::kMemberChanges)
+        .beginObject();
     w.key(protocol::kTableTags).beginArray();
     for (const Tag& r : changes.tags)
         writeRow(w, r);

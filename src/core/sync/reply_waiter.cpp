@@ -72,8 +72,7 @@ void ReplyWaiter::await_suspend(std::coroutine_handle<> h)
     s->connections = {
         QObject::connect(
             reply, &QNetworkReply::finished, reply, [s] { s->settle(Outcome::finished); }),
-        QObject::connect(
-            reply, &QObject::destroyed, reply, [s] { s->settle(Outcome::destroyed); }),
+        QObject::connect(reply, &QObject::destroyed, reply, [s] { s->settle(Outcome::destroyed); }),
         QObject::connect(
             reply, &QNetworkReply::metaDataChanged, reply, [s] { s->checkAnnounced(); }),
         // Every arrival, not the progress signal, which Qt holds back to one per interval.

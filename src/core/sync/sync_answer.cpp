@@ -533,15 +533,16 @@ void scanRejected(od::value& v, SyncAnswer& out, int depth)
             std::string_view key;
             need(field.unescaped_key().get(key));
             MemberValue* into = key == protocol::kMemberRejectedTable ? &table
-                : key == protocol::kMemberRejectedId                 ? &id
-                : key == protocol::kMemberRejectedError              ? &error
-                                                                     : nullptr;
+                : key == protocol::kMemberRejectedId                  ? &id
+                : key == protocol::kMemberRejectedError               ? &error
+                                                                      : nullptr;
             if (into)
                 readMember(field.value(), *into, depth + 2);
             else
                 skip(field.value(), depth + 2);
         }
-        const auto isString = [](const MemberValue& m) { return m.kind == MemberValue::Kind::string; };
+        const auto isString
+            = [](const MemberValue& m) { return m.kind == MemberValue::Kind::string; };
         if (isString(table) && isString(id) && isString(error))
             out.rejected.push_back({table.text, id.text, error.text});
     }
@@ -574,13 +575,14 @@ void readRowsInText(const SyncAnswer& answer, const ReceivedRows<Companion>& row
         }
     } catch (const Undecided&) {
         // The walk took this very text; reading it again cannot differ.
-        throw ResponseFormatError(std::string("sync answer: the \"") + table
-            + "\" rows could not be read again");
+        throw ResponseFormatError(
+            std::string("sync answer: the \"") + table + "\" rows could not be read again");
     }
 }
 
 template <typename Companion>
-std::vector<ReceivedRow<Companion>> readAll(const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
+std::vector<ReceivedRow<Companion>> readAll(
+    const SyncAnswer& answer, const ReceivedRows<Companion>& rows)
 {
     std::vector<ReceivedRow<Companion>> out;
     forEachRow(answer, rows, [&out](const ReceivedRow<Companion>& row) { out.push_back(row); });

@@ -93,8 +93,7 @@ struct SyncAnswer {
 
 // Every row of a table in order, each as its reader made it. For the three tables of an
 // answer (TagsCompanion, ExpensesCompanion, WishlistItemsCompanion).
-template <typename Companion>
-using RowVisitor = std::function<void(const ReceivedRow<Companion>&)>;
+template <typename Companion> using RowVisitor = std::function<void(const ReceivedRow<Companion>&)>;
 // The visitor takes no part in deducing Companion, so a lambda can be passed.
 template <typename Companion>
 void forEachRow(const SyncAnswer& answer, const ReceivedRows<Companion>& rows,

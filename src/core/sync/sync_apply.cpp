@@ -107,9 +107,8 @@ std::int64_t SyncEngine::applyAnswer(RemoteRows& store, const SyncAnswer& answer
     return cursor;
 }
 
-std::optional<std::int64_t> SyncEngine::applyAnswerFor(RemoteRows& store,
-    const SyncAnswer& answer, std::int64_t sentCursor, const QString& server,
-    const PushedVersions& pushed)
+std::optional<std::int64_t> SyncEngine::applyAnswerFor(RemoteRows& store, const SyncAnswer& answer,
+    std::int64_t sentCursor, const QString& server, const PushedVersions& pushed)
 {
     // Read inside the transaction that writes: a sign-out or another sign-in committed
     // before it shows here, and none can come between.

@@ -85,9 +85,7 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow()
     // A sign-in or sign-out while this runs sets the state itself; what this sync then
     // ends in speaks for credentials that are gone and sets nothing.
     const std::uint64_t epoch = engine_.signInEpoch();
-    const auto current = [&self, this, epoch] {
-        return self && engine_.signInEpoch() == epoch;
-    };
+    const auto current = [&self, this, epoch] { return self && engine_.signInEpoch() == epoch; };
     std::optional<QString> result;
     std::optional<SyncFailure> failure;
     bool signedOutByServer = false;
@@ -140,9 +138,7 @@ QCoro::Task<> SyncController::_backgroundSync()
 {
     const QPointer<SyncController> self(this);
     const std::uint64_t epoch = engine_.signInEpoch();
-    const auto current = [&self, this, epoch] {
-        return self && engine_.signInEpoch() == epoch;
-    };
+    const auto current = [&self, this, epoch] { return self && engine_.signInEpoch() == epoch; };
     bool signedOutByServer = false;
     std::optional<SyncFailure> failure;
     try {
@@ -251,8 +247,8 @@ QCoro::Task<> SyncController::_ensureStream()
     stream_
         = std::make_unique<SyncEventStream>(creds->server, creds->token, clock_, streamNetwork_);
     // Tied to this controller: nothing arrives once it is gone.
-    connect(stream_.get(), &SyncEventStream::changeAnnounced, this,
-        &SyncController::onChangeAnnounced);
+    connect(
+        stream_.get(), &SyncEventStream::changeAnnounced, this, &SyncController::onChangeAnnounced);
     connect(
         stream_.get(), &SyncEventStream::unauthorized, this, [this] { start(_handleSignedOut()); });
     stream_->start();

@@ -393,8 +393,7 @@ QCoro::Task<SyncChanges> SyncEngine::_nextBatch(PushPosition& position)
             requireEngine(self);
             room = takePage(page, asked, out.tags, rows, bytes, position.table, position.afterId);
         } else if (position.table == 1) {
-            const QList<Expense> page
-                = co_await db_.pendingExpensesAfter(position.afterId, asked);
+            const QList<Expense> page = co_await db_.pendingExpensesAfter(position.afterId, asked);
             requireEngine(self);
             room = takePage(
                 page, asked, out.expenses, rows, bytes, position.table, position.afterId);

@@ -16,11 +16,11 @@ namespace {
 
 namespace p = protocol;
 
-constexpr std::array<const char*, kMemberCount> kMemberNames = {p::kMemberId, p::kMemberTitle,
-    p::kMemberNote, p::kMemberAmountMinor, p::kMemberCurrency, p::kMemberTagId, p::kMemberSpentOn,
-    p::kMemberRecurrence, p::kMemberRecurrenceUntil, p::kMemberUpdatedAtMs, p::kMemberDeleted,
-    p::kMemberName, p::kMemberColor, p::kMemberIcon, p::kMemberSortOrder, p::kMemberPriority,
-    p::kMemberPlannedOn, p::kMemberPurchased};
+constexpr std::array<const char*, kMemberCount> kMemberNames
+    = {p::kMemberId, p::kMemberTitle, p::kMemberNote, p::kMemberAmountMinor, p::kMemberCurrency,
+        p::kMemberTagId, p::kMemberSpentOn, p::kMemberRecurrence, p::kMemberRecurrenceUntil,
+        p::kMemberUpdatedAtMs, p::kMemberDeleted, p::kMemberName, p::kMemberColor, p::kMemberIcon,
+        p::kMemberSortOrder, p::kMemberPriority, p::kMemberPlannedOn, p::kMemberPurchased};
 
 const std::string kIdRule
     = "1 to " + std::to_string(p::kMaxIdChars) + " letters, digits, \"-\" or \"_\"";

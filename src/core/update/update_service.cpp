@@ -88,8 +88,9 @@ void UpdateService::updateNotFound()
 }
 
 const Provider<std::shared_ptr<UpdateFramework>> updateFrameworkProvider(
-    "updateFrameworkProvider",
-    [](Ref&) -> std::shared_ptr<UpdateFramework> { return std::make_shared<InertUpdateFramework>(); });
+    "updateFrameworkProvider", [](Ref&) -> std::shared_ptr<UpdateFramework> {
+        return std::make_shared<InertUpdateFramework>();
+    });
 
 const StateProvider<bool> updateAvailableProvider(
     "updateAvailableProvider", [](Ref&) { return false; });

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
-#include <QUrl>
 #include <QQuickImageProvider>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace dravik {

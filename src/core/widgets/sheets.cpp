@@ -90,7 +90,8 @@ QObject* Sheets::showAppSheet(
     const double width
         = window ? double(window->width()) : std::numeric_limits<double>::quiet_NaN();
 
-    QQmlComponent sheetType(engine, QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Widgets/AppSheet.qml")));
+    QQmlComponent sheetType(
+        engine, QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Widgets/AppSheet.qml")));
     if (!sheetType.isReady()) {
         qWarning("%s", qPrintable(sheetType.errorString()));
         return nullptr;

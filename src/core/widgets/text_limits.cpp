@@ -9,9 +9,18 @@
 
 namespace dravik {
 
-int TextLimits::title() { return int(protocol::kMaxTitleChars); }
-int TextLimits::note() { return int(protocol::kMaxNoteChars); }
-int TextLimits::tagName() { return int(protocol::kMaxTagNameChars); }
+int TextLimits::title()
+{
+    return int(protocol::kMaxTitleChars);
+}
+int TextLimits::note()
+{
+    return int(protocol::kMaxNoteChars);
+}
+int TextLimits::tagName()
+{
+    return int(protocol::kMaxTagNameChars);
+}
 
 PasteCut::~PasteCut()
 {

@@ -5,7 +5,10 @@
 namespace dravik::auth {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Auth/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Auth/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

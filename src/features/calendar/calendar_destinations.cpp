@@ -5,7 +5,10 @@
 namespace dravik::calendar {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Calendar/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Calendar/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

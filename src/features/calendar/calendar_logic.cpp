@@ -177,8 +177,8 @@ std::vector<Cell> monthCells(const QDate& month, const QString& today, const Mon
     return cells;
 }
 
-bool todayButtonShown(
-    const QDate& shownMonth, const QDate& currentDate, const QString& selected, const QString& today)
+bool todayButtonShown(const QDate& shownMonth, const QDate& currentDate, const QString& selected,
+    const QString& today)
 {
     const bool currentMonth
         = Dates::key(Dates::monthStart(shownMonth)) == Dates::key(Dates::monthStart(currentDate));
@@ -220,7 +220,7 @@ QString dayHeading(const QString& key, const QString& today, const QString& yest
     const auto date = Dates::parseDay(key);
     // The grid's title names the year; the card names it too for a day of another year.
     const QString month = date ? formatDateOfYear(*date, QStringLiteral("MMMM"),
-                                     QStringLiteral("MMMM yyyy"), today, texts.localeName())
+                              QStringLiteral("MMMM yyyy"), today, texts.localeName())
                                : QString();
     return dayLabel(key, today, yesterday, texts) + QStringLiteral(" \u00B7 ") + month;
 }

@@ -87,8 +87,8 @@ std::vector<Cell> monthCells(const QDate& month, const QString& today, const Mon
 
 // Whether the "Today" button shows: unless the month on show is the current one and the
 // selected day is today.
-bool todayButtonShown(
-    const QDate& shownMonth, const QDate& currentDate, const QString& selected, const QString& today);
+bool todayButtonShown(const QDate& shownMonth, const QDate& currentDate, const QString& selected,
+    const QString& today);
 
 // The day the arrow keys move the selection to, `days` on from `selected` (-1 a day back,
 // 7 a week on; the month may change). A selection outside the month on show starts there

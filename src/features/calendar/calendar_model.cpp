@@ -30,8 +30,9 @@ CalendarCell shownCell(const calendar::Cell& cell, const AppLocalizations& texts
     QList<FeedAmount> lines;
     QStringList spokenParts;
     const auto date = Dates::parseDay(cell.key);
-    spokenParts << (date ? formatDatePattern(*date, QStringLiteral("d MMMM, EEEE"), texts.localeName())
-                         : cell.key);
+    spokenParts << (date
+            ? formatDatePattern(*date, QStringLiteral("d MMMM, EEEE"), texts.localeName())
+            : cell.key);
     QStringList signedLines;
     for (const auto& [currency, sum] : cell.totals) {
         lines.append({Money::compact(sum, texts.localeName()), currencyCode(currency)});
@@ -106,9 +107,9 @@ void CalendarModel::refresh()
     const AppLocalizations& texts = this->texts();
 
     today_ = readOr(c, Dates::today(clock), [](auto& from) { return from.read(todayProvider); });
-    const QDate month = readOr(c, Dates::monthStart(clock.now().date()),
-        [](auto& from) { return from.read(selectedMonthProvider); })
-                            .date();
+    const QDate month = readOr(c, Dates::monthStart(clock.now().date()), [](auto& from) {
+        return from.read(selectedMonthProvider);
+    }).date();
     const QList<Expense> monthList = lastValue(c, monthExpensesProvider, QList<Expense>());
     const QList<Expense> rules = lastValue(c, recurringProvider, QList<Expense>());
     const QList<WishlistItem> wishlist = lastValue(c, wishlistProvider, QList<WishlistItem>());
@@ -148,8 +149,8 @@ void CalendarModel::updateTodayShown()
 {
     if (!session())
         return;
-    const bool shown = calendar::todayButtonShown(
-        month_, session()->clock().now().date(), selected_, today_);
+    const bool shown
+        = calendar::todayButtonShown(month_, session()->clock().now().date(), selected_, today_);
     if (shown != todayShown_) {
         todayShown_ = shown;
         emit todayShownChanged();
@@ -164,8 +165,8 @@ void CalendarModel::updateDay()
     const calendar::DayItems& day = items_.day(selected_);
     const auto date = Dates::parseDay(selected_);
     const int number = date ? date->day() : 0;
-    const QString heading = calendar::dayHeading(
-        selected_, today_, Dates::yesterdayKey(session()->clock()), texts);
+    const QString heading
+        = calendar::dayHeading(selected_, today_, Dates::yesterdayKey(session()->clock()), texts);
     QList<FeedAmount> totals;
     for (const auto& [currency, sum] : calendar::cardTotals(day))
         totals.append({Money::format(sum, currency), currencyCode(currency)});

@@ -8,10 +8,10 @@
 #include "presentation/amount_values.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>

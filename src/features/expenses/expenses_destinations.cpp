@@ -5,7 +5,10 @@
 namespace dravik::expenses {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Expenses/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Expenses/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

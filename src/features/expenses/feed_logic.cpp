@@ -43,7 +43,7 @@ QString dayLabel(const QString& day, const QString& today, const QString& yester
         return texts.yesterday();
     const auto date = Dates::parseDay(day);
     return date ? formatDateOfYear(*date, QStringLiteral("d MMMM, EEEE"),
-                      QStringLiteral("d MMMM yyyy, EEEE"), today, texts.localeName())
+               QStringLiteral("d MMMM yyyy, EEEE"), today, texts.localeName())
                 : day;
 }
 

@@ -13,7 +13,6 @@
 #include "presentation/plan_variant.h"
 #include "presentation/spoken_names.h"
 
-
 namespace dravik {
 
 namespace {
@@ -129,8 +128,8 @@ void HomeModel::refresh()
     const Clock& clock = session()->clock();
     const AppLocalizations& texts = this->texts();
 
-    const QString today = readOr(
-        c, Dates::today(clock), [](auto& from) { return from.read(todayProvider); });
+    const QString today
+        = readOr(c, Dates::today(clock), [](auto& from) { return from.read(todayProvider); });
     const QDateTime month = readOr(c, Dates::monthStart(QDate::fromString(today, Qt::ISODate)),
         [](auto& from) { return from.read(selectedMonthProvider); });
     const QList<Expense> monthList = lastValue(c, monthExpensesProvider, QList<Expense>());
@@ -139,8 +138,8 @@ void HomeModel::refresh()
     const CurrencyTotals monthTotals
         = readOr(c, CurrencyTotals(), [](auto& from) { return from.read(monthTotalsProvider); });
     const CurrencyTotals limits = lastValue(c, budgetProvider, CurrencyTotals());
-    const CurrencyTotals undated
-        = readOr(c, CurrencyTotals(), [](auto& from) { return from.read(undatedPlansTotalsProvider); });
+    const CurrencyTotals undated = readOr(
+        c, CurrencyTotals(), [](auto& from) { return from.read(undatedPlansTotalsProvider); });
 
     const QList<Expense> list = feed::feedList(monthList, today);
     const bool empty = feed::isEmpty(list, upcoming.items.size());

@@ -4,9 +4,9 @@
 #include "features/expenses/feed_days_model.h"
 #include "features/expenses/feed_values.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>

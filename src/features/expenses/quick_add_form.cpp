@@ -66,7 +66,7 @@ QString datePillLabel(
     } else {
         const auto day = Dates::parseDay(date);
         label = day ? formatDateOfYear(*day, QStringLiteral("d MMM"), QStringLiteral("d MMM yyyy"),
-                          today, texts.localeName())
+                    today, texts.localeName())
                     : date;
     }
     return isRule ? texts.firstPayment() + QStringLiteral(": ") + label : label;

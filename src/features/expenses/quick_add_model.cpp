@@ -11,7 +11,6 @@
 #include "presentation/amount_input.h"
 #include "presentation/expense_variant.h"
 
-
 namespace dravik {
 
 QuickAddModel::QuickAddModel(QObject* parent)
@@ -40,7 +39,8 @@ QString QuickAddModel::todayKey() const
 {
     if (!session())
         return {};
-    return readNode(Dates::today(session()->clock()), [](auto& c) { return c.read(todayProvider); });
+    return readNode(
+        Dates::today(session()->clock()), [](auto& c) { return c.read(todayProvider); });
 }
 
 QuickAddModel::~QuickAddModel() = default;
@@ -122,14 +122,13 @@ QString QuickAddModel::sheetTitle() const
 
 QString QuickAddModel::dateLabel() const
 {
-    return quick_add::datePillLabel(
-        date_, todayKey(), isRule(), texts());
+    return quick_add::datePillLabel(date_, todayKey(), isRule(), texts());
 }
 
 QString QuickAddModel::endLabel() const
 {
-    return quick_add::endPillLabel(until_.isEmpty() ? std::nullopt : std::optional<QString>(until_),
-        texts());
+    return quick_add::endPillLabel(
+        until_.isEmpty() ? std::nullopt : std::optional<QString>(until_), texts());
 }
 
 QString QuickAddModel::recurrenceLabel() const
@@ -246,9 +245,10 @@ QString QuickAddModel::savedNotice() const
 {
     if (!session())
         return {};
-    const QDate shown = readNode(Dates::monthStart(session()->clock().now().date()),
-        [](auto& from) { return from.read(selectedMonthProvider); })
-                            .date();
+    const QDate shown
+        = readNode(Dates::monthStart(session()->clock().now().date()), [](auto& from) {
+              return from.read(selectedMonthProvider);
+          }).date();
     return quick_add::savedElsewhere(date_, recurrence_, shown, todayKey(), texts())
         .value_or(QString());
 }

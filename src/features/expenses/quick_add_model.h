@@ -5,10 +5,10 @@
 #include "core/widgets/tag_value.h"
 #include "features/expenses/feed_values.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -49,8 +49,8 @@ class QuickAddModel : public dravik::SheetWrite {
     // In the tags node's order.
     Q_PROPERTY(QList<dravik::TagValue> tags READ tags NOTIFY tagsChanged)
     // Shown only for a new one-off entry.
-    Q_PROPERTY(QList<dravik::QuickAddSuggestion> suggestions READ suggestions NOTIFY
-            suggestionsChanged)
+    Q_PROPERTY(
+        QList<dravik::QuickAddSuggestion> suggestions READ suggestions NOTIFY suggestionsChanged)
 
 public:
     // Made by QML: works on the session of its engine.

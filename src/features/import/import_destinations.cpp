@@ -5,7 +5,10 @@
 namespace dravik::import_feature {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Import/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Import/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

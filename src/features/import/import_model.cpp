@@ -24,7 +24,8 @@ namespace {
 constexpr int kPreviewRows = 50;
 
 // Colours of tags the import makes, taken in turn: the palette's tag colours.
-const char* const kNewTagColors[] = {"#F0B13F", "#419AED", "#5AAE69", "#D977BF", "#F5688A", "#9585F4"};
+const char* const kNewTagColors[]
+    = {"#F0B13F", "#419AED", "#5AAE69", "#D977BF", "#F5688A", "#9585F4"};
 
 int* slotOf(Mapping& m, const QString& role)
 {
@@ -301,7 +302,8 @@ QStringList ImportModel::columnLabels() const
         width = std::max(width, file_.csvRows[i].size());
     const QStringList& first = file_.csvRows.front();
     for (qsizetype c = 0; c < width; ++c) {
-        const QString name = file_.csv.header && c < first.size() ? first[c].simplified() : QString();
+        const QString name
+            = file_.csv.header && c < first.size() ? first[c].simplified() : QString();
         labels.append(name.isEmpty() ? t.importColumn(QString::number(c + 1)) : name);
     }
     return labels;
@@ -318,7 +320,8 @@ QStringList ImportModel::dateFormatLabels() const
 int ImportModel::dateFormatIndex() const
 {
     const DateFormat f = file_.format == Format::qif ? file_.qif.dateFormat : file_.csv.dateFormat;
-    return int(std::find(std::begin(kDateFormats), std::end(kDateFormats), f) - std::begin(kDateFormats));
+    return int(
+        std::find(std::begin(kDateFormats), std::end(kDateFormats), f) - std::begin(kDateFormats));
 }
 
 void ImportModel::setDateFormatIndex(int index)
@@ -341,7 +344,8 @@ bool ImportModel::dateAmbiguous() const
 
 int ImportModel::numberStyleIndex() const
 {
-    const NumberStyle s = file_.format == Format::qif ? file_.qif.numberStyle : file_.csv.numberStyle;
+    const NumberStyle s
+        = file_.format == Format::qif ? file_.qif.numberStyle : file_.csv.numberStyle;
     return s == NumberStyle::decimalComma ? 1 : 0;
 }
 
@@ -465,8 +469,8 @@ QString ImportModel::newTagsText() const
 {
     const AppLocalizations& t = texts();
     const QLocale locale(textLanguage());
-    return t.importNewTags(int(newTagNames_.size()), locale.toString(newTagNames_.size())) + QStringLiteral(": ")
-        + newTagNames_.join(QStringLiteral(", "));
+    return t.importNewTags(int(newTagNames_.size()), locale.toString(newTagNames_.size()))
+        + QStringLiteral(": ") + newTagNames_.join(QStringLiteral(", "));
 }
 
 QString ImportModel::problemText(RowProblem problem) const
@@ -494,7 +498,8 @@ QString ImportModel::amountText(std::int64_t minor, const QString& currency) con
     if (currency == QLatin1String("RUB") || currency == QLatin1String("USD"))
         return Money::format(minor, currencyFromCode(currency));
     // Other currencies keep their code: they are totalled with roubles but not shown as such.
-    const std::uint64_t m = minor < 0 ? std::uint64_t(0) - std::uint64_t(minor) : std::uint64_t(minor);
+    const std::uint64_t m
+        = minor < 0 ? std::uint64_t(0) - std::uint64_t(minor) : std::uint64_t(minor);
     return QStringLiteral("%1%2.%3 %4")
         .arg(minor < 0 ? QStringLiteral("-") : QString())
         .arg(m / 100)
@@ -526,7 +531,8 @@ QVariantList ImportModel::previewRows() const
         }
         out.append(QVariantMap{{QStringLiteral("line"), r.line},
             {QStringLiteral("day"), dayText(r.spentOn)},
-            {QStringLiteral("amount"), hasAmount ? amountText(r.amountMinor, r.currency) : QString()},
+            {QStringLiteral("amount"),
+                hasAmount ? amountText(r.amountMinor, r.currency) : QString()},
             {QStringLiteral("title"), r.title}, {QStringLiteral("note"), r.note},
             {QStringLiteral("tag"), tag}, {QStringLiteral("problem"), problemText(r.problem)},
             {QStringLiteral("included"), r.included}});
@@ -544,7 +550,8 @@ QString ImportModel::countsText() const
     if (counts_.inflows > 0)
         parts.append(t.importInflows(counts_.inflows, locale.toString(counts_.inflows)));
     if (counts_.unreadable > 0)
-        parts.append(t.importUnreadableRows(counts_.unreadable, locale.toString(counts_.unreadable)));
+        parts.append(
+            t.importUnreadableRows(counts_.unreadable, locale.toString(counts_.unreadable)));
     return parts.join(QStringLiteral(" · "));
 }
 

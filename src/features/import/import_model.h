@@ -52,7 +52,8 @@ class ImportModel : public dravik::SessionViewModel {
     // 0: spending negative, 1: every amount spending, 2: debit and credit columns.
     Q_PROPERTY(int signRuleIndex READ signRuleIndex WRITE setSignRuleIndex NOTIFY changed)
     Q_PROPERTY(QString fileCurrency READ fileCurrency WRITE setFileCurrency NOTIFY changed)
-    Q_PROPERTY(bool includeDuplicates READ includeDuplicates WRITE setIncludeDuplicates NOTIFY changed)
+    Q_PROPERTY(
+        bool includeDuplicates READ includeDuplicates WRITE setIncludeDuplicates NOTIFY changed)
     Q_PROPERTY(bool createTags READ createTags WRITE setCreateTags NOTIFY changed)
     Q_PROPERTY(int newTagCount READ newTagCount NOTIFY changed)
     Q_PROPERTY(QString newTagsText READ newTagsText NOTIFY changed)

@@ -100,8 +100,8 @@ void AddPlanModel::toggleTag(const QString& id)
 QString AddPlanModel::dateLabel() const
 {
     const QString today = session() ? Dates::today(session()->clock()) : QString();
-    return plans::plannedDayLabel(plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_),
-        today, texts());
+    return plans::plannedDayLabel(
+        plannedOn_.isEmpty() ? std::nullopt : std::optional(plannedOn_), today, texts());
 }
 
 namespace {

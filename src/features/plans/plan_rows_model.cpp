@@ -1,6 +1,5 @@
 #include "features/plans/plan_rows_model.h"
 
-
 namespace dravik {
 
 int PlanRowsModel::rowCount(const QModelIndex& parent) const

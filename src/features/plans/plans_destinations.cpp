@@ -5,7 +5,10 @@
 namespace dravik::plans {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Plans/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Plans/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

@@ -34,7 +34,7 @@ QString dayOfYear(const QString& key, const QString& today, const QString& langu
 {
     const auto day = Dates::parseDay(key);
     return day ? formatDateOfYear(
-                     *day, QStringLiteral("d MMMM"), QStringLiteral("d MMMM yyyy"), today, language)
+               *day, QStringLiteral("d MMMM"), QStringLiteral("d MMMM yyyy"), today, language)
                : key;
 }
 
@@ -131,10 +131,10 @@ QString ruleDetails(const Expense& rule, const QDateTime& now, const AppLocaliza
     const QString language = texts.localeName();
     if (const auto next = nextDay(rule, now)) {
         const auto date = Dates::parseDay(*next);
-        parts << texts.nextPaymentOn(date ? formatDateOfYear(*date, QStringLiteral("d MMMM"),
-                                                QStringLiteral("d MMMM yyyy"),
-                                                Dates::key(now.date()), language)
-                                          : *next);
+        parts << texts.nextPaymentOn(date
+                ? formatDateOfYear(*date, QStringLiteral("d MMMM"), QStringLiteral("d MMMM yyyy"),
+                    Dates::key(now.date()), language)
+                : *next);
     }
     if (rule.recurrenceUntil)
         parts << texts.paymentsUntil(

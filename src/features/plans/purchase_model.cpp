@@ -34,7 +34,8 @@ QString PurchaseModel::todayKey() const
 {
     if (!session())
         return {};
-    return readNode(Dates::today(session()->clock()), [](auto& c) { return c.read(todayProvider); });
+    return readNode(
+        Dates::today(session()->clock()), [](auto& c) { return c.read(todayProvider); });
 }
 
 void PurchaseModel::start(const QVariant& item)
@@ -80,7 +81,7 @@ void PurchaseModel::save()
     if (!purchase)
         return; // nothing to pay: the sheet stays open
     startWrite(c.read(undoHistoryProvider)
-            ->purchase(std::move(purchase->expense), std::move(purchase->item)));
+                   ->purchase(std::move(purchase->expense), std::move(purchase->item)));
 }
 
 } // namespace dravik

@@ -134,7 +134,8 @@ void WishlistModel::refresh()
     for (const plans::PriorityTotal& t : plans::priorityTotals(open)) {
         const QString label = plans::priorityLabel(t.priority, texts);
         const QString sums = plans::totalsText(t);
-        totals.append(PriorityTotalLine{t.priority, label, sums, label + QStringLiteral(": ") + sums});
+        totals.append(
+            PriorityTotalLine{t.priority, label, sums, label + QStringLiteral(": ") + sums});
     }
     if (totals != totals_) {
         totals_ = totals;
@@ -146,9 +147,9 @@ void WishlistModel::refresh()
     for (const Expense& r : templates) {
         const QString details = plans::ruleDetails(r, now, texts);
         const QString amount = Money::format(r.amountMinor, currencyFromCode(r.currency));
-        rules.append(PlanRule{r.id, r.title, details, amount,
-            currencyCode(currencyFromCode(r.currency)), spoken({r.title, details, amount}),
-            expenseToVariant(r)});
+        rules.append(
+            PlanRule{r.id, r.title, details, amount, currencyCode(currencyFromCode(r.currency)),
+                spoken({r.title, details, amount}), expenseToVariant(r)});
     }
     if (rules != rules_) {
         rules_ = rules;

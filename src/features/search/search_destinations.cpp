@@ -5,7 +5,10 @@
 namespace dravik::search {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Search/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Search/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

@@ -41,7 +41,7 @@ QString dayLabel(const QString& day, const QString& today, const AppLocalization
         return texts.today();
     const auto date = Dates::parseDay(day);
     return date ? formatDateOfYear(*date, QStringLiteral("d MMMM, EEEE"),
-                      QStringLiteral("d MMMM yyyy, EEEE"), today, texts.localeName())
+               QStringLiteral("d MMMM yyyy, EEEE"), today, texts.localeName())
                 : day;
 }
 
@@ -78,7 +78,7 @@ void SearchModel::attached(Session& session)
     auto first = std::make_shared<bool>(true);
     std::function<int(SqlConnection&)> nothing = [](SqlConnection&) { return 0; };
     writes_ = db->watch<int>(TableSet(Table::expenses) | Table::tags | Table::wishlistItems,
-                        std::move(nothing))
+                    std::move(nothing))
                   .subscribe([this, first](const int&) {
                       if (std::exchange(*first, false))
                           return;
@@ -270,16 +270,16 @@ QCoro::Task<> SearchModel::run(SearchQuery query, std::uint64_t mine, bool quiet
     // The first slice replaces what a former query showed; later ones join it, at most
     // every kShowEveryMs (each showing costs a frame, which the next slice would wait for).
     auto shown = std::make_shared<QElapsedTimer>();
-    std::function<void(const SearchFinds&)> each = [self, found, quiet, shown](
-                                                        const SearchFinds& f) {
-        if (!self)
-            return;
-        self->take(*found, f);
-        if (quiet || (shown->isValid() && shown->elapsed() < kShowEveryMs))
-            return;
-        shown->start();
-        self->show(*found, false);
-    };
+    std::function<void(const SearchFinds&)> each
+        = [self, found, quiet, shown](const SearchFinds& f) {
+              if (!self)
+                  return;
+              self->take(*found, f);
+              if (quiet || (shown->isValid() && shown->elapsed() < kShowEveryMs))
+                  return;
+              shown->start();
+              self->show(*found, false);
+          };
     SearchGeneration generation = generation_;
     bool done = false;
     try {
@@ -298,8 +298,8 @@ void SearchModel::take(Found& into, const SearchFinds& finds) const
 {
     into.count += finds.count;
     for (const auto& [code, sum] : finds.totals) {
-        auto it = std::find_if(into.totals.begin(), into.totals.end(),
-            [&](const auto& t) { return t.first == code; });
+        auto it = std::find_if(
+            into.totals.begin(), into.totals.end(), [&](const auto& t) { return t.first == code; });
         if (it == into.totals.end())
             into.totals.emplace_back(code, sum);
         else

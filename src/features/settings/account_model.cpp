@@ -60,10 +60,12 @@ settings::SyncView AccountModel::syncView() const
     view.pending = backlog_.pending;
     if (!session())
         return view;
-    view.status = readNode(SyncStatus::idle,
-        [](ProviderContainer& c) { return c.read(syncControllerProvider); });
-    if (SyncController* controller = readNode(static_cast<SyncController*>(nullptr),
-            [](ProviderContainer& c) { return c.controller(syncControllerProvider).syncController(); })) {
+    view.status = readNode(
+        SyncStatus::idle, [](ProviderContainer& c) { return c.read(syncControllerProvider); });
+    if (SyncController* controller
+        = readNode(static_cast<SyncController*>(nullptr), [](ProviderContainer& c) {
+              return c.controller(syncControllerProvider).syncController();
+          })) {
         view.failuresInARow = controller->failuresInARow();
         view.failure = controller->lastFailure();
     }
@@ -99,7 +101,8 @@ QCoro::Task<> AccountModel::_readBacklog(QPointer<AccountModel> self, QPointer<S
             co_return;
         bool ok = false;
         const std::int64_t ms = last.value_or(QString()).toLongLong(&ok);
-        const std::optional<std::int64_t> lastMs = ok ? std::optional<std::int64_t>(ms) : std::nullopt;
+        const std::optional<std::int64_t> lastMs
+            = ok ? std::optional<std::int64_t>(ms) : std::nullopt;
         self->followController();
         if (lastMs != self->lastSyncedMs_) {
             self->lastSyncedMs_ = lastMs;
@@ -123,8 +126,8 @@ QString AccountModel::lastSyncedText() const
 {
     if (!signedIn())
         return QString();
-    const std::int64_t now = readNode(std::int64_t(0),
-        [](ProviderContainer& c) { return c.read(clockProvider)->nowMs(); });
+    const std::int64_t now = readNode(
+        std::int64_t(0), [](ProviderContainer& c) { return c.read(clockProvider)->nowMs(); });
     return settings::lastSyncedText(lastSyncedMs_, now, texts());
 }
 
@@ -162,13 +165,15 @@ QVariantList AccountModel::refusedRows() const
             deleted = r.plan->deleted;
         } else if (r.tag) {
             row.insert(QStringLiteral("kind"), QStringLiteral("tag"));
-            row.insert(QStringLiteral("title"), texts.tagLabel() + QStringLiteral(": ") + r.tag->name);
+            row.insert(
+                QStringLiteral("title"), texts.tagLabel() + QStringLiteral(": ") + r.tag->name);
             deleted = r.tag->deleted;
         }
         row.insert(QStringLiteral("deleted"), deleted);
         if (deleted)
             row.insert(QStringLiteral("reason"),
-                texts.deletedHere() + QStringLiteral(". ") + row.value(QStringLiteral("reason")).toString());
+                texts.deletedHere() + QStringLiteral(". ")
+                    + row.value(QStringLiteral("reason")).toString());
         row.insert(QStringLiteral("editable"), !deleted && !r.tag);
         out.append(row);
     }

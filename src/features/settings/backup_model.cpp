@@ -81,7 +81,6 @@ QString BackupModel::errorText() const
     return texts.backupFailed(backupFailureReason(service_->lastError(), textLanguage()));
 }
 
-
 QVariantList BackupModel::snapshots() const
 {
     QVariantList out;
@@ -94,10 +93,10 @@ QVariantList BackupModel::snapshots() const
         QString spoken = when + QStringLiteral(", ") + size;
         if (s.beforeRestore)
             spoken += QStringLiteral(", ") + texts.beforeRestoreCopy();
-        out.append(QVariantMap{{QStringLiteral("fileName"), s.fileName},
-            {QStringLiteral("when"), when}, {QStringLiteral("size"), size},
-            {QStringLiteral("beforeRestore"), s.beforeRestore},
-            {QStringLiteral("spoken"), spoken}});
+        out.append(
+            QVariantMap{{QStringLiteral("fileName"), s.fileName}, {QStringLiteral("when"), when},
+                {QStringLiteral("size"), size}, {QStringLiteral("beforeRestore"), s.beforeRestore},
+                {QStringLiteral("spoken"), spoken}});
     }
     return out;
 }

@@ -33,7 +33,8 @@ const icu::SimpleDateFormat* formatFor(const char* locale, const char* skeleton,
         icu::DateTimePatternGenerator::createInstance(icu::Locale(locale), status));
     if (U_FAILURE(status))
         return nullptr;
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    const icu::UnicodeString pattern
+        = generator->getBestPattern(icu::UnicodeString(skeleton), status);
     if (U_FAILURE(status))
         return nullptr;
     auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icu::Locale(locale), status);

@@ -7,9 +7,8 @@ namespace dravik::csv {
 QString amount(std::int64_t amountMinor)
 {
     // Unsigned, so that the most negative amount has a magnitude too.
-    const std::uint64_t magnitude = amountMinor < 0
-        ? std::uint64_t(0) - std::uint64_t(amountMinor)
-        : std::uint64_t(amountMinor);
+    const std::uint64_t magnitude = amountMinor < 0 ? std::uint64_t(0) - std::uint64_t(amountMinor)
+                                                    : std::uint64_t(amountMinor);
     const QString whole = QString::number(magnitude / 100);
     const QString cents = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     return (amountMinor < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + cents;

@@ -24,7 +24,7 @@ CsvExporter::~CsvExporter() = default;
 void CsvExporter::attached(Session&)
 {
     // Keeps the tags read while the export can be asked for, so their names are there.
-    watch(tagValuesProvider, [] { });
+    watch(tagValuesProvider, [] {});
 }
 
 void CsvExporter::setBusy(bool busy)

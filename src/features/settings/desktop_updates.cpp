@@ -64,7 +64,8 @@ void QuickUpdatePrompt::show(const QVariantMap& properties)
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine_->addImageProvider(QStringLiteral("icons"), new IconProvider);
     }
-    QQmlComponent component(engine_.get(), dravikModuleFile(QStringLiteral("Settings/UpdateWindow.qml")));
+    QQmlComponent component(
+        engine_.get(), dravikModuleFile(QStringLiteral("Settings/UpdateWindow.qml")));
     window_ = component.createWithInitialProperties(properties);
 }
 

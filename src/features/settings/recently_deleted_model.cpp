@@ -66,9 +66,8 @@ QVariant RecentlyDeletedRows::data(const QModelIndex& index, int role) const
     const AppLocalizations& texts = owner_.texts();
     const QString language = owner_.textLanguage();
     const auto day = [&] { return item.day ? dayText(*item.day, language) : QString(); };
-    const auto amount = [&] {
-        return Money::format(item.amountMinor, currencyFromCode(item.currency));
-    };
+    const auto amount
+        = [&] { return Money::format(item.amountMinor, currencyFromCode(item.currency)); };
     const auto deleted = [&] {
         return texts.deletedOn(
             momentText(QDateTime::fromMSecsSinceEpoch(item.deletedAtMs), language));

@@ -9,8 +9,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDir>
@@ -29,8 +29,8 @@
 
 namespace dravik {
 
-const Provider<std::shared_ptr<SaveFileDialog>> saveFileDialogProvider("saveFileDialogProvider",
-    [](Ref& ref) -> std::shared_ptr<SaveFileDialog> {
+const Provider<std::shared_ptr<SaveFileDialog>> saveFileDialogProvider(
+    "saveFileDialogProvider", [](Ref& ref) -> std::shared_ptr<SaveFileDialog> {
         const QString documents = ref.read(documentsFolderProvider);
         if (PortalSaveFileDialog::answers())
             return std::make_shared<PortalSaveFileDialog>(documents);
@@ -44,7 +44,7 @@ AppLocalizations textsOf(const QObject* context)
 {
     Session* session = context ? Session::of(qmlEngine(context)) : nullptr;
     const QString code = session ? readOr(session->container(), QString(),
-                                       [](ProviderContainer& c) { return c.read(languageProvider); })
+                             [](ProviderContainer& c) { return c.read(languageProvider); })
                                  : QString();
     return appLocalizationsOrEnglish(code);
 }
@@ -193,11 +193,9 @@ QObject* makeOver(QQuickItem* item, const char* source, const char* url)
 }
 
 // Asks once; the chosen local path, or nothing.
-QCoro::Task<std::optional<QString>> askOnce(
-    QPointer<QQuickItem> item, QString folder, QString name)
+QCoro::Task<std::optional<QString>> askOnce(QPointer<QQuickItem> item, QString folder, QString name)
 {
-    QPointer<QObject> dialog
-        = makeOver(item, kDialog, "qrc:/dravik/save_file_dialog.qml");
+    QPointer<QObject> dialog = makeOver(item, kDialog, "qrc:/dravik/save_file_dialog.qml");
     if (!dialog)
         co_return std::nullopt;
     const AppLocalizations texts = textsOf(item);
@@ -307,8 +305,7 @@ bool PortalSaveFileDialog::answers()
         return false;
     if (names->isServiceRegistered(kPortalService))
         return true;
-    const QDBusReply<QStringList> activatable
-        = names->call(QStringLiteral("ListActivatableNames"));
+    const QDBusReply<QStringList> activatable = names->call(QStringLiteral("ListActivatableNames"));
     return activatable.isValid() && activatable.value().contains(kPortalService);
 }
 
@@ -322,12 +319,12 @@ QCoro::Task<std::optional<QString>> PortalSaveFileDialog::askSavePath(
 
     // The answer comes as a signal on a request object whose path the token fixes: listen
     // before asking, so it cannot come first.
-    const QString token = QStringLiteral("dravik")
-        + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    const QString token
+        = QStringLiteral("dravik") + QUuid::createUuid().toString(QUuid::Id128).left(16);
     QString sender = bus.baseService();
     sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString requestPath = kPortalPath + QStringLiteral("/request/") + sender
-        + QLatin1Char('/') + token;
+    const QString requestPath
+        = kPortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
     DialogWaiter waiter;
     bus.connect(kPortalService, requestPath, kRequest, QStringLiteral("Response"), &waiter,
         SLOT(onResponse(uint, QVariantMap)));
@@ -343,19 +340,20 @@ QCoro::Task<std::optional<QString>> PortalSaveFileDialog::askSavePath(
     QString parent;
     if (item && item->window() && QGuiApplication::platformName() == QLatin1String("xcb"))
         parent = QStringLiteral("x11:") + QString::number(item->window()->winId(), 16);
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kChooser, QStringLiteral("SaveFile"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kPortalService, kPortalPath, kChooser, QStringLiteral("SaveFile"));
     call << parent << texts.exportCsv() << options;
     QDBusPendingCallWatcher watcher(bus.asyncCall(call));
     auto replied = qCoro(&watcher, &QDBusPendingCallWatcher::finished);
     co_await std::move(replied);
     const QDBusPendingReply<QDBusObjectPath> handle = watcher;
     if (handle.isError()) {
-        bus.disconnect(kPortalService, requestPath, kRequest, QStringLiteral("Response"),
-            &waiter, SLOT(onResponse(uint, QVariantMap)));
+        bus.disconnect(kPortalService, requestPath, kRequest, QStringLiteral("Response"), &waiter,
+            SLOT(onResponse(uint, QVariantMap)));
         // No portal after all: Qt's dialog asks.
         QuickSaveFileDialog fallback(startFolder_);
-        QCoro::Task<std::optional<QString>> asking = fallback.askSavePath(suggestedName, item.data());
+        QCoro::Task<std::optional<QString>> asking
+            = fallback.askSavePath(suggestedName, item.data());
         co_return co_await std::move(asking);
     }
     const bool chosen = co_await std::move(answer);

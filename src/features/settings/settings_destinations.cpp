@@ -5,7 +5,10 @@
 namespace dravik::settings {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Settings/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Settings/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

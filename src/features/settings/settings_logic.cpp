@@ -9,7 +9,6 @@
 #include "core/utils/money.h"
 #include "l10n/app_localizations.h"
 
-
 namespace dravik::settings {
 
 QString budgetFieldText(std::optional<std::int64_t> amountMinor)
@@ -167,7 +166,9 @@ QString refusalReason(const RefusedRow& row, const AppLocalizations& texts)
     const auto over = [](const QString& text, std::size_t limit) {
         return codePoints(text) > qsizetype(limit);
     };
-    const QString* title = row.expense ? &row.expense->title : row.plan ? &row.plan->title : nullptr;
+    const QString* title = row.expense ? &row.expense->title
+        : row.plan                     ? &row.plan->title
+                                       : nullptr;
     const QString* note = row.expense ? &row.expense->note : row.plan ? &row.plan->note : nullptr;
     if (title && over(*title, p::kMaxTitleChars))
         return texts.titleTooLong(int(p::kMaxTitleChars));

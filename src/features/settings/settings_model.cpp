@@ -1,9 +1,9 @@
 #include "features/settings/settings_model.h"
 
 #include "core/providers/budget_controller.h"
-#include "core/providers/undo_history.h"
 #include "core/providers/locale_controller.h"
 #include "core/providers/session.h"
+#include "core/providers/undo_history.h"
 #include "core/update/update_service.h"
 #include "features/settings/settings_logic.h"
 #include "l10n/app_localizations.h"
@@ -60,11 +60,11 @@ QString SettingsModel::budgetText(const QString& currencyCode) const
     if (!session())
         return {};
     const Currency currency = currencyFromCode(currencyCode);
-    const std::optional<std::int64_t> stored = readNode(
-        std::optional<std::int64_t>(), [currency](ProviderContainer& c) {
-            const auto budgets = c.read(budgetProvider).valueOrNull();
-            return budgets ? budgets->find(currency) : std::nullopt;
-        });
+    const std::optional<std::int64_t> stored
+        = readNode(std::optional<std::int64_t>(), [currency](ProviderContainer& c) {
+              const auto budgets = c.read(budgetProvider).valueOrNull();
+              return budgets ? budgets->find(currency) : std::nullopt;
+          });
     return settings::budgetFieldText(stored);
 }
 
@@ -74,8 +74,9 @@ void SettingsModel::chooseLanguage(const QString& segment)
         return;
     // A choice that cannot be stored leaves the language, and so the selected segment, as
     // they were.
-    session()->startBackground(
-        container()->controller(localeControllerProvider).setLocale(settings::languageChoice(segment)));
+    session()->startBackground(container()
+                                   ->controller(localeControllerProvider)
+                                   .setLocale(settings::languageChoice(segment)));
 }
 
 QString SettingsModel::budgetInput(const QString& text) const
@@ -87,8 +88,10 @@ void SettingsModel::saveBudget(const QString& currencyCode, const QString& text)
 {
     if (!session())
         return;
-    session()->startBackground(container()->read(undoHistoryProvider)->setBudget(
-        currencyFromCode(currencyCode), settings::budgetFromText(text)));
+    session()->startBackground(
+        container()
+            ->read(undoHistoryProvider)
+            ->setBudget(currencyFromCode(currencyCode), settings::budgetFromText(text)));
 }
 
 } // namespace dravik

@@ -3,8 +3,8 @@
 #include "core/providers/session_view_model.h"
 #include "core/widgets/choice_option.h"
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,8 +20,7 @@ class SettingsModel : public dravik::SessionViewModel {
     // The selected language segment: "system", "ru" or "en".
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
     // The language segments, in order, labelled in the interface language.
-    Q_PROPERTY(QList<dravik::ChoiceOption> languageOptions READ languageOptions NOTIFY
-            textsChanged)
+    Q_PROPERTY(QList<dravik::ChoiceOption> languageOptions READ languageOptions NOTIFY textsChanged)
     // The installed version's name; empty while it is being read.
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     // Whether the budgets have been read once; the fields fill from them then.

@@ -5,7 +5,10 @@
 namespace dravik::stats {
 
 namespace {
-QUrl file(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Stats/") + name); }
+QUrl file(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Stats/") + name);
+}
 } // namespace
 
 void provideDestinations(Navigation& navigation)

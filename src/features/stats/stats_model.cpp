@@ -9,7 +9,6 @@
 #include "presentation/date_text.h"
 #include "presentation/spoken_names.h"
 
-
 namespace dravik {
 
 namespace {
@@ -120,8 +119,8 @@ void StatsModel::refresh()
     const Upcoming upcoming
         = readOr(c, Upcoming(), [](auto& from) { return from.read(upcomingProvider); });
 
-    const QList<stats::Card> cards = stats::cards(
-        expenses.valueOr({}), today, upcoming.totals, tags.valueOr({}));
+    const QList<stats::Card> cards
+        = stats::cards(expenses.valueOr({}), today, upcoming.totals, tags.valueOr({}));
     const bool wasEmpty = empty();
     cards_->update(statsCardRows(cards, Dates::key(month), texts));
     if (!loaded_) {

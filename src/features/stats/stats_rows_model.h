@@ -7,7 +7,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-
 namespace dravik {
 
 // A list model whose updates are diffed by a key of each row: rows no longer there are
@@ -31,8 +30,8 @@ protected:
     // `make` a stored row for a wanted one, and `assign(i, wanted)` updates stored row i
     // (sending dataChanged when it differs).
     template <typename Stored, typename Wanted, typename Key, typename Make, typename Assign>
-    void diffInto(QList<Stored>& rows, const QList<Wanted>& wanted, Key key, Make make,
-        Assign assign);
+    void diffInto(
+        QList<Stored>& rows, const QList<Wanted>& wanted, Key key, Make make, Assign assign);
 
 private:
     virtual int size() const = 0;

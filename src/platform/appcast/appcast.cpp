@@ -26,8 +26,8 @@ Candidate readItem(QXmlStreamReader& xml)
         if (name == u"enclosure" && xml.namespaceUri().isEmpty()) {
             const QXmlStreamAttributes a = xml.attributes();
             if (a.hasAttribute(sparkleNamespace, QStringLiteral("shortVersionString")))
-                shortVersion = a.value(sparkleNamespace, QStringLiteral("shortVersionString"))
-                                   .toString();
+                shortVersion
+                    = a.value(sparkleNamespace, QStringLiteral("shortVersionString")).toString();
             if (a.hasAttribute(sparkleNamespace, QStringLiteral("version")))
                 buildVersion = a.value(sparkleNamespace, QStringLiteral("version")).toString();
             xml.skipCurrentElement();
@@ -89,7 +89,8 @@ std::optional<UpdateItem> newestItem(const QByteArray& bytes)
                 inChannel = true;
             } else if (inChannel && xml.name() == u"item" && xml.namespaceUri().isEmpty()) {
                 Candidate c = readItem(xml);
-                if (!c.number.isNull() && (!best || QVersionNumber::compare(c.number, best->number) > 0))
+                if (!c.number.isNull()
+                    && (!best || QVersionNumber::compare(c.number, best->number) > 0))
                     best = std::move(c);
             } else {
                 xml.skipCurrentElement();

@@ -137,8 +137,8 @@ QCoro::Task<QByteArray> fetchAppcast(
         break;
     }
     if (reply->error() != QNetworkReply::NoError)
-        throw AppcastFetchError("the update feed could not be read: "
-            + reply->errorString().toStdString());
+        throw AppcastFetchError(
+            "the update feed could not be read: " + reply->errorString().toStdString());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200)
         throw AppcastFetchError("the update feed answered " + std::to_string(status));

@@ -31,8 +31,9 @@ protected:
     {
         await(db->transaction(
             [count](SqlConnection& c) {
-                auto& ins = c.cached(R"(INSERT INTO "expenses" ("id", "title", "amount_minor",)"
-                                     R"( "currency", "spent_on", "updated_at_ms") VALUES (?, ?, ?, 'RUB', '2026-03-01', 1))");
+                auto& ins = c.cached(
+                    R"(INSERT INTO "expenses" ("id", "title", "amount_minor",)"
+                    R"( "currency", "spent_on", "updated_at_ms") VALUES (?, ?, ?, 'RUB', '2026-03-01', 1))");
                 for (int i = 0; i < count; ++i) {
                     ins.reset();
                     ins.bindAll(QStringLiteral("seed-%1").arg(i),
@@ -46,8 +47,8 @@ protected:
     {
         return await(db->transaction(
             [](SqlConnection& c) {
-                return *c.prepare(R"(SELECT count(*) AS "n" FROM "expenses")").first(
-                    [](const SqlRow& r) { return r.int64("n"); });
+                return *c.prepare(R"(SELECT count(*) AS "n" FROM "expenses")")
+                            .first([](const SqlRow& r) { return r.int64("n"); });
             },
             TableSet()));
     }
@@ -156,8 +157,7 @@ TEST_F(BackupTest, RestoreOfAFileThatIsNoSoundStoreIsRefusedAndChangesNothing)
         f.write(c.bytes);
         f.close();
         EXPECT_THROW(await(db->restoreFrom(file)), StoreError) << c.name;
-        EXPECT_EQ(ids(await(db->expensesByIdsOnce({QStringLiteral("mine")}))),
-            QStringList{"mine"})
+        EXPECT_EQ(ids(await(db->expensesByIdsOnce({QStringLiteral("mine")}))), QStringList{"mine"})
             << c.name;
     }
 }

@@ -35,7 +35,8 @@ TEST_F(PurchaseTest, WritesTheExpenseAndThePurchasedMarkTogetherWithOneStamp)
     int wishlistRuns = 0;
     int expenseRuns = 0;
     const auto wishlist = db->watchWishlist();
-    const auto month = db->watchExpensesBetween(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"));
+    const auto month
+        = db->watchExpensesBetween(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"));
     Subscription s1 = wishlist.subscribe([&](const QList<WishlistItem>&) { ++wishlistRuns; });
     Subscription s2 = month.subscribe([&](const QList<Expense>&) { ++expenseRuns; });
     ASSERT_TRUE(test::waitUntil([&] { return wishlistRuns == 1 && expenseRuns == 1; }));

@@ -97,7 +97,7 @@ TEST_F(ReactiveTest, BurstOfWritesFoldsIntoOneMoreRun)
         bool named;
         qsizetype firstRunSize;
     };
-    for (const Case& c : {Case {"upserts", true, 1}, Case {"transactions", false, 5}}) {
+    for (const Case& c : {Case{"upserts", true, 1}, Case{"transactions", false, 5}}) {
         SCOPED_TRACE(c.name);
         exec(R"(DELETE FROM "expenses")", Table::expenses);
         Recorder<QList<Expense>> r;

@@ -37,7 +37,10 @@ const MatchCase kMatchCases[] = {
     {"other script does not match", "Такси", "", nullptr, "taxi", false},
 };
 
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SearchMatchTest : public ::testing::TestWithParam<MatchCase> { };
 

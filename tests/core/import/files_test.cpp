@@ -108,7 +108,8 @@ TEST(ImportFiles, ByteOrderMarkAndQuotedLineBreaks)
     const QList<PlannedRow> rows = plan(f);
     ASSERT_EQ(rows.size(), 2);
     // A title keeps its text on one line; the note keeps its quotes.
-    EXPECT_EQ(rows[0], spent(2, "2026-03-01", 1000, "RUB", "Line one line two", "a \"quoted\" note"));
+    EXPECT_EQ(
+        rows[0], spent(2, "2026-03-01", 1000, "RUB", "Line one line two", "a \"quoted\" note"));
     EXPECT_EQ(rows[1].amountMinor, 550);
 }
 
@@ -133,8 +134,8 @@ TEST(ImportFiles, OwnExportReadsBackExactly)
         = dravik::csv::exportText({coffee, rent}, {{QStringLiteral("t1"), QStringLiteral("Еда")}});
     const ImportFile f = loadBytes(text.toUtf8(), QStringLiteral("dravik-finance-2026-03-18.csv"));
     EXPECT_TRUE(f.csv.ownExport);
-    PlannedRow first = spent(2, "2026-03-18", 35050, "USD", "=SUM(A1) \"quoted\", with comma",
-        "line\nbreak", "Еда");
+    PlannedRow first = spent(
+        2, "2026-03-18", 35050, "USD", "=SUM(A1) \"quoted\", with comma", "line\nbreak", "Еда");
     PlannedRow second = spent(3, "2026-03-18", 4000000, "RUB", "Rent");
     second.recurrence = QStringLiteral("monthly");
     EXPECT_EQ(plan(f), (QList<PlannedRow>{first, second}));
@@ -146,7 +147,8 @@ TEST(ImportFiles, QifBankSection)
     EXPECT_EQ(f.format, Format::qif);
     const QList<PlannedRow> rows = plan(f);
     EXPECT_EQ(withProblem(rows, RowProblem::none),
-        (QList<PlannedRow>{spent(1, "2026-01-05", 2500, "RUB", "Coffee Shop", "Morning coffee", "Food"),
+        (QList<PlannedRow>{
+            spent(1, "2026-01-05", 2500, "RUB", "Coffee Shop", "Morning coffee", "Food"),
             spent(2, "2026-01-06", 120050, "RUB", "Rent", "", "Housing")}));
     // A transfer is money in here, and its bracketed category names no tag.
     ASSERT_EQ(withProblem(rows, RowProblem::inflow).size(), 1);
@@ -173,8 +175,9 @@ TEST(ImportFiles, DuplicatesOfTheStoreAndOfTheFile)
     QList<PlannedRow> rows = {spent(2, "2026-01-05", 100, "RUB", "Coffee"),
         spent(3, "2026-01-05", 100, "RUB", "coffee "), spent(4, "2026-01-05", 200, "RUB", "Coffee"),
         spent(5, "2026-01-06", 500, "USD", "Book")};
-    markDuplicates(rows, {duplicateKey(QStringLiteral("2026-01-06"), 500, QStringLiteral("USD"),
-                             QStringLiteral("BOOK"))});
+    markDuplicates(rows,
+        {duplicateKey(
+            QStringLiteral("2026-01-06"), 500, QStringLiteral("USD"), QStringLiteral("BOOK"))});
     EXPECT_EQ(rows[0].problem, RowProblem::none);
     EXPECT_EQ(rows[1].problem, RowProblem::duplicate);
     EXPECT_FALSE(rows[1].included);

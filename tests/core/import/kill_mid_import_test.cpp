@@ -105,7 +105,8 @@ TEST_F(KillMidImport, TheImportIsAllThereOrNotAtAllAfterTheNextOpen)
             p.waitForFinished(delay);
         p.kill(); // SIGKILL
         p.waitForFinished(30'000);
-        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+        SCOPED_TRACE(
+            "run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
         const std::int64_t pending = reopen(file);
         const Seen seen = inspect(file);
         EXPECT_EQ(seen.integrity, "ok");

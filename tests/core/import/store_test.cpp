@@ -36,10 +36,12 @@ protected:
     ImportOutcome write(QList<PlannedRow> rows, QList<NewTag> tags = {},
         std::shared_ptr<ImportProgress> progress = std::make_shared<ImportProgress>())
     {
-        QHash<QString, QString> tagIds = {{tagKey(QStringLiteral("Еда")), QStringLiteral("t-food")}};
+        QHash<QString, QString> tagIds
+            = {{tagKey(QStringLiteral("Еда")), QStringLiteral("t-food")}};
         for (const NewTag& t : tags)
             tagIds.insert(tagKey(t.name), t.id);
-        return await(writeImport(*db, std::move(rows), std::move(tagIds), std::move(tags), progress));
+        return await(
+            writeImport(*db, std::move(rows), std::move(tagIds), std::move(tags), progress));
     }
 };
 
@@ -48,10 +50,11 @@ TEST_F(ImportStoreTest, WritesIncludedRowsAsPendingStampedExpenses)
     await(db->seedIfEmpty());
     PlannedRow duplicateKept = row("2026-01-02", 300, "Kept twice", "", RowProblem::duplicate);
     duplicateKept.included = true;
-    const ImportOutcome out = write({row("2026-01-01", 100, "Bread", "еда"),
-        row("2026-01-01", 200, "Skipped", "", RowProblem::inflow),
-        row("2026-01-02", 300, "Left out", "", RowProblem::duplicate), duplicateKept,
-        row("2026-01-03", 400, "Cinema", "Fun night")},
+    const ImportOutcome out = write(
+        {row("2026-01-01", 100, "Bread", "еда"),
+            row("2026-01-01", 200, "Skipped", "", RowProblem::inflow),
+            row("2026-01-02", 300, "Left out", "", RowProblem::duplicate), duplicateKept,
+            row("2026-01-03", 400, "Cinema", "Fun night")},
         {NewTag{QStringLiteral("t-new"), QStringLiteral("Fun night"), QStringLiteral("#9585F4")}});
     ASSERT_FALSE(out.cancelled);
     ASSERT_EQ(out.expenseIds.size(), 3);
@@ -75,8 +78,8 @@ TEST_F(ImportStoreTest, WritesIncludedRowsAsPendingStampedExpenses)
     // The rows now count as duplicates of a second import of the same file.
     const QSet<QString> keys = await(
         duplicateKeysBetween(*db, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31")));
-    EXPECT_TRUE(keys.contains(duplicateKey(QStringLiteral("2026-01-01"), 100,
-        QStringLiteral("RUB"), QStringLiteral("bread"))));
+    EXPECT_TRUE(keys.contains(duplicateKey(
+        QStringLiteral("2026-01-01"), 100, QStringLiteral("RUB"), QStringLiteral("bread"))));
     EXPECT_EQ(keys.size(), 3);
 }
 
@@ -128,8 +131,9 @@ TEST_P(ImportCancelTest, CancelMidImportLeavesNothingButKeepsAWriteMadeMeanwhile
         many.append(row("2026-02-01", 100 + i, "Row", i % 2 ? "Еда" : "New tag"));
     auto progress = std::make_shared<ImportProgress>();
     std::optional<ImportOutcome> out;
-    const QHash<QString, QString> tagIds = {{tagKey(QStringLiteral("Еда")), QStringLiteral("t-food")},
-        {tagKey(QStringLiteral("New tag")), QStringLiteral("t-new")}};
+    const QHash<QString, QString> tagIds
+        = {{tagKey(QStringLiteral("Еда")), QStringLiteral("t-food")},
+            {tagKey(QStringLiteral("New tag")), QStringLiteral("t-new")}};
     const QList<NewTag> newTags
         = {NewTag{QStringLiteral("t-new"), QStringLiteral("New tag"), QStringLiteral("#419AED")}};
     auto importing = [&]() -> QCoro::Task<> {
@@ -137,7 +141,8 @@ TEST_P(ImportCancelTest, CancelMidImportLeavesNothingButKeepsAWriteMadeMeanwhile
         out = co_await std::move(task);
     };
     auto running = importing();
-    ASSERT_TRUE(test::waitUntil([&] { return progress->done.load() >= GetParam().doneShare * kRows; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return progress->done.load() >= GetParam().doneShare * kRows; }));
     ASSERT_FALSE(out.has_value());
     // A quick-add while the import runs: it waits for one slice, not for the import.
     await(db->upsertExpense(expense(QStringLiteral("quick"), QStringLiteral("2026-02-01"), 250)));
@@ -166,8 +171,7 @@ TEST_F(ImportStoreTest, AHeldImportIsNeitherPushedNorTakenBackByASecondOpenOfThe
     for (int i = 0; i < 1200; ++i)
         rows.append(row("2026-04-01", 100 + i, "Held"));
     auto progress = std::make_shared<ImportProgress>();
-    const std::shared_ptr<HeldImport> held
-        = await(stageImport(*db, rows, {}, progress));
+    const std::shared_ptr<HeldImport> held = await(stageImport(*db, rows, {}, progress));
     ASSERT_TRUE(held);
     ASSERT_TRUE(await(releaseImport(*db, held, progress)));
     // Every row is in the expenses now, pending, yet none goes out with a push.
@@ -197,7 +201,7 @@ TEST_F(ImportStoreTest, AHeldImportIsNeitherPushedNorTakenBackByASecondOpenOfThe
 TEST_F(ImportStoreTest, UndoDeletesTheImportButNotWhatChangedSince)
 {
     const ImportOutcome out = write({row("2026-03-01", 100, "A"), row("2026-03-02", 200, "B"),
-        row("2026-03-03", 300, "C", "New tag")},
+                                        row("2026-03-03", 300, "C", "New tag")},
         {NewTag{QStringLiteral("t-n"), QStringLiteral("New tag"), QStringLiteral("#419AED")}});
     // B is edited after the import: its undo must not take the edit away.
     advance(1000);

@@ -17,7 +17,8 @@ namespace {
 // Noon UTC, a day in every zone within eleven hours of it.
 QString at(int y, int m, int d, int h = 12, bool beforeRestore = false)
 {
-    return snapshotFileName(QDateTime(QDate(y, m, d), QTime(h, 0), QTimeZone::utc()), beforeRestore);
+    return snapshotFileName(
+        QDateTime(QDate(y, m, d), QTime(h, 0), QTimeZone::utc()), beforeRestore);
 }
 
 TEST(BackupPlan, NamesSortAsTheMomentsAndReadBack)
@@ -26,12 +27,14 @@ TEST(BackupPlan, NamesSortAsTheMomentsAndReadBack)
     EXPECT_EQ(snapshotFileName(t), "tallo-20260318T093005Z.sqlite");
     EXPECT_EQ(snapshotFileName(t, true), "tallo-20260318T093005Z-before-restore.sqlite");
     EXPECT_LT(at(2026, 3, 9), at(2026, 3, 10));
-    const auto name = parseSnapshotName(QStringLiteral("tallo-20260318T093005Z-before-restore.sqlite"));
+    const auto name
+        = parseSnapshotName(QStringLiteral("tallo-20260318T093005Z-before-restore.sqlite"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->takenAt, t);
     EXPECT_TRUE(name->beforeRestore);
-    for (const char* other : {"tallo.sqlite", "tallo-2026.sqlite", "tallo-20260318T093005Z.sqlite.part",
-             "notes-20260318T093005Z.sqlite", "tallo-20261318T093005Z.sqlite"})
+    for (const char* other :
+        {"tallo.sqlite", "tallo-2026.sqlite", "tallo-20260318T093005Z.sqlite.part",
+            "notes-20260318T093005Z.sqlite", "tallo-20261318T093005Z.sqlite"})
         EXPECT_FALSE(parseSnapshotName(QString::fromLatin1(other))) << other;
 }
 
@@ -62,8 +65,7 @@ QStringList daily(int from, int to)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pruning,
-    ::testing::Values(
-        PruneCase{"fewer than a week: all kept", daily(1, 5), {}},
+    ::testing::Values(PruneCase{"fewer than a week: all kept", daily(1, 5), {}},
         // 30 daily snapshots, Mar 1..30. Days kept: 24..30; weeks kept (the newest of each,
         // weeks from Monday): Mar 30, Mar 29 (week of the 23rd), Mar 22, Mar 15.
         PruneCase{"a month of dailies", daily(1, 30),
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pruning,
             {QStringLiteral("tallo.sqlite"), QStringLiteral("readme.txt"), at(2026, 3, 5)}, {}}),
     [](const ::testing::TestParamInfo<PruneCase>& param) {
         std::string n = param.param.name;
-        std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(uchar(c)); }, '_');
+        std::replace_if(
+            n.begin(), n.end(), [](char c) { return !std::isalnum(uchar(c)); }, '_');
         return n;
     });
 

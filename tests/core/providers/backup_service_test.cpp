@@ -27,7 +27,8 @@ protected:
     QStringList monthIds()
     {
         QStringList out;
-        for (const Expense& e : container->read(monthExpensesProvider).valueOrNull().value_or(QList<Expense>()))
+        for (const Expense& e :
+            container->read(monthExpensesProvider).valueOrNull().value_or(QList<Expense>()))
             out << e.id;
         return out;
     }

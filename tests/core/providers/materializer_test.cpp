@@ -73,8 +73,8 @@ TEST_F(MaterializerTest, TheLookBackEndsExactlySixtyDaysBack)
         SCOPED_TRACE(c.now.toString().toStdString());
         const QString id = QStringLiteral("edge-%1").arg(c.now.second());
         setLocal(QDate(2024, 6, 15), c.now);
-        ASSERT_EQ(QDateTime(QDate(2024, 4, 16), QTime(0, 0), Qt::LocalTime).secsTo(
-                      QDateTime(QDate(2024, 6, 15), QTime(0, 0), Qt::LocalTime)),
+        ASSERT_EQ(QDateTime(QDate(2024, 4, 16), QTime(0, 0), Qt::LocalTime)
+                      .secsTo(QDateTime(QDate(2024, 6, 15), QTime(0, 0), Qt::LocalTime)),
             RecurringMaterializer::lookBackSeconds);
         put(expense(id, "2024-04-16", 1000, "RUB", "yearly"));
         await(materializer().run());

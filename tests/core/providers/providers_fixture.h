@@ -44,7 +44,8 @@ protected:
     {
         closeSession();
         session = std::make_unique<Session>(
-            SessionServices{clockOwner, prefsOwner, secretsOwner, path(), appData}, std::move(overrides));
+            SessionServices{clockOwner, prefsOwner, secretsOwner, path(), appData},
+            std::move(overrides));
         container = &session->container();
     }
     void closeSession()

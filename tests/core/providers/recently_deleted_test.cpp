@@ -60,7 +60,8 @@ TEST_F(RecentlyDeletedTest, ListsTheLast30DaysNewestFirstAndBringsRowsBack)
             await(db().upsertWishlistItem(plan(id)));
         else
             put(expense(id, QStringLiteral("2024-03-10"), 1500, QStringLiteral("RUB"),
-                std::string(r.kind) == "payment" ? QStringLiteral("monthly") : QStringLiteral("none")));
+                std::string(r.kind) == "payment" ? QStringLiteral("monthly")
+                                                 : QStringLiteral("none")));
         if (r.deletedDaysAgo >= 0)
             deleteAt(id, isPlan, r.deletedDaysAgo);
     }
@@ -79,7 +80,8 @@ TEST_F(RecentlyDeletedTest, ListsTheLast30DaysNewestFirstAndBringsRowsBack)
 
     clock.advance(std::chrono::seconds(3));
     const int syncs = scheduler->calls;
-    const QStringList back = await(restoreDeletedRows(store(), scheduler, {listed[0].ref(), listed[2].ref()}));
+    const QStringList back
+        = await(restoreDeletedRows(store(), scheduler, {listed[0].ref(), listed[2].ref()}));
     EXPECT_EQ(back, (QStringList{"e-1d", "w-29d"}));
     EXPECT_EQ(scheduler->calls, syncs + 1);
     const Expense e = await(db().expensesByIdsOnce({QStringLiteral("e-1d")})).first();
@@ -88,7 +90,8 @@ TEST_F(RecentlyDeletedTest, ListsTheLast30DaysNewestFirstAndBringsRowsBack)
     EXPECT_EQ(e.updatedAtMs, clock.nowMs());
     EXPECT_EQ(e.title, QStringLiteral("Title e-1d"));
     const QList<WishlistItem> wishes = await(db().pendingWishlist());
-    const auto w = std::find_if(wishes.begin(), wishes.end(), [](const WishlistItem& i) { return i.id == "w-29d"; });
+    const auto w = std::find_if(
+        wishes.begin(), wishes.end(), [](const WishlistItem& i) { return i.id == "w-29d"; });
     ASSERT_NE(w, wishes.end());
     EXPECT_FALSE(w->deleted);
     EXPECT_EQ(w->updatedAtMs, clock.nowMs());
@@ -107,7 +110,8 @@ TEST_F(RecentlyDeletedTest, ARowChangedSinceItWasListedIsLeftAsItIs)
     // Meanwhile a newer deletion came by sync: another stamp, no longer pending.
     await(db().transaction(
         [](SqlConnection& c) {
-            c.execute(R"(UPDATE "expenses" SET "updated_at_ms" = "updated_at_ms" + 1000, "pending" = 0)");
+            c.execute(
+                R"(UPDATE "expenses" SET "updated_at_ms" = "updated_at_ms" + 1000, "pending" = 0)");
         },
         Table::expenses));
     const int syncs = scheduler->calls;

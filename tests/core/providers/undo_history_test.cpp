@@ -27,7 +27,8 @@ public:
 
     UndoHistory& history() { return *container->read(undoHistoryProvider); }
 
-    static WishlistItemsCompanion plan(const QString& id, const QString& title = QStringLiteral("Bike"))
+    static WishlistItemsCompanion plan(
+        const QString& id, const QString& title = QStringLiteral("Bike"))
     {
         WishlistItemsCompanion c;
         c.id = id;
@@ -60,8 +61,10 @@ public:
             out += w.toJsonText() + '\n';
         }
         // An empty text and no key both mean no budget.
-        const auto budget = BudgetController::parse(await(db().getValue(QStringLiteral("budget.RUB"))));
-        return out + QStringLiteral("budget:") + (budget ? QString::number(*budget) : QStringLiteral("-"));
+        const auto budget
+            = BudgetController::parse(await(db().getValue(QStringLiteral("budget.RUB"))));
+        return out + QStringLiteral("budget:")
+            + (budget ? QString::number(*budget) : QStringLiteral("-"));
     }
     // Every stored row is pending and stamped now: the step was an ordinary local write.
     void expectStampedNow(const QStringList& expenseIds, const QStringList& planIds)
@@ -81,8 +84,9 @@ public:
         await(db().transaction(
             [expenseIds](SqlConnection& c) {
                 for (const QString& id : expenseIds)
-                    c.cached(R"(UPDATE "expenses" SET "title" = 'Remote', "updated_at_ms" = "updated_at_ms" + 500,)"
-                             R"( "pending" = 0 WHERE "id" = ?)")
+                    c.cached(
+                         R"(UPDATE "expenses" SET "title" = 'Remote', "updated_at_ms" = "updated_at_ms" + 500,)"
+                         R"( "pending" = 0 WHERE "id" = ?)")
                         .bindAll(id)
                         .execute();
             },
@@ -109,16 +113,16 @@ ExpensesCompanion edited(ExpensesCompanion c)
 }
 
 const auto monthly = [](const QString& id) {
-    return UndoHistoryTest::expense(id, QStringLiteral("2024-03-01"), 90000, QStringLiteral("RUB"),
-        QStringLiteral("monthly"));
+    return UndoHistoryTest::expense(
+        id, QStringLiteral("2024-03-01"), 90000, QStringLiteral("RUB"), QStringLiteral("monthly"));
 };
 
 TEST_F(UndoHistoryTest, EveryKindOfChangeIsUndoneAndRedoneAsAStampedWrite)
 {
     const QString day = QStringLiteral("2024-03-10");
     const std::vector<Change> changes = {
-        {"add expense", {}, [=](UndoHistory& h) { return h.saveExpense(expense("a", day)); },
-            {"a"}, {}, Notice::none, true},
+        {"add expense", {}, [=](UndoHistory& h) { return h.saveExpense(expense("a", day)); }, {"a"},
+            {}, Notice::none, true},
         {"edit expense", [=](UndoHistoryTest& t) { t.put(expense("e", day)); },
             [=](UndoHistory& h) { return h.saveExpense(edited(expense("e", day))); }, {"e"}, {},
             Notice::none, true},
@@ -131,15 +135,16 @@ TEST_F(UndoHistoryTest, EveryKindOfChangeIsUndoneAndRedoneAsAStampedWrite)
             [](UndoHistory& h) { return h.saveExpense(edited(monthly("pe"))); }, {"pe"}, {},
             Notice::none, true},
         {"delete payment", [](UndoHistoryTest& t) { t.put(monthly("pd")); },
-            [](UndoHistory& h) { return h.deleteExpense("pd"); }, {"pd"}, {}, Notice::paymentDeleted,
-            true},
+            [](UndoHistory& h) { return h.deleteExpense("pd"); }, {"pd"}, {},
+            Notice::paymentDeleted, true},
         {"add plan", {}, [](UndoHistory& h) { return h.savePlan(plan("wa")); }, {}, {"wa"},
             Notice::none, true},
         {"edit plan", [](UndoHistoryTest& t) { await(t.db().upsertWishlistItem(plan("we"))); },
             [](UndoHistory& h) { return h.savePlan(plan("we", "Better bike")); }, {}, {"we"},
             Notice::none, true},
         {"delete plan", [](UndoHistoryTest& t) { await(t.db().upsertWishlistItem(plan("wd"))); },
-            [](UndoHistory& h) { return h.deletePlan("wd"); }, {}, {"wd"}, Notice::planDeleted, true},
+            [](UndoHistory& h) { return h.deletePlan("wd"); }, {}, {"wd"}, Notice::planDeleted,
+            true},
         {"purchase", [](UndoHistoryTest& t) { await(t.db().upsertWishlistItem(plan("wp"))); },
             [=](UndoHistory& h) {
                 WishlistItemsCompanion bought = plan("wp");

@@ -222,8 +222,8 @@ TEST_F(HostileAnswers, PlainHttpOnlyToLiteralLoopbackOrNamesResolvingOnlyToIt)
 
     // "localhost" resolves to loopback here, so a sync goes out over plain HTTP.
     server.enqueue(200, R"({"cursor":1})");
-    ApiClient local(QStringLiteral("http://localhost:%1").arg(server.port()),
-        QStringLiteral("tok"), nam, fake);
+    ApiClient local(
+        QStringLiteral("http://localhost:%1").arg(server.port()), QStringLiteral("tok"), nam, fake);
     EXPECT_EQ(await(local.sync(0, {})).cursor, 1);
 }
 

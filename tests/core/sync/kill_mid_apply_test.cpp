@@ -36,8 +36,8 @@ Seen inspect(const QString& file)
     auto text = [db](const char* sql) {
         sqlite3_stmt* st = nullptr;
         std::string value = "(none)";
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW
-            && sqlite3_column_text(st, 0))
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
             value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         return value;
@@ -91,7 +91,8 @@ TEST_F(KillMidApply, TheAnswerAndItsCursorAreAllThereOrNotAtAll)
         p.kill(); // SIGKILL
         p.waitForFinished(30'000);
         const Seen seen = inspect(file);
-        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+        SCOPED_TRACE(
+            "run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
         EXPECT_EQ(seen.integrity, "ok");
         if (seen.rows == 0) {
             EXPECT_EQ(seen.cursor, "(none)");

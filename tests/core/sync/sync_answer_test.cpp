@@ -83,11 +83,10 @@ TEST(SyncAnswerReader, RefusesOrFaultsWhatTheRowReadersRefuse)
             "malformed expenses row: \"title\" must be at most 500 characters long", 1},
         {"a repeated id: the last counts", withExpense(expenseRow("id", "\"a/b\"")), "",
             "malformed expenses row: \"id\" must be 1 to 64 letters, digits, \"-\" or \"_\"", 1},
-        {"a key written with an escape is the same key",
-            withExpense(expenseRow("\\u0069d", "5")), "",
-            "malformed expenses row: \"id\" must be a string", 1},
-        {"a row that is no object", withExpense("[1]"), "",
-            "malformed expenses row: not an object", 1},
+        {"a key written with an escape is the same key", withExpense(expenseRow("\\u0069d", "5")),
+            "", "malformed expenses row: \"id\" must be a string", 1},
+        {"a row that is no object", withExpense("[1]"), "", "malformed expenses row: not an object",
+            1},
         {"rows that are no array", R"({"changes":{"tags":{}}})", "",
             "sync answer: \"tags\" must be an array", std::nullopt},
         {"changes that are no object", R"({"changes":[],"cursor":3})", "",
@@ -102,16 +101,16 @@ TEST(SyncAnswerReader, RefusesOrFaultsWhatTheRowReadersRefuse)
         {"empty", "", notJson, "", std::nullopt},
         {"a bad escape in a member nobody reads", R"({"x":"\u12","cursor":1})", notJson, "",
             std::nullopt},
-        {"an unknown escape (Qt's reader takes it as the letter)", R"({"x":"\q","cursor":1})",
-            "", "", 1},
+        {"an unknown escape (Qt's reader takes it as the letter)", R"({"x":"\q","cursor":1})", "",
+            "", 1},
         // A string followed by ':' where ',' or the end belongs, and a closing bracket to spare.
         {"a colon after a string in a member nobody reads", R"({"":"":}})", notJson, "",
             std::nullopt},
         {"a colon after the cursor", R"({"cursor":"7":}})", notJson, "", std::nullopt},
         {"a colon after a string in a row", withExpense(expenseRow("note", R"("n":})")), notJson,
             "", std::nullopt},
-        {"a colon after a string among the rows", R"({"changes":{"tags":["{id":"t"}]}})",
-            notJson, "", std::nullopt},
+        {"a colon after a string among the rows", R"({"changes":{"tags":["{id":"t"}]}})", notJson,
+            "", std::nullopt},
         {"a bad literal in a member nobody reads", R"({"x":[tru],"cursor":1})", notJson, "",
             std::nullopt},
         {"a number that underflows, in a member nobody reads", R"({"x":1e-400,"cursor":1})",
@@ -182,9 +181,9 @@ TEST(SyncAnswerReader, MoreAndRejectedAreReadAsTheyAreMeant)
     const SyncAnswer a = readSyncAnswer(text);
     EXPECT_TRUE(a.more);
     EXPECT_EQ(a.cursor, 9);
-    const std::vector<RejectedRow> expected = {
-        {QStringLiteral("expenses"), QStringLiteral("e"), QStringLiteral("too long")},
-        {QStringLiteral("wishlist"), QStringLiteral("w"), QStringLiteral("b")}};
+    const std::vector<RejectedRow> expected
+        = {{QStringLiteral("expenses"), QStringLiteral("e"), QStringLiteral("too long")},
+            {QStringLiteral("wishlist"), QStringLiteral("w"), QStringLiteral("b")}};
     EXPECT_EQ(a.rejected, expected);
     for (const QByteArray& notMore : {QByteArray(R"({"more":1})"), QByteArray(R"({"more":"true"})"),
              QByteArray(R"({"more":null})"), QByteArray("{}")})

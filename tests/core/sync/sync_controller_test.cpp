@@ -266,7 +266,7 @@ TEST_F(SyncControllerTest, AFloodOfDataLinesCausesTheRunInFlightAndOneMore)
 {
     signIn();
     // The first sync is kept unanswered until the flood is over.
-    syncAnswers.push_back([&](Exchange&) { });
+    syncAnswers.push_back([&](Exchange&) {});
     controller->build();
     ASSERT_TRUE(waitUntil([&] { return streams.size() == 1; }));
     streams[0]->send("data: 1\n");

@@ -415,8 +415,11 @@ TEST_F(SyncEngineTest, ARefusedVersionStaysButIsNotPushedAgainUntilItChanges)
 
     const auto pushedIds = [&](int request) {
         QStringList ids;
-        for (const QJsonValue& row :
-            bodyOf(server.requests()[request]).value("changes").toObject().value("expenses").toArray())
+        for (const QJsonValue& row : bodyOf(server.requests()[request])
+                                         .value("changes")
+                                         .toObject()
+                                         .value("expenses")
+                                         .toArray())
             ids << row.toObject().value("id").toString();
         return ids;
     };
@@ -431,13 +434,18 @@ TEST_F(SyncEngineTest, ARefusedVersionStaysButIsNotPushedAgainUntilItChanges)
     EXPECT_EQ(pushedIds(2), QStringList({"bad", "edited"}));
 
     // A received version of the row settles it: the refusal goes.
-    server.enqueue(200, R"({"cursor":4,"changes":{"expenses":[)" + expenseRow("bad", 300, "short") + "]}}");
+    server.enqueue(
+        200, R"({"cursor":4,"changes":{"expenses":[)" + expenseRow("bad", 300, "short") + "]}}");
     await(engine->syncNow());
     const SyncBacklog settled = await(db->syncBacklogOnce());
     EXPECT_TRUE(settled.refused.isEmpty());
-    EXPECT_EQ(await(db->transaction([](SqlConnection& c) {
-        return c.prepare("SELECT count(*) AS n FROM sync_refusals").first([](const SqlRow& r) { return r.int64("n"); });
-    }, TableSet())), 0);
+    EXPECT_EQ(await(db->transaction(
+                  [](SqlConnection& c) {
+                      return c.prepare("SELECT count(*) AS n FROM sync_refusals")
+                          .first([](const SqlRow& r) { return r.int64("n"); });
+                  },
+                  TableSet())),
+        0);
 }
 
 // While an answer says more rows remain, the same sync asks again from its cursor; a server
@@ -445,8 +453,10 @@ TEST_F(SyncEngineTest, ARefusedVersionStaysButIsNotPushedAgainUntilItChanges)
 TEST_F(SyncEngineTest, PagesArePulledWhileTheAnswerSaysMore)
 {
     signIn();
-    server.enqueue(200, R"({"cursor":5,"more":true,"changes":{"expenses":[)" + expenseRow("a", 10, "a") + "]}}");
-    server.enqueue(200, R"({"cursor":9,"more":true,"changes":{"expenses":[)" + expenseRow("b", 10, "b") + "]}}");
+    server.enqueue(200,
+        R"({"cursor":5,"more":true,"changes":{"expenses":[)" + expenseRow("a", 10, "a") + "]}}");
+    server.enqueue(200,
+        R"({"cursor":9,"more":true,"changes":{"expenses":[)" + expenseRow("b", 10, "b") + "]}}");
     server.enqueue(200, R"({"cursor":9,"more":true})");
     server.enqueue(200, R"({"cursor":12,"more":false})");
     await(engine->syncNow());
@@ -463,14 +473,16 @@ TEST_F(SyncEngineTest, PagesArePulledWhileTheAnswerSaysMore)
 TEST_F(SyncEngineTest, ASyncCutOffBetweenPagesKeepsTheFirstAndGoesOnFromIt)
 {
     signIn();
-    server.enqueue(200, R"({"cursor":5,"more":true,"changes":{"expenses":[)" + expenseRow("a", 10, "a") + "]}}");
+    server.enqueue(200,
+        R"({"cursor":5,"more":true,"changes":{"expenses":[)" + expenseRow("a", 10, "a") + "]}}");
     server.enqueue(500, R"({"error":"gone"})");
     EXPECT_THROW(await(engine->syncNow()), ApiException);
     EXPECT_EQ(rows<Expense>("expenses").size(), 1);
     EXPECT_EQ(value("sync.cursor"), "5");
     EXPECT_FALSE(value("sync.last_synced_ms").has_value());
 
-    server.enqueue(200, R"({"cursor":8,"more":false,"changes":{"expenses":[)" + expenseRow("b", 10, "b") + "]}}");
+    server.enqueue(200,
+        R"({"cursor":8,"more":false,"changes":{"expenses":[)" + expenseRow("b", 10, "b") + "]}}");
     await(engine->syncNow());
     EXPECT_EQ(bodyOf(server.requests()[2]).value("cursor").toInteger(), 5);
     EXPECT_EQ(rows<Expense>("expenses").size(), 2);

@@ -92,9 +92,10 @@ TEST(SyncRows, NumbersKeepSixtyFourBitsAndTruncateFractions)
             << c.number;
         if (c.value >= 0) {
             const QByteArray stamped
-                = QByteArray(R"({"id":"t","name":"N","color":"c","updated_at_ms":)") + c.number + "}";
-            EXPECT_EQ(readTagRow(QJsonDocument::fromJson(stamped).object()).updatedAtMs.value(),
-                c.value)
+                = QByteArray(R"({"id":"t","name":"N","color":"c","updated_at_ms":)") + c.number
+                + "}";
+            EXPECT_EQ(
+                readTagRow(QJsonDocument::fromJson(stamped).object()).updatedAtMs.value(), c.value)
                 << c.number;
         }
     }

@@ -46,18 +46,17 @@ TEST(LoginError, TellsWhatWentWrongAndKeepsWhatTheServerSaidAsTheDetail)
             K::invalidEmail, "invalid e-mail address"},
         {std::make_exception_ptr(ApiException(429, "too many sign-in requests")), verify,
             K::tooManyAttempts, "too many sign-in requests"},
-        {std::make_exception_ptr(ApiException(429, "a code was sent less than a minute ago")),
-            code, K::tooManyAttempts, "a code was sent less than a minute ago"},
+        {std::make_exception_ptr(ApiException(429, "a code was sent less than a minute ago")), code,
+            K::tooManyAttempts, "a code was sent less than a minute ago"},
         {std::make_exception_ptr(ApiException(500, "HTTP 500")), verify, K::server, "HTTP 500"},
-        {std::make_exception_ptr(ApiException(503, "the code could not be sent")), code,
-            K::server, "the code could not be sent"},
+        {std::make_exception_ptr(ApiException(503, "the code could not be sent")), code, K::server,
+            "the code could not be sent"},
         {std::make_exception_ptr(ApiException(404, "HTTP 404")), code, K::server, "HTTP 404"},
         {std::make_exception_ptr(TimeoutError("request timed out")), code, K::timeout,
             "request timed out"},
         {std::make_exception_ptr(NetworkError("Connection refused")), verify, K::network,
             "Connection refused"},
-        {std::make_exception_ptr(UrlFormatError("not a URL")), code, K::serverAddress,
-            "not a URL"},
+        {std::make_exception_ptr(UrlFormatError("not a URL")), code, K::serverAddress, "not a URL"},
         {std::make_exception_ptr(ResponseFormatError("token missing")), verify, K::server,
             "token missing"},
         {std::make_exception_ptr(CredentialStoreError("Reading the credential store failed: "
@@ -103,10 +102,18 @@ TEST(LoginEmail, TheServersRuleDecidesWhatIsAnAddress)
         const char* typed;
         bool address;
     } cases[] = {
-        {"me@example.com", true}, {"  Me@Example.COM ", true}, {"a@b", true},
-        {"me", false}, {"@example.com", false}, {"me@", false}, {"me@.com", false},
-        {"me@example.", false}, {"a@b@c", false}, {"me @example.com", false},
-        {"me@exa<mple.com", false}, {"\"me\"@example.com", false},
+        {"me@example.com", true},
+        {"  Me@Example.COM ", true},
+        {"a@b", true},
+        {"me", false},
+        {"@example.com", false},
+        {"me@", false},
+        {"me@.com", false},
+        {"me@example.", false},
+        {"a@b@c", false},
+        {"me @example.com", false},
+        {"me@exa<mple.com", false},
+        {"\"me\"@example.com", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isPlausibleEmail(QString::fromUtf8(c.typed)), c.address) << c.typed;

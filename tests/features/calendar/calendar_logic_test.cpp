@@ -9,7 +9,8 @@
 namespace dravik::calendar {
 namespace {
 
-Expense expense(const QString& day, std::int64_t amount, const QString& currency = QStringLiteral("RUB"),
+Expense expense(const QString& day, std::int64_t amount,
+    const QString& currency = QStringLiteral("RUB"),
     const QString& recurrence = QStringLiteral("none"))
 {
     Expense e;
@@ -63,7 +64,8 @@ TEST(CalendarGrid, WeeksStartOnMondayWithoutTrailingBlanks)
             EXPECT_EQ(cells[std::size_t(i)].day, 0);
         EXPECT_EQ(cells[std::size_t(r.blanks)].day, 1);
         EXPECT_EQ(cells.back().day, r.month.daysInMonth());
-        EXPECT_EQ(cells.back().key, r.month.addDays(r.month.daysInMonth() - r.month.day()).toString(Qt::ISODate));
+        EXPECT_EQ(cells.back().key,
+            r.month.addDays(r.month.daysInMonth() - r.month.day()).toString(Qt::ISODate));
     }
 }
 
@@ -82,8 +84,10 @@ TEST(CalendarGrid, PaymentsStillToComeAreMarkedAndDimmedAndPlansMarkedWhenOpenAn
     const QString today = QStringLiteral("2026-03-18");
     // Monthly from the 18th (today) and from the 19th (tomorrow); a weekly one from the 4th.
     const QList<Expense> rules = {
-        expense(QStringLiteral("2026-01-18"), 100000, QStringLiteral("RUB"), QStringLiteral("monthly")),
-        expense(QStringLiteral("2026-02-19"), 4500000, QStringLiteral("RUB"), QStringLiteral("monthly")),
+        expense(
+            QStringLiteral("2026-01-18"), 100000, QStringLiteral("RUB"), QStringLiteral("monthly")),
+        expense(QStringLiteral("2026-02-19"), 4500000, QStringLiteral("RUB"),
+            QStringLiteral("monthly")),
         expense(QStringLiteral("2026-03-04"), 299, QStringLiteral("USD"), QStringLiteral("weekly")),
     };
     const QList<WishlistItem> plans = {plan(QStringLiteral("2026-03-20")),
@@ -122,8 +126,8 @@ TEST(CalendarGrid, CellSumsAddExpensesAndComingPaymentsPerCurrencyRoublesFirst)
         expense(QStringLiteral("2026-03-05"), 700),
         expense(QStringLiteral("2026-02-28"), 999), // left over from the month before
     };
-    const QList<Expense> rules = {
-        expense(QStringLiteral("2026-02-12"), 401, QStringLiteral("USD"), QStringLiteral("monthly"))};
+    const QList<Expense> rules = {expense(
+        QStringLiteral("2026-02-12"), 401, QStringLiteral("USD"), QStringLiteral("monthly"))};
     const MonthItems items = groupMonth(march, today, monthList, rules, {});
     const auto cells = monthCells(march, today, items);
 
@@ -146,7 +150,8 @@ TEST(CalendarTexts, TitlesWeekdaysAndDayLabelsInBothLanguages)
     EXPECT_EQ(capitalize(QString()), QString());
     EXPECT_EQ(capitalize(QStringLiteral("март")), QStringLiteral("Март"));
     EXPECT_EQ(monthTitle(QDate(2026, 3, 18), QStringLiteral("en")), QStringLiteral("March 2026"));
-    EXPECT_EQ(monthTitle(QDate(2026, 3, 18), QStringLiteral("ru")), QStringLiteral("Март 2026\u202Fг.")); // CLDR: a narrow no-break space
+    EXPECT_EQ(monthTitle(QDate(2026, 3, 18), QStringLiteral("ru")),
+        QStringLiteral("Март 2026\u202Fг.")); // CLDR: a narrow no-break space
     EXPECT_EQ(weekdayNames(QStringLiteral("en")),
         QStringList({"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"}));
     EXPECT_EQ(weekdayNames(QStringLiteral("ru")),
@@ -160,7 +165,8 @@ TEST(CalendarTexts, TitlesWeekdaysAndDayLabelsInBothLanguages)
     EXPECT_EQ(dayHeading(yesterday, today, yesterday, ru), QStringLiteral("Вчера · марта"));
     EXPECT_EQ(dayHeading(QStringLiteral("2026-03-11"), today, yesterday, ru),
         QStringLiteral("Среда · марта"));
-    EXPECT_EQ(dayLabel(QStringLiteral("2026-04-02"), today, yesterday, en), QStringLiteral("Thursday"));
+    EXPECT_EQ(
+        dayLabel(QStringLiteral("2026-04-02"), today, yesterday, en), QStringLiteral("Thursday"));
     EXPECT_EQ(dayHeading(QStringLiteral("2025-12-03"), today, yesterday, en),
         QStringLiteral("Wednesday · December 2025"));
 }
@@ -201,7 +207,8 @@ TEST(CalendarSelection, TheSelectedDayStaysInTheMonthOnShow)
         {"2026-12-31", QDate(2027, 1, 1), "2026-12-31", "2027-01-31"}, // over the year
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dayInMonth(QString::fromLatin1(c.selected), c.month, QString::fromLatin1(c.today)),
+        EXPECT_EQ(
+            dayInMonth(QString::fromLatin1(c.selected), c.month, QString::fromLatin1(c.today)),
             QString::fromLatin1(c.expected))
             << c.selected << " in " << c.month.toString(Qt::ISODate).toStdString();
 }

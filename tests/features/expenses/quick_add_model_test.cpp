@@ -1,8 +1,8 @@
 #include "features/expenses/quick_add_model.h"
 
 #include "core/providers/providers_fixture.h"
-#include "support/settle.h"
 #include "presentation/expense_variant.h"
+#include "support/settle.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>

@@ -64,12 +64,9 @@ TEST(PlansPriority, OutOfRangeIsListedUnderTheNearest)
 TEST(PlansTotals, PerPriorityInFirstCurrencyOrderSkippingThoseWithoutAmounts)
 {
     const QList<WishlistItem> open = {
-        item("a", 1, 100000),
-        item("b", 1, 50000, "USD"),
-        item("c", 1, 20000),
+        item("a", 1, 100000), item("b", 1, 50000, "USD"), item("c", 1, 20000),
         item("d", 2, 0), // a priority with no amount has no line
-        item("e", 2, 0, "USD"),
-        item("f", 3, 1000, "USD"),
+        item("e", 2, 0, "USD"), item("f", 3, 1000, "USD"),
         item("g", 3, 0), // no amount: its currency does not count as first
         item("h", 9, 5000), // listed under 3
         item("i", 1, 700000, "RUB", true), // purchased items never count
@@ -92,16 +89,16 @@ TEST(PlansTotals, PerPriorityInFirstCurrencyOrderSkippingThoseWithoutAmounts)
 
 TEST(PlansAmountText, EditingTextOfAnAmount)
 {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {150050, "1500.50"}, {150000, "1500"}, {0, ""}, {5, "0.05"}, {1299000, "12990"}};
+    const std::pair<std::int64_t, const char*> cases[]
+        = {{150050, "1500.50"}, {150000, "1500"}, {0, ""}, {5, "0.05"}, {1299000, "12990"}};
     for (const auto& [minor, text] : cases)
         EXPECT_EQ(plans::amountText(minor), QString::fromLatin1(text)) << minor;
     EXPECT_EQ(tileAmount(item("a", 2, 0)), QStringLiteral("\u2014"));
     EXPECT_EQ(tileAmount(item("a", 2, 150000, "USD")), Money::format(150000, Currency::usd));
 }
 
-Expense rule(const QString& first, const QString& recurrence,
-    std::optional<QString> until = std::nullopt)
+Expense rule(
+    const QString& first, const QString& recurrence, std::optional<QString> until = std::nullopt)
 {
     Expense e;
     e.id = QStringLiteral("rule");
@@ -202,7 +199,8 @@ TEST(PlansDatePicker, RangeTakesInThePlannedDay)
         QStringLiteral("1 May 2026"));
     EXPECT_EQ(plans::purchaseDayLabel("2025-03-15", "2025-03-15", en()), QStringLiteral("Today"));
     EXPECT_EQ(plans::purchaseDayLabel("2025-03-02", "2025-03-15", en()), QStringLiteral("2 Mar"));
-    EXPECT_EQ(plans::purchaseDayLabel("2024-12-30", "2025-01-02", en()), QStringLiteral("30 Dec 2024"));
+    EXPECT_EQ(
+        plans::purchaseDayLabel("2024-12-30", "2025-01-02", en()), QStringLiteral("30 Dec 2024"));
 }
 
 TEST(PlansSave, NewPlanFromTheTitleAlone)
@@ -251,10 +249,13 @@ TEST(PlansSave, AmountsTitlesAndEdits)
     f.priority = 1;
     f.tagId = QStringLiteral("tag");
     f.plannedOn = QStringLiteral("2025-05-01");
-    const auto c = plans::buildPlan(f, edited, [] {
-        ADD_FAILURE() << "an edit makes no new id";
-        return QString();
-    }, 9);
+    const auto c = plans::buildPlan(
+        f, edited,
+        [] {
+            ADD_FAILURE() << "an edit makes no new id";
+            return QString();
+        },
+        9);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->id.value(), QStringLiteral("old-id"));
     EXPECT_TRUE(c->purchased.value());
@@ -290,13 +291,14 @@ TEST(PlansPurchase, ExpenseOfThePaidAmountAndThePlanMarked)
     EXPECT_EQ(p->item.plannedOn.value(), std::optional<QString>("2025-04-01"));
 
     // Without one it takes the amount paid.
-    const auto q = plans::buildPurchase(item("plan", 2, 0), QStringLiteral("950"), "2025-03-10",
-        fixedId, 5);
+    const auto q
+        = plans::buildPurchase(item("plan", 2, 0), QStringLiteral("950"), "2025-03-10", fixedId, 5);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->item.amountMinor.value(), 95000);
 
     for (const char* refused : {"", "0", "0,00", "abc", "1.2.3"})
-        EXPECT_FALSE(plans::buildPurchase(w, QString::fromLatin1(refused), "2025-03-10", fixedId, 5))
+        EXPECT_FALSE(
+            plans::buildPurchase(w, QString::fromLatin1(refused), "2025-03-10", fixedId, 5))
             << refused;
 }
 

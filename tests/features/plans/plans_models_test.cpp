@@ -237,8 +237,7 @@ TEST_F(PlansModelsTest, ScreenDiffsItsSectionsByIdAndShowsTheRulesNextDay)
         model.refresh();
         return model.openCount() == 1 && model.rules().size() == 1;
     }));
-    EXPECT_EQ(model.rules().front().details,
-        QStringLiteral("Monthly \u00B7 next \u2014 31 March"));
+    EXPECT_EQ(model.rules().front().details, QStringLiteral("Monthly \u00B7 next \u2014 31 March"));
 
     QSignalSpy inserted(model.mustModel(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(model.mustModel(), &QAbstractItemModel::rowsRemoved);
@@ -253,7 +252,9 @@ TEST_F(PlansModelsTest, ScreenDiffsItsSectionsByIdAndShowsTheRulesNextDay)
 
     // Only the plan the last update brought in is fresh, and not after the next update.
     PlanRowsModel* must = model.mustModel();
-    auto fresh = [must](int row) { return must->data(must->index(row), PlanRowsModel::FreshRole).toBool(); };
+    auto fresh = [must](int row) {
+        return must->data(must->index(row), PlanRowsModel::FreshRole).toBool();
+    };
     EXPECT_TRUE(fresh(0));
     EXPECT_FALSE(fresh(1)) << "the first fill is not fresh";
     clock.advance(std::chrono::seconds(1));

@@ -18,8 +18,8 @@
 #include <cctype>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -44,8 +44,8 @@ struct Outcome {
 
 void PrintTo(const Outcome& o, std::ostream* os)
 {
-    *os << "count " << o.count << ", expenses " << o.expenses.join(',').toStdString()
-        << ", rules " << o.rules.join(',').toStdString() << ", totals";
+    *os << "count " << o.count << ", expenses " << o.expenses.join(',').toStdString() << ", rules "
+        << o.rules.join(',').toStdString() << ", totals";
     for (const auto& [code, sum] : o.totals)
         *os << ' ' << code.toStdString() << '=' << sum;
 }
@@ -100,7 +100,8 @@ public:
         std::int64_t amount, const char* currency, const char* tag,
         const char* recurrence = nullptr)
     {
-        await(db->upsertExpense(companion(id, title, note, day, amount, currency, tag, recurrence)));
+        await(
+            db->upsertExpense(companion(id, title, note, day, amount, currency, tag, recurrence)));
         advance(1000);
     }
 
@@ -245,9 +246,8 @@ const WriteCase kWrites[] = {
             WishlistItemsCompanion plan = SearchCacheTest::wish("grinder", 2, false);
             await(t.db->upsertWishlistItem(plan));
             plan.purchased = true;
-            await(t.db->purchaseWishlistItem(
-                SearchCacheTest::companion("bought", "Coffee grinder", "", "2025-03-06", 5000,
-                    "USD", kHome),
+            await(t.db->purchaseWishlistItem(SearchCacheTest::companion("bought", "Coffee grinder",
+                                                 "", "2025-03-06", 5000, "USD", kHome),
                 plan));
         }},
     {"sync apply inserts, edits and deletes",
@@ -288,14 +288,13 @@ const WriteCase kWrites[] = {
             rows[1] = rows[0];
             rows[1].title = QStringLiteral("Ёлочные игрушки");
             auto progress = std::make_shared<import::ImportProgress>();
-            const auto outcome
-                = await(import::writeImport(*t.db, rows, {}, {}, progress));
+            const auto outcome = await(import::writeImport(*t.db, rows, {}, {}, progress));
             ASSERT_EQ(outcome.expenseIds.size(), 2);
             t.advance(1000);
             // Half of it taken back again: the first row edited meanwhile stays.
             Expense kept = t.row(outcome.expenseIds.first().toLatin1().constData());
-            t.add(kept.id.toLatin1().constData(), "Coffee imported, edited", "", "2025-03-07",
-                3000, "RUB", nullptr);
+            t.add(kept.id.toLatin1().constData(), "Coffee imported, edited", "", "2025-03-07", 3000,
+                "RUB", nullptr);
             await(import::undoImport(*t.db, outcome));
         }},
     {"import cancelled",
@@ -312,9 +311,10 @@ const WriteCase kWrites[] = {
     {"days that are no day keys",
         [](SearchCacheTest& t) {
             t.inTransaction([](SqlConnection& c) {
-                c.execute(R"(INSERT INTO "expenses" ("id", "title", "amount_minor", "currency",)"
-                          R"( "spent_on", "updated_at_ms") VALUES ('odd', 'Coffee odd', 900, 'RUB',)"
-                          R"( '2025-3-07', 1), ('odder', 'Coffee odder', 900, 'RUB', '2025-03', 1))");
+                c.execute(
+                    R"(INSERT INTO "expenses" ("id", "title", "amount_minor", "currency",)"
+                    R"( "spent_on", "updated_at_ms") VALUES ('odd', 'Coffee odd', 900, 'RUB',)"
+                    R"( '2025-3-07', 1), ('odder', 'Coffee odder', 900, 'RUB', '2025-03', 1))");
             });
         }},
     {"a row removed for good",
@@ -334,9 +334,8 @@ const WriteCase kWrites[] = {
     {"another connection writes the file",
         [](SearchCacheTest& t) {
             sqlite3* other = nullptr;
-            ASSERT_EQ(sqlite3_open(t.path(QString::fromLatin1(AppDatabase::kFileName))
-                                       .toUtf8()
-                                       .constData(),
+            ASSERT_EQ(sqlite3_open(
+                          t.path(QString::fromLatin1(AppDatabase::kFileName)).toUtf8().constData(),
                           &other),
                 SQLITE_OK);
             sqlite3_busy_timeout(other, 5000);
@@ -360,7 +359,10 @@ const WriteCase kWrites[] = {
         }},
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SearchCacheWrites : public SearchCacheTest,
                           public ::testing::WithParamInterface<WriteCase> { };
@@ -423,11 +425,11 @@ TEST_F(SearchCacheTest, AWriteBetweenSlicesIsInTheNextSearch)
         if (std::exchange(wrote, true))
             return;
         // Queued behind the next slice: it lands while the search still reads.
-        ExpensesCompanion c = companion("mid", "Coffee mid-search", "", "2025-03-09", 10,
-            "RUB", nullptr);
+        ExpensesCompanion c
+            = companion("mid", "Coffee mid-search", "", "2025-03-09", 10, "RUB", nullptr);
         writing.emplace(db->upsertExpense(c));
-        auto renamed = companion("bulk-39999", "Coffee at last", "", "2025-02-01", 39999,
-            "RUB", nullptr);
+        auto renamed
+            = companion("bulk-39999", "Coffee at last", "", "2025-02-01", 39999, "RUB", nullptr);
         renaming.emplace(db->upsertExpense(renamed));
     };
     EXPECT_TRUE(await(db->search(q, generation, 1, found)));

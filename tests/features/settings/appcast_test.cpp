@@ -135,13 +135,14 @@ struct Recorder final : UpdateListener, UpdatePrompt {
 
 class AppcastUpdaterTest : public ::testing::Test {
 protected:
-    std::unique_ptr<AppcastUpdater> updater(const QString& installed = "0.1.0",
-        AppcastLimits limits = {})
+    std::unique_ptr<AppcastUpdater> updater(
+        const QString& installed = "0.1.0", AppcastLimits limits = {})
     {
         // The recorder is the window too; the updater only borrows it.
-        auto prompt = std::shared_ptr<UpdatePrompt>(&recorder, [](UpdatePrompt*) { });
-        auto u = std::make_unique<AppcastUpdater>(clock, installed, prompt,
-            [this](QCoro::Task<> t) { started.push_back(std::move(t)); }, limits);
+        auto prompt = std::shared_ptr<UpdatePrompt>(&recorder, [](UpdatePrompt*) {});
+        auto u = std::make_unique<AppcastUpdater>(
+            clock, installed, prompt, [this](QCoro::Task<> t) { started.push_back(std::move(t)); },
+            limits);
         u->addListener(&recorder);
         u->setFeedUrl(QUrl(server.url() + "/appcast.xml"));
         return u;
@@ -198,7 +199,10 @@ TEST_F(AppcastUpdaterTest, AFeedThatCannotBeReadIsNoUpdateAndShowsNothing)
     const QByteArray huge(1024 * 1024 + 1, 'x');
     const Case cases[] = {
         {"malformed XML", [&] { server.enqueue(200, "<rss><channel><item>", "text/xml"); }},
-        {"oversized body", [&] { server.enqueue(200, feed({{"0.2.0", "2"}}) + huge, "text/xml"); }},
+        {"oversized body",
+            [&] {
+                server.enqueue(200, feed({{"0.2.0", "2"}}) + huge, "text/xml");
+            }},
         {"oversized, declared and never sent",
             [&] {
                 server.enqueue([](const std::shared_ptr<test::Exchange>& e) {
@@ -206,7 +210,10 @@ TEST_F(AppcastUpdaterTest, AFeedThatCannotBeReadIsNoUpdateAndShowsNothing)
                 });
             }},
         {"an answer that never comes", [&] { server.enqueueHold(); }},
-        {"a server error", [&] { server.enqueue(500, feed({{"0.2.0", "2"}}), "text/xml"); }},
+        {"a server error",
+            [&] {
+                server.enqueue(500, feed({{"0.2.0", "2"}}), "text/xml");
+            }},
         {"a redirect to plain HTTP elsewhere",
             [&] {
                 server.enqueue([](const std::shared_ptr<test::Exchange>& e) {

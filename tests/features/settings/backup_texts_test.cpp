@@ -19,7 +19,8 @@ TEST(BackupTexts, FailureReasonsInTheLanguage)
         {"The copy failed: database or disk is full", "en", "the disk is full"},
         {"The copy failed: database or disk is full", "ru", "диск заполнен"},
         {"Cannot create the folder /data/backups", "ru", "не удаётся создать папку /data/backups"},
-        {"Cannot write /data/backups/tallo-20260318T093000Z.sqlite.part: unable to open database file",
+        {"Cannot write /data/backups/tallo-20260318T093000Z.sqlite.part: unable to open database "
+         "file",
             "en", "/data/backups/tallo-20260318T093000Z.sqlite cannot be written"},
         {"The copy failed its check: row 5 missing from index", "ru",
             "The copy failed its check: row 5 missing from index"},

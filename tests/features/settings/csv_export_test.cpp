@@ -47,12 +47,14 @@ TEST(CsvExport, StartsWithTheByteOrderMarkAndTheHeaderAndEndsEveryLineWithABareL
     const QString text = csv::exportText(
         {expense("2026-03-01", 150000, "Rent"), expense("2026-03-02", 25000, "Coffee")}, kTags);
     const QByteArray bytes = text.toUtf8();
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "date,amount,currency,title,note,tag,recurrence\n"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "date,amount,currency,title,note,tag,recurrence\n"));
     EXPECT_FALSE(bytes.contains('\r'));
     EXPECT_TRUE(bytes.endsWith('\n'));
     EXPECT_EQ(bytes.count('\n'), 3);
     EXPECT_EQ(csv::exportText({}, kTags).toUtf8(),
-        QByteArray("\xEF\xBB\xBF" "date,amount,currency,title,note,tag,recurrence\n"));
+        QByteArray("\xEF\xBB\xBF"
+                   "date,amount,currency,title,note,tag,recurrence\n"));
 }
 
 TEST(CsvExport, LinesInTheOrderGiven)
@@ -98,9 +100,10 @@ TEST(CsvExport, FormulaLikeTextsAreWrittenAsText)
         const QString text = start + QStringLiteral("SUM(A1:A9)");
         const QString quotedAsText = QStringLiteral("\"'") + text + QLatin1Char('"');
         EXPECT_EQ(csv::textField(text), quotedAsText) << qPrintable(start);
-        const QString line = bodyLines(csv::exportText(
-            {expense("2026-03-05", 100, text, text, QString("t-evil"))}, {{"t-evil", text}}))
-                                 .join(QLatin1Char('\n'));
+        const QString line = bodyLines(
+            csv::exportText({expense("2026-03-05", 100, text, text, QString("t-evil"))},
+                {{"t-evil",
+                    text}})).join(QLatin1Char('\n'));
         EXPECT_EQ(line, QStringLiteral("2026-03-05,1.00,RUB,%1,%1,%1,none").arg(quotedAsText))
             << qPrintable(start);
     }
@@ -135,7 +138,8 @@ TEST(CsvExport, AmountsAreExactWithTwoDecimals)
 
 TEST(CsvExport, SuggestedFileName)
 {
-    EXPECT_EQ(csv::suggestedFileName("2025-03-05"), QStringLiteral("dravik-finance-2025-03-05.csv"));
+    EXPECT_EQ(
+        csv::suggestedFileName("2025-03-05"), QStringLiteral("dravik-finance-2025-03-05.csv"));
 }
 
 TEST(CsvExport, WritingReplacesTheFileWholeOrNotAtAll)
@@ -166,7 +170,8 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryColumnOfEveryRow)
 {
     const QList<Expense> expenses = {
         expense("2026-03-01", 150000, "Rent", "", QString("t-home"), "RUB", "monthly"),
-        expense("2026-03-02", 1599, R"(Streaming, "family")", "two\nlines", QString("t-food"), "USD"),
+        expense(
+            "2026-03-02", 1599, R"(Streaming, "family")", "two\nlines", QString("t-food"), "USD"),
         expense("2026-03-03", -5, "=HYPERLINK(\"x\")", "@note", QString("t-gone")),
         expense("2026-03-04", 25000, "Кофе", "Овсяный, без сахара"),
     };

@@ -9,8 +9,8 @@
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ public:
     QString chosen;
 
 public slots:
-    QDBusObjectPath SaveFile(const QString& parent, const QString& title_, const QVariantMap& options_)
+    QDBusObjectPath SaveFile(
+        const QString& parent, const QString& title_, const QVariantMap& options_)
     {
         title = title_;
         options = options_;
@@ -47,11 +48,12 @@ public slots:
         QMetaObject::invokeMethod(
             this,
             [bus, path, answer, file]() mutable {
-                QDBusMessage signal = QDBusMessage::createSignal(
-                    path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+                QDBusMessage signal = QDBusMessage::createSignal(path,
+                    QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
                 QVariantMap results;
                 if (answer == 0)
-                    results.insert(QStringLiteral("uris"), QStringList{QUrl::fromLocalFile(file).toString()});
+                    results.insert(
+                        QStringLiteral("uris"), QStringList{QUrl::fromLocalFile(file).toString()});
                 signal << answer << results;
                 bus.send(signal);
             },
@@ -116,7 +118,8 @@ TEST_F(PortalDialogTest, ThePortalIsAskedAndItsChoiceIsTheAnswer)
     ASSERT_TRUE(documents.isValid());
     PortalSaveFileDialog dialog(documents.path());
     chooser.chosen = documents.filePath(QStringLiteral("export.csv"));
-    EXPECT_EQ(test::await(dialog.askSavePath(QStringLiteral("dravik-finance-2026-03-18.csv"), nullptr)),
+    EXPECT_EQ(
+        test::await(dialog.askSavePath(QStringLiteral("dravik-finance-2026-03-18.csv"), nullptr)),
         std::optional<QString>(chooser.chosen));
     EXPECT_EQ(chooser.title, QStringLiteral("Export to CSV"));
     EXPECT_EQ(chooser.options.value("current_name").toString(), "dravik-finance-2026-03-18.csv");

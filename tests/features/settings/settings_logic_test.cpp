@@ -46,14 +46,12 @@ TEST(SettingsLogic, BudgetFromTheFieldsText)
 TEST(SettingsLogic, BudgetInputKeepsDigitsSpacesPointsAndCommas)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 500,50", "1 500,50"},
-        {"1\u00A0500.5", "1\u00A0500.5"},
-        {"$1,500abc", "1,500"},
-        {"-15e3", "153"},
-        {"\u0661\u0662", ""}, // digits of another script are not amounts here
+        {"1 500,50", "1 500,50"}, {"1\u00A0500.5", "1\u00A0500.5"}, {"$1,500abc", "1,500"},
+        {"-15e3", "153"}, {"\u0661\u0662", ""}, // digits of another script are not amounts here
     };
     for (const auto& [typed, kept] : cases)
-        EXPECT_EQ(settings::budgetInput(QString::fromUtf8(typed)), QString::fromUtf8(kept)) << typed;
+        EXPECT_EQ(settings::budgetInput(QString::fromUtf8(typed)), QString::fromUtf8(kept))
+            << typed;
 }
 
 TEST(SettingsLogic, LanguageSegments)
@@ -80,8 +78,8 @@ TEST(SettingsLogic, SyncStatusTextAndColourInBothLanguages)
         {SyncStatus::syncing, "Syncing…", "Синхронизация…", "muted"},
         {SyncStatus::ok, "Synced", "Синхронизировано", "accent"},
         {SyncStatus::error, "Sync error", "Ошибка синхронизации", "rose"},
-        {SyncStatus::offline, "Offline — sign in to sync", "Офлайн — войдите, чтобы синхронизировать",
-            "muted"},
+        {SyncStatus::offline, "Offline — sign in to sync",
+            "Офлайн — войдите, чтобы синхронизировать", "muted"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(settings::syncStatusText(c.status, lookupAppLocalizations("en")),
@@ -121,7 +119,8 @@ TEST(SettingsLogic, TheShownStatusFollowsFailuresAndWaitingChanges)
         const AppLocalizations& en = lookupAppLocalizations("en");
         const AppLocalizations& ru = lookupAppLocalizations("ru");
         EXPECT_EQ(settings::shownStatusText(c.view, en), QString::fromUtf8(c.en));
-        EXPECT_EQ(settings::syncStatusTone(settings::shownStatus(c.view)), QString::fromLatin1(c.tone));
+        EXPECT_EQ(
+            settings::syncStatusTone(settings::shownStatus(c.view)), QString::fromLatin1(c.tone));
         EXPECT_EQ(settings::failureText(c.view, en), QString::fromUtf8(c.enReason));
         EXPECT_EQ(settings::failureText(c.view, ru), QString::fromUtf8(c.ruReason));
     }
@@ -179,8 +178,10 @@ TEST(SettingsLogic, RefusalReasons)
     const AppLocalizations& ru = lookupAppLocalizations("ru");
     EXPECT_EQ(settings::refusalReason(longTitle, lookupAppLocalizations("en")),
         "The title is longer than 500 characters");
-    EXPECT_EQ(settings::refusalReason(longTitle, ru), QString::fromUtf8("Название длиннее 500 символов"));
-    EXPECT_EQ(settings::refusalReason(longNote, ru), QString::fromUtf8("Заметка длиннее 5000 символов"));
+    EXPECT_EQ(
+        settings::refusalReason(longTitle, ru), QString::fromUtf8("Название длиннее 500 символов"));
+    EXPECT_EQ(
+        settings::refusalReason(longNote, ru), QString::fromUtf8("Заметка длиннее 5000 символов"));
     EXPECT_EQ(settings::refusalReason(other, ru),
         QString::fromUtf8("Сервер не принял запись: the account is over its storage quota"));
 }

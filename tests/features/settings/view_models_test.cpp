@@ -5,9 +5,9 @@
 #include "features/settings/settings_model.h"
 
 #include "core/providers/app_providers.h"
+#include "core/providers/background_work.h"
 #include "core/providers/budget_controller.h"
 #include "core/providers/session.h"
-#include "core/providers/background_work.h"
 #include "core/providers/store_nodes.h"
 #include "core/utils/fake_clock.h"
 #include "support/async.h"
@@ -17,8 +17,8 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ protected:
     {
         clock->setNow(QDateTime(QDate(2026, 3, 18), QTime(14, 30)));
         session = std::make_unique<Session>(services.services(),
-            std::vector<Override>{test::recordingSync(calls),
-                saveFileDialogProvider.overrideWithValue(dialog)});
+            std::vector<Override>{
+                test::recordingSync(calls), saveFileDialogProvider.overrideWithValue(dialog)});
         await(db().seedIfEmpty());
     }
     AppDatabase& db() { return *session->container().read(dbProvider); }

@@ -45,8 +45,7 @@ std::optional<QString> id(const char* s)
 
 TEST(StatsGroups, LargestFirstWithSharesAndStaggeredDelays)
 {
-    const QList<Tag> tags
-        = {tag("food", "Food"), tag("home", "Home"), tag("fun", "Fun")};
+    const QList<Tag> tags = {tag("food", "Food"), tag("home", "Home"), tag("fun", "Fun")};
     // Met in the order fun, home, food: drawn by sum.
     const QList<Expense> month = {spent("1", 15000, id("fun")), spent("2", 30000, id("home")),
         spent("3", 50000, id("food")), spent("4", 5000, id("fun"))};
@@ -79,16 +78,16 @@ TEST(StatsGroups, EqualSumsKeepTheOrderFirstMet)
     // The store's order: latest day first. "b" is met first, then the untagged ones, then "a".
     const QList<Expense> spentList = {spent("1", 100, id("b")), spent("2", 60, std::nullopt),
         spent("3", 100, id("a")), spent("4", 40, std::nullopt), spent("5", 300, id("c"))};
-    const QList<stats::TagGroup> want = {
-        {id("c"), 300}, {id("b"), 100}, {std::nullopt, 100}, {id("a"), 100}};
+    const QList<stats::TagGroup> want
+        = {{id("c"), 300}, {id("b"), 100}, {std::nullopt, 100}, {id("a"), 100}};
     EXPECT_EQ(stats::groupByTag(spentList, Currency::rub), want);
 }
 
 TEST(StatsGroups, UntaggedAndDeletedTagStayApartBothLabelledNoTag)
 {
     // "gone" is no longer among the live tags.
-    const QList<Expense> month = {spent("1", 700, std::nullopt), spent("2", 300, id("gone")),
-        spent("3", 1000, id("food"))};
+    const QList<Expense> month = {
+        spent("1", 700, std::nullopt), spent("2", 300, id("gone")), spent("3", 1000, id("food"))};
     const QList<Tag> tags = {tag("food", "Food", "#4DB6AC", "food")};
     const auto cards = stats::cards(month, kToday, {}, tags);
     ASSERT_EQ(cards.size(), 1);
@@ -172,12 +171,12 @@ TEST(StatsCards, NothingSpentOrPlannedIsNoCard)
     EXPECT_TRUE(stats::cards({}, kToday, {}, {}).isEmpty());
     EXPECT_TRUE(stats::cards({}, kToday, zero, {}).isEmpty());
     // Expenses of the day after only: planned elsewhere, nothing spent.
-    EXPECT_TRUE(stats::cards({spent("later", 100, std::nullopt, "RUB", "2026-03-19")}, kToday,
-        {}, {})
-                    .isEmpty());
+    EXPECT_TRUE(
+        stats::cards({spent("later", 100, std::nullopt, "RUB", "2026-03-19")}, kToday, {}, {})
+            .isEmpty());
     // Spent and summing to 0 is still a card.
-    const auto even = stats::cards(
-        {spent("a", 500, std::nullopt), spent("b", -500, id("x"))}, kToday, {}, {});
+    const auto even
+        = stats::cards({spent("a", 500, std::nullopt), spent("b", -500, id("x"))}, kToday, {}, {});
     ASSERT_EQ(even.size(), 1);
     EXPECT_EQ(even.front().total, 0);
     EXPECT_EQ(even.front().bars.size(), 2);
@@ -203,8 +202,8 @@ TEST(StatsShares, ClampedToTheTrack)
         EXPECT_DOUBLE_EQ(stats::share(c.amount, c.total), c.share) << c.amount << "/" << c.total;
 
     // A card with a negative group: every bar stays within 0 and 1.
-    const auto cards = stats::cards(
-        {spent("a", 1000, id("a")), spent("b", -300, id("b"))}, kToday, {}, {});
+    const auto cards
+        = stats::cards({spent("a", 1000, id("a")), spent("b", -300, id("b"))}, kToday, {}, {});
     ASSERT_EQ(cards.size(), 1);
     for (const stats::Bar& bar : cards.front().bars) {
         EXPECT_GE(bar.share, 0.0);
@@ -215,9 +214,9 @@ TEST(StatsShares, ClampedToTheTrack)
 TEST(StatsShares, HugeAmountsStopAtTheEndsOfTheRange)
 {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
-    const auto cards = stats::cards(
-        {spent("a", max, id("a")), spent("b", max, id("a")), spent("c", 5, id("b"))}, kToday, {},
-        {});
+    const auto cards
+        = stats::cards({spent("a", max, id("a")), spent("b", max, id("a")), spent("c", 5, id("b"))},
+            kToday, {}, {});
     ASSERT_EQ(cards.size(), 1);
     EXPECT_EQ(cards.front().total, max);
     EXPECT_EQ(cards.front().bars.front().amount, max);
@@ -275,4 +274,3 @@ TEST(StatsMonthLabel, AbbreviatedNameOfTheMonthItself)
 
 } // namespace
 } // namespace dravik::stats
-

@@ -90,8 +90,8 @@ TEST_F(StatsModelTest, FutureExpensesAndPaymentsAreStillPlannedNotSpent)
     EXPECT_EQ(rows[1].plannedText, QStringLiteral("$9.99"));
     EXPECT_TRUE(rows[1].bars.isEmpty());
     EXPECT_EQ(rows[0].spokenName,
-        QStringLiteral("Total · RUB, ") + Money::format(0, Currency::rub) + QStringLiteral(", Still planned ")
-            + Money::format(120000, Currency::rub));
+        QStringLiteral("Total · RUB, ") + Money::format(0, Currency::rub)
+            + QStringLiteral(", Still planned ") + Money::format(120000, Currency::rub));
 
     // Its day comes: spent now, no longer planned.
     clock.advance(std::chrono::hours(12) + std::chrono::seconds(1));
@@ -138,7 +138,8 @@ TEST_F(StatsModelTest, AChangeWithinTheMonthKeepsTheCardsANewMonthBringsNewOnes)
     QObject::connect(model.cards(), &QAbstractItemModel::dataChanged, &model, record);
     model.previousMonth();
     ASSERT_TRUE(cardsAre(model, {"2024-02-01/USD"}));
-    EXPECT_EQ(seen, QStringList{QStringLiteral("2024-02-01/USD ") + Money::format(700, Currency::usd)});
+    EXPECT_EQ(
+        seen, QStringList{QStringLiteral("2024-02-01/USD ") + Money::format(700, Currency::usd)});
 }
 
 } // namespace

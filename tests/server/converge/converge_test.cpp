@@ -60,8 +60,8 @@ int envInt(const char* name, int fallback)
 
 // Waits in the event loop, asleep between checks: the server and the proxy run on the same
 // cores, and a waiter that spins takes their time.
-bool idleWait(const std::function<bool()>& pred,
-    std::chrono::milliseconds limit = std::chrono::seconds(20))
+bool idleWait(
+    const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     if (pred())
         return true;
@@ -116,7 +116,9 @@ template <typename T> T awaitIdle(QCoro::Task<T> task)
 
 QString rowId(char kind, int n)
 {
-    return QStringLiteral("%1e000000-0000-4000-8000-%2").arg(QChar(kind)).arg(n, 12, 10, QLatin1Char('0'));
+    return QStringLiteral("%1e000000-0000-4000-8000-%2")
+        .arg(QChar(kind))
+        .arg(n, 12, 10, QLatin1Char('0'));
 }
 
 // A folder of its own, removed with the object: in memory (/dev/shm) where there is one, as
@@ -272,7 +274,9 @@ public:
         : world_(world)
         , seed_(seed)
         , rng_(seed)
-        , email_(QStringLiteral("h%1-%2@example.com").arg(seed).arg(QCoreApplication::applicationPid()))
+        , email_(QStringLiteral("h%1-%2@example.com")
+                     .arg(seed)
+                     .arg(QCoreApplication::applicationPid()))
     {
     }
 
@@ -304,7 +308,8 @@ private:
         world_.proxy.forgetDelivered();
         const int count = 2 + pick(2);
         for (int i = 0; i < count; ++i) {
-            const std::string file = folder_.path(QStringLiteral("d%1.sqlite").arg(i).toStdString());
+            const std::string file
+                = folder_.path(QStringLiteral("d%1.sqlite").arg(i).toStdString());
             devices_.push_back(std::make_unique<Device>(QString::fromStdString(file), i));
             Device& d = *devices_.back();
             d.skewMs = pick(3) == 0 ? kSkews[pick(int(std::size(kSkews)))] : 0;
@@ -370,7 +375,8 @@ private:
     void edit(Device& d, const QString& target = {})
     {
         setClock(d);
-        const bool expense = target.isEmpty() ? pick(5) < 3 : target.startsWith(QLatin1String("expense "));
+        const bool expense
+            = target.isEmpty() ? pick(5) < 3 : target.startsWith(QLatin1String("expense "));
         const QString id = target.isEmpty() ? rowId(expense ? 'a' : 'b', pick(expense ? 6 : 4))
                                             : target.section(QLatin1Char(' '), 1);
         const QString key = (expense ? QStringLiteral("expense ") : QStringLiteral("plan ")) + id;
@@ -696,7 +702,8 @@ private:
                 for (std::size_t i = 0; i < views.size(); ++i) {
                     auto r = views[i].rows.find(key);
                     step("  d" + std::to_string(i) + ": "
-                        + (r == views[i].rows.end() ? std::string("(none)") : r->second.toStdString()));
+                        + (r == views[i].rows.end() ? std::string("(none)")
+                                                    : r->second.toStdString()));
                 }
             }
         }
@@ -713,11 +720,14 @@ private:
         // lose to a version with an equal or later stamp.
         for (const auto& [key, list] : edits_) {
             const auto stored = first.rows.find(key);
-            const std::int64_t storedStamp
-                = stored == first.rows.end() ? std::numeric_limits<std::int64_t>::min() : first.stamps.at(key);
+            const std::int64_t storedStamp = stored == first.rows.end()
+                ? std::numeric_limits<std::int64_t>::min()
+                : first.stamps.at(key);
             bool madeByAnEdit = false;
             for (const Edit& e : list)
-                madeByAnEdit = madeByAnEdit || (stored != first.rows.end() && e.stamp == storedStamp && e.row == stored->second);
+                madeByAnEdit = madeByAnEdit
+                    || (stored != first.rows.end() && e.stamp == storedStamp
+                        && e.row == stored->second);
             const Edit* lost = nullptr;
             for (const Edit& e : list) {
                 if (e.rewrittenHere && !world_.proxy.delivered(key.toStdString(), e.stamp))
@@ -729,10 +739,13 @@ private:
                 ++out_.lostEdits;
                 step("LOST EDIT of " + key.toStdString());
                 if (lost)
-                    step("  wanted " + lost->row.toStdString() + " from d" + std::to_string(lost->device));
+                    step("  wanted " + lost->row.toStdString() + " from d"
+                        + std::to_string(lost->device));
                 else
                     step("  no edit made the row that stayed");
-                step("  have " + (stored == first.rows.end() ? std::string("(none)") : stored->second.toStdString()));
+                step("  have "
+                    + (stored == first.rows.end() ? std::string("(none)")
+                                                  : stored->second.toStdString()));
             }
         }
     }
@@ -798,8 +811,8 @@ TEST(Convergence, RandomHistoriesThroughFaultsEndInTheSameRowsWithNoEditLost)
     std::cout << "histories " << histories << " (seeds " << firstSeed << ".."
               << firstSeed + unsigned(histories) - 1 << "), divergences " << divergences
               << ", lost pending edits " << lost << ", valid rows refused " << refusedValid
-              << ", histories that could not run " << broken
-              << ", " << clock.elapsed() / 1000.0 << " s" << std::endl;
+              << ", histories that could not run " << broken << ", " << clock.elapsed() / 1000.0
+              << " s" << std::endl;
     EXPECT_EQ(divergences, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(refusedValid, 0);

@@ -74,8 +74,8 @@ bool readRequest(int fd, Request& out)
     std::size_t length = 0;
     while (lineEnd != std::string::npos && lineEnd < head.size()) {
         const std::size_t next = head.find("\r\n", lineEnd + 2);
-        const std::string line = head.substr(lineEnd + 2,
-            (next == std::string::npos ? head.size() : next) - lineEnd - 2);
+        const std::string line = head.substr(
+            lineEnd + 2, (next == std::string::npos ? head.size() : next) - lineEnd - 2);
         lineEnd = next;
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos)
@@ -106,8 +106,8 @@ void writeAll(int fd, const std::string& data)
     }
 }
 
-std::string response(int status, const std::string& reason, const std::string& contentType,
-    const std::string& body)
+std::string response(
+    int status, const std::string& reason, const std::string& contentType, const std::string& body)
 {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + contentType
         + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n"
@@ -241,13 +241,15 @@ void FaultProxy::remember(const std::string& body, const std::string& answer)
                 const boost::json::value* table = o ? o->if_contains("table") : nullptr;
                 const boost::json::value* id = o ? o->if_contains("id") : nullptr;
                 if (table && table->is_string() && id && id->is_string())
-                    refused.insert(std::string(table->as_string()) + " " + std::string(id->as_string()));
+                    refused.insert(
+                        std::string(table->as_string()) + " " + std::string(id->as_string()));
             }
     const boost::json::value* changes = doc.as_object().if_contains("changes");
     if (!changes || !changes->is_object())
         return;
     std::lock_guard lock(mutex_);
-    for (const auto& [array, prefix] : {std::pair {"expenses", "expense "}, std::pair {"wishlist", "plan "}}) {
+    for (const auto& [array, prefix] :
+        {std::pair{"expenses", "expense "}, std::pair{"wishlist", "plan "}}) {
         const boost::json::value* rows = changes->as_object().if_contains(array);
         if (!rows || !rows->is_array())
             continue;
@@ -261,7 +263,8 @@ void FaultProxy::remember(const std::string& body, const std::string& answer)
                 continue;
             if (refused.count(std::string(array) + " " + std::string(id->as_string())))
                 continue;
-            delivered_.insert({prefix + std::string(id->as_string()), stamp->to_number<std::int64_t>()});
+            delivered_.insert(
+                {prefix + std::string(id->as_string()), stamp->to_number<std::int64_t>()});
         }
     }
 }
@@ -279,11 +282,13 @@ void FaultProxy::serve(int fd)
     }
     switch (fault) {
     case Fault::fail500:
-        writeAll(fd, response(500, "Internal Server Error", "application/json",
-                         R"({"error":"internal error"})"));
+        writeAll(fd,
+            response(
+                500, "Internal Server Error", "application/json", R"({"error":"internal error"})"));
         return;
     case Fault::unauthorized:
-        writeAll(fd, response(401, "Unauthorized", "application/json", R"({"error":"unauthorized"})"));
+        writeAll(
+            fd, response(401, "Unauthorized", "application/json", R"({"error":"unauthorized"})"));
         return;
     case Fault::holdBeforeForward:
         waitForRelease();
@@ -310,8 +315,9 @@ void FaultProxy::serve(int fd)
     case Fault::commitThenDrop:
         // Half an answer when it has a body to cut, nothing otherwise.
         if (res.body.size() > 2)
-            writeAll(fd, response(res.status, "OK", "application/json", res.body)
-                             .substr(0, res.body.size() / 2 + 80));
+            writeAll(fd,
+                response(res.status, "OK", "application/json", res.body)
+                    .substr(0, res.body.size() / 2 + 80));
         return;
     case Fault::commitThenHold:
         waitForRelease();
@@ -320,8 +326,9 @@ void FaultProxy::serve(int fd)
         break;
     }
     auto type = res.headers.find("content-type");
-    writeAll(fd, response(res.status, res.status == 200 ? "OK" : "Error",
-                     type == res.headers.end() ? "application/json" : type->second, res.body));
+    writeAll(fd,
+        response(res.status, res.status == 200 ? "OK" : "Error",
+            type == res.headers.end() ? "application/json" : type->second, res.body));
 }
 
 } // namespace dravik::server::test

@@ -2,11 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
-#include <cstdint>
 
 namespace dravik::server::test {
 

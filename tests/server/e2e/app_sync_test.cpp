@@ -3,9 +3,9 @@
 // real dravik-sync-server.
 #include "core/db/database.h"
 #include "core/sync/event_stream.h"
-#include "core/sync/sync_engine.h"
 #include "core/sync/memory_stores.h"
 #include "core/sync/qstring_printer.h"
+#include "core/sync/sync_engine.h"
 #include "core/utils/fake_clock.h"
 #include "harness/server_harness.h"
 #include "support/async.h"
@@ -49,7 +49,9 @@ template <typename T> QList<T> all(AppDatabase& db, const char* table)
 
 QString rowId(char kind, int n)
 {
-    return QStringLiteral("%1e000000-0000-4000-8000-%2").arg(QChar(kind)).arg(n, 12, 10, QLatin1Char('0'));
+    return QStringLiteral("%1e000000-0000-4000-8000-%2")
+        .arg(QChar(kind))
+        .arg(n, 12, 10, QLatin1Char('0'));
 }
 
 class AppAgainstServer : public test::TempDirTest, public ::testing::WithParamInterface<unsigned> {
@@ -62,8 +64,8 @@ TEST_P(AppAgainstServer, TwoDevicesSignInByMailedCodeAndConverge)
     srv::TempFolder folder;
     const std::string database = folder.path("sync.sqlite");
     const std::string mailLog = folder.path("mail.log");
-    srv::ServerProcess process({"--port", "0", "--database", database, "--mail-log", mailLog},
-        folder.path("server.log"));
+    srv::ServerProcess process(
+        {"--port", "0", "--database", database, "--mail-log", mailLog}, folder.path("server.log"));
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(process.port());
 
     Device a(path("a.sqlite"), fake);
@@ -75,7 +77,8 @@ TEST_P(AppAgainstServer, TwoDevicesSignInByMailedCodeAndConverge)
         await(d->engine.requestCode(QStringLiteral(" Alice@Example.com ")));
         const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "alice@example.com");
         ASSERT_TRUE(code);
-        created[n++] = await(d->engine.verifyCode(QStringLiteral("Alice@Example.com"), QString::fromStdString(*code)));
+        created[n++] = await(d->engine.verifyCode(
+            QStringLiteral("Alice@Example.com"), QString::fromStdString(*code)));
         // The second device signs in at once; one code a minute is the server's own rule.
         srv::sql(database, "DELETE FROM code_sends");
     }
@@ -211,7 +214,8 @@ TEST_F(AppAgainstServer, AFirstSyncLargerThanOneRequestGoesOutInBatches)
         await(d->engine.requestCode(QStringLiteral("bulk@example.com")));
         const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "bulk@example.com");
         ASSERT_TRUE(code);
-        await(d->engine.verifyCode(QStringLiteral("bulk@example.com"), QString::fromStdString(*code)));
+        await(d->engine.verifyCode(
+            QStringLiteral("bulk@example.com"), QString::fromStdString(*code)));
         srv::sql(database, "DELETE FROM code_sends");
     }
 
@@ -227,7 +231,8 @@ TEST_F(AppAgainstServer, AFirstSyncLargerThanOneRequestGoesOutInBatches)
                  std::int64_t(i), std::int64_t(1'760'000'000'000 + i))
                 .execute();
         }
-        SqlStatement& w = c.cached(R"(INSERT INTO "wishlist_items" VALUES (?, 'plan', '', 1, 'USD', 2, NULL, NULL, 0, 5, 0, 1))");
+        SqlStatement& w = c.cached(
+            R"(INSERT INTO "wishlist_items" VALUES (?, 'plan', '', 1, 'USD', 2, NULL, NULL, 0, 5, 0, 1))");
         for (int i = 0; i < kPlans; ++i) {
             w.reset();
             w.bindAll(rowId('d', i)).execute();

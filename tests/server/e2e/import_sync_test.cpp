@@ -43,8 +43,8 @@ TEST_F(ImportAgainstServer, SyncPushesNoRowOfAnUnfinishedImport)
     srv::TempFolder folder;
     const std::string database = folder.path("sync.sqlite");
     const std::string mailLog = folder.path("mail.log");
-    srv::ServerProcess process({"--port", "0", "--database", database, "--mail-log", mailLog},
-        folder.path("server.log"));
+    srv::ServerProcess process(
+        {"--port", "0", "--database", database, "--mail-log", mailLog}, folder.path("server.log"));
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(process.port());
     Device a(path("a.sqlite"), fake);
     Device b(path("b.sqlite"), fake);
@@ -53,7 +53,8 @@ TEST_F(ImportAgainstServer, SyncPushesNoRowOfAnUnfinishedImport)
         await(d->engine.requestCode(QStringLiteral("dana@example.com")));
         const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "dana@example.com");
         ASSERT_TRUE(code);
-        await(d->engine.verifyCode(QStringLiteral("dana@example.com"), QString::fromStdString(*code)));
+        await(d->engine.verifyCode(
+            QStringLiteral("dana@example.com"), QString::fromStdString(*code)));
         srv::sql(database, "DELETE FROM code_sends");
     }
 
@@ -69,8 +70,8 @@ TEST_F(ImportAgainstServer, SyncPushesNoRowOfAnUnfinishedImport)
         r.tagName = QStringLiteral("Bank");
         rows.append(r);
     }
-    const NewTag tag{QStringLiteral("b0000000-0000-4000-8000-000000000001"),
-        QStringLiteral("Bank"), QStringLiteral("#419AED")};
+    const NewTag tag{QStringLiteral("b0000000-0000-4000-8000-000000000001"), QStringLiteral("Bank"),
+        QStringLiteral("#419AED")};
     const QHash<QString, QString> tagIds = {{tagKey(tag.name), tag.id}};
     auto progress = std::make_shared<ImportProgress>();
 

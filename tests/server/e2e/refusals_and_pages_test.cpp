@@ -77,7 +77,8 @@ protected:
         await(d.engine.requestCode(QStringLiteral("carol@example.com")));
         const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "carol@example.com");
         ASSERT_TRUE(code);
-        await(d.engine.verifyCode(QStringLiteral("carol@example.com"), QString::fromStdString(*code)));
+        await(d.engine.verifyCode(
+            QStringLiteral("carol@example.com"), QString::fromStdString(*code)));
         // The next device signs in at once; one code a minute is the server's own rule.
         srv::sql(database, "DELETE FROM code_sends");
     }
@@ -210,9 +211,11 @@ TEST_P(RefusalsAndPages, AnOldStoresOtherCurrencyAndRecurrenceReachTheSecondDevi
     EXPECT_EQ(await(a.db.syncBacklogOnce()), SyncBacklog());
 
     await(b.engine.syncNow());
-    const QList<Expense> got = await(b.db.expensesByIdsOnce({QStringLiteral("eur-1"), QStringLiteral("rule-daily")}));
+    const QList<Expense> got
+        = await(b.db.expensesByIdsOnce({QStringLiteral("eur-1"), QStringLiteral("rule-daily")}));
     ASSERT_EQ(got.size(), 2);
-    QList<Expense> sent = await(a.db.expensesByIdsOnce({QStringLiteral("eur-1"), QStringLiteral("rule-daily")}));
+    QList<Expense> sent
+        = await(a.db.expensesByIdsOnce({QStringLiteral("eur-1"), QStringLiteral("rule-daily")}));
     const auto byId = [](const Expense& x, const Expense& y) { return x.id < y.id; };
     QList<Expense> received = got;
     std::sort(received.begin(), received.end(), byId);
@@ -257,7 +260,7 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info)
     return info.param == Backend::sqlite ? "sqlite" : "postgres";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RefusalsAndPages,
-    ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, RefusalsAndPages, ::testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
 } // namespace

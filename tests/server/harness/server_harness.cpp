@@ -78,7 +78,8 @@ std::string readAll(int fd)
     const auto deadline = steady_clock::now() + seconds(30);
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        const int left = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+        const int left
+            = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
         if (left <= 0 || ::poll(&p, 1, left) <= 0)
             throw std::runtime_error("no complete answer within 30 seconds");
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
@@ -96,7 +97,8 @@ std::string lower(std::string s)
 }
 
 // Splits "status line, headers, body"; returns the offset of the body.
-std::size_t parseHead(const std::string& raw, int& status, std::map<std::string, std::string>& headers)
+std::size_t parseHead(
+    const std::string& raw, int& status, std::map<std::string, std::string>& headers)
 {
     const auto end = raw.find("\r\n\r\n");
     if (end == std::string::npos)
@@ -147,7 +149,8 @@ HttpResult parseResponse(const std::string& raw)
 std::string requestText(const std::string& method, const std::string& path, const std::string& body,
     const std::vector<std::string>& headers)
 {
-    std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    std::string text
+        = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     for (const std::string& h : headers)
         text += h + "\r\n";
     if (!body.empty() || method == "POST")
@@ -171,7 +174,8 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(dir_, ec);
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& logFile, long openFileLimit)
+ServerProcess::ServerProcess(
+    std::vector<std::string> args, const std::string& logFile, long openFileLimit)
 {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -184,7 +188,8 @@ ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& l
         if (log >= 0)
             ::dup2(log, 2);
         if (openFileLimit > 0) {
-            const rlimit r{static_cast<rlim_t>(std::min(64L, openFileLimit)), static_cast<rlim_t>(openFileLimit)};
+            const rlimit r{static_cast<rlim_t>(std::min(64L, openFileLimit)),
+                static_cast<rlim_t>(openFileLimit)};
             ::setrlimit(RLIMIT_NOFILE, &r);
         }
         ::execv(av[0], av.data());
@@ -272,7 +277,8 @@ RawConnection::RawConnection(int port, const std::string& from)
     if (::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
         || ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd_);
-        throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port) + " from " + from);
+        throw std::runtime_error(
+            "cannot connect to 127.0.0.1:" + std::to_string(port) + " from " + from);
     }
     timeval tv{10, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
@@ -383,7 +389,8 @@ HttpResult request(int port, const std::string& method, const std::string& path,
     }
 }
 
-HttpResult post(int port, const std::string& path, const std::string& body, const std::string& token)
+HttpResult post(
+    int port, const std::string& path, const std::string& body, const std::string& token)
 {
     std::vector<std::string> headers = {"Content-Type: application/json"};
     if (!token.empty())
@@ -495,8 +502,7 @@ bool EventClient::waitForClose(milliseconds limit)
 int EventClient::settle(milliseconds limit)
 {
     const auto deadline = steady_clock::now() + limit;
-    while (readSome(deadline)) {
-    }
+    while (readSome(deadline)) { }
     return dataLines();
 }
 
@@ -560,8 +566,8 @@ std::string postgresBaseConninfo()
 
 namespace {
 
-std::vector<std::vector<std::string>> pgExec(
-    const std::string& conninfo, const std::string& statement, const std::vector<std::string>& params)
+std::vector<std::vector<std::string>> pgExec(const std::string& conninfo,
+    const std::string& statement, const std::vector<std::string>& params)
 {
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
@@ -598,7 +604,8 @@ PostgresDatabase::PostgresDatabase()
 {
     const std::string base = postgresBaseConninfo();
     if (base.empty())
-        throw std::runtime_error(std::string("no test PostgreSQL cluster: run tests/server/pg-cluster start ")
+        throw std::runtime_error(
+            std::string("no test PostgreSQL cluster: run tests/server/pg-cluster start ")
             + DRAVIK_PG_STATE);
     name_ = "t" + std::to_string(::getpid()) + "_" + std::to_string(databaseCounter++);
     pgExec(base, "CREATE DATABASE " + name_, {});
@@ -616,7 +623,8 @@ PostgresDatabase::~PostgresDatabase()
 PostgresCluster::PostgresCluster()
     : state_(folder_.path("cluster"))
 {
-    const std::string command = std::string("bash ") + DRAVIK_PG_CLUSTER_SCRIPT + " start " + state_;
+    const std::string command
+        = std::string("bash ") + DRAVIK_PG_CLUSTER_SCRIPT + " start " + state_;
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("cannot start a PostgreSQL cluster");
     std::ifstream in(state_);

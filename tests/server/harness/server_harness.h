@@ -30,7 +30,8 @@ class ServerProcess {
 public:
     // `openFileLimit`, when given, is the hard limit of open files the server starts under
     // (with a soft limit below it, as a service manager would set).
-    ServerProcess(std::vector<std::string> args, const std::string& logFile, long openFileLimit = 0);
+    ServerProcess(
+        std::vector<std::string> args, const std::string& logFile, long openFileLimit = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -89,8 +90,8 @@ struct HttpResult {
 // One request on a fresh connection ("Connection: close"); throws on a network failure.
 HttpResult request(int port, const std::string& method, const std::string& path,
     const std::string& body = {}, const std::vector<std::string>& headers = {});
-HttpResult post(int port, const std::string& path, const std::string& body,
-    const std::string& token = {});
+HttpResult post(
+    int port, const std::string& path, const std::string& body, const std::string& token = {});
 // The same over TLS, without checking the certificate (the tests made it).
 HttpResult requestTls(int port, const std::string& method, const std::string& path);
 

@@ -18,10 +18,7 @@ protected:
         AccessibleTree::activate();
         Scene::setSystemLanguages(QStringList{"en-US"});
     }
-    void TearDown() override
-    {
-        Scene::setSystemLanguages(std::nullopt);
-    }
+    void TearDown() override { Scene::setSystemLanguages(std::nullopt); }
 };
 
 TEST_F(ShellAccessibility, SectionsAndTheirExtrasAreNamedAndPressableInBothLanguages)
@@ -65,8 +62,8 @@ TEST_F(ShellAccessibility, SectionsAndTheirExtrasAreNamedAndPressableInBothLangu
             EXPECT_TRUE(shown->state().selected);
         }
         // Settings in both layouts: the rail's gear, the bottom bar's last button.
-        ASSERT_TRUE(AccessibleTree::press(
-            AccessibleTree(s.window()).one(c.settings, QAccessible::Button)));
+        ASSERT_TRUE(
+            AccessibleTree::press(AccessibleTree(s.window()).one(c.settings, QAccessible::Button)));
         QObject* pages = s.find("pages");
         const auto settled = [&](int depth) {
             return pages->property("depth").toInt() == depth && !pages->property("busy").toBool();

@@ -15,14 +15,8 @@ namespace {
 
 class LogoOrbitTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Scene::setSystemLanguages(QStringList{"en-US"});
-    }
-    void TearDown() override
-    {
-        Scene::setSystemLanguages(std::nullopt);
-    }
+    void SetUp() override { Scene::setSystemLanguages(QStringList{"en-US"}); }
+    void TearDown() override { Scene::setSystemLanguages(std::nullopt); }
 };
 
 // The rail's logo (the splash has one too, hidden once the shell is in).

@@ -59,11 +59,12 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
                 reported << e.toString();
         });
         QQmlComponent component(&engine);
-        component.setData(QByteArray("import QtQuick\nimport Dravik\nimport Dravik.Expenses\n"
-                                     "import Dravik.Auth\nimport Dravik.Presentation\nimport Dravik.Calendar\n"
-                                     "import Dravik.Stats\nimport Dravik.Plans\n"
-                                     "import Dravik.Search\nimport Dravik.Import\n"
-                                     "import Dravik.Settings\n")
+        component.setData(
+            QByteArray("import QtQuick\nimport Dravik\nimport Dravik.Expenses\n"
+                       "import Dravik.Auth\nimport Dravik.Presentation\nimport Dravik.Calendar\n"
+                       "import Dravik.Stats\nimport Dravik.Plans\n"
+                       "import Dravik.Search\nimport Dravik.Import\n"
+                       "import Dravik.Settings\n")
                 + c.qml,
             QUrl(QStringLiteral("qrc:/missing_session.qml")));
         const std::unique_ptr<QObject> view(component.create());

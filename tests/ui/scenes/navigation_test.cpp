@@ -59,7 +59,8 @@ TEST(Navigation, ASheetGetsTheOptionsGivenAndKeepsItsDefaultsForTheEmptyOnes)
 {
     Scene s;
     Navigation& navigation = Navigation::of(s.engine());
-    navigation.standIn(Navigation::ImportSheet, QUrl(QStringLiteral("qrc:/stand_ins/OptionsSheet.qml")));
+    navigation.standIn(
+        Navigation::ImportSheet, QUrl(QStringLiteral("qrc:/stand_ins/OptionsSheet.qml")));
     QQuickItem* context = s.window()->contentItem();
     EXPECT_EQ(navigation.openSheet(Navigation::AddPlanSheet, context, {}), nullptr);
 

@@ -3,8 +3,8 @@
 #include "core/providers/language_nodes.h"
 #include "core/providers/store_nodes.h"
 #include "core/theme/ui_metrics.h"
-#include "support/settle.h"
 #include "presentation/navigation.h"
+#include "support/settle.h"
 
 #include <QTest>
 
@@ -37,7 +37,6 @@ std::optional<QStringList>& systemLanguages()
     return languages;
 }
 
-
 void standInForTheScreens(Navigation& navigation)
 {
     const auto standIn = [](const char* name) {
@@ -50,8 +49,8 @@ void standInForTheScreens(Navigation& navigation)
     navigation.standIn(Navigation::SettingsPage, standIn("PageStandIn.qml"));
     navigation.standIn(Navigation::SignInScreen, standIn("SignInStandIn.qml"));
     navigation.standIn(Navigation::QuickAddSheet, standIn("QuickAddStandIn.qml"));
-    for (const auto d : {Navigation::SearchPage, Navigation::UpdateBanner,
-             Navigation::AddPlanSheet, Navigation::PurchaseSheet, Navigation::ImportSheet})
+    for (const auto d : {Navigation::SearchPage, Navigation::UpdateBanner, Navigation::AddPlanSheet,
+             Navigation::PurchaseSheet, Navigation::ImportSheet})
         navigation.standIn(d, QUrl());
 }
 } // namespace

@@ -65,7 +65,7 @@ void registerProbe()
 struct Screen {
     Screen()
         : session(services.services(),
-              {systemLanguagesProvider.overrideWithValue(QStringList{QStringLiteral("en-US")})})
+            {systemLanguagesProvider.overrideWithValue(QStringList{QStringLiteral("en-US")})})
     {
         registerProbe();
         session.attach(engine);
@@ -115,7 +115,8 @@ TEST(SessionViewModel, TheLanguageIsEachSessionsOwn)
     Screen english;
     Screen russian;
     chooseLanguage(russian.session, QStringLiteral("ru"));
-    EXPECT_TRUE(waitUntil([&] { return russian.text("fromTexts") == QStringLiteral("Календарь"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return russian.text("fromTexts") == QStringLiteral("Календарь"); }));
     EXPECT_EQ(russian.text("fromModel"), QStringLiteral("Планы"));
     EXPECT_EQ(english.text("fromTexts"), QStringLiteral("Calendar"));
     EXPECT_EQ(english.text("fromModel"), QStringLiteral("Plans"));

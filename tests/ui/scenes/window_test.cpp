@@ -1,9 +1,9 @@
 #include "scene.h"
 
 #include "app/tallo_app_state.h"
-#include "core/theme/palette.h"
 #include "core/providers/app_entry_controller.h"
 #include "core/providers/locale_controller.h"
+#include "core/theme/palette.h"
 #include "support/async.h"
 
 #include <QSignalSpy>
@@ -17,14 +17,8 @@ namespace {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Scene::setSystemLanguages(QStringList{"en-US"});
-    }
-    void TearDown() override
-    {
-        Scene::setSystemLanguages(std::nullopt);
-    }
+    void SetUp() override { Scene::setSystemLanguages(QStringList{"en-US"}); }
+    void TearDown() override { Scene::setSystemLanguages(std::nullopt); }
 };
 
 bool sheetOpened(const Scene& s)
@@ -84,8 +78,7 @@ TEST_F(WindowTest, ControlNOpensTheQuickAddSheetOnAnySection)
 {
     Scene s;
     QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil(
-        [&] { return s.find("appShell")->property("shownIndex").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return s.find("appShell")->property("shownIndex").toInt() == 1; }));
     QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return sheetOpened(s); }));
     // While the sheet has the focus the shell's shortcuts do not reach the shell.
@@ -115,8 +108,8 @@ TEST_F(WindowTest, ClosingTheSheetGivesTheShortcutsBackToTheShell)
     QTest::keyClick(s.window(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return s.find("appSheet") == nullptr; }));
     QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil(
-        [&] { return s.find("appShell")->property("currentIndex").toInt() == 2; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return s.find("appShell")->property("currentIndex").toInt() == 2; }));
     QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return sheetOpened(s); }));
 }
@@ -277,8 +270,8 @@ TEST_F(WindowTest, ChoosingALanguageSwitchesAtOnce)
 TEST_F(WindowTest, AFailedWriteOfTheLanguageIsReportedAndTheLanguageStays)
 {
     Scene s;
-    auto* state = s.engine().singletonInstance<TalloAppState*>(
-        qmlTypeId("Dravik", 1, 0, "TalloAppState"));
+    auto* state
+        = s.engine().singletonInstance<TalloAppState*>(qmlTypeId("Dravik", 1, 0, "TalloAppState"));
     ASSERT_NE(state, nullptr);
     QSignalSpy failed(state, &TalloAppState::languageSaveFailed);
     s.prefs().failWrites = true;
@@ -300,8 +293,7 @@ TEST_F(WindowTest, SettingsButtonOpensThePageAndBackReturnsToTheSameSection)
     Scene s;
     const auto section = [&] { return s.find("appShell")->property("currentIndex").toInt(); };
     QTest::keyClick(s.window(), Qt::Key_2, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil(
-        [&] { return s.find("appShell")->property("shownIndex").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return s.find("appShell")->property("shownIndex").toInt() == 1; }));
     QQuickItem* settings = s.item("settingsButton");
     ASSERT_NE(settings, nullptr);
     const QPointF c = settings->mapToScene(QPointF(settings->width() / 2, settings->height() / 2));

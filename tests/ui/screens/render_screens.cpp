@@ -26,7 +26,6 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QFile>
 #include <QTest>
 #include <QTimeZone>
 
@@ -241,8 +240,10 @@ void fillDemoStore(const QString& folder, Clock& clock)
         c.updatedAtMs = std::int64_t(0);
         await(db.upsertExpense(c));
         await(db.transaction(
-            [id = c.id.value(), at = now - std::int64_t(r.hoursAgo) * 3'600'000](SqlConnection& sql) {
-                sql.cached(R"(UPDATE "expenses" SET "deleted" = 1, "updated_at_ms" = ? WHERE "id" = ?)")
+            [id = c.id.value(), at = now - std::int64_t(r.hoursAgo) * 3'600'000](
+                SqlConnection& sql) {
+                sql.cached(
+                       R"(UPDATE "expenses" SET "deleted" = 1, "updated_at_ms" = ? WHERE "id" = ?)")
                     .bindAll(at, id)
                     .execute();
             },
@@ -285,14 +286,18 @@ void addSyncTrouble(const QString& folder, Clock& clock)
         // Everything else went through; two new expenses wait.
         for (const char* table : {"tags", "expenses", "wishlist_items"})
             c.execute(std::string("UPDATE \"") + table + "\" SET \"pending\" = 0");
-        c.execute(R"(UPDATE "expenses" SET "pending" = 1 WHERE "id" IN ()"
-                  R"('refused-expense', (SELECT "id" FROM "expenses" ORDER BY "spent_on" DESC LIMIT 2)))");
+        c.execute(
+            R"(UPDATE "expenses" SET "pending" = 1 WHERE "id" IN ()"
+            R"('refused-expense', (SELECT "id" FROM "expenses" ORDER BY "spent_on" DESC LIMIT 2)))");
         c.execute(R"(UPDATE "wishlist_items" SET "pending" = 1 WHERE "id" = 'refused-plan')");
-        c.execute(R"(INSERT INTO "sync_refusals" SELECT 'expenses', "id", "updated_at_ms",)"
-                  R"( 'title is longer than 500 characters' FROM "expenses" WHERE "id" = 'refused-expense')");
-        c.execute(R"(INSERT INTO "sync_refusals" SELECT 'wishlist_items', "id", "updated_at_ms",)"
-                  R"( 'note is longer than 5000 characters' FROM "wishlist_items" WHERE "id" = 'refused-plan')");
-        SqlStatement& st = c.cached(R"(INSERT INTO "key_values" VALUES ('sync.last_synced_ms', ?))");
+        c.execute(
+            R"(INSERT INTO "sync_refusals" SELECT 'expenses', "id", "updated_at_ms",)"
+            R"( 'title is longer than 500 characters' FROM "expenses" WHERE "id" = 'refused-expense')");
+        c.execute(
+            R"(INSERT INTO "sync_refusals" SELECT 'wishlist_items', "id", "updated_at_ms",)"
+            R"( 'note is longer than 5000 characters' FROM "wishlist_items" WHERE "id" = 'refused-plan')");
+        SqlStatement& st
+            = c.cached(R"(INSERT INTO "key_values" VALUES ('sync.last_synced_ms', ?))");
         st.bindAll(lastSynced).execute();
     };
     await(db.transaction(std::move(refuse), kAllTables));
@@ -388,17 +393,21 @@ void settle(QQuickWindow* window, AppDatabase& db)
 {
     for (int round = 0; round < 2; ++round) {
         (void)test::await(db.getValue(QStringLiteral("app.locale")));
-        (void)QTest::qWaitFor([&] {
-            QSet<QObject*> seen;
-            return still(window, seen) && still(window->contentItem(), seen);
-        }, 10000);
+        (void)QTest::qWaitFor(
+            [&] {
+                QSet<QObject*> seen;
+                return still(window, seen) && still(window->contentItem(), seen);
+            },
+            10000);
         int frames = 0;
         const QMetaObject::Connection counting
             = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
-        (void)QTest::qWaitFor([&] {
-            window->update();
-            return frames >= 2;
-        }, 10000);
+        (void)QTest::qWaitFor(
+            [&] {
+                window->update();
+                return frames >= 2;
+            },
+            10000);
         QObject::disconnect(counting);
     }
 }
@@ -422,8 +431,10 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             updateFrameworkProvider.overrideWithValue(
                 std::make_shared<PublishedUpdate>(shot.updateAvailable))});
     if (shot.signedIn)
-        test::await(session.container().read(dbProvider)->setValue(
-            QStringLiteral("sync.email"), QStringLiteral("anna@example.com")));
+        test::await(
+            session.container()
+                .read(dbProvider)
+                ->setValue(QStringLiteral("sync.email"), QStringLiteral("anna@example.com")));
     struct Release {
         std::shared_ptr<test::Latch> hold;
         ~Release() { hold->open(); }
@@ -531,7 +542,8 @@ bool render(const Shot& shot, const QString& language, QSize size, const QDir& o
             QTemporaryDir files;
             const QString path = files.filePath(QStringLiteral("statement.csv"));
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(shot.importFile) != shot.importFile.size())
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(shot.importFile) != shot.importFile.size())
                 return false;
             file.close();
             QQuickItem* sheet = findShown(window->contentItem(), QStringLiteral("importSheet"));
@@ -606,10 +618,10 @@ int main(int argc, char** argv)
     QTemporaryDir appData;
     const QDir backups(QDir(appData.path()).filePath(QStringLiteral("backups")));
     backups.mkpath(QStringLiteral("."));
-    const QString store = QDir(documents.path()).filePath(QString::fromLatin1(AppDatabase::kFileName));
-    for (const auto& [day, hour, before] :
-        {std::tuple{12, 9, false}, std::tuple{15, 9, false}, std::tuple{16, 20, true},
-            std::tuple{17, 9, false}})
+    const QString store
+        = QDir(documents.path()).filePath(QString::fromLatin1(AppDatabase::kFileName));
+    for (const auto& [day, hour, before] : {std::tuple{12, 9, false}, std::tuple{15, 9, false},
+             std::tuple{16, 20, true}, std::tuple{17, 9, false}})
         QFile::copy(store,
             backups.filePath(snapshotFileName(
                 QDateTime(QDate(2026, 3, day), QTime(hour, 0), QTimeZone::utc()), before)));
@@ -634,21 +646,22 @@ int main(int argc, char** argv)
             false, {QStringLiteral("datePill")}},
         {QStringLiteral("quickadd-date-other"), test::Entry::home, {Qt::Key_N}, false,
             SignIn::email, {}, false,
-            {QStringLiteral("datePill"), QStringLiteral("day-2026-03-12"), QStringLiteral("datePill")}},
-        {QStringLiteral("quickadd-repeat"), test::Entry::home, {Qt::Key_N}, false, SignIn::email, {},
-            false, {QStringLiteral("repeatPill")}},
+            {QStringLiteral("datePill"), QStringLiteral("day-2026-03-12"),
+                QStringLiteral("datePill")}},
+        {QStringLiteral("quickadd-repeat"), test::Entry::home, {Qt::Key_N}, false, SignIn::email,
+            {}, false, {QStringLiteral("repeatPill")}},
         {QStringLiteral("quickadd-rule"), test::Entry::home, {Qt::Key_N}, false, SignIn::email,
             QStringLiteral("45000"), false, {QStringLiteral("repeatPill")},
             {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}},
         {QStringLiteral("calendar"), test::Entry::home, {Qt::Key_2}},
-        {QStringLiteral("calendar-empty"), test::Entry::home, {Qt::Key_2}, false, SignIn::email,
-            {}, true},
+        {QStringLiteral("calendar-empty"), test::Entry::home, {Qt::Key_2}, false, SignIn::email, {},
+            true},
         {QStringLiteral("calendar-payment"), test::Entry::home, {Qt::Key_2}, false, SignIn::email,
             {}, false, {QStringLiteral("cell-2026-03-20")}},
-        {QStringLiteral("calendar-plan"), test::Entry::home, {Qt::Key_2}, false, SignIn::email,
-            {}, false, {QStringLiteral("cell-2026-03-28")}},
-        {QStringLiteral("calendar-next"), test::Entry::home, {Qt::Key_2}, false, SignIn::email,
-            {}, false, {QStringLiteral("nextMonthButton")}},
+        {QStringLiteral("calendar-plan"), test::Entry::home, {Qt::Key_2}, false, SignIn::email, {},
+            false, {QStringLiteral("cell-2026-03-28")}},
+        {QStringLiteral("calendar-next"), test::Entry::home, {Qt::Key_2}, false, SignIn::email, {},
+            false, {QStringLiteral("nextMonthButton")}},
         {QStringLiteral("plans"), test::Entry::home, {Qt::Key_3}},
         {QStringLiteral("plans-empty"), test::Entry::home, {Qt::Key_3}, false, SignIn::email, {},
             true},
@@ -658,8 +671,8 @@ int main(int argc, char** argv)
             false, {QStringLiteral("addPlanButton")}},
         {QStringLiteral("plans-edit"), test::Entry::home, {Qt::Key_3}, false, SignIn::email, {},
             false, {QStringLiteral("wishTitle")}},
-        {QStringLiteral("plans-purchase"), test::Entry::home, {Qt::Key_3}, false, SignIn::email,
-            {}, false, {QStringLiteral("checkCircle")}},
+        {QStringLiteral("plans-purchase"), test::Entry::home, {Qt::Key_3}, false, SignIn::email, {},
+            false, {QStringLiteral("checkCircle")}},
         {QStringLiteral("stats"), test::Entry::home, {Qt::Key_4}},
         {QStringLiteral("stats-rub"), test::Entry::home, {Qt::Key_4}, false, SignIn::email, {},
             false, {QStringLiteral("statsPreviousMonth")}},
@@ -667,20 +680,34 @@ int main(int argc, char** argv)
             false, {QStringLiteral("statsPreviousMonth"), QStringLiteral("statsPreviousMonth")}},
         {QStringLiteral("quickadd"), test::Entry::home, {Qt::Key_N}},
         {.name = QStringLiteral("search"), .entry = test::Entry::home, .keys = {Qt::Key_F}},
-        {.name = QStringLiteral("search-found"), .entry = test::Entry::home, .keys = {Qt::Key_F},
+        {.name = QStringLiteral("search-found"),
+            .entry = test::Entry::home,
+            .keys = {Qt::Key_F},
             .typed = QStringLiteral("re")},
-        {.name = QStringLiteral("search-nothing"), .entry = test::Entry::home,
-            .keys = {Qt::Key_F}, .typed = QStringLiteral("zzz")},
+        {.name = QStringLiteral("search-nothing"),
+            .entry = test::Entry::home,
+            .keys = {Qt::Key_F},
+            .typed = QStringLiteral("zzz")},
         {QStringLiteral("settings"), test::Entry::home, {}, true},
-        {.name = QStringLiteral("settings-signedin"), .entry = test::Entry::home, .settings = true,
+        {.name = QStringLiteral("settings-signedin"),
+            .entry = test::Entry::home,
+            .settings = true,
             .signedIn = true},
-        {.name = QStringLiteral("settings-advanced"), .entry = test::Entry::home, .settings = true,
+        {.name = QStringLiteral("settings-advanced"),
+            .entry = test::Entry::home,
+            .settings = true,
             .settingsClicks = {QStringLiteral("foldHeader")}},
-        {.name = QStringLiteral("settings-update"), .entry = test::Entry::home, .settings = true,
-            .signedIn = true, .updateAvailable = true},
-        {.name = QStringLiteral("update-banner"), .entry = test::Entry::home,
+        {.name = QStringLiteral("settings-update"),
+            .entry = test::Entry::home,
+            .settings = true,
+            .signedIn = true,
             .updateAvailable = true},
-        {.name = QStringLiteral("settings-import"), .entry = test::Entry::home, .settings = true,
+        {.name = QStringLiteral("update-banner"),
+            .entry = test::Entry::home,
+            .updateAvailable = true},
+        {.name = QStringLiteral("settings-import"),
+            .entry = test::Entry::home,
+            .settings = true,
             .importFile = QByteArray("Дата операции;Описание;Сумма;Категория\n"
                                      "05.03.2026;Пятёрочка;-1 234,56;Еда\n"
                                      "06.03.2026;Метро;-62,00;Транспорт\n"
@@ -689,26 +716,43 @@ int main(int argc, char** argv)
                                      "12.03.2026;Аптека;-1 020,00;Здоровье\n"
                                      "14.03.2026;Кофейня;-350,00;Кафе\n"
                                      "14.03.2026;Кофейня;-350,00;Кафе\n")},
-        {.name = QStringLiteral("settings-sync-trouble"), .entry = test::Entry::home,
-            .settings = true, .signedIn = true, .syncTrouble = true},
-        {.name = QStringLiteral("settings-sync-trouble-edit"), .entry = test::Entry::home,
-            .settings = true, .signedIn = true, .settingsClicks = {QStringLiteral("editRefused0")},
+        {.name = QStringLiteral("settings-sync-trouble"),
+            .entry = test::Entry::home,
+            .settings = true,
+            .signedIn = true,
             .syncTrouble = true},
-        {.name = QStringLiteral("settings-backups"), .entry = test::Entry::home, .settings = true,
+        {.name = QStringLiteral("settings-sync-trouble-edit"),
+            .entry = test::Entry::home,
+            .settings = true,
+            .signedIn = true,
+            .settingsClicks = {QStringLiteral("editRefused0")},
+            .syncTrouble = true},
+        {.name = QStringLiteral("settings-backups"),
+            .entry = test::Entry::home,
+            .settings = true,
             .settingsScrollTo = QStringLiteral("backupCard")},
-        {.name = QStringLiteral("settings-backup-failed"), .entry = test::Entry::home,
-            .settings = true, .settingsScrollTo = QStringLiteral("backupCard"),
+        {.name = QStringLiteral("settings-backup-failed"),
+            .entry = test::Entry::home,
+            .settings = true,
+            .settingsScrollTo = QStringLiteral("backupCard"),
             .backupsFail = true},
-        {.name = QStringLiteral("restore"), .entry = test::Entry::home, .settings = true,
+        {.name = QStringLiteral("restore"),
+            .entry = test::Entry::home,
+            .settings = true,
             .settingsClicks = {QStringLiteral("restoreButton")},
             .settingsScrollTo = QStringLiteral("backupCard")},
-        {.name = QStringLiteral("restore-confirm"), .entry = test::Entry::home, .settings = true,
+        {.name = QStringLiteral("restore-confirm"),
+            .entry = test::Entry::home,
+            .settings = true,
             .signedIn = true,
             .settingsClicks = {QStringLiteral("restoreButton"), QStringLiteral("snapshot-1")},
             .settingsScrollTo = QStringLiteral("backupCard")},
-        {.name = QStringLiteral("feed-undo"), .entry = test::Entry::home,
+        {.name = QStringLiteral("feed-undo"),
+            .entry = test::Entry::home,
             .deletes = QStringLiteral("demo-1")},
-        {.name = QStringLiteral("recently-deleted"), .entry = test::Entry::home, .settings = true,
+        {.name = QStringLiteral("recently-deleted"),
+            .entry = test::Entry::home,
+            .settings = true,
             .settingsClicks = {QStringLiteral("recentlyDeletedButton")},
             .settingsScrollTo = QStringLiteral("backupCard")},
     };
@@ -718,7 +762,7 @@ int main(int argc, char** argv)
             for (const Shot& shot : shots)
                 if (only.isEmpty() || shot.name == only)
                     ok = render(shot, language, size, out,
-                             shot.empty            ? emptyDocuments.path()
+                             shot.empty             ? emptyDocuments.path()
                                  : shot.syncTrouble ? troubleDocuments.path()
                                                     : documents.path(),
                              shot.backupsFail ? notAFolder : appData.path(), clock)

@@ -2,10 +2,10 @@
 
 #include "app/app_session.h"
 #include "core/providers/sign_in.h"
-#include "support/language.h"
 #include "core/providers/store_nodes.h"
 #include "core/theme/ui_metrics.h"
 #include "support/async.h"
+#include "support/language.h"
 #include "support/settle.h"
 
 #include <QClipboard>

@@ -284,8 +284,8 @@ TEST(LoginScreen, SpeaksRussian)
     ASSERT_TRUE(waitUntil([&] { return !scene.model("error").toString().isEmpty(); }));
     EXPECT_EQ(text(scene.find("loginError")),
         "Слишком много попыток: подождите минуту и запросите новый код");
-    EXPECT_EQ(text(scene.find("loginErrorDetail")),
-        "too many sign-in requests; try again in a minute");
+    EXPECT_EQ(
+        text(scene.find("loginErrorDetail")), "too many sign-in requests; try again in a minute");
 }
 
 } // namespace

@@ -42,7 +42,8 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     ASSERT_TRUE(column);
     EXPECT_EQ(column->width(), 560);
     EXPECT_EQ(scene.model()->monthKey(), QStringLiteral("2026-03-01"));
-    EXPECT_EQ(scene.shown("calendarTitle")->property("text").toString(), QStringLiteral("March 2026"));
+    EXPECT_EQ(
+        scene.shown("calendarTitle")->property("text").toString(), QStringLiteral("March 2026"));
     EXPECT_FALSE(scene.shown("todayButton"));
 
     // Two presses of the down arrow within the limit move one month.
@@ -57,7 +58,8 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     ASSERT_TRUE(scene.press(QStringLiteral("Previous month"), QAccessible::Button));
     ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-02-01")));
     EXPECT_TRUE(waitUntil([&] {
-        return scene.shown("calendarTitle")->property("text").toString() == QStringLiteral("February 2026");
+        return scene.shown("calendarTitle")->property("text").toString()
+            == QStringLiteral("February 2026");
     }));
 
     // "Today" comes back at once, without the limit, and then hides.
@@ -95,7 +97,8 @@ TEST_F(CalendarFlow, ArrowsTodayAndTheWheelChangeTheMonthOncePerGesture)
     QQuickItem* tenth = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tenth = scene.shown("cell-2026-04-10")) != nullptr; }));
     scene.click(tenth);
-    EXPECT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-04-10"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-04-10"); }));
     scene.model()->jumpToToday();
     scene.model()->nextMonth();
     ASSERT_TRUE(monthIs(scene, QStringLiteral("2026-04-01")));
@@ -113,7 +116,9 @@ TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
     ASSERT_TRUE(scene.waitAllStill()); // the month's entry
     const auto cell = [&](const char* day) {
         QQuickItem* found = nullptr;
-        waitUntil([&] { return (found = scene.shown(QStringLiteral("cell-") + QLatin1String(day))) != nullptr; });
+        waitUntil([&] {
+            return (found = scene.shown(QStringLiteral("cell-") + QLatin1String(day))) != nullptr;
+        });
         return found;
     };
     struct Case {
@@ -132,8 +137,9 @@ TEST_F(CalendarFlow, AFastVerticalDragMovesOneMonthAndASlowOneNone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene.monotonicMs += 1000;
-        QQuickItem* from = cell(
-            scene.model()->monthKey() == QStringLiteral("2026-04-01") ? "2026-04-11" : "2026-03-11");
+        QQuickItem* from
+            = cell(scene.model()->monthKey() == QStringLiteral("2026-04-01") ? "2026-04-11"
+                                                                             : "2026-03-11");
         ASSERT_TRUE(from);
         scene.drag(from, c.dy, c.steps, c.stepMs);
         if (QLatin1String(c.what).startsWith(QLatin1String("slow")))
@@ -266,13 +272,15 @@ TEST_F(CalendarFlow, CellAmountsShowTheirSignWhereTheyFitAndNeverClip)
         QStringList texts;
         for (QQuickItem* a : amounts) {
             texts << a->property("text").toString();
-            EXPECT_LE(a->implicitWidth(), a->width() + 0.5) << width << " " << texts.last().toStdString();
+            EXPECT_LE(a->implicitWidth(), a->width() + 0.5)
+                << width << " " << texts.last().toStdString();
         }
         if (width == 999) {
             EXPECT_EQ(texts, QStringList({"900 \u20BD", "$15.99"}));
         }
         QQuickItem* cell = scene.shown("cell-2026-03-10");
-        EXPECT_TRUE(cell->property("info").value<CalendarCell>().spokenName.contains("$15.99")) << width;
+        EXPECT_TRUE(cell->property("info").value<CalendarCell>().spokenName.contains("$15.99"))
+            << width;
     }
 }
 
@@ -310,8 +318,8 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
         QQuickItem* twentieth = scene.shown("cell-2026-03-20");
         return twentieth && twentieth->property("info").value<CalendarCell>().*marker;
     };
-    EXPECT_TRUE(waitUntil(
-        [&] { return marked(&CalendarCell::coming) && marked(&CalendarCell::plans); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return marked(&CalendarCell::coming) && marked(&CalendarCell::plans); }));
     EXPECT_EQ(cellLines(scene, "2026-03-20"), QStringList({"45k"}));
 
     // The card starts on today, which has nothing.
@@ -319,11 +327,14 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
 
     tap(scene, "2026-03-10");
     ASSERT_TRUE(waitUntil([&] {
-        return scene.shown("dayHeading")->property("text").toString() == QStringLiteral("Tuesday · March");
+        return scene.shown("dayHeading")->property("text").toString()
+            == QStringLiteral("Tuesday · March");
     }));
     EXPECT_TRUE(waitUntil([&] { return shownCount(scene, "expenseTile") == 2; }))
-        << shownCount(scene, "expenseTile") << " tiles, "
-        << scene.model()->dayExpenses()->count() << " expenses, selected " << scene.model()->selectedDay().toStdString() << ", month " << scene.model()->monthKey().toStdString() << " cells " << cellLines(scene, "2026-03-10").join('|').toStdString();
+        << shownCount(scene, "expenseTile") << " tiles, " << scene.model()->dayExpenses()->count()
+        << " expenses, selected " << scene.model()->selectedDay().toStdString() << ", month "
+        << scene.model()->monthKey().toStdString() << " cells "
+        << cellLines(scene, "2026-03-10").join('|').toStdString();
     EXPECT_FALSE(scene.shown("dayEmptyText"));
     EXPECT_TRUE(scene.shown("todayButton"));
 
@@ -334,7 +345,8 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
 
     // "Add expense" opens the sheet on the selected day; the new expense lands in its cell.
     tap(scene, "2026-03-10");
-    ASSERT_TRUE(waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-03-10"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scene.model()->selectedDay() == QStringLiteral("2026-03-10"); }));
     ASSERT_TRUE(scene.press(QStringLiteral("Add expense"), QAccessible::Button));
     QObject* form = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -374,8 +386,9 @@ TEST_F(CalendarFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheColumnScrolls)
     test::CalendarScene scene(1000);
     constexpr int kRows = 40;
     for (int i = 0; i < kRows; ++i)
-        await(scene.db().upsertExpense(expenseOn(QStringLiteral("e%1").arg(i, 2, 10, QLatin1Char('0')),
-            QStringLiteral("Lunch"), 50000 + i, "2026-03-05")));
+        await(scene.db().upsertExpense(
+            expenseOn(QStringLiteral("e%1").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Lunch"), 50000 + i, "2026-03-05")));
     ASSERT_TRUE(waitUntil([&] { return !cellLines(scene, "2026-03-05").isEmpty(); }));
     tap(scene, "2026-03-05");
     ASSERT_TRUE(waitUntil([&] { return scene.model()->dayExpenses()->count() == kRows; }));
@@ -396,7 +409,8 @@ TEST_F(CalendarFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheColumnScrolls)
     column->setProperty("contentY", column->property("contentHeight").toReal() - column->height());
     EXPECT_TRUE(waitUntil([&] { return madeRows(scene).contains(QStringLiteral("e39")); }))
         << madeRows(scene).join(' ').toStdString();
-    EXPECT_FALSE(madeRows(scene).contains(QStringLiteral("e00"))) << madeRows(scene).join(' ').toStdString();
+    EXPECT_FALSE(madeRows(scene).contains(QStringLiteral("e00")))
+        << madeRows(scene).join(' ').toStdString();
     EXPECT_TRUE(scene.shown("addOnDayButton"));
 }
 

@@ -1,10 +1,10 @@
 #include "feed_scene.h"
 
-#include "support/language.h"
 #include "core/providers/budget_controller.h"
 #include "core/utils/fake_clock.h"
 #include "support/accessible_tree.h"
 #include "support/async.h"
+#include "support/language.h"
 
 #include <QtTest/QTest>
 
@@ -67,7 +67,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !tree().named(kBreadRow).isEmpty(); }))
             << tree().dump().toStdString();
         // The budget line comes once the budget read anew has arrived.
-        ASSERT_TRUE(waitUntil([&] { return scene_->find(QStringLiteral("budgetText")) != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return scene_->find(QStringLiteral("budgetText")) != nullptr; }));
         ASSERT_TRUE(scene_->waitAllStill()); // entry animations end
     }
 

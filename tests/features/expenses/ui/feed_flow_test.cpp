@@ -275,8 +275,9 @@ TEST(FeedFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheFeedScrolls)
     // Written at once into the empty feed, so the day's card enters (sliding) with all its
     // rows.
     auto rows = [today](SqlConnection& c) {
-        auto& insert = c.cached(R"(INSERT INTO "expenses" ("id", "title", "amount_minor",)"
-                                R"( "currency", "spent_on", "updated_at_ms") VALUES (?, ?, 1000, 'RUB', ?, ?))");
+        auto& insert = c.cached(
+            R"(INSERT INTO "expenses" ("id", "title", "amount_minor",)"
+            R"( "currency", "spent_on", "updated_at_ms") VALUES (?, ?, 1000, 'RUB', ?, ?))");
         for (int i = 0; i < kRows; ++i) {
             insert.reset();
             insert.bindAll(QStringLiteral("e%1").arg(i),
@@ -300,8 +301,9 @@ TEST(FeedFlow, ABusyDayMakesTheRowsInViewAndTheRestAsTheFeedScrolls)
     // Scrolled to its end, the first row written (the oldest change, last in the day) is made.
     auto* list = qobject_cast<QQuickItem*>(scene.find(QStringLiteral("feedList")));
     ASSERT_TRUE(list);
-    list->setProperty("contentY", list->property("contentHeight").toReal()
-        + list->property("originY").toReal() - list->height());
+    list->setProperty("contentY",
+        list->property("contentHeight").toReal() + list->property("originY").toReal()
+            - list->height());
     EXPECT_TRUE(waitUntil([&] { return madeRows(scene).contains(QStringLiteral("Row 000")); }))
         << madeRows(scene).join(' ').toStdString();
 }

@@ -219,8 +219,9 @@ TEST(QuickAddSheet, FoldedPartsLeaveNoGapOfTheirOwn)
         return std::abs(top("noteField") - bottom("titleField") - 10) < 0.5
             && std::abs(top("tagRow") - bottom("noteField") - 12) < 0.5
             && std::abs(top("saveButton") - bottom("ruleSection") - 16) < 0.5;
-    })) << top("noteField") - bottom("titleField") << " " << top("tagRow") - bottom("noteField")
-        << " " << top("saveButton") - bottom("ruleSection");
+    })) << top("noteField") - bottom("titleField")
+        << " " << top("tagRow") - bottom("noteField") << " "
+        << top("saveButton") - bottom("ruleSection");
 }
 
 TEST(QuickAddSheet, ChipsShowTheTagsAndTheSuggestionsTheyStandFor)
@@ -362,8 +363,8 @@ TEST(QuickAddSheet, ChoosingADayTouchesNothingBehindThePicker)
     for (QSize size : {QSize(600, 900), QSize(1280, 860)}) {
         test::FeedScene scene(size.width(), size.height());
         for (int n = 0; n < 6; ++n)
-            await(scene.db().upsertExpense(expense(QStringLiteral("e-%1").arg(n),
-                QStringLiteral("Row %1").arg(n), 1000 + n)));
+            await(scene.db().upsertExpense(
+                expense(QStringLiteral("e-%1").arg(n), QStringLiteral("Row %1").arg(n), 1000 + n)));
         QObject* model = openSheet(scene);
         ASSERT_TRUE(model);
         QObject* picker = scene.find(QStringLiteral("datePicker"));
@@ -415,8 +416,9 @@ TEST(QuickAddSheet, BottomSheetDragsDownFromItsBody)
         QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, p + QPoint(0, dy), 10);
 
         if (c.closes) {
-            EXPECT_TRUE(waitUntil([&] { return scene.find(QStringLiteral("appSheet")) == nullptr; }))
-                << c.from;
+            EXPECT_TRUE(waitUntil([&] {
+                return scene.find(QStringLiteral("appSheet")) == nullptr;
+            })) << c.from;
         } else {
             EXPECT_TRUE(waitUntil([&] { return sheet->property("y").toReal() == restingY; }))
                 << c.from;

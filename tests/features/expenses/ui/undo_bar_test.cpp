@@ -5,9 +5,9 @@
 
 #include "core/providers/undo_history.h"
 #include "core/utils/dates.h"
-#include "support/language.h"
 #include "support/accessible_tree.h"
 #include "support/async.h"
+#include "support/language.h"
 
 #include <QtTest/QTest>
 
@@ -69,7 +69,8 @@ TEST(UndoBar, ASwipedRowComesBackByTheBarsUndoAndByCtrlZ)
         QObject* card = scene.find(QStringLiteral("dayCard"));
         ASSERT_TRUE(card);
         ASSERT_TRUE(waitUntil([&] {
-            return card->property("opacity").toDouble() == 1.0 && card->property("slide").toDouble() == 0.0;
+            return card->property("opacity").toDouble() == 1.0
+                && card->property("slide").toDouble() == 0.0;
         }));
         // And the row laid out where the drag finds it: motion being off, the entry may be
         // over before the first frame.
@@ -110,7 +111,8 @@ TEST(UndoBar, CtrlZOnARowANewerVersionReachedSaysSoAndLeavesIt)
     // A newer deletion comes by sync meanwhile.
     await(scene.db().transaction(
         [](SqlConnection& c) {
-            c.execute(R"(UPDATE "expenses" SET "updated_at_ms" = "updated_at_ms" + 500, "pending" = 0)");
+            c.execute(
+                R"(UPDATE "expenses" SET "updated_at_ms" = "updated_at_ms" + 500, "pending" = 0)");
         },
         Table::expenses));
     QTest::keyClick(scene.window(), Qt::Key_Z, Qt::ControlModifier);

@@ -47,8 +47,8 @@ TEST(UpcomingCard, ARowOpensItsRecordInTheSheetOfItsKind)
     plan.plannedOn = std::optional<QString>(QStringLiteral("2026-03-20"));
     plan.purchased = false;
     await(scene.db().upsertWishlistItem(plan));
-    await(scene.db().upsertExpense(test::roubleExpense(
-        QStringLiteral("e-dinner"), QStringLiteral("Dinner"), 350000, QStringLiteral("2026-03-19"))));
+    await(scene.db().upsertExpense(test::roubleExpense(QStringLiteral("e-dinner"),
+        QStringLiteral("Dinner"), 350000, QStringLiteral("2026-03-19"))));
 
     struct Case {
         const char* title;

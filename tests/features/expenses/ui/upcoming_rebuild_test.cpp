@@ -62,15 +62,15 @@ TEST(UpcomingCard, LongListRebuiltWhileTheCollectorRunsAtEveryAllocation)
             QDate(2026, 3, 3 + n % 28).toString(Qt::ISODate))));
     for (int n = dated; n < dated + 3; ++n)
         await(scene.db().upsertWishlistItem(plan(n, QStringLiteral("Undated %1").arg(n), {})));
-    ASSERT_TRUE(waitUntil([&] { return upcomingTitles(scene).size() == dated; },
-        std::chrono::seconds(120)));
+    ASSERT_TRUE(waitUntil(
+        [&] { return upcomingTitles(scene).size() == dated; }, std::chrono::seconds(120)));
     ASSERT_TRUE(scene.shown(QStringLiteral("upcomingCard")));
 
     // Every write hands the card a new list; the repeater drops every row and makes them anew.
     for (int round = 1; round <= 3; ++round) {
         const QString title = QStringLiteral("Plan 7, round %1").arg(round);
-        await(scene.db().upsertWishlistItem(
-            plan(7, title, QDate(2026, 3, 10).toString(Qt::ISODate))),
+        await(
+            scene.db().upsertWishlistItem(plan(7, title, QDate(2026, 3, 10).toString(Qt::ISODate))),
             std::chrono::seconds(60));
         ASSERT_TRUE(waitUntil(
             [&] {

@@ -3,8 +3,8 @@
 #include "features/plans/wishlist_model.h"
 
 #include "core/utils/money.h"
-#include "support/language.h"
 #include "support/async.h"
+#include "support/language.h"
 #include "support/settle.h"
 
 #include <QCoreApplication>
@@ -53,8 +53,8 @@ TEST_F(PlansFlow, PlanByKeyboardAndPointerThenBuyItThenAddAPayment)
     ASSERT_TRUE(scene.press(QStringLiteral("Plan"), QAccessible::Button));
     QObject* form = scene.sheet(QStringLiteral("addPlanSheet"));
     ASSERT_TRUE(form);
-    ASSERT_TRUE(waitUntil(
-        [&] { return scene.shown("planTitleField")->property("activeFocus").toBool(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scene.shown("planTitleField")->property("activeFocus").toBool(); }));
     scene.type(QStringLiteral("Headphones"));
     QTest::keyClick(scene.window(), Qt::Key_Tab);
     EXPECT_TRUE(scene.shown("planAmountField")->property("activeFocus").toBool());
@@ -109,9 +109,9 @@ TEST_F(PlansFlow, PlanByKeyboardAndPointerThenBuyItThenAddAPayment)
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(scene.sheetsClosed())
         << "amount " << purchase->property("amount").toString().toStdString() << ", title "
-        << purchase->property("title").toString().toStdString() << ", focus on "
-        << focusName(scene) << ", expenses " << await(scene.db().allExpensesOnce()).size()
-        << ", open " << scene.shown("purchaseSheet") << " " << scene.shown("addPlanSheet");
+        << purchase->property("title").toString().toStdString() << ", focus on " << focusName(scene)
+        << ", expenses " << await(scene.db().allExpensesOnce()).size() << ", open "
+        << scene.shown("purchaseSheet") << " " << scene.shown("addPlanSheet");
 
     const auto expenses = await(scene.db().allExpensesOnce());
     ASSERT_EQ(expenses.size(), 1);
@@ -297,7 +297,8 @@ TEST_F(PlansFlow, ALongListMakesTheTilesInViewAndTheRestAsItScrolls)
         list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
         ASSERT_TRUE(waitUntil([&] { return madeTiles(scene).contains(last); }))
             << madeTiles(scene).join(' ').toStdString();
-        for (QQuickItem* tile : scene.window()->contentItem()->findChildren<QQuickItem*>("wishTile")) {
+        for (QQuickItem* tile :
+            scene.window()->contentItem()->findChildren<QQuickItem*>("wishTile")) {
             if (tile->property("title").toString() == last) {
                 // Motion is off, so the fade would be over already: its trigger tells.
                 EXPECT_FALSE(tile->property("enters").toBool())
@@ -318,7 +319,8 @@ TEST_F(PlansFlow, EmptyStatesNarrowAndWide)
         EXPECT_TRUE(named(scene, QStringLiteral("Nothing planned. Add what you need to buy.")));
         EXPECT_TRUE(named(scene, QStringLiteral("No payments yet")));
         EXPECT_EQ(scene.tree().named(QStringLiteral("—")).size(), 0);
-        EXPECT_TRUE(scene.tree().faults().isEmpty()) << scene.tree().faults().join('\n').toStdString();
+        EXPECT_TRUE(scene.tree().faults().isEmpty())
+            << scene.tree().faults().join('\n').toStdString();
     }
     {
         test::PlansScene scene(1280);
@@ -327,7 +329,8 @@ TEST_F(PlansFlow, EmptyStatesNarrowAndWide)
         for (const char* header : {"Must do", "Should do", "Nice to have"})
             EXPECT_TRUE(named(scene, QString::fromUtf8(header))) << header;
         EXPECT_EQ(scene.tree().named(QStringLiteral("—")).size(), 3);
-        EXPECT_TRUE(scene.tree().faults().isEmpty()) << scene.tree().faults().join('\n').toStdString();
+        EXPECT_TRUE(scene.tree().faults().isEmpty())
+            << scene.tree().faults().join('\n').toStdString();
     }
 }
 
@@ -343,7 +346,8 @@ TEST_F(PlansFlow, EveryPriorityInBothLayoutsAndLanguagesReadsCleanly)
             await(scene.db().upsertWishlistItem(test::plan("9", "Odd one", 100, 9)));
             await(scene.db().upsertWishlistItem(test::plan("b", "Kettle", 300000, 2, true)));
             ASSERT_TRUE(waitUntil([&] {
-                return named(scene, QStringLiteral("Odd one, 1 ₽")) && scene.shown("purchasedToggle");
+                return named(scene, QStringLiteral("Odd one, 1 ₽"))
+                    && scene.shown("purchasedToggle");
             })) << scene.tree().dump().toStdString();
             scene.click(scene.shown("purchasedToggle"));
             ASSERT_TRUE(scene.waitShown("checkCircle"));

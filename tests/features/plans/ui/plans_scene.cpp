@@ -40,8 +40,8 @@ PlansScene::~PlansScene()
 
 void PlansScene::showSection(int index)
 {
-    ShellScene::showSection(index,
-        index == 2 ? QStringLiteral("wishlistScreen") : QStringLiteral("homeScreen"));
+    ShellScene::showSection(
+        index, index == 2 ? QStringLiteral("wishlistScreen") : QStringLiteral("homeScreen"));
 }
 
 QObject* PlansScene::sheet(const QString& name) const

@@ -41,8 +41,7 @@ private:
 };
 
 // A plan as the store takes it: roubles, no tag, no day, no note unless set after.
-WishlistItemsCompanion plan(
-    const QString& id, const QString& title, std::int64_t amountMinor, std::int64_t priority,
-    bool purchased = false);
+WishlistItemsCompanion plan(const QString& id, const QString& title, std::int64_t amountMinor,
+    std::int64_t priority, bool purchased = false);
 
 } // namespace dravik::test

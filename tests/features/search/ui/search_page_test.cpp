@@ -115,17 +115,20 @@ TEST_P(SearchPageTest, CtrlFTypeFindFollowAWriteOpenAResultAndEscapeBack)
     ASSERT_TRUE(waitUntil([&] { return s.shown("searchField")->hasActiveFocus(); }));
 
     s.type("dentist");
-    ASSERT_TRUE(waitUntil([&] { return s.text("searchSummary") == QString::fromUtf8("Found 1 · 4\u00A0500 ₽"); }))
-        << s.text("searchSummary").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return s.text("searchSummary") == QString::fromUtf8("Found 1 · 4\u00A0500 ₽");
+    })) << s.text("searchSummary").toStdString();
     // Pasted: the test's keyboard types Latin only.
     s.shown("searchField")->setProperty("text", QString::fromUtf8("ДАНТИСТ елкин"));
-    ASSERT_TRUE(waitUntil([&] { return s.text("searchSummary") == QString::fromUtf8("Found 1 · $120"); }))
-        << s.text("searchSummary").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return s.text("searchSummary") == QString::fromUtf8("Found 1 · $120");
+    })) << s.text("searchSummary").toStdString();
 
     // A write that matches joins the results.
     await(s.db().upsertExpense(expense("d3", "Дантист, ёлкин сын", 3000, "RUB", 0)));
-    ASSERT_TRUE(waitUntil([&] { return s.text("searchSummary") == QString::fromUtf8("Found 2 · 30 ₽ · $120"); }))
-        << s.text("searchSummary").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return s.text("searchSummary") == QString::fromUtf8("Found 2 · 30 ₽ · $120");
+    })) << s.text("searchSummary").toStdString();
 
     // So does a row the sync engine applies in its own transaction.
     const QString today = QDate::currentDate().toString(Qt::ISODate);
@@ -137,8 +140,9 @@ TEST_P(SearchPageTest, CtrlFTypeFindFollowAWriteOpenAResultAndEscapeBack)
             .execute();
     };
     await(s.db().transaction(std::move(applied), TableSet(Table::expenses)));
-    ASSERT_TRUE(waitUntil([&] { return s.text("searchSummary") == QString::fromUtf8("Found 3 · 30 ₽ · $121"); }))
-        << s.text("searchSummary").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return s.text("searchSummary") == QString::fromUtf8("Found 3 · 30 ₽ · $121");
+    })) << s.text("searchSummary").toStdString();
 
     // A result opens the quick-add sheet on that expense, pressed as a screen reader does.
     QAccessibleInterface* row = nullptr;
@@ -210,7 +214,8 @@ TEST_P(SearchPageTest, APlanAndARuleFoundOpenTheirSheetsAndTagChipsFollowTheTags
     await(s.db().transaction(std::move(reverse), TableSet(Table::tags)));
     auto byOrder = [](SqlConnection& c) {
         QStringList names;
-        auto& st = c.cached(R"(SELECT "name" FROM "tags" WHERE "deleted" = 0 ORDER BY "sort_order")");
+        auto& st
+            = c.cached(R"(SELECT "name" FROM "tags" WHERE "deleted" = 0 ORDER BY "sort_order")");
         while (st.step())
             names << st.row().text("name");
         st.reset();
@@ -253,7 +258,8 @@ TEST_P(SearchPageTest, APlanAndARuleFoundOpenTheirSheetsAndTagChipsFollowTheTags
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* row = s.shown("searchPlan");
         return row
-            && row->property("modelData").toMap().value("title") == QStringLiteral("Dentist chair, blue");
+            && row->property("modelData").toMap().value("title")
+            == QStringLiteral("Dentist chair, blue");
     }));
 
     // The rule opens in the quick-add sheet, as the plans screen's rule rows do.
@@ -272,7 +278,8 @@ TEST_P(SearchPageTest, APlanAndARuleFoundOpenTheirSheetsAndTagChipsFollowTheTags
     ASSERT_TRUE(s.waitShown("quickAddSheet", false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, SearchPageTest, ::testing::Values(QSize(1280, 860), QSize(600, 900)),
+INSTANTIATE_TEST_SUITE_P(Widths, SearchPageTest,
+    ::testing::Values(QSize(1280, 860), QSize(600, 900)),
     [](const ::testing::TestParamInfo<QSize>& param) {
         return param.param.width() >= 720 ? std::string("wide") : std::string("narrow");
     });

@@ -56,8 +56,9 @@ TEST_F(BackupPagesTest, SnapshotAtStartThenBackUpNowAndRestoreReloadsTheWindowsD
     SettingsScene s({1280, 860}, false, {}, data.path());
     ASSERT_TRUE(s.openSettings());
     // The snapshot taken at start is on the card.
-    ASSERT_TRUE(waitUntil([&] { return textOf(s.shown("backupStatus")).startsWith("Last backup: "); }))
-        << textOf(s.shown("backupStatus")).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(s.shown("backupStatus")).startsWith("Last backup: ");
+    })) << textOf(s.shown("backupStatus")).toStdString();
 
     await(s.db().upsertExpense(expense(QStringLiteral("coffee"), QStringLiteral("Coffee beans"))));
     ASSERT_TRUE(s.press("Back up now", QAccessible::Button));
@@ -77,7 +78,8 @@ TEST_F(BackupPagesTest, SnapshotAtStartThenBackUpNowAndRestoreReloadsTheWindowsD
     s.key(Qt::Key_Return);
     ASSERT_TRUE(s.waitShown("confirmContent"));
     EXPECT_EQ(s.shown("confirmSyncNote"), nullptr) << "not signed in: nothing comes back";
-    EXPECT_TRUE(textOf(s.shown("confirmText")).startsWith("The data on this device will be replaced"));
+    EXPECT_TRUE(
+        textOf(s.shown("confirmText")).startsWith("The data on this device will be replaced"));
     ASSERT_TRUE(s.press("Restore", QAccessible::Button));
 
     ASSERT_TRUE(waitUntil([&] { return anyNameContains(s, "Backup restored"); }));
@@ -99,7 +101,8 @@ TEST_F(BackupPagesTest, SignedInTheConfirmationSaysWhatSyncBringsBack)
     QTemporaryDir data;
     SettingsScene s({600, 900}, true, {}, data.path());
     ASSERT_TRUE(s.openSettings());
-    ASSERT_TRUE(waitUntil([&] { return textOf(s.shown("backupStatus")).startsWith("Last backup: "); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf(s.shown("backupStatus")).startsWith("Last backup: "); }));
     ASSERT_TRUE(s.press("Restore…", QAccessible::Button));
     ASSERT_TRUE(s.waitShown("snapshot-0"));
     ASSERT_TRUE(waitUntil([&] { return s.pagesIdle(); }));
@@ -135,8 +138,8 @@ TEST_F(BackupPagesTest, AFailedSnapshotShowsItsReasonOnTheCard)
 TEST_F(BackupPagesTest, RecentlyDeletedListsAndRestoresByKeyboard)
 {
     SettingsScene s({600, 900});
-    for (const auto& [id, title] : {std::pair{"a", "Taxi home"}, std::pair{"b", "Lunch"},
-             std::pair{"c", "Cinema"}}) {
+    for (const auto& [id, title] :
+        {std::pair{"a", "Taxi home"}, std::pair{"b", "Lunch"}, std::pair{"c", "Cinema"}}) {
         await(s.db().upsertExpense(expense(QString::fromLatin1(id), QString::fromLatin1(title))));
         await(s.db().softDeleteExpense(QString::fromLatin1(id)));
         // Distinct deletion stamps: the next one comes a millisecond later at least.
@@ -156,8 +159,9 @@ TEST_F(BackupPagesTest, RecentlyDeletedListsAndRestoresByKeyboard)
     s.key(Qt::Key_Space); // Cinema
     s.key(Qt::Key_Down);
     s.key(Qt::Key_Space); // Lunch
-    ASSERT_TRUE(waitUntil([&] { return s.tree().one("Restore selected (2)", QAccessible::Button); }))
-        << s.tree().dump().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return s.tree().one("Restore selected (2)", QAccessible::Button);
+    })) << s.tree().dump().toStdString();
     s.key(Qt::Key_Tab);
     QQuickItem* restoreSelected = s.shown("restoreSelectedButton");
     ASSERT_TRUE(restoreSelected && restoreSelected->hasActiveFocus());

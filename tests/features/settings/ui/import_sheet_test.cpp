@@ -47,8 +47,9 @@ TEST_F(ImportSheetTest, ABankFileIsPreviewedImportedAndTakenBack)
     model->loadPath(path);
     ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("ready"); }));
     // The second cafe is a duplicate of the first; the salary is money received.
-    EXPECT_EQ(model->countsText(), QStringLiteral(
-        "Будут импортированы 2 траты · 1 похожа на дубликат · 1 поступление пропущено"));
+    EXPECT_EQ(model->countsText(),
+        QStringLiteral(
+            "Будут импортированы 2 траты · 1 похожа на дубликат · 1 поступление пропущено"));
     ASSERT_TRUE(s.waitShown(QStringLiteral("importPreview")));
     const QString firstRow = QString::fromUtf8("05.01.2026, 1\u00a0234,56 ₽, Shop");
     EXPECT_TRUE(waitUntil([&] { return s.tree().one(firstRow, QAccessible::ListItem) != nullptr; }))
@@ -107,14 +108,16 @@ TEST_F(ImportSheetTest, AFileThatIsNotTextIsRefusedWithASentence)
 {
     SettingsScene s;
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "photo.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const QString path
+        = writeFile(dir, "photo.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     ASSERT_TRUE(s.openSettings());
     ASSERT_TRUE(s.press(QStringLiteral("Import…"), QAccessible::Button));
     ASSERT_TRUE(s.waitShown(QStringLiteral("importSheet")));
     auto* model = s.shown(QStringLiteral("importSheet"))->property("model").value<ImportModel*>();
     model->loadPath(path);
     ASSERT_TRUE(s.waitShown(QStringLiteral("importError")));
-    EXPECT_EQ(model->errorText(), QStringLiteral("This file is not text: choose a CSV, QIF or OFX file."));
+    EXPECT_EQ(model->errorText(),
+        QStringLiteral("This file is not text: choose a CSV, QIF or OFX file."));
     EXPECT_TRUE(s.shown(QStringLiteral("importChoose")) != nullptr);
     EXPECT_EQ(liveExpenses(s), 0);
 }

@@ -218,12 +218,15 @@ TEST_F(SettingsPageTest, TheQtSaveDialogSavesFromDocumentsAndAsksBeforeReplacing
         QMetaObject::invokeMethod(dialog, "accept");
         ASSERT_TRUE(waitUntil([&] {
             for (QObject* o : s.all())
-                if (o->objectName() == QStringLiteral("replaceQuestion") && o->property("opened").toBool())
+                if (o->objectName() == QStringLiteral("replaceQuestion")
+                    && o->property("opened").toBool())
                     return true;
             return false;
         }));
-        EXPECT_EQ(s.tree().named(QString::fromUtf8("“dravik-finance-x.csv” already exists. Replace it?"))
-                      .size(),
+        EXPECT_EQ(
+            s.tree()
+                .named(QString::fromUtf8("“dravik-finance-x.csv” already exists. Replace it?"))
+                .size(),
             1);
         ASSERT_TRUE(s.press(replace ? "Replace" : "Cancel", QAccessible::Button));
     }

@@ -1,8 +1,8 @@
 #include "settings_scene.h"
 
 #include "core/providers/store_nodes.h"
-#include "features/settings/save_file_dialog_node.h"
 #include "core/theme/ui_metrics.h"
+#include "features/settings/save_file_dialog_node.h"
 #include "support/async.h"
 #include "support/settle.h"
 
@@ -26,7 +26,8 @@ SettingsScene::SettingsScene(
             recordingSync(calls_), saveFileDialogProvider.overrideWithValue(dialog_),
             updateFrameworkProvider.overrideWithValue(updates_)});
     if (signedIn) {
-        await(db().setValue(QStringLiteral("sync.server_url"), QStringLiteral("https://sync.example.org")));
+        await(db().setValue(
+            QStringLiteral("sync.server_url"), QStringLiteral("https://sync.example.org")));
         await(db().setValue(QStringLiteral("sync.email"), QStringLiteral("anna@example.com")));
     }
     auto engine = std::make_unique<QQmlApplicationEngine>();

@@ -112,9 +112,9 @@ TEST_F(StatsSceneTest, TheArrowsMoveTheMonthTheFeedShows)
 
     // The feed shows the month chosen here, and its own arrows move it back for both.
     scene.showSection(0, "homeScreen");
-    ASSERT_TRUE(waitUntil(
-        [&] { return scene.shownText("monthTitle") == QStringLiteral("Spent in February"); }))
-        << scene.shownText("monthTitle").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return scene.shownText("monthTitle") == QStringLiteral("Spent in February");
+    })) << scene.shownText("monthTitle").toStdString();
     ASSERT_TRUE(scene.press(QStringLiteral("Next month")));
     EXPECT_EQ(scene.selectedMonth(), QDate(2026, 3, 1));
     scene.showSection(3, "statsScreen");
@@ -156,8 +156,10 @@ TEST_F(StatsSceneTest, BarsGrowToTheirSharesLargestFirst)
     const double track = fills.front()->parentItem()->width();
     const double shares[] = {0.5, 0.3, 0.2, 1.0};
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(waitUntil([&] { return std::abs(fills[i]->width() - shares[i] * track) < 0.5; }))
-            << i << ": " << fills[i]->width() << " of " << track;
+        EXPECT_TRUE(waitUntil([&] {
+            return std::abs(fills[i]->width() - shares[i] * track) < 0.5;
+        })) << i
+            << ": " << fills[i]->width() << " of " << track;
 }
 
 TEST_F(StatsSceneTest, WideWindowPutsTwoCardsSideBySideAndOneAlongTheWidth)
@@ -204,7 +206,8 @@ TEST_F(StatsSceneTest, TheArrowsStayInPlaceWhateverTheMonthHolds)
         ASSERT_EQ(scene.cards(1).size(), 1);
         EXPECT_EQ(place(), march) << width << " February";
         ASSERT_TRUE(scene.press(QStringLiteral("Previous month")));
-        ASSERT_TRUE(waitUntil([&] { return !scene.shownAll(QStringLiteral("statsEmpty")).isEmpty(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return !scene.shownAll(QStringLiteral("statsEmpty")).isEmpty(); }));
         EXPECT_EQ(place(), march) << width << " January";
     }
 }
