@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -89,6 +93,9 @@ SearchCache& SearchCache::of(SqlConnection& db)
 
 void SearchCache::written(std::int64_t rowid)
 {
+    // Nothing held: the first extend() reads every row as it is then.
+    if (!complete_ && heldUpTo_ == 0)
+        return;
     if (tooManyWritten_)
         return;
     if (written_.size() >= kMostRewritten)
@@ -109,6 +116,18 @@ void SearchCache::forget()
     complete_ = false;
     written_.clear();
     tooManyWritten_ = false;
+}
+
+void SearchCache::release()
+{
+    forget();
+    oddDays_ = {};
+    written_ = {};
+#ifdef __GLIBC__
+    // The copy's blocks were large enough to be mapped apart; what the heap kept of the
+    // smaller ones goes back too.
+    malloc_trim(0);
+#endif
 }
 
 void SearchCache::refresh(SqlConnection& db)

@@ -86,6 +86,8 @@ public:
 
     // Drops every row held: the next use reads the table again.
     void forget();
+    // forget(), and gives the memory back to the system.
+    void release();
 
     // Reads again the rows written since the last call (or drops everything when too many
     // were, or another connection wrote).

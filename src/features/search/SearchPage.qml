@@ -296,21 +296,21 @@ FocusScope {
         width: parent.width
         clip: true
         visible: finder.state !== "empty"
-        model: finder.days
-        spacing: 10
+        model: finder.rows
+        // A row a delegate, so that only what is in view (and a margin) is built: a day can
+        // hold hundreds of finds.
         delegate: Column {
-            id: dayBlock
+            id: entry
             required property var modelData
+            required property int index
+            readonly property bool firstOfDay: modelData.label !== undefined
             width: list.width
-            SearchGroupTitle { text: dayBlock.modelData.label }
-            Repeater {
-                model: dayBlock.modelData.expenses
-                delegate: ExpenseTile {
-                    required property var modelData
-                    x: 16
-                    width: list.width - 32
-                    expense: modelData
-                }
+            Item { width: 1; height: 10; visible: entry.firstOfDay && entry.index > 0 }
+            SearchGroupTitle { visible: entry.firstOfDay; text: entry.firstOfDay ? entry.modelData.label : "" }
+            ExpenseTile {
+                x: 16
+                width: list.width - 32
+                expense: entry.modelData.expense
             }
         }
     }
@@ -319,4 +319,5 @@ FocusScope {
         finder.prepare()
         field.forceActiveFocus()
     }
+    Component.onDestruction: finder.leave()
 }

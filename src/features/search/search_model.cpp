@@ -155,6 +155,18 @@ void SearchModel::prepare()
         session()->startBackground(preparing(std::move(db)));
 }
 
+void SearchModel::leave()
+{
+    if (!session())
+        return;
+    try {
+        if (std::shared_ptr<AppDatabase> db = session()->container().read(dbProvider))
+            db->releaseSearchAfter(kKeepCopy);
+    } catch (...) {
+        // No store: nothing is held.
+    }
+}
+
 QCoro::Task<> SearchModel::preparing(std::shared_ptr<AppDatabase> db)
 {
     try {
@@ -350,25 +362,17 @@ void SearchModel::rebuild()
 {
     const AppLocalizations& texts = this->texts();
     const QString today = session() ? Dates::today(session()->clock()) : QString();
-    QVariantList days;
-    QVariantMap day;
     QVariantList rows;
+    rows.reserve(qsizetype(kept_.size()));
+    QString day;
     for (const Expense& e : kept_) {
-        if (!rows.isEmpty() && day.value(QStringLiteral("day")).toString() != e.spentOn) {
-            day.insert(QStringLiteral("expenses"), rows);
-            days.append(day);
-            rows.clear();
-        }
-        if (rows.isEmpty()) {
-            day.clear();
-            day.insert(QStringLiteral("day"), e.spentOn);
-            day.insert(QStringLiteral("label"), dayLabel(e.spentOn, today, texts));
-        }
-        rows.append(expenseToVariant(e));
-    }
-    if (!rows.isEmpty()) {
-        day.insert(QStringLiteral("expenses"), rows);
-        days.append(day);
+        QVariantMap row;
+        row.insert(QStringLiteral("expense"), expenseToVariant(e));
+        row.insert(QStringLiteral("day"), e.spentOn);
+        if (rows.isEmpty() || e.spentOn != day)
+            row.insert(QStringLiteral("label"), dayLabel(e.spentOn, today, texts));
+        day = e.spentOn;
+        rows.append(row);
     }
     QVariantList rules;
     for (const Expense& r : rules_)
@@ -385,8 +389,8 @@ void SearchModel::rebuild()
         m.insert(QStringLiteral("item"), planToVariant(p));
         plans.append(m);
     }
-    if (days != days_ || rules != rulesShown_ || plans != plansShown_) {
-        days_ = std::move(days);
+    if (rows != rows_ || rules != rulesShown_ || plans != plansShown_) {
+        rows_ = std::move(rows);
         rulesShown_ = std::move(rules);
         plansShown_ = std::move(plans);
         emit listsChanged();
