@@ -362,18 +362,6 @@ void SearchModel::rebuild()
 {
     const AppLocalizations& texts = this->texts();
     const QString today = session() ? Dates::today(session()->clock()) : QString();
-    QVariantList rows;
-    rows.reserve(qsizetype(kept_.size()));
-    QString day;
-    for (const Expense& e : kept_) {
-        QVariantMap row;
-        row.insert(QStringLiteral("expense"), expenseToVariant(e));
-        row.insert(QStringLiteral("day"), e.spentOn);
-        if (rows.isEmpty() || e.spentOn != day)
-            row.insert(QStringLiteral("label"), dayLabel(e.spentOn, today, texts));
-        day = e.spentOn;
-        rows.append(row);
-    }
     QVariantList rules;
     for (const Expense& r : rules_)
         rules.append(expenseToVariant(r));
@@ -388,6 +376,37 @@ void SearchModel::rebuild()
         m.insert(QStringLiteral("purchased"), p.purchased);
         m.insert(QStringLiteral("item"), planToVariant(p));
         plans.append(m);
+    }
+    // One list for the page, so that it builds only the rows in view: the plans, the rules,
+    // the note on what is shown, then the expenses by day.
+    QVariantList rows;
+    rows.reserve(plans.size() + rules.size() + qsizetype(kept_.size()) + 1);
+    const auto entry = [&rows](const char* kind, const char* key, const QVariant& value,
+                           const QString& label, int gap) {
+        QVariantMap row;
+        row.insert(QStringLiteral("kind"), QLatin1String(kind));
+        if (key)
+            row.insert(QLatin1String(key), value);
+        if (!label.isEmpty())
+            row.insert(QStringLiteral("label"), label);
+        row.insert(QStringLiteral("gap"), gap);
+        rows.append(row);
+    };
+    for (qsizetype i = 0; i < plans.size(); ++i)
+        entry("plan", "plan", plans[i], i == 0 ? texts.searchPlans() : QString(), 0);
+    for (qsizetype i = 0; i < rules.size(); ++i)
+        entry("rule", "expense", rules[i], i == 0 ? texts.searchRules() : QString(), 0);
+    const bool groupsAbove = !rows.isEmpty();
+    entry("note", nullptr, QVariant(), QString(), groupsAbove ? kGroupGap : 0);
+    QString day;
+    bool first = true;
+    for (const Expense& e : kept_) {
+        const bool newDay = first || e.spentOn != day;
+        entry("expense", "expense", expenseToVariant(e),
+            newDay ? dayLabel(e.spentOn, today, texts) : QString(),
+            newDay && (groupsAbove || !first) ? kGroupGap : 0);
+        day = e.spentOn;
+        first = false;
     }
     if (rows != rows_ || rules != rulesShown_ || plans != plansShown_) {
         rows_ = std::move(rows);

@@ -48,8 +48,9 @@ class SearchModel : public dravik::SessionViewModel {
     Q_PROPERTY(int foundCount READ foundCount NOTIFY resultsChanged)
     // "Found 37 · 12 450 ₽ · $120".
     Q_PROPERTY(QString summary READ summary NOTIFY resultsChanged)
-    // The newest finds, newest first, one map a row: expense (the record map) and day; the
-    // first row of each day also has its label.
+    // What the page lists, one map a row: kind ("plan", "rule", "note" for the line on what
+    // is shown, "expense" for the newest finds by day), plan or expense (as in plans and
+    // rules), label (the group's title, on its first row) and gap (space above, in pixels).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY listsChanged)
     // Rules of regular payments found, as record maps.
     Q_PROPERTY(QVariantList rules READ rules NOTIFY listsChanged)
@@ -65,6 +66,8 @@ public:
     static constexpr int kShownLimit = kSearchListed;
     // How often a running search shows what it has found so far.
     static constexpr int kShowEveryMs = 100;
+    // Space above a group of rows (a day, the note) in the list.
+    static constexpr int kGroupGap = 10;
     // How long the copy in memory outlives the page: reading it again costs about half a
     // second at a million rows, so a person who steps out to the feed and comes back within
     // a minute still finds at once; past that its memory goes back.
