@@ -20,6 +20,8 @@ namespace {
 // Beyond this many rows written between two uses, reading the table again in slices costs
 // less than reading each row by itself in one job.
 constexpr std::size_t kMostRewritten = 20'000;
+// Rows reserved at most ahead of a whole read (a rowid far past the others reserves no more).
+constexpr std::int64_t kMostReserved = 16'000'000;
 
 constexpr const char* kColumns = R"("rowid", "title", "note", "amount_minor", "currency",)"
                                  R"( "tag_id", "spent_on", "recurrence", "deleted")";
@@ -75,6 +77,15 @@ std::optional<std::int32_t> dayNumber(const QString& key)
     return dayNumber(b.constData(), int(b.size()));
 }
 
+// Gives the heap's free pages back to the system: the copy's large blocks are returned as they
+// are freed, but what the heap kept of the smaller ones would stay resident.
+void trimHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 SearchCache::SearchCache(SqlConnection& db)
@@ -123,11 +134,7 @@ void SearchCache::release()
     forget();
     oddDays_ = {};
     written_ = {};
-#ifdef __GLIBC__
-    // The copy's blocks were large enough to be mapped apart; what the heap kept of the
-    // smaller ones goes back too.
-    malloc_trim(0);
-#endif
+    trimHeap();
 }
 
 void SearchCache::refresh(SqlConnection& db)
@@ -174,6 +181,14 @@ bool SearchCache::extend(SqlConnection& db, int rows)
 {
     if (complete_)
         return true;
+    if (heldUpTo_ == 0 && rows_.empty()) {
+        // Rowids are dense but for rows removed for good: the highest bounds the count, so
+        // the rows are not copied again and again as they grow.
+        SqlStatement& highest = db.cached(R"(SELECT max("rowid") FROM "expenses")");
+        const std::int64_t most = highest.step() ? sqlite3_column_int64(highest.handle(), 0) : 0;
+        highest.reset();
+        rows_.reserve(std::size_t(std::clamp<std::int64_t>(most, 0, kMostReserved)));
+    }
     SqlStatement& next = db.cached(std::string("SELECT ") + kColumns
         + R"( FROM "expenses" WHERE "rowid" > ? ORDER BY "rowid" LIMIT ?)");
     next.bindAll(heldUpTo_, rows);
@@ -187,6 +202,11 @@ bool SearchCache::extend(SqlConnection& db, int rows)
     }
     next.reset();
     complete_ = read_ < rows;
+    if (complete_) {
+        // Growing in slices left the former, smaller blocks of the text behind.
+        text_.shrink_to_fit();
+        trimHeap();
+    }
     return complete_;
 }
 
