@@ -123,6 +123,7 @@ void SearchCache::forget()
     text_.shrink_to_fit();
     textInUse_ = 0;
     oddDays_.clear();
+    wide_.clear();
     heldUpTo_ = 0;
     complete_ = false;
     written_.clear();
@@ -133,6 +134,7 @@ void SearchCache::release()
 {
     forget();
     oddDays_ = {};
+    wide_ = {};
     written_ = {};
     trimHeap();
 }
@@ -171,6 +173,7 @@ void SearchCache::refresh(SqlConnection& db)
                 rows_.erase(it);
             }
             oddDays_.erase(rowid);
+            wide_.erase(rowid);
         }
     }
     one.reset();
@@ -215,6 +218,7 @@ void SearchCache::read(SqlStatement& statement, Row& row)
     sqlite3_stmt* st = statement.handle();
     row.rowid = sqlite3_column_int64(st, 0);
     oddDays_.erase(row.rowid);
+    wide_.erase(row.rowid);
     if (sqlite3_column_int64(st, 8) != 0) {
         // Deleted: kept as a place, found by nothing.
         row.flags = 0;
@@ -225,12 +229,19 @@ void SearchCache::read(SqlStatement& statement, Row& row)
     row.flags = kLive | (std::string_view(s, std::size_t(bytes)) == "none" ? 0 : kRule);
     row.amount = sqlite3_column_int64(st, 3);
     s = textAt(st, 4, bytes);
-    row.currency = currencyNumber(s, bytes);
-    if (sqlite3_column_type(st, 5) == SQLITE_NULL) {
-        row.tag = 0;
-    } else {
+    const std::uint16_t currency = currencyNumber(s, bytes);
+    std::uint32_t tag = 0;
+    if (sqlite3_column_type(st, 5) != SQLITE_NULL) {
         s = textAt(st, 5, bytes);
-        row.tag = tagNumber(s, bytes);
+        tag = tagNumber(s, bytes);
+    }
+    if (tag >= kWideTag || currency >= kWideCurrency) {
+        row.tag = kWideTag;
+        row.currency = kWideCurrency;
+        wide_[row.rowid] = Wide{tag, currency};
+    } else {
+        row.tag = tag;
+        row.currency = currency;
     }
     s = textAt(st, 6, bytes);
     if (const auto day = dayNumber(s, bytes)) {
@@ -388,11 +399,13 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t 
         const Row& row = *r;
         if (!(row.flags & kLive))
             continue;
-        if (q.currency != -1 && int(row.currency) != q.currency)
+        const std::uint16_t currency = currencyOf(row);
+        if (q.currency != -1 && int(currency) != q.currency)
             continue;
         if (row.amount < q.minMinor || row.amount > q.maxMinor)
             continue;
-        if (!q.anyTag && !(row.tag < q.wantedTags.size() && q.wantedTags[row.tag]))
+        const std::uint32_t tag = tagOf(row);
+        if (!q.anyTag && !(tag < q.wantedTags.size() && q.wantedTags[tag]))
             continue;
         const bool rule = row.flags & kRule;
         if (!rule && !dayWithin(row, q))
@@ -400,7 +413,7 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t 
         bool all = true;
         for (std::size_t w = 0; w < q.words.size() && all; ++w) {
             const std::vector<char>& inTag = q.wordInTag[w];
-            if (row.tag < inTag.size() && inTag[row.tag])
+            if (tag < inTag.size() && inTag[tag])
                 continue;
             const auto from = text + std::ptrdiff_t(row.text);
             const auto to = from + std::ptrdiff_t(row.length);
@@ -413,8 +426,8 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t 
             continue;
         }
         ++out.count;
-        sums[row.currency] += row.amount;
-        seen[row.currency] = 1;
+        sums[currency] += row.amount;
+        seen[currency] = 1;
         // Rows with a day that is no key sort as newest, so that they are always read whole.
         found.emplace_back(row.day, row.rowid);
     }

@@ -367,6 +367,24 @@ const WriteCase kWrites[] = {
             await(t.db->releaseSearch());
             t.add("rent", "Rent", "", "2025-01-01", 5000000, "RUB", kHome, "none");
         }},
+    {"more currencies than a row's number holds",
+        [](SearchCacheTest& t) {
+            t.inTransaction([](SqlConnection& c) {
+                c.execute(
+                    R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                    R"( WHERE i < 300) INSERT INTO "expenses" ("id", "title", "amount_minor",)"
+                    R"( "currency", "tag_id", "spent_on", "updated_at_ms") SELECT 'cur-' || i,)"
+                    R"( 'Coffee abroad', i, 'X' || printf('%03d', i), ')"
+                    + std::string(kHome) + R"(', '2025-03-04', i FROM n)");
+            });
+            SearchQuery read;
+            read.text = QStringLiteral("coffee");
+            t.search(read);
+            t.inTransaction([](SqlConnection& c) {
+                c.execute(R"(UPDATE "expenses" SET "currency" = 'USD' WHERE "id" = 'cur-299')");
+                c.execute(R"(UPDATE "expenses" SET "deleted" = 1 WHERE "id" = 'cur-298')");
+            });
+        }},
     {"more rows at once than are read again one by one",
         [](SearchCacheTest& t) {
             t.inTransaction([](SqlConnection& c) {
