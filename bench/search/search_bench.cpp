@@ -1,7 +1,8 @@
 // The search over every expense at 100 000 and 1 000 000 rows, on the store's worker: from
 // the keystroke (the search started) to its first slice's finds on the UI thread, to the
 // complete result and total, and how long a quick-add write made as the first finds arrive
-// (the rest still being read) waits.
+// (the rest still being read) waits. Then the copy in memory is dropped, as some time after the
+// search page closes: the memory it leaves behind, and the first search after it.
 //
 //   build/bench/bench/search/bench_search [--benchmark_filter=BM_Search/.*/1000000]
 
@@ -170,6 +171,27 @@ void BM_Search(benchmark::State& state)
     state.counters["first_ms"] = firstMs;
     state.counters["write_max_ms"] = writeMs;
     state.counters["found"] = double(found);
+
+    // The copy dropped (the search page closed a while ago): what stays of it, and the next
+    // search, which reads it again.
+    auto release = [&db]() -> QCoro::Task<int> {
+        auto r = db.releaseSearch();
+        co_await r;
+        co_return 0;
+    };
+    run(release());
+    state.counters["released_rss_mib"] = residentMiB() - residentBefore;
+    const std::uint64_t mine = generation->fetch_add(1) + 1;
+    QElapsedTimer again;
+    again.start();
+    double againFirstMs = 0;
+    std::function<void(const SearchFinds&)> each = [&](const SearchFinds&) {
+        if (againFirstMs == 0)
+            againFirstMs = again.nsecsElapsed() / 1e6;
+    };
+    run(db.search(q, generation, mine, each));
+    state.counters["after_release_first_ms"] = againFirstMs;
+    state.counters["after_release_complete_ms"] = again.nsecsElapsed() / 1e6;
 }
 
 BENCHMARK(BM_Search)

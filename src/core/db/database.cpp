@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -479,13 +480,50 @@ QCoro::Task<> AppDatabase::purchaseWishlistItem(
 QCoro::Task<bool> AppDatabase::search(SearchQuery query, SearchGeneration generation,
     std::uint64_t mine, std::function<void(const SearchFinds&)> found)
 {
+    keepSearch();
     return detail::searchStore(
         core_, std::move(query), std::move(generation), mine, std::move(found));
 }
 
 QCoro::Task<> AppDatabase::prepareSearch()
 {
+    keepSearch();
     return detail::prepareSearch(core_);
+}
+
+QCoro::Task<> AppDatabase::releaseSearch()
+{
+    keepSearch();
+    return detail::releaseSearch(core_);
+}
+
+void AppDatabase::releaseSearchAfter(std::chrono::milliseconds after)
+{
+    if (!searchRelease_) {
+        searchRelease_ = std::make_unique<QTimer>();
+        searchRelease_->setSingleShot(true);
+        QObject::connect(searchRelease_.get(), &QTimer::timeout, [core = core_] {
+            // Nobody waits for it; a closed store has nothing left to drop.
+            core->worker.post(detail::releaseSearchJob(), [](std::exception_ptr) {});
+        });
+    }
+    searchRelease_->start(after);
+}
+
+bool AppDatabase::searchReleasePending() const
+{
+    return searchRelease_ && searchRelease_->isActive();
+}
+
+void AppDatabase::keepSearch()
+{
+    if (searchRelease_)
+        searchRelease_->stop();
+}
+
+QCoro::Task<std::size_t> AppDatabase::searchRowsHeld()
+{
+    return detail::searchRowsHeld(core_);
 }
 
 QCoro::Task<QList<Expense>> AppDatabase::deletedExpensesSince(std::int64_t sinceMs, int limit)

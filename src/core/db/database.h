@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,8 @@
 #include <variant>
 
 #include <qcoro/qcorotask.h>
+
+class QTimer;
 
 namespace dravik {
 
@@ -150,6 +154,14 @@ public:
         std::function<void(const SearchFinds&)> found);
     // Reads what a search compares into memory ahead of the first search, in slices.
     QCoro::Task<> prepareSearch();
+    // Drops that copy now: the next search reads it again.
+    QCoro::Task<> releaseSearch();
+    // Drops it once `after` has passed, unless a search or prepareSearch() comes first (the
+    // search page closing: a person coming back soon finds it still in memory).
+    void releaseSearchAfter(std::chrono::milliseconds after);
+    bool searchReleasePending() const;
+    // Rows the copy holds now.
+    QCoro::Task<std::size_t> searchRowsHeld();
 
     // ---- recently deleted ----
 
@@ -302,8 +314,11 @@ private:
             co_return co_await awaiter;
     }
 
+    void keepSearch();
+
     std::shared_ptr<detail::StoreCore> core_;
     Clock& clock_;
+    std::unique_ptr<QTimer> searchRelease_;
 };
 
 } // namespace dravik

@@ -241,6 +241,25 @@ QCoro::Task<> prepareSearch(std::shared_ptr<StoreCore> core)
     }
 }
 
+std::function<void(SqlConnection&)> releaseSearchJob()
+{
+    return [](SqlConnection& db) { SearchCache::of(db).release(); };
+}
+
+QCoro::Task<> releaseSearch(std::shared_ptr<StoreCore> core)
+{
+    JobAwaiter<void> releasing(std::move(core), releaseSearchJob(), Written());
+    co_await releasing;
+}
+
+QCoro::Task<std::size_t> searchRowsHeld(std::shared_ptr<StoreCore> core)
+{
+    std::function<std::size_t(SqlConnection&)> job
+        = [](SqlConnection& db) { return SearchCache::of(db).size(); };
+    JobAwaiter<std::size_t> counting(std::move(core), std::move(job), Written());
+    co_return co_await counting;
+}
+
 } // namespace detail
 
 } // namespace dravik

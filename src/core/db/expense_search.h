@@ -107,6 +107,10 @@ QCoro::Task<bool> searchStore(std::shared_ptr<StoreCore> core, SearchQuery query
 // Reads what the search compares into memory, in slices, ahead of the first search (which
 // would read it otherwise).
 QCoro::Task<> prepareSearch(std::shared_ptr<StoreCore> core);
+// Drops that copy (its memory goes back to the system); the next search reads it again.
+std::function<void(SqlConnection&)> releaseSearchJob();
+QCoro::Task<> releaseSearch(std::shared_ptr<StoreCore> core);
+QCoro::Task<std::size_t> searchRowsHeld(std::shared_ptr<StoreCore> core);
 
 } // namespace detail
 

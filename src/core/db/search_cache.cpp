@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -16,6 +20,8 @@ namespace {
 // Beyond this many rows written between two uses, reading the table again in slices costs
 // less than reading each row by itself in one job.
 constexpr std::size_t kMostRewritten = 20'000;
+// Rows reserved at most ahead of a whole read (a rowid far past the others reserves no more).
+constexpr std::int64_t kMostReserved = 16'000'000;
 
 constexpr const char* kColumns = R"("rowid", "title", "note", "amount_minor", "currency",)"
                                  R"( "tag_id", "spent_on", "recurrence", "deleted")";
@@ -71,6 +77,15 @@ std::optional<std::int32_t> dayNumber(const QString& key)
     return dayNumber(b.constData(), int(b.size()));
 }
 
+// Gives the heap's free pages back to the system: the copy's large blocks are returned as they
+// are freed, but what the heap kept of the smaller ones would stay resident.
+void trimHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 SearchCache::SearchCache(SqlConnection& db)
@@ -89,6 +104,9 @@ SearchCache& SearchCache::of(SqlConnection& db)
 
 void SearchCache::written(std::int64_t rowid)
 {
+    // Nothing held: the first extend() reads every row as it is then.
+    if (!complete_ && heldUpTo_ == 0)
+        return;
     if (tooManyWritten_)
         return;
     if (written_.size() >= kMostRewritten)
@@ -105,10 +123,20 @@ void SearchCache::forget()
     text_.shrink_to_fit();
     textInUse_ = 0;
     oddDays_.clear();
+    wide_.clear();
     heldUpTo_ = 0;
     complete_ = false;
     written_.clear();
     tooManyWritten_ = false;
+}
+
+void SearchCache::release()
+{
+    forget();
+    oddDays_ = {};
+    wide_ = {};
+    written_ = {};
+    trimHeap();
 }
 
 void SearchCache::refresh(SqlConnection& db)
@@ -145,6 +173,7 @@ void SearchCache::refresh(SqlConnection& db)
                 rows_.erase(it);
             }
             oddDays_.erase(rowid);
+            wide_.erase(rowid);
         }
     }
     one.reset();
@@ -155,6 +184,14 @@ bool SearchCache::extend(SqlConnection& db, int rows)
 {
     if (complete_)
         return true;
+    if (heldUpTo_ == 0 && rows_.empty()) {
+        // Rowids are dense but for rows removed for good: the highest bounds the count, so
+        // the rows are not copied again and again as they grow.
+        SqlStatement& highest = db.cached(R"(SELECT max("rowid") FROM "expenses")");
+        const std::int64_t most = highest.step() ? sqlite3_column_int64(highest.handle(), 0) : 0;
+        highest.reset();
+        rows_.reserve(std::size_t(std::clamp<std::int64_t>(most, 0, kMostReserved)));
+    }
     SqlStatement& next = db.cached(std::string("SELECT ") + kColumns
         + R"( FROM "expenses" WHERE "rowid" > ? ORDER BY "rowid" LIMIT ?)");
     next.bindAll(heldUpTo_, rows);
@@ -168,6 +205,11 @@ bool SearchCache::extend(SqlConnection& db, int rows)
     }
     next.reset();
     complete_ = read_ < rows;
+    if (complete_) {
+        // Growing in slices left the former, smaller blocks of the text behind.
+        text_.shrink_to_fit();
+        trimHeap();
+    }
     return complete_;
 }
 
@@ -176,6 +218,7 @@ void SearchCache::read(SqlStatement& statement, Row& row)
     sqlite3_stmt* st = statement.handle();
     row.rowid = sqlite3_column_int64(st, 0);
     oddDays_.erase(row.rowid);
+    wide_.erase(row.rowid);
     if (sqlite3_column_int64(st, 8) != 0) {
         // Deleted: kept as a place, found by nothing.
         row.flags = 0;
@@ -186,12 +229,19 @@ void SearchCache::read(SqlStatement& statement, Row& row)
     row.flags = kLive | (std::string_view(s, std::size_t(bytes)) == "none" ? 0 : kRule);
     row.amount = sqlite3_column_int64(st, 3);
     s = textAt(st, 4, bytes);
-    row.currency = currencyNumber(s, bytes);
-    if (sqlite3_column_type(st, 5) == SQLITE_NULL) {
-        row.tag = 0;
-    } else {
+    const std::uint16_t currency = currencyNumber(s, bytes);
+    std::uint32_t tag = 0;
+    if (sqlite3_column_type(st, 5) != SQLITE_NULL) {
         s = textAt(st, 5, bytes);
-        row.tag = tagNumber(s, bytes);
+        tag = tagNumber(s, bytes);
+    }
+    if (tag >= kWideTag || currency >= kWideCurrency) {
+        row.tag = kWideTag;
+        row.currency = kWideCurrency;
+        wide_[row.rowid] = Wide{tag, currency};
+    } else {
+        row.tag = tag;
+        row.currency = currency;
     }
     s = textAt(st, 6, bytes);
     if (const auto day = dayNumber(s, bytes)) {
@@ -349,11 +399,13 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t 
         const Row& row = *r;
         if (!(row.flags & kLive))
             continue;
-        if (q.currency != -1 && int(row.currency) != q.currency)
+        const std::uint16_t currency = currencyOf(row);
+        if (q.currency != -1 && int(currency) != q.currency)
             continue;
         if (row.amount < q.minMinor || row.amount > q.maxMinor)
             continue;
-        if (!q.anyTag && !(row.tag < q.wantedTags.size() && q.wantedTags[row.tag]))
+        const std::uint32_t tag = tagOf(row);
+        if (!q.anyTag && !(tag < q.wantedTags.size() && q.wantedTags[tag]))
             continue;
         const bool rule = row.flags & kRule;
         if (!rule && !dayWithin(row, q))
@@ -361,7 +413,7 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t 
         bool all = true;
         for (std::size_t w = 0; w < q.words.size() && all; ++w) {
             const std::vector<char>& inTag = q.wordInTag[w];
-            if (row.tag < inTag.size() && inTag[row.tag])
+            if (tag < inTag.size() && inTag[tag])
                 continue;
             const auto from = text + std::ptrdiff_t(row.text);
             const auto to = from + std::ptrdiff_t(row.length);
@@ -374,8 +426,8 @@ std::int64_t SearchCache::scan(const Compiled& q, std::int64_t lo, std::int64_t 
             continue;
         }
         ++out.count;
-        sums[row.currency] += row.amount;
-        seen[row.currency] = 1;
+        sums[currency] += row.amount;
+        seen[currency] = 1;
         // Rows with a day that is no key sort as newest, so that they are always read whole.
         found.emplace_back(row.day, row.rowid);
     }

@@ -86,6 +86,8 @@ public:
 
     // Drops every row held: the next use reads the table again.
     void forget();
+    // forget(), and gives the memory back to the system.
+    void release();
 
     // Reads again the rows written since the last call (or drops everything when too many
     // were, or another connection wrote).
@@ -110,19 +112,38 @@ public:
     bool holds(std::int64_t lo, std::int64_t hi) const;
 
 private:
+    // 32 bytes: a million rows in 32 MB beside their text.
     struct Row {
         std::int64_t rowid = 0;
         std::int64_t amount = 0;
         std::uint32_t text = 0; // offset in text_: folded title, '\0', folded note
         std::uint32_t length = 0;
         std::int32_t day = 0; // yyyymmdd, or kOddDay (the text kept in oddDays_)
-        std::uint32_t tag = 0; // 0 for none, else tagIds_[tag - 1]
-        std::uint16_t currency = 0;
-        std::uint8_t flags = 0;
+        // 0 for none, else tagIds_[tag - 1]; kWideTag: the numbers are kept in wide_.
+        std::uint32_t tag : 22 = 0;
+        std::uint32_t currency : 8 = 0; // kWideCurrency: kept in wide_
+        std::uint32_t flags : 2 = 0;
     };
+    static_assert(sizeof(Row) == 32);
     static constexpr std::uint8_t kLive = 1;
     static constexpr std::uint8_t kRule = 2;
     static constexpr std::int32_t kOddDay = 0x7fffffff;
+    static constexpr std::uint32_t kWideTag = (1u << 22) - 1;
+    static constexpr std::uint32_t kWideCurrency = 255;
+    struct Wide {
+        std::uint32_t tag = 0;
+        std::uint16_t currency = 0;
+    };
+
+    std::uint32_t tagOf(const Row& row) const
+    {
+        return row.tag == kWideTag ? wide_.at(row.rowid).tag : row.tag;
+    }
+    std::uint16_t currencyOf(const Row& row) const
+    {
+        return row.currency == kWideCurrency ? wide_.at(row.rowid).currency
+                                             : std::uint16_t(row.currency);
+    }
 
     // Reads the row `statement` stands on (rowid and the columns of kColumns) into `row`,
     // its text appended to text_.
@@ -137,6 +158,8 @@ private:
     std::string text_;
     std::size_t textInUse_ = 0;
     std::unordered_map<std::int64_t, QString> oddDays_;
+    // Rows whose tag or currency number is past what a Row holds (hardly ever).
+    std::unordered_map<std::int64_t, Wide> wide_;
     std::vector<QString> tagIds_;
     std::unordered_map<std::string, std::uint32_t> tagNumbers_;
     std::vector<QString> currencies_;

@@ -166,82 +166,56 @@ FocusScope {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        // Plans and rules of regular payments found, above the expenses by day.
-        Column {
-            width: page.width
-            SearchGroupTitle { visible: finder.plans.length > 0; text: Texts.set.searchPlans }
-            Repeater {
-                model: finder.plans
-                // Opens the plan's sheet, as the plans screen does (a bought plan stays shut).
-                delegate: AbstractButton {
-                    id: planRow
-                    required property var modelData
-                    objectName: "searchPlan"
-                    width: page.width
-                    height: 44
-                    hoverEnabled: true
-                    enabled: !modelData.purchased
-                    Accessible.role: modelData.purchased ? Accessible.StaticText : Accessible.Button
-                    Accessible.name: modelData.title + ", " + modelData.amountText
-                    Accessible.onPressAction: open()
-                    Keys.onReturnPressed: open()
-                    Keys.onEnterPressed: open()
-                    onClicked: open()
-                    function open() {
-                        if (!planRow.modelData.purchased)
-                            Navigation.openSheet(Navigation.AddPlanSheet, planRow, { "edit": planRow.modelData.item })
-                    }
-                    background: Rectangle {
-                        x: 16
-                        width: parent.width - 32
-                        radius: 12
-                        color: planRow.pressed ? Theme.Palette.surfaceHigh
-                             : planRow.hovered ? Theme.Palette.surface : "transparent"
-                    }
-                    contentItem: Item {
-                        Text {
-                            x: 28
-                            width: parent.width - 56 - amount.width
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: planRow.modelData.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font: AppType.text(15, 600)
-                            color: Theme.Palette.text
-                        }
-                        Text {
-                            id: amount
-                            anchors.right: parent.right
-                            anchors.rightMargin: 28
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: planRow.modelData.amountText
-                            font: AppType.amount(15)
-                            color: Theme.Palette.violet
-                        }
-                    }
-                    FocusRing { controlRadius: 12 }
-                }
-            }
-            SearchGroupTitle { visible: finder.rules.length > 0; text: Texts.set.searchRules }
-            Repeater {
-                model: finder.rules
-                delegate: ExpenseTile {
-                    required property var modelData
-                    x: 16
-                    width: page.width - 32
-                    expense: modelData
-                }
-            }
+    }
+
+    // A plan found: opens the plan's sheet, as the plans screen does (a bought plan stays shut).
+    component PlanRow: AbstractButton {
+        id: planRow
+        required property var modelData
+        objectName: "searchPlan"
+        width: page.width
+        height: 44
+        hoverEnabled: true
+        enabled: !modelData.purchased
+        Accessible.role: modelData.purchased ? Accessible.StaticText : Accessible.Button
+        Accessible.name: modelData.title + ", " + modelData.amountText
+        Accessible.onPressAction: open()
+        Keys.onReturnPressed: open()
+        Keys.onEnterPressed: open()
+        onClicked: open()
+        function open() {
+            if (!planRow.modelData.purchased)
+                Navigation.openSheet(Navigation.AddPlanSheet, planRow, { "edit": planRow.modelData.item })
         }
-        Text {
-            objectName: "searchProgress"
+        background: Rectangle {
             x: 16
-            visible: finder.truncated || finder.state === "searching"
-            text: finder.state === "searching" ? Texts.set.searchSearching
-                                               : Texts.set.searchNewest(String(finder.shownLimit))
-            font: AppType.text(13, 500)
-            color: Theme.Palette.muted
+            width: parent.width - 32
+            radius: 12
+            color: planRow.pressed ? Theme.Palette.surfaceHigh
+                 : planRow.hovered ? Theme.Palette.surface : "transparent"
         }
+        contentItem: Item {
+            Text {
+                x: 28
+                width: parent.width - 56 - amount.width
+                anchors.verticalCenter: parent.verticalCenter
+                text: planRow.modelData.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: AppType.text(15, 600)
+                color: Theme.Palette.text
+            }
+            Text {
+                id: amount
+                anchors.right: parent.right
+                anchors.rightMargin: 28
+                anchors.verticalCenter: parent.verticalCenter
+                text: planRow.modelData.amountText
+                font: AppType.amount(15)
+                color: Theme.Palette.violet
+            }
+        }
+        FocusRing { controlRadius: 12 }
     }
 
     component AmountBound: TextField {
@@ -296,21 +270,40 @@ FocusScope {
         width: parent.width
         clip: true
         visible: finder.state !== "empty"
-        model: finder.days
-        spacing: 10
+        model: finder.rows
+        // A row a delegate, so that only what is in view (and a margin) is built: a day or
+        // the regular payments can hold hundreds of finds.
         delegate: Column {
-            id: dayBlock
+            id: entry
             required property var modelData
+            readonly property string kind: modelData.kind
             width: list.width
-            SearchGroupTitle { text: dayBlock.modelData.label }
+            Item { width: 1; height: entry.modelData.gap; visible: height > 0 && (entry.kind !== "note" || note.visible) }
+            SearchGroupTitle { visible: entry.modelData.label !== undefined; text: entry.modelData.label ?? "" }
+            // At most one each (Loader cannot build this file's bound components).
             Repeater {
-                model: dayBlock.modelData.expenses
+                model: entry.kind === "plan" ? [entry.modelData.plan] : []
+                delegate: PlanRow {}
+            }
+            Repeater {
+                model: entry.kind === "rule" || entry.kind === "expense" ? [entry.modelData.expense] : []
                 delegate: ExpenseTile {
                     required property var modelData
                     x: 16
                     width: list.width - 32
                     expense: modelData
                 }
+            }
+            Text {
+                id: note
+                objectName: "searchProgress"
+                x: 16
+                visible: entry.kind === "note" && (finder.truncated || finder.state === "searching")
+                bottomPadding: 8
+                text: finder.state === "searching" ? Texts.set.searchSearching
+                                                   : Texts.set.searchNewest(String(finder.shownLimit))
+                font: AppType.text(13, 500)
+                color: Theme.Palette.muted
             }
         }
     }
@@ -319,4 +312,5 @@ FocusScope {
         finder.prepare()
         field.forceActiveFocus()
     }
+    Component.onDestruction: finder.leave()
 }

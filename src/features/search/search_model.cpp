@@ -155,6 +155,18 @@ void SearchModel::prepare()
         session()->startBackground(preparing(std::move(db)));
 }
 
+void SearchModel::leave()
+{
+    if (!session())
+        return;
+    try {
+        if (std::shared_ptr<AppDatabase> db = session()->container().read(dbProvider))
+            db->releaseSearchAfter(kKeepCopy);
+    } catch (...) {
+        // No store: nothing is held.
+    }
+}
+
 QCoro::Task<> SearchModel::preparing(std::shared_ptr<AppDatabase> db)
 {
     try {
@@ -350,26 +362,6 @@ void SearchModel::rebuild()
 {
     const AppLocalizations& texts = this->texts();
     const QString today = session() ? Dates::today(session()->clock()) : QString();
-    QVariantList days;
-    QVariantMap day;
-    QVariantList rows;
-    for (const Expense& e : kept_) {
-        if (!rows.isEmpty() && day.value(QStringLiteral("day")).toString() != e.spentOn) {
-            day.insert(QStringLiteral("expenses"), rows);
-            days.append(day);
-            rows.clear();
-        }
-        if (rows.isEmpty()) {
-            day.clear();
-            day.insert(QStringLiteral("day"), e.spentOn);
-            day.insert(QStringLiteral("label"), dayLabel(e.spentOn, today, texts));
-        }
-        rows.append(expenseToVariant(e));
-    }
-    if (!rows.isEmpty()) {
-        day.insert(QStringLiteral("expenses"), rows);
-        days.append(day);
-    }
     QVariantList rules;
     for (const Expense& r : rules_)
         rules.append(expenseToVariant(r));
@@ -385,8 +377,39 @@ void SearchModel::rebuild()
         m.insert(QStringLiteral("item"), planToVariant(p));
         plans.append(m);
     }
-    if (days != days_ || rules != rulesShown_ || plans != plansShown_) {
-        days_ = std::move(days);
+    // One list for the page, so that it builds only the rows in view: the plans, the rules,
+    // the note on what is shown, then the expenses by day.
+    QVariantList rows;
+    rows.reserve(plans.size() + rules.size() + qsizetype(kept_.size()) + 1);
+    const auto entry = [&rows](const char* kind, const char* key, const QVariant& value,
+                           const QString& label, int gap) {
+        QVariantMap row;
+        row.insert(QStringLiteral("kind"), QLatin1String(kind));
+        if (key)
+            row.insert(QLatin1String(key), value);
+        if (!label.isEmpty())
+            row.insert(QStringLiteral("label"), label);
+        row.insert(QStringLiteral("gap"), gap);
+        rows.append(row);
+    };
+    for (qsizetype i = 0; i < plans.size(); ++i)
+        entry("plan", "plan", plans[i], i == 0 ? texts.searchPlans() : QString(), 0);
+    for (qsizetype i = 0; i < rules.size(); ++i)
+        entry("rule", "expense", rules[i], i == 0 ? texts.searchRules() : QString(), 0);
+    const bool groupsAbove = !rows.isEmpty();
+    entry("note", nullptr, QVariant(), QString(), groupsAbove ? kGroupGap : 0);
+    QString day;
+    bool first = true;
+    for (const Expense& e : kept_) {
+        const bool newDay = first || e.spentOn != day;
+        entry("expense", "expense", expenseToVariant(e),
+            newDay ? dayLabel(e.spentOn, today, texts) : QString(),
+            newDay && (groupsAbove || !first) ? kGroupGap : 0);
+        day = e.spentOn;
+        first = false;
+    }
+    if (rows != rows_ || rules != rulesShown_ || plans != plansShown_) {
+        rows_ = std::move(rows);
         rulesShown_ = std::move(rules);
         plansShown_ = std::move(plans);
         emit listsChanged();

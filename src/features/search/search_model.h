@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,8 +48,10 @@ class SearchModel : public dravik::SessionViewModel {
     Q_PROPERTY(int foundCount READ foundCount NOTIFY resultsChanged)
     // "Found 37 · 12 450 ₽ · $120".
     Q_PROPERTY(QString summary READ summary NOTIFY resultsChanged)
-    // The newest finds by day, newest first: maps of day, label and expenses (record maps).
-    Q_PROPERTY(QVariantList days READ days NOTIFY listsChanged)
+    // What the page lists, one map a row: kind ("plan", "rule", "note" for the line on what
+    // is shown, "expense" for the newest finds by day), plan or expense (as in plans and
+    // rules), label (the group's title, on its first row) and gap (space above, in pixels).
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY listsChanged)
     // Rules of regular payments found, as record maps.
     Q_PROPERTY(QVariantList rules READ rules NOTIFY listsChanged)
     // Plans found: maps of id, title, note, amountText, purchased and item (the record as the
@@ -63,6 +66,12 @@ public:
     static constexpr int kShownLimit = kSearchListed;
     // How often a running search shows what it has found so far.
     static constexpr int kShowEveryMs = 100;
+    // Space above a group of rows (a day, the note) in the list.
+    static constexpr int kGroupGap = 10;
+    // How long the copy in memory outlives the page: reading it again costs about half a
+    // second at a million rows, so a person who steps out to the feed and comes back within
+    // a minute still finds at once; past that its memory goes back.
+    static constexpr std::chrono::milliseconds kKeepCopy{60'000};
 
     explicit SearchModel(QObject* parent = nullptr);
     explicit SearchModel(Session& session, QObject* parent = nullptr);
@@ -83,7 +92,7 @@ public:
     QString state() const { return state_; }
     int foundCount() const { return int(count_); }
     QString summary() const;
-    QVariantList days() const { return days_; }
+    QVariantList rows() const { return rows_; }
     QVariantList rules() const { return rulesShown_; }
     QVariantList plans() const { return plansShown_; }
     int shownLimit() const { return kShownLimit; }
@@ -101,6 +110,8 @@ public:
     // Reads what a search compares into memory ahead of the first keystroke (the page calls
     // it when it opens).
     Q_INVOKABLE void prepare();
+    // The page closed: the copy is dropped after kKeepCopy unless the page opens again.
+    Q_INVOKABLE void leave();
 
     // The tags of `byId` (ExpenseActions.tagsById) in the tags' own order (sort_order, as
     // every list of tags shows them), for the tag filter's chips.
@@ -150,7 +161,7 @@ private:
     std::vector<std::pair<QString, std::int64_t>> totals_;
     QList<Expense> rules_;
     QList<WishlistItem> plans_;
-    QVariantList days_;
+    QVariantList rows_;
     QVariantList rulesShown_;
     QVariantList plansShown_;
 };

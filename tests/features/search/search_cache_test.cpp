@@ -345,6 +345,46 @@ const WriteCase kWrites[] = {
                 SQLITE_OK);
             sqlite3_close(other);
         }},
+    {"written while the copy is released",
+        [](SearchCacheTest& t) {
+            await(t.db->releaseSearch());
+            t.add("new", "Coffee to go", "", "2025-03-09", 400, "RUB", nullptr);
+            t.add("dentist", "Стоматолог", "coffee after", "2024-12-30", 300000, "USD", kFood);
+            await(t.db->softDeleteExpense("beans"));
+        }},
+    {"written after the copy is released and read again",
+        [](SearchCacheTest& t) {
+            await(t.db->releaseSearch());
+            await(t.db->prepareSearch());
+            t.add("coffee", "Стоматолог, чистка", "", "2025-03-02", 25000, "RUB", kHome);
+            await(t.db->softDeleteExpense("beans"));
+            const Expense gone = t.row("gone");
+            await(t.db->restoreDeleted({DeletedRef{Table::expenses, gone.id, gone.updatedAtMs}}));
+        }},
+    {"released with rewrites waiting to be read",
+        [](SearchCacheTest& t) {
+            t.add("tree", "Ёлка", "coffee table", "2024-12-20", 7, "USD", kHome);
+            await(t.db->releaseSearch());
+            t.add("rent", "Rent", "", "2025-01-01", 5000000, "RUB", kHome, "none");
+        }},
+    {"more currencies than a row's number holds",
+        [](SearchCacheTest& t) {
+            t.inTransaction([](SqlConnection& c) {
+                c.execute(
+                    R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                    R"( WHERE i < 300) INSERT INTO "expenses" ("id", "title", "amount_minor",)"
+                    R"( "currency", "tag_id", "spent_on", "updated_at_ms") SELECT 'cur-' || i,)"
+                    R"( 'Coffee abroad', i, 'X' || printf('%03d', i), ')"
+                    + std::string(kHome) + R"(', '2025-03-04', i FROM n)");
+            });
+            SearchQuery read;
+            read.text = QStringLiteral("coffee");
+            t.search(read);
+            t.inTransaction([](SqlConnection& c) {
+                c.execute(R"(UPDATE "expenses" SET "currency" = 'USD' WHERE "id" = 'cur-299')");
+                c.execute(R"(UPDATE "expenses" SET "deleted" = 1 WHERE "id" = 'cur-298')");
+            });
+        }},
     {"more rows at once than are read again one by one",
         [](SearchCacheTest& t) {
             t.inTransaction([](SqlConnection& c) {
@@ -438,6 +478,76 @@ TEST_F(SearchCacheTest, AWriteBetweenSlicesIsInTheNextSearch)
     await(std::move(*renaming));
     EXPECT_EQ(search(q), expected(q));
     EXPECT_TRUE(search(q).expenses.contains(QStringLiteral("mid")));
+}
+
+// The copy dropped between two slices of a running search: that search still finds exactly
+// what the table holds, and so does the next one.
+TEST_F(SearchCacheTest, ReleasedBetweenSlicesTheSearchStaysExact)
+{
+    inTransaction([](SqlConnection& c) {
+        c.execute(R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                  R"( WHERE i < 300000) INSERT INTO "expenses" ("id", "title", "amount_minor",)"
+                  R"( "currency", "spent_on", "updated_at_ms") SELECT 'bulk-' || i,)"
+                  R"( CASE i % 7 WHEN 0 THEN 'Coffee' ELSE 'Taxi' END, i, 'RUB',)"
+                  R"( '2025-02-' || printf('%02d', 1 + i % 28), i FROM n)");
+    });
+    for (const bool readWhole : {true, false}) {
+        if (readWhole)
+            await(db->prepareSearch());
+        else
+            await(db->releaseSearch());
+        const SearchQuery q = textQuery("coffee");
+        Outcome running;
+        QList<Expense> listed;
+        int slices = 0;
+        std::optional<QCoro::Task<>> releasing;
+        auto generation = std::make_shared<std::atomic<std::uint64_t>>(1);
+        std::function<void(const SearchFinds&)> found = [&](const SearchFinds& f) {
+            running.count += f.count;
+            for (const auto& [code, sum] : f.totals)
+                running.totals[code] += sum;
+            listed.append(f.expenses);
+            for (const Expense& e : f.rules)
+                running.rules << e.id;
+            // Queued behind the next slice: it lands while the search still reads.
+            if (++slices == 1)
+                releasing.emplace(db->releaseSearch());
+        };
+        EXPECT_TRUE(await(db->search(q, generation, 1, found)));
+        ASSERT_TRUE(releasing);
+        await(std::move(*releasing));
+        EXPECT_GT(slices, 1) << "read whole first: " << readWhole;
+        running.expenses = newest(listed);
+        running.rules.sort();
+        const Outcome table = expected(q);
+        EXPECT_EQ(running, table) << "read whole first: " << readWhole;
+        EXPECT_EQ(search(q), table) << "read whole first: " << readWhole;
+    }
+}
+
+// The page closing drops the copy once the delay has passed; opening it again before that
+// keeps the copy.
+TEST_F(SearchCacheTest, TheCopyIsReleasedAfterTheDelayUnlessUsedAgain)
+{
+    const std::size_t whole = await(db->searchRowsHeld());
+    ASSERT_GT(whole, 0u);
+
+    db->releaseSearchAfter(std::chrono::hours(1));
+    EXPECT_TRUE(db->searchReleasePending());
+    await(db->prepareSearch());
+    EXPECT_FALSE(db->searchReleasePending());
+    db->releaseSearchAfter(std::chrono::hours(1));
+    search(textQuery("coffee"));
+    EXPECT_FALSE(db->searchReleasePending());
+    EXPECT_EQ(await(db->searchRowsHeld()), whole);
+
+    db->releaseSearchAfter(std::chrono::milliseconds(0));
+    EXPECT_TRUE(test::waitUntil([&] { return !db->searchReleasePending(); }));
+    // The release is queued on the worker behind nothing else: the next job sees it done.
+    EXPECT_EQ(await(db->searchRowsHeld()), 0u);
+    add("later", "Coffee later", "", "2025-03-10", 300, "RUB", nullptr);
+    EXPECT_EQ(search(textQuery("coffee")), expected(textQuery("coffee")));
+    EXPECT_EQ(await(db->searchRowsHeld()), whole + 1);
 }
 
 } // namespace
