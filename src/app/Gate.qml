@@ -42,6 +42,8 @@ FocusScope {
     }
     // By its file, as the sign-in screen: the shell's types (its sections, sheets and their
     // modules) then load only when the gate leads there, not on the way to the sign-in page.
+    // A Loader makes this one, and Qt 6.4's Loader refuses components bound to their file
+    // (ComponentBehavior: Bound), so the linter cannot know that `gate` is this file's.
     Component {
         id: shell
         Loader {
@@ -51,8 +53,10 @@ FocusScope {
             Connections {
                 target: shellLoader.item
                 ignoreUnknownSignals: true
+                // qmllint disable unqualified
                 function onOpenSettings() { gate.openSettings() }
                 function onOpenSearch() { gate.openSearch() }
+                // qmllint enable unqualified
             }
         }
     }
