@@ -40,15 +40,24 @@ FocusScope {
             }
         }
     }
-    // A Loader makes this one, and Qt 6.4's Loader refuses components bound to their file (ComponentBehavior: Bound),
-    // so the linter cannot know that `gate` is this file's.
+    // By its file, as the sign-in screen: the shell's types (its sections, sheets and their
+    // modules) then load only when the gate leads there, not on the way to the sign-in page.
+    // A Loader makes this one, and Qt 6.4's Loader refuses components bound to their file
+    // (ComponentBehavior: Bound), so the linter cannot know that `gate` is this file's.
     Component {
         id: shell
-        AppShell {
-            // qmllint disable unqualified
-            onOpenSettings: gate.openSettings()
-            onOpenSearch: gate.openSearch()
-            // qmllint enable unqualified
+        Loader {
+            id: shellLoader
+            focus: true
+            source: "AppShell.qml"
+            Connections {
+                target: shellLoader.item
+                ignoreUnknownSignals: true
+                // qmllint disable unqualified
+                function onOpenSettings() { gate.openSettings() }
+                function onOpenSearch() { gate.openSearch() }
+                // qmllint enable unqualified
+            }
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import Dravik
 import Dravik.Theme
 import Dravik.Theme as Theme
+import Dravik.Presentation
 
 // The one window. Its first frame is the splash alone; the application (fonts, controls,
 // the root and its gate) loads right after it, so the window shows at once.
@@ -23,6 +24,15 @@ Window {
         TalloAppState.loadFonts()
         content.active = true
     }
+
+    // The content's files, and the screens the gate may lead to, compiled by the engine's
+    // loader thread while the first frame draws: the loaders below and in the gate then find
+    // their types ready instead of loading them on the GUI thread.
+    readonly property list<Component> prefetched: [
+        Qt.createComponent("TalloApp.qml", Component.Asynchronous),
+        Qt.createComponent(Navigation.source(Navigation.SignInScreen), Component.Asynchronous),
+        Qt.createComponent("AppShell.qml", Component.Asynchronous)
+    ]
 
     Splash {
         objectName: "startSplash"

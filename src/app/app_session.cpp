@@ -4,6 +4,7 @@
 #include "app/plugin_registrant.h"
 #include "app/window_placement.h"
 #include "core/theme/theme.h"
+#include "core/theme/typography.h"
 #include "core/utils/clock.h"
 #include "core/widgets/card_shadow.h"
 #include "core/widgets/icon_provider.h"
@@ -117,6 +118,8 @@ void rememberGeometryOnQuit(QQuickWindow* window)
 
 bool AppSession::load(QQmlApplicationEngine& engine)
 {
+    // Waited for when the content loads, after the first frame.
+    startLoadingBundledFonts();
     attach(engine);
     setupEngine(engine);
     engine.setInitialProperties(initialWindowProperties());

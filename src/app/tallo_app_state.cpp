@@ -76,8 +76,6 @@ void TalloAppState::start()
         &TalloAppState::onApplicationStateChanged);
 
     session.startBackground(c.read(dbProvider)->seedIfEmpty());
-    // Reading the update service's node creates it, which starts its first check.
-    c.read(updateServiceProvider);
 
     // The entry first (the language is followed from the start): the store runs its jobs in
     // turn, and the regular payments' query reads the whole expense table (a second or more
@@ -111,6 +109,9 @@ void TalloAppState::afterMonth(bool anyway)
     if (!settled && !anyway)
         return;
     paymentsStarted_ = true;
+    // Reading the update service's node creates it, which starts its first check: its
+    // network stack costs the entry screen's frame some milliseconds otherwise.
+    c.read(updateServiceProvider);
     // The regular payments' watch, the materializer, then the first sync.
     watch(recurringProvider, [this] { runMaterializer(); });
     session()->startBackground(followUp(session()));

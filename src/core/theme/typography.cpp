@@ -3,28 +3,55 @@
 #include <QFontDatabase>
 
 #include <cmath>
+#include <future>
+#include <mutex>
 
 namespace dravik {
 
+namespace {
+
+bool addBundledFonts()
+{
+    static const char* const files[] = {
+        ":/dravik/fonts/Manrope-Regular.ttf",
+        ":/dravik/fonts/Manrope-Medium.ttf",
+        ":/dravik/fonts/Manrope-SemiBold.ttf",
+        ":/dravik/fonts/Manrope-Bold.ttf",
+        ":/dravik/fonts/Manrope-ExtraBold.ttf",
+        ":/dravik/fonts/ManropeTabular-ExtraBold.ttf",
+        ":/dravik/fonts/Unbounded-SemiBold.ttf",
+    };
+    bool all = true;
+    for (const char* f : files)
+        all = QFontDatabase::addApplicationFont(QString::fromLatin1(f)) >= 0 && all;
+    return all;
+}
+
+// Once per process: the window and any later session share them.
+std::shared_future<bool>& bundledFonts()
+{
+    static std::shared_future<bool> loading;
+    return loading;
+}
+
+std::once_flag fontsBegun;
+
+} // namespace
+
+void startLoadingBundledFonts()
+{
+    std::call_once(fontsBegun,
+        [] { bundledFonts() = std::async(std::launch::async, addBundledFonts).share(); });
+}
+
 bool loadBundledFonts()
 {
-    // Once per process: the window and any later session share them.
-    static const bool loaded = [] {
-        static const char* const files[] = {
-            ":/dravik/fonts/Manrope-Regular.ttf",
-            ":/dravik/fonts/Manrope-Medium.ttf",
-            ":/dravik/fonts/Manrope-SemiBold.ttf",
-            ":/dravik/fonts/Manrope-Bold.ttf",
-            ":/dravik/fonts/Manrope-ExtraBold.ttf",
-            ":/dravik/fonts/ManropeTabular-ExtraBold.ttf",
-            ":/dravik/fonts/Unbounded-SemiBold.ttf",
-        };
-        bool all = true;
-        for (const char* f : files)
-            all = QFontDatabase::addApplicationFont(QString::fromLatin1(f)) >= 0 && all;
-        return all;
-    }();
-    return loaded;
+    std::call_once(fontsBegun, [] {
+        std::promise<bool> done;
+        done.set_value(addBundledFonts());
+        bundledFonts() = done.get_future().share();
+    });
+    return bundledFonts().get();
 }
 
 QFont AppType::display(qreal size)

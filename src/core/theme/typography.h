@@ -13,8 +13,12 @@ inline constexpr auto kDisplayFamily = "Unbounded";
 inline constexpr auto kAmountFamily = "Manrope Tabular";
 
 // Registers the bundled fonts with the application, once per process; returns false when
-// one failed.
+// one failed. Waits for a load begun by startLoadingBundledFonts.
 bool loadBundledFonts();
+// Begins registering the bundled fonts on a thread of their own (the font database is
+// thread-safe): reading and parsing them, and the font configuration's first start, then
+// overlap the window's first frame instead of following it.
+void startLoadingBundledFonts();
 
 // Text styles. The colour of a style is separate in QML; `DisplayText` and `AmountText`
 // pair each with its default colour.

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGNode>
+#include <QSGTexture>
 #include <QtMath>
 
 #include <algorithm>
@@ -40,9 +43,11 @@ QColor withAlpha(QRgb rgb, qreal a)
 } // namespace
 
 HexLogoPainter::HexLogoPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
+    if (window())
+        watchSync(window());
 }
 
 bool HexLogoPainter::orbiting() const
@@ -80,16 +85,47 @@ int HexLogoPainter::stepMs() const
 
 void HexLogoPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (orbit_ && newGeometry.width() != oldGeometry.width())
         orbit_->setInterval(stepMs());
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }
 
 void HexLogoPainter::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        forgetNodes();
+        watchSync(value.window);
+    }
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
     if (orbit_ && (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged))
         orbit_->setInterval(stepMs());
+}
+
+void HexLogoPainter::watchSync(QQuickWindow* window)
+{
+    disconnect(syncConnection_);
+    disconnect(invalidatedConnection_);
+    if (!window)
+        return;
+    // Direct: a threaded render loop synchronises on its own thread, the GUI thread waiting.
+    syncConnection_ = connect(window, &QQuickWindow::beforeSynchronizing, this,
+        &HexLogoPainter::placeDots, Qt::DirectConnection);
+    invalidatedConnection_ = connect(window, &QQuickWindow::sceneGraphInvalidated, this,
+        &HexLogoPainter::forgetNodes, Qt::DirectConnection);
+}
+
+void HexLogoPainter::releaseResources()
+{
+    forgetNodes();
+}
+
+void HexLogoPainter::forgetNodes()
+{
+    dots_ = {};
 }
 
 void HexLogoPainter::setPhase(qreal t)
@@ -98,17 +134,92 @@ void HexLogoPainter::setPhase(qreal t)
         return;
     phase_ = t;
     emit phaseChanged();
-    update();
+    if (dots_[0] && window()) {
+        dotsMoved_ = true;
+        window()->update();
+    } else {
+        update();
+    }
 }
 
-const QImage& HexLogoPainter::still(QSize pixels, qreal ratio)
+QRectF HexLogoPainter::dotRect(int i) const
 {
-    if (still_.size() == pixels && still_.devicePixelRatio() == ratio)
-        return still_;
-    still_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    still_.setDevicePixelRatio(ratio);
-    still_.fill(Qt::transparent);
-    QPainter painter(&still_);
+    const qreal s = width() / logo::kDesignSize;
+    const auto dot = logo::orbitDots(phase_)[std::size_t(i)];
+    if (!dot || s <= 0 || dotsRatio_ <= 0)
+        return {};
+    // The dot's image: its 3 design units of radius and a transparent pixel around.
+    const qreal half = dotSide(dotsRatio_) / (2 * dotsRatio_);
+    return {*dot * s - QPointF(half, half), QSizeF(2 * half, 2 * half)};
+}
+
+void HexLogoPainter::placeDots()
+{
+    if (!dotsMoved_ || !dots_[0])
+        return;
+    dotsMoved_ = false;
+    for (int i = 0; i < 2; ++i)
+        dots_[std::size_t(i)]->setRect(dotRect(i));
+}
+
+QSGNode* HexLogoPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    // Made again only when the size, the pixel ratio or the window changes; the orbit's
+    // steps move the dots in placeDots.
+    delete old;
+    forgetNodes();
+    QQuickWindow* w = window();
+    const qreal s = width() / logo::kDesignSize;
+    if (!w || s <= 0)
+        return nullptr;
+    const qreal ratio = w->effectiveDevicePixelRatio();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    auto* root = new QSGNode;
+    auto image = [w, root](const QImage& picture, const QRectF& rect) {
+        QSGImageNode* node = w->createImageNode();
+        node->setTexture(w->createTextureFromImage(picture));
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        node->setRect(rect);
+        root->appendChildNode(node);
+        return node;
+    };
+    image(still(pixels, ratio), QRectF(0, 0, width(), height()));
+    dotsRatio_ = ratio;
+    const QImage amber = dot(ratio);
+    for (int i = 0; i < 2; ++i)
+        dots_[std::size_t(i)] = image(amber, dotRect(i));
+    dotsMoved_ = false;
+    return root;
+}
+
+int HexLogoPainter::dotSide(qreal ratio) const
+{
+    return qCeil(6 * width() / logo::kDesignSize * ratio) + 2;
+}
+
+QImage HexLogoPainter::dot(qreal ratio) const
+{
+    const qreal s = width() / logo::kDesignSize;
+    const qreal radius = 3 * s * ratio;
+    const int side = dotSide(ratio);
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colors::amber));
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+    painter.end();
+    return picture;
+}
+
+QImage HexLogoPainter::still(QSize pixels, qreal ratio) const
+{
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal s = width() / logo::kDesignSize;
 
@@ -128,27 +239,8 @@ const QImage& HexLogoPainter::still(QSize pixels, qreal ratio)
     painter.setPen(stroke);
     painter.drawLine(QPointF(47, 37) * s, QPointF(73, 37) * s);
     painter.drawLine(QPointF(60, 37) * s, QPointF(60, 83) * s);
-    return still_;
-}
-
-void HexLogoPainter::paint(QPainter* painter)
-{
-    const qreal s = width() / logo::kDesignSize;
-    if (s <= 0)
-        return;
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    // Painting a transparent target, the still layer drawn over it is the same pixels as
-    // drawing its strokes there; the orbit then only costs the two dots.
-    painter->drawImage(QPointF(0, 0), still(pixels, ratio));
-
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor::fromRgba(colors::amber));
-    for (const auto& dot : logo::orbitDots(phase_)) {
-        if (dot)
-            painter->drawEllipse(*dot * s, 3 * s, 3 * s);
-    }
+    painter.end();
+    return picture;
 }
 
 } // namespace dravik

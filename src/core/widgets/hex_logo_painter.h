@@ -1,16 +1,23 @@
 #pragma once
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <array>
+
+class QSGImageNode;
 
 namespace dravik {
 
-// Draws the hexagon logo at orbit phase `phase`. It renders into a texture of its own, so
-// the orbit redraws only the logo; a repaint is asked for only when the phase changes. With
-// `orbiting` it moves the phase itself, from the clock, while it can be seen: about once for
-// every device pixel the dots travel, at most 25 times a second.
-class HexLogoPainter : public QQuickPaintedItem {
+// Draws the hexagon logo at orbit phase `phase`: the still hexagons and monogram as one
+// texture, and the two dots as small textures of their own. A step of the orbit only moves
+// the dots' nodes, in the scene graph's synchronisation, and asks the window for a frame:
+// no item is marked changed, so the frame has no item to update and no hover to re-check,
+// and only the dots' old and new places are drawn again. With `orbiting` it moves the phase
+// itself, from the clock, while it can be seen: about once for every device pixel the dots
+// travel, at most 25 times a second.
+class HexLogoPainter : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal phase READ phase WRITE setPhase NOTIFY phaseChanged)
@@ -24,8 +31,6 @@ public:
     bool orbiting() const;
     void setOrbiting(bool orbiting);
 
-    void paint(QPainter* painter) override;
-
     static constexpr int kFastestStepMs = 40;
     static constexpr int kSlowestStepMs = 80;
     // The orbit's step at the current size and pixel ratio.
@@ -38,14 +43,29 @@ signals:
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+    void releaseResources() override;
 
 private:
     // The hexagons and the monogram, which do not move, drawn once per size.
-    const QImage& still(QSize pixels, qreal ratio);
+    QImage still(QSize pixels, qreal ratio) const;
+    // One amber dot, antialiased, with a transparent pixel around it.
+    QImage dot(qreal ratio) const;
+    int dotSide(qreal ratio) const;
+    QRectF dotRect(int i) const;
+    void watchSync(QQuickWindow* window);
+    // On the synchronisation (the GUI thread waits): the dots to the current phase.
+    void placeDots();
+    void forgetNodes();
 
     qreal phase_ = 0;
     class ShownTimer* orbit_ = nullptr;
-    QImage still_;
+    // The scene graph owns these; they are only touched while it synchronises.
+    std::array<QSGImageNode*, 2> dots_{};
+    qreal dotsRatio_ = 0;
+    bool dotsMoved_ = false;
+    QMetaObject::Connection syncConnection_;
+    QMetaObject::Connection invalidatedConnection_;
 };
 
 } // namespace dravik

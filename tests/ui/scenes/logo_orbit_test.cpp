@@ -1,8 +1,11 @@
 #include "scene.h"
 
 #include "app/tallo_app_state.h"
+#include "core/theme/palette.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QQuickItem>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -91,6 +94,50 @@ TEST_F(LogoOrbitTest, OrbitStopsWhenTheLogoIsNotShownAndWhenSwitchedOff)
     EXPECT_TRUE(ticking(s));
     logo->setProperty("animate", false);
     EXPECT_FALSE(ticking(s));
+}
+
+// A step of the orbit moves only the dots' nodes: the frame after it must show them where
+// the new phase puts them, and no longer where they were.
+TEST_F(LogoOrbitTest, EachStepDrawsTheDotsWhereThePhasePutsThem)
+{
+    Scene s;
+    ASSERT_NE(railOrbit(s), nullptr);
+    auto* painter = qobject_cast<QQuickItem*>(railOrbit(s)->parent());
+    ASSERT_NE(painter, nullptr);
+    QQuickItem* logo = painter->parentItem();
+    logo->setProperty("animate", false);
+    // As wide as the rail: a dot is 4 pixels wide, its centre plainly amber.
+    logo->setProperty("size", 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painter->width() == 80; }));
+
+    const QColor amber = QColor::fromRgba(colors::amber);
+    auto isAmber = [&](const QImage& shot, QPointF design) {
+        // Points of the 120-unit design.
+        const QPointF p
+            = painter->mapToScene(design * painter->width() / 120) * shot.devicePixelRatio();
+        const QColor c = shot.pixelColor(p.toPoint());
+        return std::abs(c.red() - amber.red()) < 24 && std::abs(c.green() - amber.green()) < 24
+            && std::abs(c.blue() - amber.blue()) < 24;
+    };
+    struct Case {
+        double phase;
+        QPointF dots[2];
+        QPointF gone[2];
+    };
+    const Case cases[] = {
+        {0.0, {{60, 6}, {60, 114}}, {{108, 60}, {12, 60}}},
+        {0.25, {{108, 60}, {12, 60}}, {{60, 6}, {60, 114}}},
+        {0.5, {{60, 114}, {60, 6}}, {{108, 60}, {12, 60}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        painter->setProperty("phase", c.phase);
+        const QImage shot = s.window()->grabWindow();
+        for (const QPointF& dot : c.dots)
+            EXPECT_TRUE(isAmber(shot, dot)) << dot.x() << "," << dot.y();
+        for (const QPointF& gone : c.gone)
+            EXPECT_FALSE(isAmber(shot, gone)) << gone.x() << "," << gone.y();
+    }
 }
 
 } // namespace
