@@ -52,7 +52,7 @@ struct Scene : ShellScene {
     std::int64_t monotonicMs = 0;
 
     explicit Scene(int expenses = 100000)
-        : ShellScene([expenses](AppDatabase& db) { fill(db, expenses); }, 1280, 860)
+        : ShellScene([expenses](AppDatabase& store) { fill(store, expenses); }, 1280, 860)
     {
         if (!error.isEmpty())
             return;

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     if (filled) {
         auto db = session.container().read(dbProvider);
         bool done = false;
-        auto write = [](std::shared_ptr<AppDatabase> db, bool& done) -> QCoro::Task<> {
+        auto write = [](std::shared_ptr<AppDatabase> store, bool& written) -> QCoro::Task<> {
             for (int i = 0; i < 5; ++i) {
                 ExpensesCompanion e;
                 e.id = QStringLiteral("idle-%1").arg(i);
@@ -104,9 +104,9 @@ int main(int argc, char** argv)
                 e.currency = QStringLiteral("RUB");
                 e.spentOn = QDate::currentDate().toString(Qt::ISODate);
                 e.recurrence = QStringLiteral("none");
-                co_await db->upsertExpense(e);
+                co_await store->upsertExpense(e);
             }
-            done = true;
+            written = true;
         };
         auto task = write(db, done);
         while (!done)

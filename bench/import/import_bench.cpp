@@ -9,6 +9,8 @@
 #include "core/import/import_store.h"
 #include "core/utils/clock.h"
 
+#include "run_task.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -38,18 +40,7 @@ Clock& storeClock()
 
 template <typename T> T run(QCoro::Task<T> task)
 {
-    std::optional<T> out;
-    bool done = false;
-    QEventLoop loop;
-    auto body = [&]() -> QCoro::Task<> {
-        out.emplace(co_await std::move(task));
-        done = true;
-        loop.quit();
-    };
-    auto t = body();
-    if (!done)
-        loop.exec();
-    return std::move(*out);
+    return bench::runTask(std::move(task));
 }
 
 // A Russian bank's statement: ';', dd.MM.yyyy, "-1 234,56", ten years of days.

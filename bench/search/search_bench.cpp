@@ -12,6 +12,8 @@
 #include "core/utils/clock.h"
 #include "search_fill.h"
 
+#include "run_task.h"
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -40,25 +42,7 @@ Clock& storeClock()
 
 template <typename T> T run(QCoro::Task<T> task)
 {
-    std::optional<T> out;
-    std::exception_ptr error;
-    bool done = false;
-    QEventLoop loop;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            out.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto t = body();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*out);
+    return bench::runTask(std::move(task));
 }
 
 // Resident memory of the process, from /proc (0 where there is none).

@@ -143,7 +143,8 @@ SearchScene* sceneWith(int rows)
     else if (scene->error.isEmpty()) {
         // Another scene's window may have taken the keyboard meanwhile.
         scene->window->requestActivate();
-        QTest::qWaitForWindowActive(scene->window);
+        // Offscreen windows need not report activation; the focus wait below is what counts.
+        (void)QTest::qWaitForWindowActive(scene->window);
         scene->field->forceActiveFocus();
         spinUntil([&] { return scene->field->hasActiveFocus(); });
     }

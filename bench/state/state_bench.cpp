@@ -14,6 +14,8 @@
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 
+#include "run_task.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -42,15 +44,7 @@ template <typename Pred> void spinUntil(Pred pred)
 
 template <typename T> T run(QCoro::Task<T> task)
 {
-    bool done = false;
-    std::optional<T> out;
-    auto wrap = [&]() -> QCoro::Task<> {
-        out.emplace(co_await std::move(task));
-        done = true;
-    };
-    auto w = wrap();
-    spinUntil([&] { return done; });
-    return *out;
+    return bench::runTask(std::move(task));
 }
 
 void run(QCoro::Task<> task)

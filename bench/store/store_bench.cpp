@@ -21,6 +21,8 @@
 #include "core/db/sql.h"
 #include "core/utils/clock.h"
 
+#include "run_task.h"
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -59,28 +61,9 @@ constexpr const char* kMonthSql = R"(SELECT * FROM "expenses")"
                                   R"( WHERE "deleted" = 0 AND "spent_on" BETWEEN ? AND ?)"
                                   R"( ORDER BY "spent_on" DESC, "updated_at_ms" DESC)";
 
-// Runs `task` on the event loop until it finishes.
 template <typename T> T run(QCoro::Task<T> task)
 {
-    std::optional<T> out;
-    std::exception_ptr error;
-    bool done = false;
-    QEventLoop loop;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            out.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto t = body();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*out);
+    return bench::runTask(std::move(task));
 }
 
 // A version-4-shaped id that looks random, the same for the same `i`: the ids of a real
