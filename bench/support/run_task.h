@@ -3,8 +3,8 @@
 // Running a store task to its end from a benchmark's loop, without the window side that
 // bench_support.h brings along.
 
-#include <qcoro/qcorotask.h>
 #include <QEventLoop>
+#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <optional>
