@@ -44,6 +44,11 @@ grep -qi "module .* is not installed\|failed to load\|QQmlApplicationEngine" "$r
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 echo "app: started from the package, store made"
 
+# libofx is opened on the first OFX import, not linked: only the package's Depends brings it.
+depends=$(dpkg-deb -f "$(ls "$debs"/dravik-finance_*.deb)" Depends)
+grep -Eq '(^|, )libofx7(,|$| )' <<<"$depends" || fail "the app's Depends lacks libofx7: $depends"
+echo "app: Depends names libofx7, which the app opens itself"
+
 # The server: the packaged configuration, with the state moved into the temporary root. It
 # tells a service manager when it is ready and when it stops (sd_notify), as its unit expects.
 python3 - "$root" <<'PY' || fail "the packaged server did not serve"

@@ -7,11 +7,14 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLibrary>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <vector>
 
 namespace dravik::import {
 
@@ -72,23 +75,63 @@ int onStatement(const OfxStatementData, void* out)
     return 0;
 }
 
+// libofx (with the SGML parser it brings) is opened on the first OFX file rather than linked:
+// every start would otherwise load and relocate it, and keep its pages, for a rare import.
+struct Libofx {
+    decltype(&libofx_get_new_context) newContext = nullptr;
+    decltype(&libofx_free_context) freeContext = nullptr;
+    decltype(&ofx_set_transaction_cb) setTransactionCb = nullptr;
+    decltype(&ofx_set_statement_cb) setStatementCb = nullptr;
+    decltype(&libofx_proc_file) procFile = nullptr;
+    // The library's message switches, all off: it would print to the console otherwise.
+    std::vector<int*> messageSwitches;
+
+    static const Libofx* open()
+    {
+        static const std::unique_ptr<Libofx> loaded = [] {
+            QLibrary library(QStringLiteral("ofx"), 7);
+            auto l = std::make_unique<Libofx>();
+            auto get = [&library](auto& fn, const char* name) {
+                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(name));
+                return fn != nullptr;
+            };
+            bool ok = library.load() && get(l->newContext, "libofx_get_new_context")
+                && get(l->freeContext, "libofx_free_context")
+                && get(l->setTransactionCb, "ofx_set_transaction_cb")
+                && get(l->setStatementCb, "ofx_set_statement_cb")
+                && get(l->procFile, "libofx_proc_file");
+            for (const char* name : {"ofx_PARSER_msg", "ofx_DEBUG_msg", "ofx_DEBUG1_msg",
+                     "ofx_DEBUG2_msg", "ofx_DEBUG3_msg", "ofx_DEBUG4_msg", "ofx_DEBUG5_msg",
+                     "ofx_STATUS_msg", "ofx_INFO_msg", "ofx_WARNING_msg", "ofx_ERROR_msg"}) {
+                int* flag = ok ? reinterpret_cast<int*>(library.resolve(name)) : nullptr;
+                ok = ok && flag;
+                l->messageSwitches.push_back(flag);
+            }
+            // Never unloaded: its code is called again on the next file.
+            return ok ? std::move(l) : nullptr;
+        }();
+        return loaded.get();
+    }
+};
+
 } // namespace
 
 QList<PlannedRow> readOfx(const QString& path)
 {
+    const Libofx* ofx = Libofx::open();
+    if (!ofx)
+        throw FileError(FileProblem::unreadable, "libofx could not be loaded");
     // libofx keeps its message switches and parser state in globals.
     static std::mutex oneAtATime;
     const std::lock_guard lock(oneAtATime);
-    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = 0;
-    ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = 0;
-    ofx_ERROR_msg = 0;
+    for (int* flag : ofx->messageSwitches)
+        *flag = 0;
     Collect collect;
-    std::unique_ptr<void, decltype(&libofx_free_context)> ctx(
-        libofx_get_new_context(), &libofx_free_context);
-    ofx_set_transaction_cb(ctx.get(), onTransaction, &collect);
-    ofx_set_statement_cb(ctx.get(), onStatement, &collect);
+    std::unique_ptr<void, decltype(&libofx_free_context)> ctx(ofx->newContext(), ofx->freeContext);
+    ofx->setTransactionCb(ctx.get(), onTransaction, &collect);
+    ofx->setStatementCb(ctx.get(), onStatement, &collect);
     const QByteArray file = QFile::encodeName(path);
-    libofx_proc_file(ctx.get(), file.constData(), AUTODETECT);
+    ofx->procFile(ctx.get(), file.constData(), AUTODETECT);
     if (!collect.statement && collect.rows.isEmpty())
         throw FileError(FileProblem::unreadable, "no OFX statement in the file");
     return collect.rows;
