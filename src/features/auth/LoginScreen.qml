@@ -18,6 +18,14 @@ Rectangle {
     property bool showSkip: true
     signal finished(bool skipped)
 
+    // Whether the window has drawn this screen once.
+    property bool framed: false
+    Connections {
+        target: screen.Window.window
+        enabled: !screen.framed
+        function onFrameSwapped() { screen.framed = true }
+    }
+
     LoginModel {
         id: login
         objectName: "loginModel"
@@ -29,7 +37,10 @@ Rectangle {
     Timer {
         id: focusTimer
         interval: 0
-        onTriggered: (login.step === LoginModel.EmailStep ? emailField : codeField).forceActiveFocus()
+        onTriggered: {
+            const field = login.step === LoginModel.EmailStep ? emailField : codeStep.item?.field
+            field?.forceActiveFocus()
+        }
     }
     Component.onCompleted: focusTimer.restart()
 
@@ -204,83 +215,99 @@ Rectangle {
                     }
                 }
 
-                Column {
+                // Made after the screen's first frame, in the time between frames: nobody reaches
+                // the code step before the address is sent, so it stays off the way to the
+                // screen. Needed at once (the step changes before), it is made at once.
+                Loader {
                     id: codeStep
-                    objectName: "codeStep"
                     width: parent.width
-                    spacing: 14
-                    opacity: login.step === LoginModel.CodeStep ? 1 : 0
-                    visible: opacity > 0
-                    enabled: login.step === LoginModel.CodeStep
-                    Behavior on opacity { NumberAnimation { duration: Ui.medium } }
-
-                    Column {
-                        width: parent.width
-                        spacing: 6
-                        ScaledText {
-                            text: Texts.set.codeFromEmail
-                            size: 12.5
-                            weight: 600
-                            color: Theme.Palette.textDim
-                        }
-                        TextField {
-                            id: codeField
-                            objectName: "codeField"
+                    active: screen.framed || login.step === LoginModel.CodeStep
+                    asynchronous: login.step === LoginModel.EmailStep
+                    // A Loader refuses components bound to their file in Qt 6.4, so the
+                    // linter cannot know that `login` and `screen` are this file's.
+                    // qmllint disable unqualified
+                    sourceComponent: Component {
+                        Column {
+                            // The field that takes the focus when this step shows.
+                            property Item field: codeField
+                            objectName: "codeStep"
                             width: parent.width
-                            text: login.code
-                            // Every character but a digit is dropped, typed or pasted; the
-                            // model keeps six at most.
-                            onTextEdited: login.code = text
-                            onAccepted: login.verify()
-                            inputMethodHints: Qt.ImhDigitsOnly
-                            Accessible.name: Texts.set.codeFromEmail
-                            Accessible.ignored: !visible
-                            horizontalAlignment: TextInput.AlignHCenter
-                            readonly property font amountFont: AppType.amount(26)
-                            font.family: amountFont.family
-                            font.pixelSize: amountFont.pixelSize
-                            font.weight: amountFont.weight
-                            font.letterSpacing: 8
-                            color: Theme.Palette.text
-                            selectByMouse: true
-                            topPadding: 12
-                            bottomPadding: 12
-                            background: FieldBackground { active: codeField.activeFocus }
+                            spacing: 14
+                            opacity: login.step === LoginModel.CodeStep ? 1 : 0
+                            visible: opacity > 0
+                            enabled: login.step === LoginModel.CodeStep
+                            Behavior on opacity { NumberAnimation { duration: Ui.medium } }
+
+                            Column {
+                                width: parent.width
+                                spacing: 6
+                                ScaledText {
+                                    text: Texts.set.codeFromEmail
+                                    size: 12.5
+                                    weight: 600
+                                    color: Theme.Palette.textDim
+                                }
+                                TextField {
+                                    id: codeField
+                                    objectName: "codeField"
+                                    width: parent.width
+                                    text: login.code
+                                    // Every character but a digit is dropped, typed or pasted; the
+                                    // model keeps six at most.
+                                    onTextEdited: login.code = text
+                                    onAccepted: login.verify()
+                                    inputMethodHints: Qt.ImhDigitsOnly
+                                    Accessible.name: Texts.set.codeFromEmail
+                                    Accessible.ignored: !visible
+                                    horizontalAlignment: TextInput.AlignHCenter
+                                    readonly property font amountFont: AppType.amount(26)
+                                    font.family: amountFont.family
+                                    font.pixelSize: amountFont.pixelSize
+                                    font.weight: amountFont.weight
+                                    font.letterSpacing: 8
+                                    color: Theme.Palette.text
+                                    selectByMouse: true
+                                    topPadding: 12
+                                    bottomPadding: 12
+                                    background: FieldBackground { active: codeField.activeFocus }
+                                }
+                            }
+                            MainButton {
+                                objectName: "signInButton"
+                                text: login.busy ? Texts.set.busyLabel : Texts.set.signInButton
+                                Accessible.name: Texts.set.signInButton
+                                enabled: !login.busy
+                                onClicked: login.verify()
+                            }
+                            Item {
+                                width: parent.width
+                                height: Math.max(differentEmail.implicitHeight, sendAgain.implicitHeight)
+                                LinkButton {
+                                    id: differentEmail
+                                    objectName: "useDifferentEmailButton"
+                                    anchors.left: parent.left
+                                    leftPadding: 0
+                                    width: Math.min(implicitWidth, parent.width / 2)
+                                    text: Texts.set.useDifferentEmail
+                                    tint: Theme.Palette.muted
+                                    enabled: !login.busy
+                                    onClicked: login.useDifferentEmail()
+                                }
+                                LinkButton {
+                                    id: sendAgain
+                                    objectName: "sendCodeAgainButton"
+                                    anchors.right: parent.right
+                                    rightPadding: 0
+                                    width: Math.min(implicitWidth, parent.width / 2)
+                                    text: Texts.set.sendCodeAgain
+                                    tint: Theme.Palette.accent
+                                    enabled: !login.busy
+                                    onClicked: login.requestCode()
+                                }
+                            }
                         }
                     }
-                    MainButton {
-                        objectName: "signInButton"
-                        text: login.busy ? Texts.set.busyLabel : Texts.set.signInButton
-                        Accessible.name: Texts.set.signInButton
-                        enabled: !login.busy
-                        onClicked: login.verify()
-                    }
-                    Item {
-                        width: parent.width
-                        height: Math.max(differentEmail.implicitHeight, sendAgain.implicitHeight)
-                        LinkButton {
-                            id: differentEmail
-                            objectName: "useDifferentEmailButton"
-                            anchors.left: parent.left
-                            leftPadding: 0
-                            width: Math.min(implicitWidth, parent.width / 2)
-                            text: Texts.set.useDifferentEmail
-                            tint: Theme.Palette.muted
-                            enabled: !login.busy
-                            onClicked: login.useDifferentEmail()
-                        }
-                        LinkButton {
-                            id: sendAgain
-                            objectName: "sendCodeAgainButton"
-                            anchors.right: parent.right
-                            rightPadding: 0
-                            width: Math.min(implicitWidth, parent.width / 2)
-                            text: Texts.set.sendCodeAgain
-                            tint: Theme.Palette.accent
-                            enabled: !login.busy
-                            onClicked: login.requestCode()
-                        }
-                    }
+                    // qmllint enable unqualified
                 }
             }
 

@@ -35,6 +35,25 @@ void reachCodeStep(LoginScene& scene, const QString& email)
     ASSERT_FALSE(scene.model("busy").toBool());
 }
 
+// The code step is made after the screen is drawn, not on the way to it, and is there, hidden,
+// before anyone asks for a code.
+TEST(LoginScreen, TheCodeStepIsMadeAfterTheFirstFrameAndHiddenUntilNeeded)
+{
+    LoginScene scene;
+    ASSERT_TRUE(waitUntil([&] { return scene.find("codeField") != nullptr; }));
+    QObject* step = scene.find("codeStep");
+    ASSERT_NE(step, nullptr);
+    EXPECT_FALSE(step->property("visible").toBool());
+    EXPECT_EQ(scene.server().requests().size(), 0);
+
+    reachCodeStep(scene, "ann@example.com");
+    EXPECT_EQ(scene.find("codeStep"), step); // the same one, not made again
+    EXPECT_TRUE(step->property("visible").toBool());
+    EXPECT_FALSE(scene.find("emailStep")->property("visible").toBool());
+    ASSERT_TRUE(
+        waitUntil([&] { return scene.find("codeField")->property("activeFocus").toBool(); }));
+}
+
 TEST(LoginScreen, SignsInRunsTheFirstSyncThenCallsTheCallback)
 {
     LoginScene scene;
