@@ -7,6 +7,7 @@
 #include "core/theme/typography.h"
 #include "core/utils/clock.h"
 #include "core/widgets/card_shadow.h"
+#include "core/widgets/hex_logo_painter.h"
 #include "core/widgets/icon_provider.h"
 #include "core/widgets/keyboard_focus.h"
 #include "features/settings/desktop_updates.h"
@@ -120,6 +121,10 @@ bool AppSession::load(QQmlApplicationEngine& engine)
 {
     // Waited for when the content loads, after the first frame.
     startLoadingBundledFonts();
+    // The logos of the way in (the splash, the sign-in page, the rail), painted while the
+    // window is made.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        HexLogoPainter::paintAhead({64, 72, 40}, screen->devicePixelRatio());
     attach(engine);
     setupEngine(engine);
     engine.setInitialProperties(initialWindowProperties());

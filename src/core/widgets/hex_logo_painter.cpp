@@ -5,15 +5,19 @@
 #include "core/widgets/shown_timer.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGNode>
 #include <QSGTexture>
+#include <QThreadPool>
 #include <QtMath>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace dravik {
 
@@ -40,7 +44,64 @@ QColor withAlpha(QRgb rgb, qreal a)
     return c;
 }
 
+// The hexagons and the monogram, which do not move, for a logo of `size` points.
+QImage paintStill(QSizeF size, qreal ratio)
+{
+    const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size.width() / logo::kDesignSize;
+
+    const QPainterPath inner = polygon(logo::innerHexagon(), s);
+    const QPainterPath outer = polygon(logo::outerHexagon(), s);
+    painter.fillPath(inner, withAlpha(colors::accent, 0.06));
+    painter.strokePath(inner,
+        QPen(
+            withAlpha(colors::accent, 0.25), 0.75 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(outer,
+        QPen(
+            QColor::fromRgba(colors::accent), 2.5 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+    // The monogram "T" kept inside (44, 34)-(76, 86) with its round caps.
+    QPen stroke(
+        QColor::fromRgba(colors::accent), 6 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(stroke);
+    painter.drawLine(QPointF(47, 37) * s, QPointF(73, 37) * s);
+    painter.drawLine(QPointF(60, 37) * s, QPointF(60, 83) * s);
+    painter.end();
+    return picture;
+}
+
+// Still pictures by size and pixel ratio, kept for the run: a handful of sizes, a few
+// kilobytes each, each painted once (the splash alone shows twice on the way in).
+QImage still(QSizeF size, qreal ratio)
+{
+    static QMutex mutex;
+    static std::map<std::tuple<qreal, qreal, qreal>, QImage> pictures;
+    const auto key = std::make_tuple(size.width(), size.height(), ratio);
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto found = pictures.find(key); found != pictures.end())
+            return found->second;
+    }
+    QImage picture = paintStill(size, ratio);
+    const QMutexLocker lock(&mutex);
+    pictures.emplace(key, picture);
+    return picture;
+}
+
 } // namespace
+
+void HexLogoPainter::paintAhead(const QList<qreal>& sides, qreal ratio)
+{
+    QThreadPool::globalInstance()->start([sides, ratio] {
+        for (const qreal side : sides)
+            still(QSizeF(side, side), ratio);
+    });
+}
 
 HexLogoPainter::HexLogoPainter(QQuickItem* parent)
     : QQuickItem(parent)
@@ -173,7 +234,6 @@ QSGNode* HexLogoPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     if (!w || s <= 0)
         return nullptr;
     const qreal ratio = w->effectiveDevicePixelRatio();
-    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
     auto* root = new QSGNode;
     auto image = [w, root](const QImage& picture, const QRectF& rect) {
         QSGImageNode* node = w->createImageNode();
@@ -184,7 +244,7 @@ QSGNode* HexLogoPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         root->appendChildNode(node);
         return node;
     };
-    image(still(pixels, ratio), QRectF(0, 0, width(), height()));
+    image(still(size(), ratio), QRectF(0, 0, width(), height()));
     dotsRatio_ = ratio;
     const QImage amber = dot(ratio);
     for (int i = 0; i < 2; ++i)
@@ -210,35 +270,6 @@ QImage HexLogoPainter::dot(qreal ratio) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(colors::amber));
     painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
-    painter.end();
-    return picture;
-}
-
-QImage HexLogoPainter::still(QSize pixels, qreal ratio) const
-{
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = width() / logo::kDesignSize;
-
-    const QPainterPath inner = polygon(logo::innerHexagon(), s);
-    const QPainterPath outer = polygon(logo::outerHexagon(), s);
-    painter.fillPath(inner, withAlpha(colors::accent, 0.06));
-    painter.strokePath(inner,
-        QPen(
-            withAlpha(colors::accent, 0.25), 0.75 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.strokePath(outer,
-        QPen(
-            QColor::fromRgba(colors::accent), 2.5 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-
-    // The monogram "T" kept inside (44, 34)-(76, 86) with its round caps.
-    QPen stroke(
-        QColor::fromRgba(colors::accent), 6 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(stroke);
-    painter.drawLine(QPointF(47, 37) * s, QPointF(73, 37) * s);
-    painter.drawLine(QPointF(60, 37) * s, QPointF(60, 83) * s);
     painter.end();
     return picture;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,6 +37,10 @@ public:
     // The orbit's step at the current size and pixel ratio.
     int stepMs() const;
 
+    // Paints the still part of logos of these sides (points) on a worker thread, so that the
+    // first frames that show them find it painted.
+    static void paintAhead(const QList<qreal>& sides, qreal ratio);
+
 signals:
     void phaseChanged();
     void orbitingChanged();
@@ -47,8 +52,6 @@ protected:
     void releaseResources() override;
 
 private:
-    // The hexagons and the monogram, which do not move, drawn once per size.
-    QImage still(QSize pixels, qreal ratio) const;
     // One amber dot, antialiased, with a transparent pixel around it.
     QImage dot(qreal ratio) const;
     int dotSide(qreal ratio) const;
