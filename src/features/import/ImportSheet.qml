@@ -46,6 +46,18 @@ FocusScope {
         }
     }
 
+    // Enter on the sheet itself imports, as its main button does; a control that has the focus
+    // keeps the key to itself.
+    function enterPressed(event: KeyEvent) {
+        if (form.Window.activeFocusItem === form && importer.state === "ready"
+                && importer.toImport > 0)
+            importer.startImport()
+        else
+            event.accepted = false
+    }
+    Keys.onReturnPressed: event => form.enterPressed(event)
+    Keys.onEnterPressed: event => form.enterPressed(event)
+
     Keys.onEscapePressed: event => {
         if (importer.state === "importing")
             importer.cancel()

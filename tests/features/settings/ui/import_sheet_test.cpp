@@ -104,6 +104,29 @@ TEST_F(ImportSheetTest, AnUnknownTagIsMappedOntoAnExistingOne)
     EXPECT_EQ(await(import::liveTags(s.db())).size(), 6);
 }
 
+// Opened, the sheet has the keyboard: Enter imports, as its main button does (a focused button
+// takes Enter itself).
+TEST_F(ImportSheetTest, EnterOnTheOpenedSheetImports)
+{
+    SettingsScene s;
+    QTemporaryDir dir;
+    const QString path
+        = writeFile(dir, "bank.csv", "Date,Description,Amount\n2026-01-05,Shop,-12.00\n");
+    ASSERT_TRUE(s.openSettings());
+    ASSERT_TRUE(s.press(QStringLiteral("Import…"), QAccessible::Button));
+    ASSERT_TRUE(s.waitShown(QStringLiteral("importSheet")));
+    QQuickItem* sheet = s.shown(QStringLiteral("importSheet"));
+    auto* model = sheet->property("model").value<ImportModel*>();
+    model->loadPath(path);
+    ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("ready"); }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->hasActiveFocus(); }));
+
+    ASSERT_EQ(sheet->window()->activeFocusItem(), sheet);
+    s.key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->state() == QLatin1String("done"); }));
+    EXPECT_EQ(liveExpenses(s), 1);
+}
+
 TEST_F(ImportSheetTest, AFileThatIsNotTextIsRefusedWithASentence)
 {
     SettingsScene s;
