@@ -1,9 +1,12 @@
 #include "app/app_session.h"
 #include "core/theme/typography.h"
 
+#include <QFontDatabase>
+#include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,37 @@ TEST(TypeScale, SizesBetweenWholePixelsAreLaidOutAtAWholeMultiple)
         EXPECT_EQ(AppType::layoutPixelSize(size), laidOut) << size;
     EXPECT_EQ(AppType::atLayoutSize(AppType::text(13.5, 600), 13.5).pixelSize(), 54);
     EXPECT_EQ(AppType::atLayoutSize(AppType::text(13.5, 600), 13.5).weight(), 600);
+}
+
+TEST(TypeScale, EveryBundledFaceIsRegisteredAndDrawsItsOwnGlyphs)
+{
+    ASSERT_TRUE(loadBundledFonts());
+    const std::pair<const char*, int> faces[] = {
+        {kTextFamily, 400},
+        {kTextFamily, 500},
+        {kTextFamily, 600},
+        {kTextFamily, 700},
+        {kTextFamily, 800},
+        {kAmountFamily, 800},
+        {kDisplayFamily, 600},
+    };
+    for (auto [family, weight] : faces) {
+        const QString name = QString::fromLatin1(family);
+        EXPECT_TRUE(QFontDatabase::hasFamily(name)) << family;
+        QFont font(name);
+        font.setPixelSize(20);
+        font.setWeight(QFont::Weight(weight));
+        // The face the text engine picks is the bundled one at this weight, and its outlines
+        // come out of the registered bytes.
+        const QRawFont raw = QRawFont::fromFont(font);
+        ASSERT_TRUE(raw.isValid()) << family << " " << weight;
+        EXPECT_EQ(raw.familyName(), name);
+        EXPECT_EQ(raw.weight(), weight) << family;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("W"));
+        ASSERT_EQ(glyphs.size(), 1);
+        EXPECT_NE(glyphs[0], 0u) << family << " " << weight;
+        EXPECT_FALSE(raw.pathForGlyph(glyphs[0]).isEmpty()) << family << " " << weight;
+    }
 }
 
 // The implicit widths of QML items, each given with its size and face, all showing the

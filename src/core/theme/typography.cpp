@@ -1,6 +1,7 @@
 #include "core/theme/typography.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 #include <cmath>
 #include <future>
@@ -9,6 +10,21 @@
 namespace dravik {
 
 namespace {
+
+// Registered over the resource's own bytes, which stay mapped for the life of the process:
+// given a file name, the font database would keep a copy of every face and FreeType another
+// of each face in use, a megabyte or two of heap for fonts already in memory.
+bool addBundledFont(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return false;
+    const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+        : resource.uncompressedData();
+    return QFontDatabase::addApplicationFontFromData(data) >= 0;
+}
 
 bool addBundledFonts()
 {
@@ -23,7 +39,7 @@ bool addBundledFonts()
     };
     bool all = true;
     for (const char* f : files)
-        all = QFontDatabase::addApplicationFont(QString::fromLatin1(f)) >= 0 && all;
+        all = addBundledFont(QString::fromLatin1(f)) && all;
     return all;
 }
 
