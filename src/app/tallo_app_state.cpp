@@ -9,6 +9,7 @@
 #include "core/providers/sync_controller_node.h"
 #include "core/theme/typography.h"
 #include "core/update/update_service.h"
+#include "core/utils/freed_memory.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -35,6 +36,8 @@ QCoro::Task<> followUp(QPointer<Session> session)
     if (!session)
         co_return;
     co_await syncInForeground(session);
+    // The start's whole-table reads are done.
+    releaseFreedMemory();
 }
 
 } // namespace
