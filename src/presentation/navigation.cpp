@@ -42,6 +42,12 @@ void Navigation::standIn(Destination destination, const QUrl& file)
     files_[destination] = file;
 }
 
+QUrl Navigation::moduleFile(const char* module, const char* name)
+{
+    return QUrl(
+        QStringLiteral("qrc:/qt/qml/Dravik/%1/%2").arg(QLatin1String(module), QLatin1String(name)));
+}
+
 QUrl Navigation::source(Destination destination) const
 {
     const auto it = files_.find(destination);

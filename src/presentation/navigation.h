@@ -48,6 +48,9 @@ public:
     static Navigation& of(QQmlEngine& engine);
     static Navigation* create(QQmlEngine* engine, QJSEngine*);
 
+    // The QML file `name` of the module Dravik.<module>, where the build puts it.
+    static QUrl moduleFile(const char* module, const char* name);
+
     // `file` (a QML file) is where `destination` leads.
     void provide(Destination destination, const QUrl& file);
     // Like provide, and kept over what a feature provides later: tests of the window alone

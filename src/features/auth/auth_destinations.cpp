@@ -4,16 +4,9 @@
 
 namespace dravik::auth {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Auth/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::SignInScreen, file(QStringLiteral("LoginScreen.qml")));
+    navigation.provide(Navigation::SignInScreen, Navigation::moduleFile("Auth", "LoginScreen.qml"));
 }
 
 } // namespace dravik::auth

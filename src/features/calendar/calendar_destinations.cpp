@@ -4,16 +4,10 @@
 
 namespace dravik::calendar {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Calendar/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::CalendarSection, file(QStringLiteral("CalendarScreen.qml")));
+    navigation.provide(
+        Navigation::CalendarSection, Navigation::moduleFile("Calendar", "CalendarScreen.qml"));
 }
 
 } // namespace dravik::calendar

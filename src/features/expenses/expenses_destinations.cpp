@@ -4,17 +4,12 @@
 
 namespace dravik::expenses {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Expenses/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::FeedSection, file(QStringLiteral("HomeScreen.qml")));
-    navigation.provide(Navigation::QuickAddSheet, file(QStringLiteral("QuickAddSheet.qml")));
+    navigation.provide(
+        Navigation::FeedSection, Navigation::moduleFile("Expenses", "HomeScreen.qml"));
+    navigation.provide(
+        Navigation::QuickAddSheet, Navigation::moduleFile("Expenses", "QuickAddSheet.qml"));
 }
 
 } // namespace dravik::expenses

@@ -4,16 +4,10 @@
 
 namespace dravik::import_feature {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Import/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::ImportSheet, file(QStringLiteral("ImportSheet.qml")));
+    navigation.provide(
+        Navigation::ImportSheet, Navigation::moduleFile("Import", "ImportSheet.qml"));
 }
 
 } // namespace dravik::import_feature

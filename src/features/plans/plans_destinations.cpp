@@ -4,18 +4,14 @@
 
 namespace dravik::plans {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Plans/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::PlansSection, file(QStringLiteral("WishlistScreen.qml")));
-    navigation.provide(Navigation::AddPlanSheet, file(QStringLiteral("AddPlanSheet.qml")));
-    navigation.provide(Navigation::PurchaseSheet, file(QStringLiteral("PurchaseSheet.qml")));
+    navigation.provide(
+        Navigation::PlansSection, Navigation::moduleFile("Plans", "WishlistScreen.qml"));
+    navigation.provide(
+        Navigation::AddPlanSheet, Navigation::moduleFile("Plans", "AddPlanSheet.qml"));
+    navigation.provide(
+        Navigation::PurchaseSheet, Navigation::moduleFile("Plans", "PurchaseSheet.qml"));
 }
 
 } // namespace dravik::plans

@@ -4,16 +4,9 @@
 
 namespace dravik::search {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Search/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::SearchPage, file(QStringLiteral("SearchPage.qml")));
+    navigation.provide(Navigation::SearchPage, Navigation::moduleFile("Search", "SearchPage.qml"));
 }
 
 } // namespace dravik::search

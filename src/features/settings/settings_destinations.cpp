@@ -4,17 +4,12 @@
 
 namespace dravik::settings {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Settings/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::SettingsPage, file(QStringLiteral("SettingsScreen.qml")));
-    navigation.provide(Navigation::UpdateBanner, file(QStringLiteral("UpdateBanner.qml")));
+    navigation.provide(
+        Navigation::SettingsPage, Navigation::moduleFile("Settings", "SettingsScreen.qml"));
+    navigation.provide(
+        Navigation::UpdateBanner, Navigation::moduleFile("Settings", "UpdateBanner.qml"));
 }
 
 } // namespace dravik::settings

@@ -4,16 +4,10 @@
 
 namespace dravik::stats {
 
-namespace {
-QUrl file(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dravik/Stats/") + name);
-}
-} // namespace
-
 void provideDestinations(Navigation& navigation)
 {
-    navigation.provide(Navigation::StatsSection, file(QStringLiteral("StatsScreen.qml")));
+    navigation.provide(
+        Navigation::StatsSection, Navigation::moduleFile("Stats", "StatsScreen.qml"));
 }
 
 } // namespace dravik::stats
