@@ -132,6 +132,16 @@ QCoro::Task<> clearRetired(AppDatabase& db)
     }
 }
 
+// Takes an import back after a failure or a cancel; the failure goes on to the caller.
+QCoro::Task<> takeBack(
+    AppDatabase& db, std::shared_ptr<HeldImport> held, std::exception_ptr failure)
+{
+    auto discarding = discardImport(db, held);
+    co_await discarding;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<PlannedRow> rows,
@@ -216,10 +226,8 @@ QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<Plan
     co_await draining;
     const std::exception_ptr failure = slices.failure;
     if (failure || cancelled) {
-        auto discarding = discardImport(db, held);
-        co_await discarding;
-        if (failure)
-            std::rethrow_exception(failure);
+        auto takingBack = takeBack(db, held, failure);
+        co_await takingBack;
         co_return std::shared_ptr<HeldImport>();
     }
     co_return held;
@@ -253,10 +261,8 @@ QCoro::Task<bool> releaseImport(
     co_await draining;
     const std::exception_ptr failure = slices.failure;
     if (failure || cancelled) {
-        auto discarding = discardImport(db, held);
-        co_await discarding;
-        if (failure)
-            std::rethrow_exception(failure);
+        auto takingBack = takeBack(db, held, failure);
+        co_await takingBack;
         co_return false;
     }
     co_return true;
@@ -293,10 +299,8 @@ QCoro::Task<ImportOutcome> finishImport(AppDatabase& db, std::shared_ptr<HeldImp
         failure = std::current_exception();
     }
     if (failure || out.cancelled) {
-        auto discarding = discardImport(db, held);
-        co_await discarding;
-        if (failure)
-            std::rethrow_exception(failure);
+        auto takingBack = takeBack(db, held, failure);
+        co_await takingBack;
         co_return out;
     }
     auto clearing = clearRetired(db);
