@@ -1,9 +1,9 @@
 #include "calendar_scene.h"
 
 #include "support/async.h"
+#include "support/sheet_opening.h"
 
 #include <QQuickItem>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,15 +71,8 @@ TEST(DayCardSheets, APlanAndAnExpenseOfTheDayOpenInTheirOwnSheets)
             return tile != nullptr;
         }));
         // A Tab stop that Enter opens.
-        tile->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(scene.window(), Qt::Key_Return);
-        ASSERT_TRUE(scene.waitShown(QString::fromLatin1(c.sheet)));
-        EXPECT_TRUE(waitUntil([&] {
-            QQuickItem* field = scene.shown(QString::fromLatin1(c.field));
-            return field && field->property("text").toString() == QString::fromLatin1(c.title);
-        }));
-        QTest::keyClick(scene.window(), Qt::Key_Escape);
-        ASSERT_TRUE(scene.waitShown(QString::fromLatin1(c.sheet), false));
+        ASSERT_NO_FATAL_FAILURE(
+            test::expectEnterOpensSheet(scene, tile, c.sheet, c.field, c.title));
     }
 }
 

@@ -3,9 +3,9 @@
 #include "core/utils/fake_clock.h"
 #include "features/expenses/feed_values.h"
 #include "support/async.h"
+#include "support/sheet_opening.h"
 
 #include <QQuickItem>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,15 +64,7 @@ TEST(UpcomingCard, ARowOpensItsRecordInTheSheetOfItsKind)
             return row != nullptr;
         }));
         // The row is a Tab stop that Enter opens.
-        row->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(scene.window(), Qt::Key_Return);
-        ASSERT_TRUE(scene.waitShown(QString::fromLatin1(c.sheet)));
-        EXPECT_TRUE(waitUntil([&] {
-            QQuickItem* field = scene.shown(QString::fromLatin1(c.field));
-            return field && field->property("text").toString() == QString::fromLatin1(c.title);
-        }));
-        QTest::keyClick(scene.window(), Qt::Key_Escape);
-        ASSERT_TRUE(scene.waitShown(QString::fromLatin1(c.sheet), false));
+        ASSERT_NO_FATAL_FAILURE(test::expectEnterOpensSheet(scene, row, c.sheet, c.field, c.title));
     }
 }
 
