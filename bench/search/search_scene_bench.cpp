@@ -28,48 +28,25 @@ using namespace bench;
 
 // The search page in a window of its own over a session of a temporary folder and a store
 // of `rows` expenses, as the shell pushes it.
-struct SearchScene {
-    QTemporaryDir dir;
-    std::unique_ptr<Session> session;
-    std::shared_ptr<AppDatabase> db;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-    int frames = 0;
-    QString error;
+struct SearchScene : ShellScene {
     SearchModel* model = nullptr;
     QQuickItem* field = nullptr;
     double coldMs = 0;
 
     explicit SearchScene(int rows)
-    {
-        session = std::make_unique<Session>(
-            SessionServices{std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
-                std::make_shared<MemoryCredentialStore>(), dir.path(), QString()});
-        db = session->container().read(dbProvider);
-        runVoid(db->seedIfEmpty());
-        runVoid(db->transaction(
-            [rows](SqlConnection& c) { fillSearchRows(c, rows); }, TableSet(Table::expenses)));
-        engine = std::make_unique<QQmlApplicationEngine>();
-        session->attach(*engine);
-        setupEngine(*engine);
-        QQmlComponent component(engine.get());
-        component.setData(R"(
+        : ShellScene(
+            [rows](AppDatabase& store) {
+                runVoid(store.transaction([rows](SqlConnection& c) { fillSearchRows(c, rows); },
+                    TableSet(Table::expenses)));
+            },
+            R"(
 import QtQuick
 import Dravik.Search
 Window { visible: true; width: 1280; height: 860; SearchPage { anchors.fill: parent } }
-)",
-            QUrl(QStringLiteral("qrc:/bench.qml")));
-        window = qobject_cast<QQuickWindow*>(component.create());
-        if (!window) {
-            error = component.errorString();
+)")
+    {
+        if (!error.isEmpty())
             return;
-        }
-        window->requestActivate();
-        if (!QTest::qWaitForWindowExposed(window)) {
-            error = QStringLiteral("the window was never exposed");
-            return;
-        }
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++frames; });
         // The page opens and reads the store into memory; the first search comes at once.
         QElapsedTimer t;
         t.start();
@@ -93,22 +70,6 @@ Window { visible: true; width: 1280; height: 860; SearchPage { anchors.fill: par
         coldMs = t.nsecsElapsed() / 1e6;
         clear();
     }
-    ~SearchScene()
-    {
-        delete window;
-        engine.reset();
-        db.reset();
-        session.reset();
-    }
-    SearchScene(const SearchScene&) = delete;
-    SearchScene& operator=(const SearchScene&) = delete;
-
-    void waitForFrame()
-    {
-        const int before = frames;
-        spinUntil([&] { return frames > before; });
-    }
-
     // One key event carrying `text`, to the field that has the focus.
     void type(const QString& text)
     {

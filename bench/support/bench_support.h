@@ -129,9 +129,9 @@ inline void click(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
 }
 
-// The application's shell in a window of its own over a session of a temporary folder, the
-// system clock and no account, its store seeded and then filled by `fill`. `error` says what
-// went wrong, if anything did.
+// The application's shell (or the window `windowQml` describes) in a window of its own over a
+// session of a temporary folder, the system clock and no account, its store seeded and then
+// filled by `fill`. `error` says what went wrong, if anything did.
 struct ShellScene {
     QTemporaryDir dir;
     std::unique_ptr<Session> session;
@@ -142,6 +142,18 @@ struct ShellScene {
     QString error;
 
     ShellScene(const std::function<void(AppDatabase&)>& fill, int width, int height)
+        : ShellScene(fill,
+            QStringLiteral(R"(
+import QtQuick
+import Dravik
+Window { visible: true; width: %1; height: %2; AppShell { anchors.fill: parent } }
+)")
+                .arg(width)
+                .arg(height)
+                .toUtf8())
+    {
+    }
+    ShellScene(const std::function<void(AppDatabase&)>& fill, const QByteArray& windowQml)
     {
         session = std::make_unique<Session>(
             SessionServices{std::make_shared<SystemClock>(), std::make_shared<FakePreferences>(),
@@ -153,15 +165,7 @@ struct ShellScene {
         session->attach(*engine);
         setupEngine(*engine);
         QQmlComponent component(engine.get());
-        component.setData(QStringLiteral(R"(
-import QtQuick
-import Dravik
-Window { visible: true; width: %1; height: %2; AppShell { anchors.fill: parent } }
-)")
-                              .arg(width)
-                              .arg(height)
-                              .toUtf8(),
-            QUrl(QStringLiteral("qrc:/bench.qml")));
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/bench.qml")));
         window = qobject_cast<QQuickWindow*>(component.create());
         if (!window) {
             error = component.errorString();
