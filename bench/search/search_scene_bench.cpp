@@ -125,6 +125,7 @@ void BM_SearchDrawn(benchmark::State& state)
     std::vector<double> complete;
     std::vector<double> writes;
     int frames = 0;
+    int found = 0;
     std::int64_t amount = 0;
     const auto start = [&] {
         if (state.range(1) == 2)
@@ -151,6 +152,7 @@ void BM_SearchDrawn(benchmark::State& state)
         complete.push_back(t.nsecsElapsed() / 1e6);
         state.SetIterationTime(complete.back() / 1000);
         frames = scene->frames - before;
+        found = scene->model->foundCount();
         scene->clear();
 
         // Again, with Enter in the quick-add sheet as the first finds show: the write it makes
@@ -182,7 +184,7 @@ void BM_SearchDrawn(benchmark::State& state)
     reportMedian(state, drawn, "drawn_", false);
     reportMedian(state, complete, "complete_", false);
     reportMedian(state, writes, "enter_wait_");
-    state.counters["found"] = scene->model->foundCount();
+    state.counters["found"] = found;
     state.counters["first_search_ms"] = scene->coldMs;
     state.counters["frames"] = frames;
 }
