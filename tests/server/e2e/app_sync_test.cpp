@@ -3,10 +3,10 @@
 // real dravik-sync-server.
 #include "core/db/database.h"
 #include "core/sync/event_stream.h"
-#include "core/sync/memory_stores.h"
 #include "core/sync/qstring_printer.h"
 #include "core/sync/sync_engine.h"
 #include "core/utils/fake_clock.h"
+#include "e2e_device.h"
 #include "harness/server_harness.h"
 #include "support/async.h"
 #include "support/temp_dir.h"
@@ -22,15 +22,9 @@ namespace srv = dravik::server::test;
 
 namespace {
 
-struct Device {
-    Device(const QString& file, Clock& clock)
-        : db(file, clock)
-        , engine(db, secrets, clock)
-    {
-    }
-    AppDatabase db;
-    test::MemorySecretStore secrets;
-    SyncEngine engine;
+// A device that notes when each of its edits was made.
+struct Device : test::Device {
+    using test::Device::Device;
     QList<std::pair<QString, std::int64_t>> edits;
 };
 
@@ -209,15 +203,8 @@ TEST_F(AppAgainstServer, AFirstSyncLargerThanOneRequestGoesOutInBatches)
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(process.port());
     Device a(path("a.sqlite"), fake);
     Device b(path("b.sqlite"), fake);
-    for (Device* d : {&a, &b}) {
-        await(d->engine.setServerOverride(url));
-        await(d->engine.requestCode(QStringLiteral("bulk@example.com")));
-        const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "bulk@example.com");
-        ASSERT_TRUE(code);
-        await(d->engine.verifyCode(
-            QStringLiteral("bulk@example.com"), QString::fromStdString(*code)));
-        srv::sql(database, "DELETE FROM code_sends");
-    }
+    for (Device* d : {&a, &b})
+        ASSERT_NO_FATAL_FAILURE(test::signIn(*d, url, mailLog, database, "bulk@example.com"));
 
     // 6 500 expenses with long notes (about 6.5 MB of rows) and 300 plans, all pending.
     constexpr int kExpenses = 6500;

@@ -4,10 +4,9 @@
 #include "core/db/database.h"
 #include "core/import/import_file.h"
 #include "core/import/import_store.h"
-#include "core/sync/memory_stores.h"
 #include "core/sync/qstring_printer.h"
-#include "core/sync/sync_engine.h"
 #include "core/utils/fake_clock.h"
+#include "e2e_device.h"
 #include "harness/server_harness.h"
 #include "support/async.h"
 #include "support/temp_dir.h"
@@ -17,21 +16,11 @@
 using namespace dravik;
 using namespace dravik::import;
 using dravik::test::await;
+using dravik::test::Device;
+using dravik::test::signIn;
 namespace srv = dravik::server::test;
 
 namespace {
-
-struct Device {
-    Device(const QString& file, Clock& clock)
-        : db(file, clock)
-        , engine(db, secrets, clock)
-    {
-    }
-    ~Device() { engine.dispose(); }
-    AppDatabase db;
-    test::MemorySecretStore secrets;
-    SyncEngine engine;
-};
 
 class ImportAgainstServer : public test::TempDirTest {
 protected:
@@ -48,15 +37,8 @@ TEST_F(ImportAgainstServer, SyncPushesNoRowOfAnUnfinishedImport)
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(process.port());
     Device a(path("a.sqlite"), fake);
     Device b(path("b.sqlite"), fake);
-    for (Device* d : {&a, &b}) {
-        await(d->engine.setServerOverride(url));
-        await(d->engine.requestCode(QStringLiteral("dana@example.com")));
-        const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "dana@example.com");
-        ASSERT_TRUE(code);
-        await(d->engine.verifyCode(
-            QStringLiteral("dana@example.com"), QString::fromStdString(*code)));
-        srv::sql(database, "DELETE FROM code_sends");
-    }
+    for (Device* d : {&a, &b})
+        ASSERT_NO_FATAL_FAILURE(signIn(*d, url, mailLog, database, "dana@example.com"));
 
     // More rows than one push request takes, so a push would go out in several pages.
     constexpr int kRows = 2500;

@@ -2,11 +2,11 @@
 // its device without holding up the rest, values older stores hold travel unchanged, and a
 // first pull of many pages ends in one sync.
 #include "core/db/database.h"
-#include "core/sync/memory_stores.h"
 #include "core/sync/qstring_printer.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_keys.h"
 #include "core/utils/fake_clock.h"
+#include "e2e_device.h"
 #include "harness/server_harness.h"
 #include "support/async.h"
 #include "support/temp_dir.h"
@@ -17,23 +17,12 @@
 
 using namespace dravik;
 using dravik::test::await;
+using dravik::test::Device;
 namespace srv = dravik::server::test;
 
 namespace {
 
 enum class Backend { sqlite, postgres };
-
-struct Device {
-    Device(const QString& file, Clock& clock)
-        : db(file, clock)
-        , engine(db, secrets, clock)
-    {
-    }
-    ~Device() { engine.dispose(); }
-    AppDatabase db;
-    test::MemorySecretStore secrets;
-    SyncEngine engine;
-};
 
 QString rowId(int n)
 {
@@ -73,14 +62,7 @@ protected:
 
     void signIn(Device& d, const QString& url)
     {
-        await(d.engine.setServerOverride(url));
-        await(d.engine.requestCode(QStringLiteral("carol@example.com")));
-        const std::optional<std::string> code = srv::codeFromMailLog(mailLog, "carol@example.com");
-        ASSERT_TRUE(code);
-        await(d.engine.verifyCode(
-            QStringLiteral("carol@example.com"), QString::fromStdString(*code)));
-        // The next device signs in at once; one code a minute is the server's own rule.
-        srv::sql(database, "DELETE FROM code_sends");
+        test::signIn(d, url, mailLog, database, "carol@example.com");
     }
 
     std::optional<Expense> one(Device& d, const QString& id)
