@@ -5,13 +5,13 @@
 #include "core/db/database.h"
 #include "core/utils/clock.h"
 #include "support/async.h"
+#include "support/sqlite_file.h"
 #include "support/temp_dir.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <random>
 #include <string>
@@ -35,32 +35,12 @@ struct Seen {
 // Read with SQLite itself, once the store has been opened again and closed.
 Seen inspect(const QString& file)
 {
-    Seen out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        return out;
-    }
-    auto text = [db](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        std::string value = "(none)";
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return value;
-    };
-    auto number = [&text](const char* sql) {
-        const std::string n = text(sql);
-        return n == "(none)" ? std::int64_t(-1) : std::int64_t(std::stoll(n));
-    };
-    out.integrity = text("PRAGMA integrity_check");
-    out.expenses = number(R"(SELECT COUNT(*) FROM "expenses")");
-    out.tags = number(R"(SELECT COUNT(*) FROM "tags")");
-    out.held = number(R"(SELECT COUNT(*) FROM "import_held_rows")");
-    sqlite3_close(db);
-    return out;
+    const test::SqliteFile db(file);
+    if (!db.isOpen())
+        return {};
+    return {db.text("PRAGMA integrity_check"), db.number(R"(SELECT COUNT(*) FROM "expenses")"),
+        db.number(R"(SELECT COUNT(*) FROM "tags")"),
+        db.number(R"(SELECT COUNT(*) FROM "import_held_rows")")};
 }
 
 // Opens the store as the next start does; gives what it would push.

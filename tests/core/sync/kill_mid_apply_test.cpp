@@ -2,6 +2,7 @@
 // SIGKILL at random moments. Each time the file must pass SQLite's integrity check and hold
 // either the whole answer with its cursor, or none of it.
 #include "qstring_printer.h"
+#include "support/sqlite_file.h"
 #include "support/temp_dir.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <random>
 #include <string>
@@ -26,29 +26,11 @@ struct Seen {
 
 Seen inspect(const QString& file)
 {
-    Seen out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        return out;
-    }
-    auto text = [db](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        std::string value = "(none)";
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return value;
-    };
-    // Opening read-write lets SQLite roll back the journal a killed writer left behind.
-    out.integrity = text("PRAGMA integrity_check");
-    const std::string count = text("SELECT COUNT(*) FROM \"expenses\"");
-    out.rows = count == "(none)" ? -1 : std::stoll(count);
-    out.cursor = text(R"(SELECT "value" FROM "key_values" WHERE "key" = 'sync.cursor')");
-    sqlite3_close(db);
-    return out;
+    const dravik::test::SqliteFile db(file);
+    if (!db.isOpen())
+        return {};
+    return {db.text("PRAGMA integrity_check"), db.number(R"(SELECT COUNT(*) FROM "expenses")"),
+        db.text(R"(SELECT "value" FROM "key_values" WHERE "key" = 'sync.cursor')")};
 }
 
 class KillMidApply : public dravik::test::TempDirTest { };
