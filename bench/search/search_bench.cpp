@@ -12,6 +12,7 @@
 #include "core/utils/clock.h"
 #include "search_fill.h"
 
+#include "quick_add_row.h"
 #include "run_task.h"
 
 #include <QDate>
@@ -118,13 +119,7 @@ void BM_Search(benchmark::State& state)
         t.start();
         bool first = true;
         found = 0;
-        ExpensesCompanion c;
-        c.id = QStringLiteral("bench-row");
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = ++amount;
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2024-03-15");
-        c.updatedAtMs = std::int64_t(0);
+        const ExpensesCompanion c = bench::quickAddRow(QStringLiteral("bench-row"), ++amount);
         QElapsedTimer w;
         std::optional<QCoro::Task<int>> writing;
         double waited = 0;

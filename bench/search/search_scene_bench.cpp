@@ -10,6 +10,7 @@
 //   build/bench/bench/search/bench_search --benchmark_filter=BM_SearchDrawn
 
 #include "bench_support.h"
+#include "quick_add_row.h"
 #include "search_fill.h"
 
 #include "features/search/search_model.h"
@@ -158,13 +159,7 @@ void BM_SearchDrawn(benchmark::State& state)
         // Again, with Enter in the quick-add sheet as the first finds show: the write it makes
         // waits for the slice the worker is on.
         start();
-        ExpensesCompanion c;
-        c.id = QStringLiteral("bench-enter");
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = ++amount;
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2024-03-15");
-        c.updatedAtMs = std::int64_t(0);
+        const ExpensesCompanion c = quickAddRow(QStringLiteral("bench-enter"), ++amount);
         QElapsedTimer w;
         w.start();
         bool written = false;

@@ -21,6 +21,7 @@
 #include "core/db/sql.h"
 #include "core/utils/clock.h"
 
+#include "quick_add_row.h"
 #include "run_task.h"
 
 #include <algorithm>
@@ -280,13 +281,7 @@ void BM_WriteToEmission(benchmark::State& state)
 
     std::int64_t amount = 0;
     for (auto _ : state) {
-        ExpensesCompanion c;
-        c.id = QStringLiteral("bench-row");
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = ++amount;
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2024-03-15");
-        c.updatedAtMs = std::int64_t(0);
+        const ExpensesCompanion c = bench::quickAddRow(QStringLiteral("bench-row"), ++amount);
         const int before = emissions;
         QEventLoop loop;
         waiting = &loop;
@@ -344,16 +339,10 @@ void BM_WriteToLists(benchmark::State& state)
 
     std::int64_t amount = 0;
     for (auto _ : state) {
-        ExpensesCompanion c;
-        c.id = QStringLiteral("bench-row");
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = ++amount;
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2024-03-15");
+        ExpensesCompanion c = bench::quickAddRow(QStringLiteral("bench-row"), ++amount);
         // A regular payment of the month: in both lists, so that both change and re-emit (a
         // one-off leaves the patched rules as they were, and they are then not re-emitted).
         c.recurrence = QStringLiteral("monthly");
-        c.updatedAtMs = std::int64_t(0);
         const int m = monthEmissions;
         const int r = recurringEmissions;
         QEventLoop loop;
@@ -503,13 +492,7 @@ void BM_WriteDuringRead(benchmark::State& state)
     std::int64_t amount = 0;
     for (auto _ : state) {
         QCoro::Task<qsizetype> read = wholeTableRead(&db, store, which);
-        ExpensesCompanion c;
-        c.id = QStringLiteral("bench-row");
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = ++amount;
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2024-03-15");
-        c.updatedAtMs = std::int64_t(0);
+        const ExpensesCompanion c = bench::quickAddRow(QStringLiteral("bench-row"), ++amount);
         QElapsedTimer t;
         t.start();
         auto write = [&db, c]() -> QCoro::Task<int> {
@@ -529,13 +512,7 @@ void BM_UpsertOnly(benchmark::State& state)
     run(db.getValue(QStringLiteral("open")));
     std::int64_t amount = 0;
     for (auto _ : state) {
-        ExpensesCompanion c;
-        c.id = QStringLiteral("bench-row");
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = ++amount;
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2024-03-15");
-        c.updatedAtMs = std::int64_t(0);
+        const ExpensesCompanion c = bench::quickAddRow(QStringLiteral("bench-row"), ++amount);
         auto write = [&db, c]() -> QCoro::Task<int> {
             co_await db.upsertExpense(c);
             co_return 0;
@@ -654,13 +631,7 @@ void BM_RecentlyDeleted(benchmark::State& state)
             co_return (co_await r).size();
         };
         QCoro::Task<qsizetype> reading = read();
-        ExpensesCompanion c;
-        c.id = QStringLiteral("bench-row");
-        c.title = QStringLiteral("Coffee");
-        c.amountMinor = ++amount;
-        c.currency = QStringLiteral("RUB");
-        c.spentOn = QStringLiteral("2024-03-15");
-        c.updatedAtMs = std::int64_t(0);
+        const ExpensesCompanion c = bench::quickAddRow(QStringLiteral("bench-row"), ++amount);
         QElapsedTimer w;
         w.start();
         auto write = [&db, c]() -> QCoro::Task<int> {
