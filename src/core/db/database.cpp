@@ -100,34 +100,12 @@ void insertRow(SqlConnection& db, std::string_view table, const ColumnValues& co
 // Every column of a stored row, stamped with `now` and pending.
 ColumnValues versionColumns(const Expense& e, std::int64_t now)
 {
-    ExpensesCompanion c;
-    c.id = e.id;
-    c.title = e.title;
-    c.note = e.note;
-    c.amountMinor = e.amountMinor;
-    c.currency = e.currency;
-    c.tagId = e.tagId;
-    c.spentOn = e.spentOn;
-    c.recurrence = e.recurrence;
-    c.recurrenceUntil = e.recurrenceUntil;
-    c.deleted = e.deleted;
-    return c.copyWith(now).toColumns();
+    return ExpensesCompanion::of(e).copyWith(now).toColumns();
 }
 
 ColumnValues versionColumns(const WishlistItem& w, std::int64_t now)
 {
-    WishlistItemsCompanion c;
-    c.id = w.id;
-    c.title = w.title;
-    c.note = w.note;
-    c.amountMinor = w.amountMinor;
-    c.currency = w.currency;
-    c.priority = w.priority;
-    c.tagId = w.tagId;
-    c.plannedOn = w.plannedOn;
-    c.purchased = w.purchased;
-    c.deleted = w.deleted;
-    return c.copyWith(now).toColumns();
+    return WishlistItemsCompanion::of(w).copyWith(now).toColumns();
 }
 
 } // namespace

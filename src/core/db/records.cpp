@@ -383,6 +383,20 @@ KeyValue KeyValue::fromRow(const SqlRow& row)
 
 // ---- change sets ----
 
+TagsCompanion TagsCompanion::of(const Tag& row)
+{
+    TagsCompanion c;
+    c.id = row.id;
+    c.name = row.name;
+    c.color = row.color;
+    c.icon = row.icon;
+    c.sortOrder = row.sortOrder;
+    c.updatedAtMs = row.updatedAtMs;
+    c.deleted = row.deleted;
+    c.pending = row.pending;
+    return c;
+}
+
 QString TagsCompanion::toString() const
 {
     return companionText("TagsCompanion", *this);
@@ -403,6 +417,24 @@ const std::vector<ColumnInfo>& TagsCompanion::columns()
 void TagsCompanion::bindColumns(SqlStatement& st) const
 {
     bindEveryColumn("tags", st, *this);
+}
+
+ExpensesCompanion ExpensesCompanion::of(const Expense& row)
+{
+    ExpensesCompanion c;
+    c.id = row.id;
+    c.title = row.title;
+    c.note = row.note;
+    c.amountMinor = row.amountMinor;
+    c.currency = row.currency;
+    c.tagId = row.tagId;
+    c.spentOn = row.spentOn;
+    c.recurrence = row.recurrence;
+    c.recurrenceUntil = row.recurrenceUntil;
+    c.updatedAtMs = row.updatedAtMs;
+    c.deleted = row.deleted;
+    c.pending = row.pending;
+    return c;
 }
 
 QString ExpensesCompanion::toString() const
@@ -431,6 +463,24 @@ ExpensesCompanion ExpensesCompanion::copyWith(std::int64_t stamp) const
     ExpensesCompanion c = *this;
     c.updatedAtMs = stamp;
     c.pending = true;
+    return c;
+}
+
+WishlistItemsCompanion WishlistItemsCompanion::of(const WishlistItem& row)
+{
+    WishlistItemsCompanion c;
+    c.id = row.id;
+    c.title = row.title;
+    c.note = row.note;
+    c.amountMinor = row.amountMinor;
+    c.currency = row.currency;
+    c.priority = row.priority;
+    c.tagId = row.tagId;
+    c.plannedOn = row.plannedOn;
+    c.purchased = row.purchased;
+    c.updatedAtMs = row.updatedAtMs;
+    c.deleted = row.deleted;
+    c.pending = row.pending;
     return c;
 }
 

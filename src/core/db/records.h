@@ -143,6 +143,8 @@ struct TagsCompanion {
     Value<bool> pending;
     std::optional<std::int64_t> rowid; // never set by the application
 
+    // Every column of a stored row.
+    static TagsCompanion of(const Tag& row);
     bool operator==(const TagsCompanion&) const = default;
     QString toString() const;
     ColumnValues toColumns() const;
@@ -166,6 +168,8 @@ struct ExpensesCompanion {
     Value<bool> pending;
     std::optional<std::int64_t> rowid;
 
+    // Every column of a stored row.
+    static ExpensesCompanion of(const Expense& row);
     bool operator==(const ExpensesCompanion&) const = default;
     QString toString() const;
     ColumnValues toColumns() const;
@@ -191,6 +195,8 @@ struct WishlistItemsCompanion {
     Value<bool> pending;
     std::optional<std::int64_t> rowid;
 
+    // Every column of a stored row.
+    static WishlistItemsCompanion of(const WishlistItem& row);
     bool operator==(const WishlistItemsCompanion&) const = default;
     QString toString() const;
     ColumnValues toColumns() const;

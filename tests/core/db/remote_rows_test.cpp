@@ -9,54 +9,18 @@
 namespace dravik::test {
 namespace {
 
+// Every column of a row, for the templates below.
 TagsCompanion companionOf(const Tag& r)
 {
-    TagsCompanion c;
-    c.id = r.id;
-    c.name = r.name;
-    c.color = r.color;
-    c.icon = r.icon;
-    c.sortOrder = r.sortOrder;
-    c.updatedAtMs = r.updatedAtMs;
-    c.deleted = r.deleted;
-    c.pending = r.pending;
-    return c;
+    return TagsCompanion::of(r);
 }
-
 ExpensesCompanion companionOf(const Expense& r)
 {
-    ExpensesCompanion c;
-    c.id = r.id;
-    c.title = r.title;
-    c.note = r.note;
-    c.amountMinor = r.amountMinor;
-    c.currency = r.currency;
-    c.tagId = r.tagId;
-    c.spentOn = r.spentOn;
-    c.recurrence = r.recurrence;
-    c.recurrenceUntil = r.recurrenceUntil;
-    c.updatedAtMs = r.updatedAtMs;
-    c.deleted = r.deleted;
-    c.pending = r.pending;
-    return c;
+    return ExpensesCompanion::of(r);
 }
-
 WishlistItemsCompanion companionOf(const WishlistItem& r)
 {
-    WishlistItemsCompanion c;
-    c.id = r.id;
-    c.title = r.title;
-    c.note = r.note;
-    c.amountMinor = r.amountMinor;
-    c.currency = r.currency;
-    c.priority = r.priority;
-    c.tagId = r.tagId;
-    c.plannedOn = r.plannedOn;
-    c.purchased = r.purchased;
-    c.updatedAtMs = r.updatedAtMs;
-    c.deleted = r.deleted;
-    c.pending = r.pending;
-    return c;
+    return WishlistItemsCompanion::of(r);
 }
 
 Tag localTag()
