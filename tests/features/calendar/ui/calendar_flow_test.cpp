@@ -298,17 +298,8 @@ TEST_F(CalendarFlow, TappedDayFillsTheCardAndAnExpenseAddedThereShowsInItsCell)
     await(scene.db().upsertExpense(expenseOn("books", "Books", 2400, "2026-03-10", "USD")));
     await(scene.db().upsertExpense(
         expenseOn("rent", "Rent", 4500000, "2026-02-20", "RUB", "monthly")));
-    WishlistItemsCompanion lamp;
-    lamp.id = QStringLiteral("lamp");
-    lamp.title = QStringLiteral("Desk lamp");
-    lamp.amountMinor = 350000;
-    lamp.currency = QStringLiteral("RUB");
-    lamp.note = QString();
-    lamp.priority = std::int64_t(2);
-    lamp.tagId = std::optional<QString>();
-    lamp.purchased = false;
-    lamp.plannedOn = std::optional<QString>(QStringLiteral("2026-03-20"));
-    await(scene.db().upsertWishlistItem(lamp));
+    await(scene.db().upsertWishlistItem(test::planOn(QStringLiteral("lamp"),
+        QStringLiteral("Desk lamp"), 350000, QStringLiteral("2026-03-20"))));
 
     ASSERT_TRUE(waitUntil([&] {
         return cellLines(scene, "2026-03-10") == QStringList({"900", "24"});

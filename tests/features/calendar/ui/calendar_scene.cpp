@@ -113,4 +113,20 @@ ExpensesCompanion expenseOn(const QString& id, const QString& title, std::int64_
     return c;
 }
 
+WishlistItemsCompanion planOn(
+    const QString& id, const QString& title, std::int64_t amountMinor, const QString& day)
+{
+    WishlistItemsCompanion c;
+    c.id = id;
+    c.title = title;
+    c.amountMinor = amountMinor;
+    c.currency = QStringLiteral("RUB");
+    c.note = QString();
+    c.priority = std::int64_t(2);
+    c.tagId = std::optional<QString>();
+    c.purchased = false;
+    c.plannedOn = std::optional<QString>(day);
+    return c;
+}
+
 } // namespace dravik::test

@@ -54,5 +54,8 @@ private:
 ExpensesCompanion expenseOn(const QString& id, const QString& title, std::int64_t amountMinor,
     const QString& day, const QString& currency = QStringLiteral("RUB"),
     const QString& recurrence = QStringLiteral("none"));
+// A rouble plan of priority 2 for `day`, not bought.
+WishlistItemsCompanion planOn(
+    const QString& id, const QString& title, std::int64_t amountMinor, const QString& day);
 
 } // namespace dravik::test

@@ -33,28 +33,10 @@ QQuickItem* inDayCard(test::CalendarScene& scene, const QString& name)
 TEST(DayCardSheets, APlanAndAnExpenseOfTheDayOpenInTheirOwnSheets)
 {
     test::CalendarScene scene(1280);
-    WishlistItemsCompanion lamp;
-    lamp.id = QStringLiteral("lamp");
-    lamp.title = QStringLiteral("Desk lamp");
-    lamp.amountMinor = 350000;
-    lamp.currency = QStringLiteral("RUB");
-    lamp.note = QString();
-    lamp.priority = std::int64_t(2);
-    lamp.tagId = std::optional<QString>();
-    lamp.purchased = false;
-    lamp.plannedOn = std::optional<QString>(QStringLiteral("2026-03-15"));
-    await(scene.db().upsertWishlistItem(lamp));
-    ExpensesCompanion taxi;
-    taxi.id = QStringLiteral("taxi");
-    taxi.title = QStringLiteral("Taxi");
-    taxi.note = QString();
-    taxi.amountMinor = 90000;
-    taxi.currency = QStringLiteral("RUB");
-    taxi.tagId = std::optional<QString>();
-    taxi.spentOn = QStringLiteral("2026-03-15");
-    taxi.recurrence = QStringLiteral("none");
-    taxi.recurrenceUntil = std::optional<QString>();
-    await(scene.db().upsertExpense(taxi));
+    await(scene.db().upsertWishlistItem(test::planOn(QStringLiteral("lamp"),
+        QStringLiteral("Desk lamp"), 350000, QStringLiteral("2026-03-15"))));
+    await(scene.db().upsertExpense(test::expenseOn(
+        QStringLiteral("taxi"), QStringLiteral("Taxi"), 90000, QStringLiteral("2026-03-15"))));
 
     struct Case {
         const char* tile;
