@@ -1,8 +1,8 @@
 #include "app/app_session.h"
+#include "support/engine_warnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlError>
 
 #include <gtest/gtest.h>
 
@@ -52,12 +52,7 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
         SCOPED_TRACE(c.type);
         QQmlEngine engine;
         setupEngine(engine);
-        engine.setOutputWarningsToStandardError(false);
-        QStringList reported;
-        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& errors) {
-            for (const QQmlError& e : errors)
-                reported << e.toString();
-        });
+        const test::EngineWarnings warnings(engine);
         QQmlComponent component(&engine);
         component.setData(
             QByteArray("import QtQuick\nimport Dravik\nimport Dravik.Expenses\n"
@@ -76,9 +71,9 @@ TEST(MissingSession, EveryViewModelSaysSoThroughTheEngine)
         }
 
         const QString expected = QString::fromLatin1(c.type) + QStringLiteral(" has no session");
-        EXPECT_TRUE(reported.filter(expected).size() >= 1)
-            << reported.join(QChar(10)).toStdString();
-        EXPECT_TRUE(reported.filter(QStringLiteral("Session::attach")).size() >= 1);
+        EXPECT_TRUE(warnings.reported.filter(expected).size() >= 1)
+            << warnings.reported.join(QChar(10)).toStdString();
+        EXPECT_TRUE(warnings.reported.filter(QStringLiteral("Session::attach")).size() >= 1);
     }
 }
 

@@ -3,12 +3,12 @@
 #include "core/providers/session_view_model.h"
 #include "l10n/app_localizations.h"
 #include "support/async.h"
+#include "support/engine_warnings.h"
 #include "support/fake_services.h"
 #include "support/language.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickWindow>
 #include <QtTest/QTest>
 
@@ -129,12 +129,7 @@ TEST(SessionViewModel, WithoutASessionItSaysSoAndIsNeverAttached)
     registerProbe();
     QQmlEngine engine;
     setupEngine(engine);
-    engine.setOutputWarningsToStandardError(false);
-    QStringList reported;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& errors) {
-        for (const QQmlError& e : errors)
-            reported << e.toString();
-    });
+    const test::EngineWarnings warnings(engine);
     QQmlComponent component(&engine);
     component.setData("import DravikTest\nTextsProbe {}\n", QUrl(QStringLiteral("qrc:/probe.qml")));
     const std::unique_ptr<QObject> made(component.create());
@@ -142,9 +137,9 @@ TEST(SessionViewModel, WithoutASessionItSaysSoAndIsNeverAttached)
     auto* probe = qobject_cast<TextsProbe*>(made.get());
     ASSERT_NE(probe, nullptr);
 
-    EXPECT_EQ(reported.filter(QStringLiteral("TextsProbe has no session")).size(), 1)
-        << reported.join(QChar(10)).toStdString();
-    EXPECT_EQ(reported.filter(QStringLiteral("Session::attach")).size(), 1);
+    EXPECT_EQ(warnings.reported.filter(QStringLiteral("TextsProbe has no session")).size(), 1)
+        << warnings.reported.join(QChar(10)).toStdString();
+    EXPECT_EQ(warnings.reported.filter(QStringLiteral("Session::attach")).size(), 1);
     EXPECT_EQ(probe->attachedCount(), 0);
     EXPECT_EQ(probe->session(), nullptr);
     EXPECT_EQ(probe->title(), QStringLiteral("Plans"));

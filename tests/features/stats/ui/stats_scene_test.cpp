@@ -4,6 +4,7 @@
 #include "core/providers/session.h"
 #include "core/utils/fake_clock.h"
 #include "support/async.h"
+#include "support/engine_warnings.h"
 #include "support/fake_services.h"
 #include "support/shell_scene.h"
 
@@ -217,12 +218,7 @@ TEST(StatsMissingSession, TheModelSaysSoThroughTheEngine)
 {
     QQmlEngine engine;
     setupEngine(engine);
-    engine.setOutputWarningsToStandardError(false);
-    QStringList reported;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& errors) {
-        for (const QQmlError& e : errors)
-            reported << e.toString();
-    });
+    const test::EngineWarnings warnings(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Dravik.Stats\nStatsModel {}\n",
         QUrl(QStringLiteral("qrc:/missing_session.qml")));
@@ -230,8 +226,8 @@ TEST(StatsMissingSession, TheModelSaysSoThroughTheEngine)
     ASSERT_NE(model, nullptr) << component.errorString().toStdString();
     EXPECT_TRUE(QMetaObject::invokeMethod(model.get(), "previousMonth"));
     EXPECT_FALSE(model->property("loaded").toBool());
-    EXPECT_GE(reported.filter(QStringLiteral("StatsModel has no session")).size(), 1)
-        << reported.join(QChar(10)).toStdString();
+    EXPECT_GE(warnings.reported.filter(QStringLiteral("StatsModel has no session")).size(), 1)
+        << warnings.reported.join(QChar(10)).toStdString();
 }
 
 } // namespace
