@@ -119,19 +119,10 @@ void recoverAtOpen(SqlConnection& db)
     const std::unique_ptr<QLockFile> claim = tryClaim(db);
     if (!claim)
         return;
-    db.execute("BEGIN IMMEDIATE");
-    try {
+    inImmediateTransaction(db, [&db] {
         discardAll(db);
         db.execute(R"(DROP TABLE IF EXISTS "import_retired_rows")");
-        db.execute("COMMIT");
-    } catch (...) {
-        try {
-            db.execute("ROLLBACK");
-        } catch (...) {
-            // The open fails with the first error, not this one.
-        }
-        throw;
-    }
+    });
 }
 
 } // namespace dravik::import_hold

@@ -67,8 +67,7 @@ void migrateSyncedTables(SqlConnection& db)
     if (from >= kSchemaVersion)
         return;
 
-    db.execute("BEGIN IMMEDIATE");
-    try {
+    inImmediateTransaction(db, [&db, from] {
         if (from == 0) {
             for (const char* sql : kCreateTables)
                 db.execute(sql);
@@ -79,15 +78,7 @@ void migrateSyncedTables(SqlConnection& db)
                 db.execute(R"(ALTER TABLE "expenses" ADD COLUMN "recurrence_until" TEXT NULL)");
         }
         db.setUserVersion(kSchemaVersion);
-        db.execute("COMMIT");
-    } catch (...) {
-        try {
-            db.execute("ROLLBACK");
-        } catch (...) {
-            // The open fails with the first error, not this one.
-        }
-        throw;
-    }
+    });
 }
 
 } // namespace

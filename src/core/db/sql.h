@@ -182,4 +182,22 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> attached_;
 };
 
+// Runs `work` in one BEGIN IMMEDIATE transaction of `db`, outside the store's own
+// transactions (at open): committed when it returns, rolled back when it throws, and its error,
+// not the rollback's, goes on.
+template <typename Work> void inImmediateTransaction(SqlConnection& db, Work&& work)
+{
+    db.execute("BEGIN IMMEDIATE");
+    try {
+        work();
+        db.execute("COMMIT");
+    } catch (...) {
+        try {
+            db.execute("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 } // namespace dravik
