@@ -142,6 +142,20 @@ QCoro::Task<> takeBack(
         std::rethrow_exception(failure);
 }
 
+// Waits for the slices still in flight; after a failure or a cancel takes the import back.
+// Whether the import stands.
+QCoro::Task<bool> endSlices(
+    AppDatabase& db, Pipeline& slices, std::shared_ptr<HeldImport> held, bool cancelled)
+{
+    auto draining = slices.drain();
+    co_await draining;
+    if (!slices.failure && !cancelled)
+        co_return true;
+    auto takingBack = takeBack(db, held, slices.failure);
+    co_await takingBack;
+    co_return false;
+}
+
 } // namespace
 
 QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<PlannedRow> rows,
@@ -222,15 +236,9 @@ QCoro::Task<std::shared_ptr<HeldImport>> stageImport(AppDatabase& db, QList<Plan
         auto next = slices.add(std::move(staging));
         co_await next;
     }
-    auto draining = slices.drain();
-    co_await draining;
-    const std::exception_ptr failure = slices.failure;
-    if (failure || cancelled) {
-        auto takingBack = takeBack(db, held, failure);
-        co_await takingBack;
-        co_return std::shared_ptr<HeldImport>();
-    }
-    co_return held;
+    auto ending = endSlices(db, slices, held, cancelled);
+    const bool stands = co_await ending;
+    co_return stands ? held : std::shared_ptr<HeldImport>();
 }
 
 QCoro::Task<bool> releaseImport(
@@ -257,15 +265,8 @@ QCoro::Task<bool> releaseImport(
         auto next = slices.add(std::move(releasing));
         co_await next;
     }
-    auto draining = slices.drain();
-    co_await draining;
-    const std::exception_ptr failure = slices.failure;
-    if (failure || cancelled) {
-        auto takingBack = takeBack(db, held, failure);
-        co_await takingBack;
-        co_return false;
-    }
-    co_return true;
+    auto ending = endSlices(db, slices, held, cancelled);
+    co_return co_await ending;
 }
 
 QCoro::Task<ImportOutcome> finishImport(AppDatabase& db, std::shared_ptr<HeldImport> held,
